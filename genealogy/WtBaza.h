@@ -1,0 +1,201 @@
+#pragma once
+// The in-memory genealogical store: persons, families and the photo table of one data source.
+
+#include "genealogy/Unitdata.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+/// One extra person attribute of the data file.
+struct WT_PersonAtrValue {
+    QString Nazwa;
+    QString Wartosc;
+
+    bool operator==(const WT_PersonAtrValue&) const = default;
+};
+
+/// One entry of the photo table: a local path, a path beginning "[#]", or a URL.
+struct WT_Miltimedia {
+    int Id = -1;
+    QString Plik;
+
+    bool operator==(const WT_Miltimedia&) const = default;
+};
+
+/// One person.
+struct WT_Osoba {
+    int Id = -1;
+    QString Klucz; ///< GEDCOM cross-reference of the INDI record; empty for XML data
+    QString Imiona;
+    QString Nazwisko;
+    QString Rodowe; ///< maiden name
+    __WTData DataUrodzenia;
+    QString MiejsceUrodzenia;
+    int Zmarla = 0; ///< non-zero: deceased
+    __WTData DataZgonu;
+    QString MiejsceZgonu;
+    QString MiejscePochowku;
+    QString Identyfikator;
+    int Plec = 0; ///< 0 woman, 1 man, other: not stated
+    int IdZdjecieDomyslne = -1;
+    std::vector<WT_PersonAtrValue> Atrybuty;
+    std::vector<int> IdRodzin; ///< families in which the person is a partner
+    std::vector<int> IdZdjec; ///< photo ids (GEDCOM only)
+    int Numer = -1; ///< number shown by name mode 100; never set by the store
+
+    void DodajRodzine(int idRodziny) { IdRodzin.push_back(idRodziny); }
+    void DodajZdjecie(int idZdjecia) { IdZdjec.push_back(idZdjecia); }
+    /// Appends an attribute unless the value is empty or the name is "Dataimienin" with the value "-".
+    void DodajAtrybut(const QString& nazwa, const QString& wartosc);
+    int LiczbaRodzin() const { return int(IdRodzin.size()); }
+    int IdRodziny(int indeks) const { return IdRodzin[size_t(indeks)]; }
+    bool JestKobieta() const { return Plec == 0; }
+    bool JestMezczyzna() const { return Plec == 1; }
+
+    bool operator==(const WT_Osoba&) const = default;
+};
+
+/// One family.
+struct WT_Rodzina {
+    int Id = -1;
+    int Maz = -1; ///< husband's person id
+    int Zona = -1; ///< wife's person id
+    __WTData DataSlubu;
+    QString MiejsceSlubu;
+    QString Nazwa; ///< text of the marriage
+    int Typ = 0;
+    int IdZdjecieDomyslne = -1;
+    int Koniec = 0; ///< 0 not ended, 1 annulment, 2 divorce
+    __WTData DataKonca;
+    QString MiejsceKonca;
+    std::vector<int> IdDzieci;
+    std::vector<int> IdZdjec;
+
+    void DodajDziecko(int idOsoby) { IdDzieci.push_back(idOsoby); }
+    void DodajZdjecie(int idZdjecia) { IdZdjec.push_back(idZdjecia); }
+    int LiczbaDzieci() const { return int(IdDzieci.size()); }
+    int IdDziecka(int indeks) const { return IdDzieci[size_t(indeks)]; }
+    bool MaDziecko(int idOsoby) const;
+
+    bool operator==(const WT_Rodzina&) const = default;
+};
+
+/// Sort keys of the person order (the picker's column tags).
+namespace KluczSortowaniaOsob {
+constexpr int Zdjecie = 0;
+constexpr int Nazwa = 2;
+constexpr int DataUrodzenia = 3;
+constexpr int DataZgonu = 4;
+constexpr int Identyfikator = 5;
+constexpr int Plec = 6;
+constexpr int MiejsceUrodzenia = 10;
+constexpr int MiejsceZgonu = 11;
+constexpr int Rodowe = 20;
+}
+
+/// The genealogical store. Lookups by id and key are hashed; the first record with an id wins.
+/// Records are appended through the Dodaj* functions (direct appends to the vectors are picked up too);
+/// after changing an `Id` or `Klucz` in place call `Przeindeksuj`.
+class WT_Baza {
+public:
+    WT_Baza();
+
+    QString PlikDanych; ///< data file last loaded with success by the XML reader
+    QStringList NazwyAtrybutow; ///< extra person attributes copied by the XML reader
+    QString OpisBledu; ///< message of the failure that ended the last XML load
+    std::vector<WT_Rodzina> Rodziny;
+    std::vector<WT_Osoba> Osoby;
+    std::vector<WT_Miltimedia> Zdjecia;
+    int OstatnieId = 0;
+    QString OstatniPlik; ///< the data file whose load succeeded last
+    QString FolderPobierania; ///< folder that receives downloaded photos
+    bool PobierajWszystkie = false;
+    bool PobieranieWlaczone = true;
+
+    // Loading
+    /// Loads a data file (".GED" in any case through the GEDCOM conversion, anything else as the XML data
+    /// file); the same name as the last successful load returns true at once.
+    bool Wczytaj(const QString& plik, bool zeZdjeciami = true, const QString& folderPobierania = QString());
+    /// Empties persons, families and photos; other fields keep their values.
+    void Wyczysc();
+    /// Reads the XML data file (Importwt.cpp). False with `OpisBledu` set on failure.
+    bool WczytajXML(const QString& plik, bool zeZdjeciami = true);
+    /// Reads XML data from a device; `plik` becomes `PlikDanych` on success.
+    bool WczytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdjeciami = true);
+    /// GEDCOM conversion; defined with the GEDCOM reader.
+    bool ImportujGedcom(const QString& plik);
+    /// Converts one GEDCOM person record; defined with the GEDCOM reader.
+    int OsobaZGedcom(int indeks);
+    /// Photo file for a photo id (download cache); defined with the photo retrieval.
+    QString PlikZdjecia(int idZdjecia, bool pobieranieDozwolone);
+
+    // Filling
+    int NoweId() { return ++OstatnieId; }
+    void DodajOsobe(const WT_Osoba& osoba);
+    void DodajOsobe(WT_Osoba&& osoba);
+    void DodajRodzine(const WT_Rodzina& rodzina);
+    void DodajRodzine(WT_Rodzina&& rodzina);
+    void DodajZdjecie(int id, const QString& sciezka);
+    /// Registers a photo id with an empty path; nothing for -1.
+    void ZarejestrujZdjecie(int id);
+
+    // Lookups
+    int LiczbaOsob() const { return int(Osoby.size()); }
+    WT_Osoba& PobierzOsobe(int indeks) { return Osoby[size_t(indeks)]; }
+    const WT_Osoba& PobierzOsobe(int indeks) const { return Osoby[size_t(indeks)]; }
+    /// Null for id -1; an empty key looks up the id, a non-empty key the `Klucz` (exact) whatever the id.
+    WT_Osoba* ZnajdzOsobe(int id, const QString& klucz = QString());
+    int LiczbaRodzin() const { return int(Rodziny.size()); }
+    WT_Rodzina& PobierzRodzine(int indeks) { return Rodziny[size_t(indeks)]; }
+    const WT_Rodzina& PobierzRodzine(int indeks) const { return Rodziny[size_t(indeks)]; }
+    WT_Rodzina* ZnajdzRodzine(int id);
+    WT_Miltimedia* ZnajdzZdjecie(int id);
+    /// "[#]\name" expands to the folder of `OstatniPlik` + "multimedia/" + name; other paths unchanged.
+    QString SciezkaZdjecia(const QString& sciezka) const;
+
+    /// Reorders `Osoby` by a `KluczSortowaniaOsob` key; stores key and direction for the picker.
+    void Sortuj(int klucz, bool rosnaco);
+
+    /// Rebuilds the lookup indexes (after changing ids or keys of stored records in place).
+    void Przeindeksuj();
+
+private:
+    template <typename T>
+    struct Indeks {
+        QHash<T, int> pozycje;
+        size_t zaindeksowane = 0;
+        void wyczysc()
+        {
+            pozycje.clear();
+            zaindeksowane = 0;
+        }
+    };
+    Indeks<int> mIndeksOsob;
+    Indeks<QString> mIndeksKluczy;
+    Indeks<int> mIndeksRodzin;
+    Indeks<int> mIndeksZdjec;
+};
+
+/// The one store of the program.
+extern WT_Baza gBazaWT;
+/// Maiden-name prefix "z d. ".
+extern QString gPrefiksRodowe;
+/// Key and direction of the last `WT_Baza::Sortuj` (-1: no sort yet).
+extern int OstatniKluczSortowania;
+extern bool OstatnioRosnaco;
+
+/// Three-way-based strict order of two persons by a sort key; `baza` resolves photo files (key 0).
+bool PorownajOsoby(const WT_Osoba& a, const WT_Osoba& b, int klucz, bool rosnaco, WT_Baza& baza);
+/// Whole years from birth to death (or today); -1 when unknown or when the death lies before the birth.
+int WiekOsoby(const WT_Osoba& osoba);
+int WiekOsoby(const WT_Osoba& osoba, const QDate& dzisiaj);
+/// Aged 0..17 whole years.
+bool JestDzieckiem(const WT_Osoba& osoba);
+bool JestDzieckiem(const WT_Osoba& osoba, const QDate& dzisiaj);
+/// 0 "Kobieta", 1 "Mężczyzna", 2 "Dziewczynka", 3 "Chłopiec".
+int GrupaOsoby(const WT_Osoba& osoba);
+int GrupaOsoby(const WT_Osoba& osoba, const QDate& dzisiaj);
