@@ -1,0 +1,112 @@
+#pragma once
+// The one injectable set of platform hooks: every message box, file/folder/colour dialog, shell open,
+// beep, clock, HTTP call and the wallpaper call of the user interface goes through hooks(), so that
+// every command can be driven headless. Tests replace single members with a ScopedHooks.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+/// Answer of the "Uwaga" Yes/No/Cancel question. Closing the box counts as Cancel.
+enum class Odpowiedz { Tak, Nie, Anuluj };
+
+/// Result of a synchronous HTTP GET.
+struct HttpReply {
+    bool ok = false; ///< true only for a finished transfer with a 2xx status
+    int status = 0; ///< HTTP status code, 0 when none arrived
+    QByteArray body; ///< the reply body (also filled for an error status when the server sent one)
+    QString error; ///< why it failed (empty when ok)
+};
+
+/// What a GET sends besides the URL.
+struct HttpRequest {
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers; ///< extra raw headers
+    int timeoutMs = 10000; ///< transfer timeout: no data for this long aborts the request
+};
+
+/// Result of a download into a file.
+struct DownloadResult {
+    bool ok = false;
+    QString error;
+};
+
+/// The hooks. Every member has a default that uses the real Qt call (see defaultHooks()).
+struct Hooks {
+    // Message boxes: parent, caption, text. Buttons are Polish ("OK").
+    std::function<void(QWidget*, const QString&, const QString&)> information;
+    std::function<void(QWidget*, const QString&, const QString&)> warning;
+    std::function<void(QWidget*, const QString&, const QString&)> error;
+    /// The question with the buttons "Tak", "Nie", "Anuluj": parent, caption (usually "Uwaga"), text.
+    std::function<Odpowiedz(QWidget*, const QString&, const QString&)> question;
+    /// Task dialog with custom buttons (question icon): parent, window title, content, button texts in
+    /// order. Returns the index of the button pressed, or -1 when the dialog was closed without one.
+    std::function<int(QWidget*, const QString&, const QString&, const QStringList&)> taskDialog;
+
+    /// Open dialog: parent, title, folder or start file, filter. Empty when cancelled.
+    std::function<QString(QWidget*, const QString&, const QString&, const QString&)> openFile;
+    /// Multi-select open dialog: parent, title, folder, filter. Empty when cancelled.
+    std::function<QStringList(QWidget*, const QString&, const QString&, const QString&)> openFiles;
+    /// Save dialog: parent, title, start file (folder + proposed name), filter, default extension
+    /// without the dot (added when the chosen name has none). Empty when cancelled.
+    std::function<QString(QWidget*, const QString&, const QString&, const QString&, const QString&)> saveFile;
+    /// Folder dialog: parent, title, start folder. Empty when cancelled.
+    std::function<QString(QWidget*, const QString&, const QString&)> folder;
+    /// Colour dialog: parent, start colour as a platform colour int (red in the lowest byte).
+    /// Returns the chosen colour in the same form, nothing when cancelled.
+    std::function<std::optional<int>(QWidget*, int)> colour;
+
+    /// Shell "open" of a URL or local file (QUrl::fromLocalFile). True when the desktop accepted it.
+    std::function<bool(const QUrl&)> openUrl;
+    /// The platform's beep.
+    std::function<void()> beep;
+    /// The clock: local date and time now.
+    std::function<QDateTime()> now;
+
+    /// Synchronous HTTP GET (runs a local event loop; never longer than the transfer timeout
+    /// without data).
+    std::function<HttpReply(const HttpRequest&)> httpGet;
+    /// Downloads url into path. The file is written only when the whole body arrived with a 2xx
+    /// status; otherwise an existing file at path is left as it was.
+    std::function<DownloadResult(const QUrl&, const QString&, int /*timeoutMs*/)> download;
+    /// Makes the picture file the desktop wallpaper: path, out error text (Polish). True on success.
+    std::function<bool(const QString&, QString*)> setWallpaper;
+};
+
+/// The hooks in force. Never null members: missing members of an override fall back to the defaults.
+Hooks& hooks();
+
+/// The default, real implementations.
+Hooks defaultHooks();
+
+/// Today's date by the clock hook.
+inline QDate dzisiaj() { return hooks().now().date(); }
+
+/// Replaces some hooks for the lifetime of the object (tests): members left empty in the given set
+/// keep their current implementation. Restores the previous set on destruction.
+class ScopedHooks {
+public:
+    explicit ScopedHooks(const Hooks& replacement);
+    ~ScopedHooks();
+    ScopedHooks(const ScopedHooks&) = delete;
+    ScopedHooks& operator=(const ScopedHooks&) = delete;
+
+private:
+    Hooks saved_;
+};
+
+// The default implementations, callable directly (tests exercise them against a local server).
+namespace hooksimpl {
+HttpReply httpGet(const HttpRequest& request);
+DownloadResult download(const QUrl& url, const QString& path, int timeoutMs);
+}
