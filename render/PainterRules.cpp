@@ -1,0 +1,100 @@
+#include "render/PainterRules.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PainterRules {
+
+QImage NewCanvas(int width, int height, const QColor& fill)
+{
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    return image;
+}
+
+void ApplyRenderHints(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+QColor ArgbColor(int alpha, int red, int green, int blue)
+{
+    const auto channel = [](int v) { return std::clamp(v, 0, 255); };
+    return QColor(channel(red), channel(green), channel(blue), channel(alpha));
+}
+
+QVector<qreal> DashPattern(DashStyle dash)
+{
+    switch (dash) {
+    case DashStyle::Dash:
+        return { 3, 1 };
+    case DashStyle::Dot:
+        return { 1, 1 };
+    case DashStyle::DashDot:
+        return { 3, 1, 1, 1 };
+    case DashStyle::DashDotDot:
+        return { 3, 1, 1, 1, 1, 1 };
+    case DashStyle::Solid:
+        break;
+    }
+    return {};
+}
+
+QPen MakePen(const QColor& colour, double width, DashStyle dash)
+{
+    QPen pen(colour);
+    pen.setWidthF(std::isfinite(width) && width > 0 ? width : 1.0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    // Qt measures the miter limit from the join point in pen widths, i.e. half the ratio of
+    // miter length to stroke width that the design's limit of 10 names.
+    pen.setMiterLimit(5.0);
+    const QVector<qreal> pattern = DashPattern(dash);
+    if (pattern.isEmpty())
+        pen.setStyle(Qt::SolidLine);
+    else
+        pen.setDashPattern(pattern);
+    return pen;
+}
+
+void AddArc(QPainterPath& path, const QRectF& box, double startAngle, double sweepAngle)
+{
+    // Qt counts angles counter-clockwise on screen; the design counts them clockwise.
+    path.arcTo(box, -startAngle, -sweepAngle);
+}
+
+QFont MakeFont(const QString& family, double pixelSize, bool bold, bool italic)
+{
+    QFont font(family);
+    const int pixels = std::isfinite(pixelSize) ? static_cast<int>(std::lround(std::clamp(pixelSize, 1.0, 1.0e5)))
+                                                : 1;
+    font.setPixelSize(std::max(1, pixels));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QSizeF MeasureText(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    return QSizeF(metrics.horizontalAdvance(text), metrics.height());
+}
+
+void DrawTextTop(QPainter& painter, const QPointF& topLeft, const QString& text, const QFont& font,
+    const QColor& colour)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(colour);
+    const QFontMetricsF metrics(font);
+    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+    painter.restore();
+}
+
+} // namespace PainterRules

@@ -1,0 +1,405 @@
+#include "render/Rotate.h"
+
+#include "render/PainterRules.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPalette>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kWhite = 0xFFFFFF;
+
+// Platform colour (red in the lowest byte) from ordinary red, green, blue.
+constexpr int Bgr(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+int FromQColor(const QColor& c) { return Bgr(c.red(), c.green(), c.blue()); }
+
+// The classic desktop values of the system colours, used where the palette has no role.
+int DefaultSystemColour(int index)
+{
+    static const int table[31] = {
+        Bgr(200, 200, 200), // scroll bar
+        Bgr(0, 0, 0), // desktop
+        Bgr(153, 180, 209), // active caption
+        Bgr(191, 205, 219), // inactive caption
+        Bgr(240, 240, 240), // menu
+        Bgr(255, 255, 255), // window
+        Bgr(100, 100, 100), // window frame
+        Bgr(0, 0, 0), // menu text
+        Bgr(0, 0, 0), // window text
+        Bgr(0, 0, 0), // caption text
+        Bgr(180, 180, 180), // active border
+        Bgr(244, 247, 252), // inactive border
+        Bgr(171, 171, 171), // application work space
+        Bgr(51, 153, 255), // highlight
+        Bgr(255, 255, 255), // highlight text
+        Bgr(240, 240, 240), // button face
+        Bgr(160, 160, 160), // button shadow
+        Bgr(109, 109, 109), // grey text
+        Bgr(0, 0, 0), // button text
+        Bgr(67, 78, 84), // inactive caption text
+        Bgr(255, 255, 255), // button highlight
+        Bgr(105, 105, 105), // 3-D dark shadow
+        Bgr(227, 227, 227), // 3-D light
+        Bgr(0, 0, 0), // tool tip text
+        Bgr(255, 255, 225), // tool tip background
+        kWhite, // (unused index)
+        Bgr(0, 102, 204), // hot-tracked item
+        Bgr(185, 209, 234), // gradient of the active caption
+        Bgr(215, 228, 242), // gradient of the inactive caption
+        Bgr(51, 153, 255), // menu highlight
+        Bgr(240, 240, 240), // menu bar
+    };
+    return index >= 0 && index < 31 ? table[index] : kWhite;
+}
+
+// The palette role that stands for a system colour on this desktop, when there is one.
+bool PaletteRole(int index, QPalette::ColorGroup& group, QPalette::ColorRole& role)
+{
+    group = QPalette::Active;
+    switch (index) {
+    case 4: case 15: case 30: role = QPalette::Window; return true;
+    case 5: role = QPalette::Base; return true;
+    case 7: role = QPalette::WindowText; return true;
+    case 8: role = QPalette::Text; return true;
+    case 13: case 29: role = QPalette::Highlight; return true;
+    case 14: role = QPalette::HighlightedText; return true;
+    case 16: role = QPalette::Dark; return true;
+    case 17: group = QPalette::Disabled; role = QPalette::Text; return true;
+    case 18: role = QPalette::ButtonText; return true;
+    case 20: role = QPalette::Light; return true;
+    case 21: role = QPalette::Shadow; return true;
+    case 22: role = QPalette::Midlight; return true;
+    case 23: role = QPalette::ToolTipText; return true;
+    case 24: role = QPalette::ToolTipBase; return true;
+    case 26: role = QPalette::Link; return true;
+    default: return false;
+    }
+}
+
+QString CannotRead(const QString& file)
+{
+    return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]!");
+}
+
+QString CannotWrite(const QString& file)
+{
+    return QStringLiteral("Nie można zapisać obrazu do pliku [") + file + QStringLiteral("]!");
+}
+
+QByteArray WriterFormat(const QString& file)
+{
+    const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix))
+        return suffix;
+    return QByteArrayLiteral("png");
+}
+
+// Truncation toward zero of a finite real into an int range; 0 for anything else.
+int TruncToInt(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(v), -2.0e9, 2.0e9));
+}
+
+} // namespace
+
+int ResolveColour(int colour)
+{
+    if (colour >= 0)
+        return colour & 0xFFFFFF;
+    const unsigned bits = static_cast<unsigned>(colour);
+    if ((bits & 0xFFFFFF00u) != 0xFF000000u)
+        return kWhite; // -1 ("no colour") and other negative values that name no system colour
+    const int index = static_cast<int>(bits & 0xFFu);
+    if (index > 30 || index == 25)
+        return kWhite;
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+    if (qGuiApp && PaletteRole(index, group, role))
+        return FromQColor(QGuiApplication::palette().color(group, role));
+    return DefaultSystemColour(index);
+}
+
+RGBColor::RGBColor(int colour)
+    : Color(colour)
+{
+    const int plain = ResolveColour(colour);
+    R = plain & 0xFF;
+    G = (plain >> 8) & 0xFF;
+    B = (plain >> 16) & 0xFF;
+}
+
+QColor GdiplusColor(int colour, int alpha)
+{
+    const RGBColor c(colour);
+    return PainterRules::ArgbColor(alpha, c.R, c.G, c.B);
+}
+
+QImage ReadImage(const QString& file, QString* error)
+{
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    QImage image = file.isEmpty() ? QImage() : reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        if (error)
+            *error = CannotRead(file);
+        return QImage();
+    }
+    return image;
+}
+
+bool WriteImage(const QImage& image, const QString& file, QString* error, int quality)
+{
+    if (image.isNull() || file.isEmpty()) {
+        if (error)
+            *error = CannotWrite(file);
+        return false;
+    }
+    const QByteArray format = WriterFormat(file);
+    QImage out = image;
+    if (format == "jpg" || format == "jpeg") {
+        // JPEG has no alpha: flatten onto white rather than letting transparency turn black.
+        out = PainterRules::NewCanvas(image.width(), image.height(), Qt::white);
+        QPainter p(&out);
+        p.drawImage(0, 0, image);
+        p.end();
+        out = out.convertToFormat(QImage::Format_RGB32);
+    }
+    QSaveFile saveFile(file);
+    if (!saveFile.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = CannotWrite(file);
+        return false;
+    }
+    QImageWriter writer(&saveFile, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(out) || !saveFile.commit()) {
+        saveFile.cancelWriting();
+        if (error)
+            *error = CannotWrite(file);
+        return false;
+    }
+    return true;
+}
+
+bool GetImageSize(const QString& file, int& width, int& height, double& aspect)
+{
+    if (file.isEmpty())
+        return false;
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (size.isValid()) {
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            size.transpose();
+    } else {
+        size = ReadImage(file).size();
+    }
+    if (size.width() <= 0 || size.height() <= 0)
+        return false;
+    width = size.width();
+    height = size.height();
+    aspect = static_cast<double>(width) / height;
+    return true;
+}
+
+QString CropImageToFile(const QString& folder, const QString& source, const QString& target, int x, int y, int w,
+    int h)
+{
+    const QString path = target.isEmpty() ? folder + QStringLiteral("tempfile.jpg") : target;
+    if (w <= 0 || h <= 0)
+        return QString();
+    const QImage picture = ReadImage(source);
+    if (picture.isNull())
+        return QString();
+    QImage crop = PainterRules::NewCanvas(w, h, Qt::white);
+    {
+        QPainter p(&crop);
+        PainterRules::ApplyRenderHints(p);
+        p.drawImage(QRect(0, 0, w, h), picture, QRect(x, y, w, h));
+    }
+    return WriteImage(crop, path) ? path : QString();
+}
+
+QString ScaleImageToFile(const QString& source, const QString& target, int width, int height, double* aspect)
+{
+    if (aspect)
+        *aspect = 0;
+    const QImage picture = ReadImage(source);
+    if (picture.isNull())
+        return QString();
+    const int iw = picture.width();
+    const int ih = picture.height();
+    if (aspect)
+        *aspect = static_cast<double>(iw) / ih;
+
+    int nw = 0;
+    int nh = 0;
+    if (width == -1 && height == -1) {
+        nw = iw / 3;
+        nh = ih / 3;
+    } else {
+        double s;
+        if (width == -1)
+            s = static_cast<double>(height) / ih;
+        else if (height == -1)
+            s = static_cast<double>(width) / iw;
+        else
+            s = std::min(static_cast<double>(width) / iw, static_cast<double>(height) / ih);
+        if (!(s > 0) || !std::isfinite(s))
+            return QString();
+        nw = TruncToInt(iw * s);
+        nh = TruncToInt(ih * s);
+    }
+    // A very small picture still gives a picture of at least one pixel.
+    nw = std::max(1, nw);
+    nh = std::max(1, nh);
+    const QImage scaled = picture.scaled(nw, nh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return WriteImage(scaled, target) ? target : QString();
+}
+
+bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QImage& picture, int fill,
+    bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop, bool border)
+{
+    painter.save();
+    PainterRules::ApplyRenderHints(painter);
+    const QPen pen = PainterRules::MakePen(PainterRules::ArgbColor(255, 178, 178, 178), 1);
+    const QColor halo = PainterRules::ArgbColor(128, 178, 178, 178);
+    const int pw = picture.isNull() ? 0 : picture.width();
+    const int ph = picture.isNull() ? 0 : picture.height();
+    if (outSize)
+        *outSize = QRect(0, 0, pw, ph);
+
+    const int left = box.x();
+    const int top = box.y();
+    const int W = box.width();
+    const int H = box.height();
+    if (fill != -1)
+        painter.fillRect(QRectF(left - 1, top - 1, W + 1, H + 1), GdiplusColor(fill, 255));
+
+    const int bw = W - 2 * margin;
+    const int bh = H - 2 * margin;
+    const QRectF inner(left + margin, top + margin, bw, bh);
+    const auto whiteFrame = [&](const QRectF& r) {
+        painter.setPen(pen);
+        painter.setBrush(Qt::white);
+        painter.drawRect(r);
+    };
+
+    if (pw <= 0 || ph <= 0 || bw <= 0 || bh <= 0) {
+        if (bw > 0 && bh > 0) {
+            painter.fillRect(inner.adjusted(-4, -4, 4, 4), halo);
+            whiteFrame(inner.adjusted(-3, -3, 3, 3));
+        }
+        painter.restore();
+        return false;
+    }
+
+    double s;
+    int dx = 0;
+    int dy = 0;
+    const double sx = static_cast<double>(bw) / pw;
+    const double sy = static_cast<double>(bh) / ph;
+    if (sx <= sy) {
+        s = sx;
+        dy = keepTop ? 0 : TruncToInt((bh - ph * s) / 2);
+    } else {
+        s = sy;
+        dx = TruncToInt((bw - pw * s) / 2);
+    }
+    if (outScale)
+        *outScale = s;
+    const QRect R(left + margin + dx, top + margin + dy, TruncToInt(pw * s), TruncToInt(ph * s));
+    if (outPos)
+        *outPos = QPoint(margin + dx, margin + dy);
+
+    QImage thumbnail;
+    if (!full && R.width() > 0 && R.height() > 0)
+        thumbnail = picture.scaled(R.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const bool whole = full || thumbnail.isNull();
+
+    if (shadow) {
+        if (whole)
+            painter.fillRect(QRectF(R).translated(8, 8), halo);
+        else
+            painter.fillRect(QRectF(R).adjusted(-4, -4, 4, 4), halo);
+    }
+    if (border)
+        whiteFrame(QRectF(R).adjusted(-3, -3, 3, 3));
+    if (whole)
+        painter.drawImage(QRectF(R), picture);
+    else
+        painter.drawImage(R.topLeft(), thumbnail);
+    if (dimmed)
+        painter.fillRect(QRectF(R), PainterRules::ArgbColor(178, 255, 255, 255));
+    painter.restore();
+    return true;
+}
+
+bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QString& file, int fill,
+    bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop, bool border)
+{
+    return DrawPhotoInBox(painter, box, margin, shadow, ReadImage(file), fill, full, outSize, outScale, outPos,
+        dimmed, keepTop, border);
+}
+
+void DrawRoundTile(QPainter& painter, const QRectF& box, int fill, int alpha, int border, double penWidth,
+    double radius, int fill2)
+{
+    const int a = alpha >= 0 ? alpha : 255;
+    const double x = box.x() + 2;
+    const double y = box.y() + 2;
+    const double w = box.width() - 4;
+    const double h = box.height() - 4;
+    const int r = std::max(0, TruncToInt(radius));
+
+    QPainterPath path;
+    if (r == 0) {
+        path.addRect(QRectF(x, y, w, h));
+    } else {
+        const double d = 2.0 * r;
+        path.moveTo(x + r, y);
+        path.lineTo(x + w - d, y);
+        PainterRules::AddArc(path, QRectF(x + w - d, y, d, d), 270, 90);
+        path.lineTo(x + w, y + r);
+        path.lineTo(x + w, y + h - d);
+        PainterRules::AddArc(path, QRectF(x + w - d, y + h - d, d, d), 0, 90);
+        path.lineTo(x + w - d, y + h);
+        path.lineTo(x + r, y + h);
+        PainterRules::AddArc(path, QRectF(x, y + h - d, d, d), 90, 90);
+        path.lineTo(x, y + h - d);
+        path.lineTo(x, y + r);
+        PainterRules::AddArc(path, QRectF(x, y, d, d), 180, 90);
+        path.closeSubpath();
+    }
+
+    painter.save();
+    PainterRules::ApplyRenderHints(painter);
+    if (alpha >= 0) {
+        if (fill2 == fill || fill2 == -1) {
+            painter.fillPath(path, GdiplusColor(fill, a));
+        } else {
+            QLinearGradient gradient(box.topLeft(), box.bottomLeft());
+            gradient.setColorAt(0, GdiplusColor(fill, a));
+            gradient.setColorAt(1, GdiplusColor(fill2, 255));
+            painter.fillPath(path, gradient);
+        }
+    }
+    const QColor penColour = alpha >= 0 ? GdiplusColor(border, 255) : GdiplusColor(fill, 255);
+    painter.strokePath(path, PainterRules::MakePen(penColour, penWidth));
+    painter.restore();
+}

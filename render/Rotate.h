@@ -1,0 +1,116 @@
+#pragma once
+// Colour and picture helpers shared by the renderers, the exporter and the dialogs:
+// platform colours broken into channels, reading pictures (by content, turned upright by their
+// EXIF orientation), cropping and scaling pictures into files, a photo fitted into a box and
+// the rounded tiles of the theme, template and corner lists.
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+
+/// Platform colour of the system colour with index `index` (0..30): negative, as system colours are.
+constexpr int SystemColour(int index) { return static_cast<int>(0xFF000000u | static_cast<unsigned>(index)); }
+
+/// System colours by their usual names (values as the platform colour ints that files store).
+namespace SysColor {
+inline constexpr int ScrollBar = SystemColour(0);
+inline constexpr int Background = SystemColour(1);
+inline constexpr int ActiveCaption = SystemColour(2);
+inline constexpr int InactiveCaption = SystemColour(3);
+inline constexpr int Menu = SystemColour(4);
+inline constexpr int Window = SystemColour(5);
+inline constexpr int WindowFrame = SystemColour(6);
+inline constexpr int MenuText = SystemColour(7);
+inline constexpr int WindowText = SystemColour(8);
+inline constexpr int CaptionText = SystemColour(9);
+inline constexpr int ActiveBorder = SystemColour(10);
+inline constexpr int InactiveBorder = SystemColour(11);
+inline constexpr int AppWorkSpace = SystemColour(12);
+inline constexpr int Highlight = SystemColour(13);
+inline constexpr int HighlightText = SystemColour(14);
+inline constexpr int BtnFace = SystemColour(15);
+inline constexpr int BtnShadow = SystemColour(16);
+inline constexpr int GrayText = SystemColour(17);
+inline constexpr int BtnText = SystemColour(18);
+inline constexpr int InactiveCaptionText = SystemColour(19);
+inline constexpr int BtnHighlight = SystemColour(20);
+inline constexpr int DkShadow3D = SystemColour(21);
+inline constexpr int Light3D = SystemColour(22);
+inline constexpr int InfoText = SystemColour(23);
+inline constexpr int InfoBk = SystemColour(24);
+inline constexpr int HotLight = SystemColour(26);
+inline constexpr int GradientActiveCaption = SystemColour(27);
+inline constexpr int GradientInactiveCaption = SystemColour(28);
+inline constexpr int MenuHighlight = SystemColour(29);
+inline constexpr int MenuBar = SystemColour(30);
+} // namespace SysColor
+
+/// The plain colour (0x00BBGGRR, red in the lowest byte) of a platform colour: non-negative
+/// colours unchanged (only their low 24 bits), known system colours resolved to their current
+/// value (the application palette where it has a matching role, else the classic defaults),
+/// any other negative value (such as -1, "no colour") to white.
+int ResolveColour(int colour);
+
+/// A platform colour broken into its channels.
+struct RGBColor {
+    int R = 255; ///< red 0..255, after system colours are resolved
+    int G = 255; ///< green 0..255
+    int B = 255; ///< blue 0..255
+    int Color = -1; ///< the platform colour passed in
+
+    RGBColor() = default;
+    /// Breaks `colour` into channels; -1 gives white.
+    explicit RGBColor(int colour);
+    bool operator==(const RGBColor&) const = default;
+};
+
+/// The drawing colour of a platform colour with the given alpha (taken into 0..255).
+QColor GdiplusColor(int colour, int alpha);
+
+/// Reads a picture: the format is decided by the content, not the name, and the picture is
+/// turned upright by its EXIF orientation. A null image when it cannot be read, with `error`
+/// (when given) set to a message for the user.
+QImage ReadImage(const QString& file, QString* error = nullptr);
+
+/// Writes a picture in the format its name says ("png", "jpg"/"jpeg", "bmp", ...; PNG when
+/// the name says no format Qt writes), replacing the file only once the new one is complete.
+/// `quality` is the JPEG quality (-1: Qt's default).
+bool WriteImage(const QImage& image, const QString& file, QString* error = nullptr, int quality = -1);
+
+/// Pixel size of a picture. True when it is readable and both sides are non-zero; then
+/// width, height and aspect = width / height are set; otherwise they are left untouched.
+bool GetImageSize(const QString& file, int& width, int& height, double& aspect);
+
+/// Cuts the rectangle (x, y, w, h) of the source picture into a w x h picture written to
+/// `target`, or to folder + "tempfile.jpg" when `target` is empty. Returns the path written,
+/// or an empty text when the source is unreadable, the rectangle empty or the write fails.
+QString CropImageToFile(const QString& folder, const QString& source, const QString& target, int x, int y, int w,
+    int h);
+
+/// Scales the source into `target` keeping its aspect: the largest size within width x height;
+/// width -1 leaves the width free, height -1 the height, both -1 give a third of each side.
+/// `aspect` (when given) is set to 0 first, then to the source's width / height. Returns the
+/// target, or an empty text on failure.
+QString ScaleImageToFile(const QString& source, const QString& target, int width, int height, double* aspect);
+
+/// Draws a picture fitted into `box` (inside `margin`), on a fill colour (-1: none), with a
+/// drop shadow (`shadow`) and a white border (`border`), optionally dimmed and kept at the top.
+/// An unreadable picture draws a white placeholder with a grey halo and returns false.
+/// outSize receives (0, 0, picture width, picture height), outScale the scale, outPos the
+/// picture's offset inside the box.
+bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QImage& picture, int fill,
+    bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop, bool border);
+
+/// The same, reading the picture from a file first.
+bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QString& file, int fill,
+    bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop, bool border);
+
+/// One rounded tile: `box` inset by 2 pixels, corner radius `radius`, filled with `fill` at
+/// `alpha` (a vertical gradient to `fill2` when fill2 is neither -1 nor fill) and outlined with
+/// `border` at `penWidth`. A negative alpha draws only the outline, in the fill colour.
+void DrawRoundTile(QPainter& painter, const QRectF& box, int fill, int alpha, int border, double penWidth,
+    double radius, int fill2);
