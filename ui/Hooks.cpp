@@ -112,11 +112,15 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error,
 
     QNetworkReply* reply = manager.get(req);
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] { sink(reply->readAll()); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (reply->isOpen())
+            sink(reply->readAll());
+    });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    sink(reply->readAll());
+    if (reply->isOpen())
+        sink(reply->readAll());
 
     status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     bool ok = reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300));
