@@ -1,0 +1,189 @@
+#include "genealogy/GedcomDate.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace {
+
+const char* const kMiesiace[12]
+    = { "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC" };
+
+bool sameCyfry(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+int miesiac(QStringView slowo)
+{
+    for (int i = 0; i < 12; ++i)
+        if (slowo == QLatin1String(kMiesiace[i]))
+            return i + 1;
+    return 0;
+}
+
+QString dwieCyfry(int n) { return QString::number(n).rightJustified(2, u'0'); }
+QString czteryCyfry(int n) { return QString::number(n).rightJustified(4, u'0'); }
+
+// A year, "1699/00" dual years giving the later (new style) year; 0 when the text is no year.
+int rok(QStringView slowo)
+{
+    const qsizetype ukosnik = slowo.indexOf(u'/');
+    if (ukosnik < 0)
+        return slowo.size() <= 4 && sameCyfry(slowo) ? slowo.toInt() : 0;
+    const QStringView stary = slowo.left(ukosnik);
+    const QStringView nowy = slowo.mid(ukosnik + 1);
+    if (stary.size() > 4 || !sameCyfry(stary) || nowy.isEmpty() || nowy.size() > 4 || !sameCyfry(nowy))
+        return 0;
+    const int r = stary.toInt();
+    if (nowy.size() >= 3)
+        return nowy.toInt() >= r ? nowy.toInt() : 0;
+    const int podstawa = nowy.size() == 1 ? 10 : 100;
+    int wynik = r / podstawa * podstawa + nowy.toInt();
+    if (wynik < r)
+        wynik += podstawa;
+    return wynik;
+}
+
+// Numeric dates written by other programs: "12.03.1900", "12-3-1900", "1900-03-12", "03.1900".
+QString liczbowa(QStringView slowo)
+{
+    QList<QStringView> czesci;
+    qsizetype poczatek = 0;
+    for (qsizetype i = 0; i <= slowo.size(); ++i) {
+        if (i == slowo.size() || slowo[i] == u'.' || slowo[i] == u'-' || slowo[i] == u'/') {
+            czesci.append(slowo.mid(poczatek, i - poczatek));
+            poczatek = i + 1;
+        }
+    }
+    for (QStringView c : czesci)
+        if (!sameCyfry(c))
+            return {};
+    if (czesci.size() == 3) {
+        int d = czesci[0].toInt(), m = czesci[1].toInt(), r = czesci[2].toInt();
+        if (czesci[0].size() == 4 && czesci[2].size() <= 2)
+            std::swap(d, r);
+        else if (czesci[2].size() < 3 || czesci[0].size() > 2)
+            return {};
+        return QDate::isValid(r, m, d) ? dwieCyfry(d) + u'-' + dwieCyfry(m) + u'-' + czteryCyfry(r) : QString();
+    }
+    if (czesci.size() == 2 && czesci[0].size() <= 2 && czesci[1].size() >= 3) {
+        const int m = czesci[0].toInt(), r = czesci[1].toInt();
+        return m >= 1 && m <= 12 && r > 0 && r <= 9999 ? dwieCyfry(m) + u'-' + czteryCyfry(r) : QString();
+    }
+    return {};
+}
+
+// One date point: "[day] [month] year"; empty when it is no date.
+QString punkt(const QList<QStringView>& slowa)
+{
+    if (slowa.size() == 1) {
+        const int r = rok(slowa[0]);
+        if (r > 0)
+            return czteryCyfry(r);
+        return liczbowa(slowa[0]);
+    }
+    if (slowa.size() == 2) {
+        const int m = miesiac(slowa[0]);
+        const int r = rok(slowa[1]);
+        return m && r > 0 ? dwieCyfry(m) + u'-' + czteryCyfry(r) : QString();
+    }
+    if (slowa.size() == 3) {
+        if (slowa[0].size() > 2 || !sameCyfry(slowa[0]))
+            return {};
+        const int d = slowa[0].toInt();
+        const int m = miesiac(slowa[1]);
+        const int r = rok(slowa[2]);
+        return m && r > 0 && QDate::isValid(r, m, d)
+            ? dwieCyfry(d) + u'-' + dwieCyfry(m) + u'-' + czteryCyfry(r)
+            : QString();
+    }
+    return {};
+}
+
+// Drops calendar escapes; false when a calendar other than the Gregorian or Julian one is named.
+bool bezKalendarza(QString& tekst)
+{
+    for (qsizetype p = tekst.indexOf(QLatin1String("@#D")); p >= 0; p = tekst.indexOf(QLatin1String("@#D"))) {
+        const qsizetype koniec = tekst.indexOf(u'@', p + 3);
+        if (koniec < 0)
+            return false;
+        const QStringView nazwa = QStringView(tekst).mid(p + 3, koniec - p - 3).trimmed();
+        if (nazwa != QLatin1String("GREGORIAN") && nazwa != QLatin1String("JULIAN"))
+            return false;
+        tekst.replace(p, koniec - p + 1, u' ');
+    }
+    return true;
+}
+
+} // namespace
+
+bool CzyLiczba(const QString& tekst)
+{
+    QStringView s(tekst);
+    if (s.startsWith(u'-'))
+        s = s.mid(1);
+    return sameCyfry(s);
+}
+
+QString KonwertujDate(const QString& dataGedcom)
+{
+    QString tekst = dataGedcom.toUpper();
+    if (!bezKalendarza(tekst))
+        return {};
+    // An interpreted date keeps its date; the phrase in parentheses is not a date.
+    const qsizetype nawias = tekst.indexOf(u'(');
+    if (nawias >= 0)
+        tekst.truncate(nawias);
+    tekst = tekst.simplified();
+    if (tekst.startsWith(QLatin1String("INT ")))
+        tekst.remove(0, 4);
+    if (tekst.isEmpty())
+        return {};
+
+    const QList<QStringView> slowa = QStringView(tekst).split(u' ');
+    const QStringView pierwsze = slowa.first();
+    const QList<QStringView> reszta = slowa.mid(1);
+
+    auto zakres = [&](QLatin1String laczace, const char* samoOd) -> QString {
+        qsizetype k = -1;
+        for (qsizetype i = 0; i < reszta.size() && k < 0; ++i)
+            if (reszta[i] == laczace)
+                k = i;
+        if (k < 0) {
+            const QString p = punkt(reszta);
+            return p.isEmpty() ? QString() : QString::fromUtf8(samoOd) + p;
+        }
+        const QString od = punkt(reszta.mid(0, k));
+        const QString doP = punkt(reszta.mid(k + 1));
+        if (od.isEmpty() && doP.isEmpty())
+            return {};
+        if (doP.isEmpty())
+            return QStringLiteral("od ") + od;
+        if (od.isEmpty())
+            return QStringLiteral("do ") + doP;
+        return od + QStringLiteral(" - ") + doP;
+    };
+    auto z = [&](const char* slowo) -> QString {
+        const QString p = punkt(reszta);
+        return p.isEmpty() ? QString() : QString::fromUtf8(slowo) + p;
+    };
+
+    if (pierwsze == u"ABT" || pierwsze == u"CAL" || pierwsze == u"EST")
+        return z("około ");
+    if (pierwsze == u"BEF")
+        return z("przed ");
+    if (pierwsze == u"AFT")
+        return z("po ");
+    if (pierwsze == u"TO")
+        return z("do ");
+    if (pierwsze == u"FROM")
+        return zakres(QLatin1String("TO"), "od ");
+    if (pierwsze == u"BET")
+        return zakres(QLatin1String("AND"), "od ");
+    return punkt(slowa);
+}

@@ -1,0 +1,210 @@
+#include "genealogy/GedcomImport.h"
+
+#include <QFile>
+#include <QIODevice>
+
+namespace {
+
+// The OBJE rule: every entry takes an id; the entries up to and including the first image are
+// registered and listed, the first image becomes the default photo.
+void zdjeciaObje(WT_Baza& baza, const std::vector<_Multimedia>& media, int& domyslne, std::vector<int>& lista)
+{
+    for (const _Multimedia& m : media) {
+        const int id = baza.NoweId();
+        if (domyslne != -1)
+            continue;
+        if (JestObrazemGedcom(m))
+            domyslne = id;
+        baza.DodajZdjecie(id, m.Plik);
+        lista.push_back(id);
+    }
+}
+
+// Items of a PICTURES list: commas and blanks separate, double quotes group; empty items are left out.
+QStringList elementyListy(const QString& lista)
+{
+    QStringList wynik;
+    QString biezacy;
+    bool wCudzyslowie = false;
+    for (QChar c : lista) {
+        if (c == u'"') {
+            wCudzyslowie = !wCudzyslowie;
+        } else if (!wCudzyslowie && (c == u',' || c.unicode() <= 0x20)) {
+            if (!biezacy.isEmpty())
+                wynik.append(biezacy);
+            biezacy.clear();
+        } else {
+            biezacy.append(c);
+        }
+    }
+    if (!biezacy.isEmpty())
+        wynik.append(biezacy);
+    return wynik;
+}
+
+// Given names trimmed, the blanks after the first name shrunk to one, the rest cut at 200 characters.
+QString imiona(const QString& tekst)
+{
+    const QString t = tekst.trimmed();
+    const qsizetype p = t.indexOf(u' ');
+    if (p < 0)
+        return t;
+    return t.left(p) + u' ' + t.mid(p, 200).trimmed();
+}
+
+} // namespace
+
+int PlecZGedcom(const QString& plec)
+{
+    const QString p = plec.trimmed();
+    if (p.compare(u"F", Qt::CaseInsensitive) == 0)
+        return 0;
+    if (p.compare(u"M", Qt::CaseInsensitive) == 0)
+        return 1;
+    return 2;
+}
+
+bool JestObrazemGedcom(const _Multimedia& media)
+{
+    static const char* const rozszerzenia[] = { ".JPG", ".JPEG", ".PNG", ".GIF", ".BMP" };
+    const qsizetype kropka = media.Plik.lastIndexOf(u'.');
+    const qsizetype ukosnik = qMax(media.Plik.lastIndexOf(u'/'), media.Plik.lastIndexOf(u'\\'));
+    if (kropka > ukosnik) {
+        const QString rozszerzenie = media.Plik.mid(kropka).toUpper();
+        for (const char* r : rozszerzenia)
+            if (rozszerzenie == QLatin1String(r))
+                return true;
+    }
+    return media.Forma == u"image/jpeg" || media.Forma == u"image/png";
+}
+
+int ZnajdzOsobeGedcom(const _Gedcom& czytnik, const QString& odwolanie, int& plec)
+{
+    const int i = czytnik.ZnajdzIndeksOsoby(odwolanie);
+    if (i < 0)
+        return -1;
+    const _Osoba& o = czytnik.Osoby[size_t(i)];
+    plec = PlecZGedcom(o.Plec);
+    return o.Id;
+}
+
+int ZnajdzOsobeGedcom(const QString& odwolanie, int& plec) { return ZnajdzOsobeGedcom(gGedcom, odwolanie, plec); }
+
+int OsobaZGedcomDoBazy(WT_Baza& baza, const _Gedcom& czytnik, int indeks)
+{
+    _Osoba r = czytnik.Osoby[size_t(indeks)];
+    czytnik.PoprawImieNazwisko(r);
+    if (r.Xref.isEmpty())
+        return -1;
+
+    WT_Osoba o;
+    o.Id = baza.NoweId();
+    o.Klucz = r.Xref;
+    o.Nazwisko = r.NazwiskoPoSlubie.isEmpty() ? r.Nazwisko : r.NazwiskoPoSlubie;
+    o.Rodowe = r.NazwiskoRodowe;
+    o.Imiona = imiona(r.Imiona);
+    o.DataUrodzenia.ParsujTekst(r.DataUrodzenia);
+    o.DataZgonu.ParsujTekst(r.DataZgonu);
+    o.Zmarla = r.Zmarla ? 1 : 0;
+    o.MiejsceUrodzenia = r.MiejsceUrodzenia;
+    o.MiejsceZgonu = r.MiejsceZgonu;
+    o.MiejscePochowku = r.MiejscePochowku;
+    o.IdZdjecieDomyslne = -1;
+    o.Plec = PlecZGedcom(r.Plec);
+    zdjeciaObje(baza, r.Media, o.IdZdjecieDomyslne, o.IdZdjec);
+
+    if (!r.ListaZdjec.isEmpty()) {
+        for (const QString& element : elementyListy(r.ListaZdjec)) {
+            const _PICTURE* zdjecie = czytnik.ZnajdzZdjecieGedcom(element);
+            if (!zdjecie)
+                continue;
+            const int id = baza.NoweId();
+            baza.DodajZdjecie(id, zdjecie->Sciezka);
+            o.IdZdjec.push_back(id);
+            if (zdjecie->Xref == r.ZdjecieGlowne)
+                o.IdZdjecieDomyslne = id;
+        }
+    }
+    const int id = o.Id;
+    baza.DodajOsobe(std::move(o));
+    return id;
+}
+
+void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
+{
+    baza.OstatnieId = 0;
+    // Store positions of the converted persons, so that partners are reached without a search.
+    QHash<int, int> pozycje;
+    pozycje.reserve(qsizetype(czytnik.Osoby.size()));
+    for (int i = 0; i < int(czytnik.Osoby.size()); ++i) {
+        const int id = OsobaZGedcomDoBazy(baza, czytnik, i);
+        czytnik.Osoby[size_t(i)].Id = id;
+        if (id != -1 && !pozycje.contains(id))
+            pozycje.insert(id, baza.LiczbaOsob() - 1);
+    }
+    auto dodajRodzineOsobie = [&](int idOsoby, int idRodziny) {
+        const auto it = pozycje.constFind(idOsoby);
+        if (it != pozycje.cend())
+            baza.PobierzOsobe(*it).DodajRodzine(idRodziny);
+    };
+    for (const _Fam& f : czytnik.Rodziny) {
+        WT_Rodzina r;
+        int plec = 2;
+        const int maz = ZnajdzOsobeGedcom(czytnik, f.Maz, plec);
+        const int zona = ZnajdzOsobeGedcom(czytnik, f.Zona, plec);
+        r.Id = baza.NoweId();
+        dodajRodzineOsobie(maz, r.Id);
+        dodajRodzineOsobie(zona, r.Id);
+        r.Maz = maz;
+        r.Zona = zona;
+        r.Nazwa = f.Slub != 0 ? QStringLiteral("Ślub") : QString();
+        r.Typ = f.Slub == 1 ? 1 : 0;
+        r.DataSlubu.ParsujTekst(f.DataSlubu);
+        r.MiejsceSlubu = f.MiejsceSlubu;
+        r.Koniec = f.Koniec;
+        r.DataKonca.ParsujTekst(f.DataKonca);
+        r.MiejsceKonca = f.MiejsceKonca;
+        for (const QString& dziecko : f.Dzieci) {
+            const int id = ZnajdzOsobeGedcom(czytnik, dziecko, plec);
+            if (id != -1)
+                r.DodajDziecko(id);
+        }
+        zdjeciaObje(baza, f.Media, r.IdZdjecieDomyslne, r.IdZdjec);
+        baza.DodajRodzine(std::move(r));
+    }
+}
+
+bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, QIODevice& urzadzenie, QString* komunikat)
+{
+    czytnik.WyczyscGedcom();
+    const auto* plik = qobject_cast<const QFile*>(&urzadzenie);
+    czytnik.NazwaPliku = plik ? plik->fileName() : QString();
+    if (!czytnik.WczytajGedcom(urzadzenie, komunikat))
+        return false;
+    czytnik.ParsujGedcom();
+    KonwertujGedcomDoBazy(baza, czytnik);
+    if (komunikat)
+        *komunikat = czytnik.PodsumowanieBledow();
+    return true;
+}
+
+bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
+{
+    czytnik.WyczyscGedcom();
+    if (!czytnik.WczytajPlikGedcom(plik, komunikat))
+        return false;
+    czytnik.ParsujGedcom();
+    KonwertujGedcomDoBazy(baza, czytnik);
+    if (komunikat)
+        *komunikat = czytnik.PodsumowanieBledow();
+    return true;
+}
+
+bool WT_Baza::ImportujGedcom(const QString& plik)
+{
+    // A file that cannot be read gives false with its message; skipped records leave their summary.
+    OpisBledu.clear();
+    return ImportujGedcomDoBazy(*this, gGedcom, plik, &OpisBledu);
+}
+
+int WT_Baza::OsobaZGedcom(int indeks) { return OsobaZGedcomDoBazy(*this, gGedcom, indeks); }

@@ -1,0 +1,201 @@
+// The person pass of the GEDCOM reader and the completion of name parts.
+#include "genealogy/GedcomPass.h"
+#include "genealogy/_gedcom.h"
+
+namespace {
+
+// Which NAME line the following GIVN, SURN, ... lines belong to.
+enum class RodzajNazwy {
+    Brak, // no NAME line yet
+    Glowna, // the person's first untyped NAME
+    Rodowa, // TYPE MAIDEN (or 3)
+    Inna, // any other type, or a later untyped NAME
+};
+
+struct StanOsoby {
+    RodzajNazwy rodzaj = RodzajNazwy::Brak;
+    bool maNazwe = false;
+    QString kontekst;
+};
+
+// The text between the first and the second "/" (or to the end when there is no second one).
+QString miedzyUkosnikami(const QString& nazwa, qsizetype p)
+{
+    const qsizetype drugi = nazwa.indexOf(u'/', p + 1);
+    return (drugi < 0 ? nazwa.mid(p + 1) : nazwa.mid(p + 1, drugi - p - 1)).trimmed();
+}
+
+} // namespace
+
+void _Gedcom::PoprawImieNazwisko(_Osoba& o) const
+{
+    const qsizetype p = o.Nazwa.indexOf(u'/');
+    if (o.Nazwisko.isEmpty() && o.Imiona.isEmpty() && p >= 0) {
+        QString imiona = o.Nazwa.left(p);
+        while (!imiona.isEmpty() && imiona.back().isSpace())
+            imiona.chop(1);
+        o.Imiona = imiona;
+        o.Nazwisko = miedzyUkosnikami(o.Nazwa, p);
+    }
+    if (o.NazwiskoRodowe.isEmpty())
+        o.NazwiskoRodowe = o.Nazwisko;
+    if (JestAgelongTree) {
+        // That program writes the maiden name in parentheses inside the surname part.
+        if (p >= 0 && o.Nazwa != u"//") {
+            o.Imiona = o.Nazwa.left(p).trimmed();
+            const QString reszta = miedzyUkosnikami(o.Nazwa, p);
+            const qsizetype nawias = reszta.indexOf(u'(');
+            if (nawias >= 0) {
+                o.Nazwisko = reszta.left(nawias).trimmed();
+                const qsizetype zamkniecie = reszta.indexOf(u')', nawias);
+                o.NazwiskoRodowe
+                    = zamkniecie < 0 ? QString() : reszta.mid(nawias + 1, zamkniecie - nawias - 1).trimmed();
+            } else {
+                o.NazwiskoRodowe.clear();
+                o.Nazwisko = reszta;
+            }
+        } else {
+            o.Imiona.clear();
+            o.Nazwisko.clear();
+            o.NazwiskoRodowe.clear();
+        }
+    }
+}
+
+void _Gedcom::ParsujOsoby()
+{
+    StanOsoby stan;
+    const QStringList& et = EtykietyOdwolan;
+    auto otworz = [&stan](_Osoba&) { stan = StanOsoby {}; };
+    auto linia = [&](_Osoba& o, int j) {
+        const int L = Poziom(j);
+        const QStringView T = Znacznik(j);
+        auto V = [&] { return Wartosc(j).toString(); };
+        auto w = [&](QStringView znacznik) { return ZnajdzWartoscTagu(j + 1, znacznik, 1); };
+        if (L == 1)
+            stan.kontekst.clear();
+        const bool glowna = stan.rodzaj == RodzajNazwy::Brak || stan.rodzaj == RodzajNazwy::Glowna;
+        const bool rodowa = stan.rodzaj == RodzajNazwy::Rodowa;
+
+        if (L == 1 && T == u"NAME") {
+            QString typ = w(u"TYPE").trimmed().toUpper();
+            if (typ == u"BIRTH")
+                typ.clear();
+            if (typ.isEmpty()) {
+                // The first untyped NAME is the person's name; later ones are alternatives.
+                if (stan.maNazwe) {
+                    stan.rodzaj = RodzajNazwy::Inna;
+                } else {
+                    stan.maNazwe = true;
+                    stan.rodzaj = RodzajNazwy::Glowna;
+                    o.Nazwa = V();
+                }
+            } else if (typ == u"MAIDEN" || typ == u"3") {
+                stan.rodzaj = RodzajNazwy::Rodowa;
+                o.NazwiskoRodowe = V().remove(u'/').trimmed();
+            } else {
+                stan.rodzaj = RodzajNazwy::Inna;
+            }
+        } else if (L == 2 && T == u"GIVN") {
+            if (glowna)
+                o.Imiona = V();
+        } else if (L == 2 && T == u"NPFX") {
+            if (glowna)
+                o.Przedrostek = V();
+        } else if (L == 2 && T == u"NSFX") {
+            if (glowna)
+                o.Przyrostek = V();
+        } else if (L == 2 && T == u"MIDDLE") {
+            if (glowna)
+                o.Imiona = PolaczTekstyGedcom(o.Imiona, QStringLiteral(" "), V());
+        } else if (L == 2 && T == u"SURN") {
+            if (rodowa)
+                o.NazwiskoRodowe = V();
+            else if (glowna)
+                o.Nazwisko = V();
+        } else if (L == 2 && (T == u"_MARNM" || T == u"_MAR")) {
+            if (glowna)
+                o.NazwiskoPoSlubie = V();
+        } else if (L == 1 && T == u"SEX") {
+            o.Plec = V();
+        } else if (L == 1 && T == u"BIRT") {
+            stan.kontekst = et[4];
+            o.DataUrodzenia = w(u"DATE");
+            o.MiejsceUrodzenia = w(u"PLAC");
+            o.NotatkaUrodzenia = CzytajNotatke(j + 1, 1, 2);
+        } else if (L == 1 && (T == u"BAPM" || T == u"BAPTISM" || T == u"CHR")) {
+            stan.kontekst = et[5];
+            o.DataChrztu = w(u"DATE");
+            o.MiejsceChrztu = w(u"PLAC");
+            o.RodziceChrzestni = w(u"_GODP");
+            if (o.RodziceChrzestni.isEmpty())
+                o.RodziceChrzestni = PolaczTekstyGedcom(w(u"GODFATHER"), QStringLiteral("; "), w(u"GODMOTHER"));
+            o.NotatkaChrztu = CzytajNotatke(j + 1, 1, 2);
+        } else if (L == 1 && T == u"DEAT") {
+            stan.kontekst = et[6];
+            o.Zmarla = true;
+            o.DataZgonu = w(u"DATE");
+            o.MiejsceZgonu = w(u"PLAC");
+            o.PrzyczynaZgonu = w(u"CAUS");
+            o.NotatkaZgonu = CzytajNotatke(j + 1, 1, 2);
+        } else if (L == 1 && T == u"BURI") {
+            stan.kontekst = et[7];
+            o.DataPochowku = w(u"DATE");
+            o.MiejscePochowku = w(u"PLAC");
+            o.NotatkaPochowku = CzytajNotatke(j + 1, 1, 2);
+        } else if (L == 1 && T == u"OCCU") {
+            o.Zawod = V();
+        } else if (L == 1 && T == u"NATI") {
+            o.Narodowosc = V();
+        } else if (L == 1 && T == u"RELI") {
+            o.Wyznanie = V();
+        } else if (L == 1 && T == u"RESI") {
+            // CITY, STAE, POST, CTRY and ADR1 stand below the ADDR line in the standard.
+            auto a = [&](QStringView znacznik) { return ZnajdzWartoscTagu(j + 1, znacznik, 1, 2); };
+            o.Adres.Miejscowosc = a(u"CITY");
+            o.Adres.Ulica = w(u"ADDR");
+            const QString adr1 = a(u"ADR1");
+            if (!adr1.isEmpty())
+                o.Adres.Ulica = adr1;
+            o.Adres.Wojewodztwo = a(u"STAE");
+            o.Adres.KodPocztowy = a(u"POST");
+            o.Adres.Panstwo = a(u"CTRY");
+            if (o.Adres.Miejscowosc.isEmpty())
+                o.Adres.Miejscowosc = w(u"PLAC");
+        } else if (L == 1 && T == u"ADOPT") {
+            stan.kontekst = et[8];
+            o.RodzinaAdopcyjna = w(u"FAMC");
+        } else if (L == 1 && T == u"NOTE") {
+            o.Notatka = CzytajNotatke(j, 1, 1);
+        } else if (L == 1 && T == u"OBJE") {
+            o.Media.push_back(CzytajMultimedia(j));
+        } else if (L == 1 && T == u"PICTURES") {
+            o.ListaZdjec = V();
+            for (int i = j + 1; i < LiczbaLinii(); ++i) {
+                const int p = PoziomPorownywany(i);
+                if (p <= 1)
+                    break;
+                if (Znacznik(i) == u"CONC")
+                    o.ListaZdjec += Wartosc(i);
+                else if (Znacznik(i) == u"PRIMARY")
+                    o.ZdjecieGlowne = Wartosc(i).toString();
+            }
+        } else if ((L == 1 || L == 2) && T == u"SOUR") {
+            o.Odwolania.push_back(CzytajOdwolanie(j, stan.kontekst));
+        }
+        // The event table holds none of the tags above.
+        if (L == 1 && JestZdarzeniem(T))
+            o.ZdarzeniaDodatkowe.push_back(CzytajZdarzenie(j));
+    };
+    auto zamknij = [this](_Osoba& o) {
+        PoprawImieNazwisko(o);
+        o.DataUrodzenia = KonwertujDate(o.DataUrodzenia);
+        o.DataZgonu = KonwertujDate(o.DataZgonu);
+        o.DataChrztu = KonwertujDate(o.DataChrztu);
+        o.DataPochowku = KonwertujDate(o.DataPochowku);
+    };
+    auto blad = [](const _Osoba& o, int wiersz) {
+        return QStringLiteral("Error GEDCOM! ") + o.Nazwa + QStringLiteral(" line: ") + QString::number(wiersz);
+    };
+    PrzebiegRekordowGedcom(*this, u"INDI", Osoby, otworz, linia, zamknij, blad);
+}

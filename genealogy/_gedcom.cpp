@@ -1,0 +1,439 @@
+#include "genealogy/_gedcom.h"
+
+#include "genealogy/GedcomPass.h"
+#include "genealogy/GedcomText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+_Gedcom gGedcom;
+
+namespace {
+
+bool jestBialy(QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0xFEFF; }
+
+bool jestCyfra(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The integer a level text stands for, or -1.
+int poziomZTekstu(QStringView s)
+{
+    if (s.isEmpty() || s.size() > 6)
+        return -1;
+    int wynik = 0;
+    for (QChar c : s) {
+        if (!jestCyfra(c))
+            return -1;
+        wynik = wynik * 10 + (c.unicode() - u'0');
+    }
+    return wynik;
+}
+
+// The integer a text begins with (blanks, a sign, digits); 0 when no digit comes first.
+int liczbaNaPoczatku(QStringView s)
+{
+    s = s.trimmed();
+    bool minus = false;
+    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) {
+        minus = s[0] == u'-';
+        s = s.mid(1);
+    }
+    long long wynik = 0;
+    for (QChar c : s) {
+        if (!jestCyfra(c) || wynik > 100000000)
+            break;
+        wynik = wynik * 10 + (c.unicode() - u'0');
+    }
+    return int(minus ? -wynik : wynik);
+}
+
+} // namespace
+
+_Gedcom::_Gedcom()
+{
+    const char* const tabela[][2] = {
+        { "ADOP", "Adopcja" },
+        { "BARM", "Bar micwa" },
+        { "BASM", "Bat micwa" },
+        { "BLES", "Błogosławieństwo" },
+        { "CENS", "Spis ludności" },
+        { "CONF", "Bierzmowanie" },
+        { "EVEN", "Zadarzenie" },
+        { "EMIG", "Emigracja" },
+        { "GRAD", "Ukończenie szkoły" },
+        { "IMMI", "Imigracja" },
+        { "NATU", "Naturalizacja" },
+        { "ORDN", "Wyświęcenie" },
+        { "RETI", "Przejście na emeryturę" },
+        { "PROB", "Zatwierdzenie testamentu" },
+        { "WILL", "Testament" },
+        { "MARB", "Zapowiedzi" },
+        { "MARC", "Umowa małżeńska" },
+        { "MARL", "MARR LICENSE" },
+        { "MARS", "Intercyza" },
+    };
+    for (const auto& wiersz : tabela)
+        Zdarzenia.push_back({ QString::fromLatin1(wiersz[0]), QString::fromUtf8(wiersz[1]) });
+    EtykietyOdwolan = {
+        QStringLiteral("dot. małżeństwa"),
+        QStringLiteral("dot. zaręczyn"),
+        QStringLiteral("dot. anulowania związku"),
+        QStringLiteral("dot. rozwodu"),
+        QStringLiteral("dot. urodzenia"),
+        QStringLiteral("dot. chrztu"),
+        QStringLiteral("dot. zgonu"),
+        QStringLiteral("dot. pochówku"),
+        QStringLiteral("dot. adopcji"),
+    };
+}
+
+void _Gedcom::WyczyscGedcom()
+{
+    Osoby.clear();
+    Rodziny.clear();
+    Zrodla.clear();
+    Zdjecia.clear();
+    JestAgelongTree = false;
+    Bledy.clear();
+    IndeksOsob.clear();
+    IndeksZdjec.clear();
+    PlikiFolderow.clear();
+}
+
+bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)
+{
+    NazwaPliku = sciezka;
+    QFile plik(sciezka);
+    if (!plik.open(QIODevice::ReadOnly)) {
+        Tekst.clear();
+        Linie.clear();
+        if (blad)
+            *blad = QStringLiteral("Nie można otworzyć pliku [") + sciezka + QStringLiteral("]!");
+        return false;
+    }
+    return WczytajGedcom(plik, blad);
+}
+
+bool _Gedcom::WczytajGedcom(QIODevice& urzadzenie, QString* blad)
+{
+    if (!urzadzenie.isOpen())
+        urzadzenie.open(QIODevice::ReadOnly);
+    if (!urzadzenie.isReadable()) {
+        if (blad)
+            *blad = QStringLiteral("Nie można odczytać pliku [") + NazwaPliku + QStringLiteral("]!");
+        return false;
+    }
+    const QByteArray bajty = urzadzenie.readAll();
+    WczytajBajtyGedcom(bajty);
+    return true;
+}
+
+void _Gedcom::WczytajBajtyGedcom(const QByteArray& bajty)
+{
+    const QString zrodlo = DekodujPlikGedcom(bajty, &Kodowanie);
+    Tekst.clear();
+    Tekst.reserve(zrodlo.size());
+    Linie.clear();
+    Linie.reserve(zrodlo.size() / 24 + 16);
+    JestAgelongTree = false;
+
+    const QChar* z = zrodlo.constData();
+    const qsizetype n = zrodlo.size();
+    qsizetype i = 0;
+    int wiersz = 0;
+    while (i < n) {
+        // One line: up to CR, LF, CR LF or LF CR.
+        qsizetype koniec = i;
+        while (koniec < n && z[koniec] != u'\r' && z[koniec] != u'\n')
+            ++koniec;
+        ++wiersz;
+        const qsizetype poczatek = i;
+        qsizetype a = i, b = koniec;
+        if (koniec < n) {
+            const QChar drugi = z[koniec] == u'\r' ? QChar(u'\n') : QChar(u'\r');
+            i = koniec + 1 < n && z[koniec + 1] == drugi ? koniec + 2 : koniec + 1;
+        } else {
+            i = n;
+        }
+        while (a < b && jestBialy(z[a]))
+            ++a;
+        while (b > a && jestBialy(z[b - 1]))
+            --b;
+        if (a == b)
+            continue;
+        // A line that does not begin with a level continues the value of the line before it (a
+        // value wrapped by an editor), keeping the blanks the wrap left at its start; the first
+        // line of a file always stands alone.
+        if (!jestCyfra(z[a]) && !Linie.empty()) {
+            a = poczatek;
+            while (z[a] != u' ' && z[a] != u'\t' && jestBialy(z[a]))
+                ++a;
+        } else {
+            Linie.push_back({});
+            Linie.back().Start = int(Tekst.size());
+            Linie.back().Wiersz = wiersz;
+        }
+        for (qsizetype k = a; k < b; ++k) {
+            const QChar c = z[k];
+            if (c == u'\t')
+                Tekst.append(QChar(u' '));
+            else if (c.unicode() < 0x20)
+                Tekst.append(QChar(u'?'));
+            else
+                Tekst.append(c);
+        }
+        Linie.back().Dlugosc = int(Tekst.size()) - Linie.back().Start;
+    }
+    for (auto& linia : Linie)
+        PodzielLinie(linia);
+}
+
+void _Gedcom::PodzielLinie(_gedcom_linia& linia)
+{
+    const QStringView l = QStringView(Tekst).mid(linia.Start, linia.Dlugosc);
+    const qsizetype p = l.indexOf(u' ');
+    if (p < 0) {
+        linia.Poziom = poziomZTekstu(l);
+        linia.StartZnacznika = linia.StartWartosci = linia.Start + linia.Dlugosc;
+        linia.DlugoscZnacznika = linia.DlugoscWartosci = 0;
+        return;
+    }
+    linia.Poziom = poziomZTekstu(l.left(p));
+    qsizetype s = p;
+    while (s < l.size() && l[s] == u' ')
+        ++s;
+    qsizetype q = s;
+    while (q < l.size() && l[q] != u' ')
+        ++q;
+    linia.StartZnacznika = linia.Start + int(s);
+    linia.DlugoscZnacznika = int(q - s);
+    while (q < l.size() && l[q] == u' ')
+        ++q;
+    linia.StartWartosci = linia.Start + int(q);
+    linia.DlugoscWartosci = int(l.size() - q);
+    if (linia.DlugoscWartosci == 11 && linia.DlugoscZnacznika == 4
+        && QStringView(Tekst).mid(linia.StartZnacznika, 4) == u"SOUR"
+        && QStringView(Tekst).mid(linia.StartWartosci, 11) == u"AgelongTree")
+        JestAgelongTree = true;
+}
+
+void _Gedcom::PodzielLinieGedcom(const QString& linia, QString& poziom, QString& znacznik, QString& wartosc)
+{
+    const QString l = linia.trimmed();
+    wartosc.clear();
+    const qsizetype p = l.indexOf(u' ');
+    if (p < 0) {
+        poziom = l;
+        znacznik.clear();
+        return;
+    }
+    poziom = l.left(p);
+    const QString reszta = l.mid(p).trimmed();
+    const qsizetype q = reszta.indexOf(u' ');
+    if (q < 0) {
+        znacznik = reszta;
+        return;
+    }
+    znacznik = reszta.left(q);
+    wartosc = reszta.mid(q).trimmed();
+}
+
+int _Gedcom::PoziomPorownywany(int i) const
+{
+    const int p = Linie[i].Poziom;
+    if (p < 0)
+        throw BladRekorduGedcom {};
+    return p;
+}
+
+QString _Gedcom::ZnajdzWartoscTagu(int start, QStringView znacznik, int limit, int glebokosc) const
+{
+    const int n = LiczbaLinii();
+    for (int i = start; i < n; ++i) {
+        const int p = PoziomPorownywany(i);
+        if (p <= limit)
+            return {};
+        if (p <= limit + glebokosc && Znacznik(i) == znacznik)
+            return Wartosc(i).toString();
+    }
+    return {};
+}
+
+QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
+{
+    const int n = LiczbaLinii();
+    int i = start;
+    for (; i < n; ++i) {
+        const int p = PoziomPorownywany(i);
+        if (p == poziomNotatki && Znacznik(i) == u"NOTE")
+            break;
+        if (p <= limit)
+            return {};
+    }
+    if (i >= n)
+        return {};
+    QString notatka = Wartosc(i).toString();
+    for (++i; i < n; ++i) {
+        const int p = PoziomPorownywany(i);
+        if (p != poziomNotatki + 1)
+            break;
+        if (Znacznik(i) == u"CONC")
+            notatka += Wartosc(i);
+        else if (Znacznik(i) == u"CONT")
+            notatka = PolaczTekstyGedcom(notatka, QStringLiteral("\r\n"), Wartosc(i).toString());
+        else
+            break;
+    }
+    return notatka;
+}
+
+_event _Gedcom::CzytajZdarzenie(int j)
+{
+    _event e;
+    e.Znacznik = Znacznik(j).toString();
+    e.Typ = ZnajdzWartoscTagu(j + 1, u"TYPE", 1);
+    e.Data = ZnajdzWartoscTagu(j + 1, u"DATE", 1);
+    e.Miejsce = ZnajdzWartoscTagu(j + 1, u"PLAC", 1);
+    e.Nazwa = e.Znacznik == u"EVEN" && !e.Typ.isEmpty() ? e.Typ : EtykietaZdarzenia(e.Znacznik);
+    e.Notatka = CzytajNotatke(j + 1, 1, 2);
+    return e;
+}
+
+_Multimedia _Gedcom::CzytajMultimedia(int j)
+{
+    // FORM and TITL stand beside FILE (GEDCOM 5.5) or below it (5.5.1).
+    _Multimedia m;
+    m.Forma = ZnajdzWartoscTagu(j + 1, u"FORM", 1, 2);
+    m.Tytul = ZnajdzWartoscTagu(j + 1, u"TITL", 1, 2);
+    m.Plik = ZnajdzPlikMultimediow(ZnajdzWartoscTagu(j + 1, u"FILE", 1));
+    m.Notatka = CzytajNotatke(j + 1, 1, 2);
+    return m;
+}
+
+_ODWOLANIE _Gedcom::CzytajOdwolanie(int j, const QString& kontekst) const
+{
+    _ODWOLANIE o;
+    const int n = PoziomPorownywany(j);
+    o.Zrodlo = Wartosc(j).toString();
+    if (n == 2)
+        o.Kontekst = kontekst;
+    for (int i = j + 1; i < LiczbaLinii(); ++i) {
+        const int p = PoziomPorownywany(i);
+        if (p <= n)
+            break;
+        const QStringView z = Znacznik(i);
+        if (p == n + 1 && z == u"PAGE")
+            o.Strona = Wartosc(i).toString();
+        else if (p == n + 1 && z == u"EVEN")
+            o.Kontekst = Wartosc(i).toString();
+        else if (p == n + 2 && z == u"DATE")
+            o.Data = KonwertujDate(Wartosc(i).toString());
+        else if (p == n + 2 && z == u"TEXT")
+            o.Tekst = Wartosc(i).toString();
+        else if ((p == n + 3 || p == n + 1) && z == u"CONC")
+            o.Tekst += Wartosc(i);
+        else if ((p == n + 3 || p == n + 1) && z == u"CONT")
+            o.Tekst = PolaczTekstyGedcom(o.Tekst, QStringLiteral("\r\n"), Wartosc(i).toString());
+        else if (p == n + 1 && z == u"QUAY")
+            o.Jakosc = liczbaNaPoczatku(Wartosc(i));
+    }
+    return o;
+}
+
+bool _Gedcom::PlikIstnieje(const QString& sciezka)
+{
+    const qsizetype ukosnik = sciezka.lastIndexOf(u'/');
+    const QString folder = ukosnik < 0 ? QStringLiteral(".") : sciezka.left(ukosnik + 1);
+    auto it = PlikiFolderow.find(folder);
+    if (it == PlikiFolderow.end()) {
+        QSet<QString> pliki;
+        const QStringList lista = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& nazwa : lista)
+            pliki.insert(nazwa);
+        it = PlikiFolderow.insert(folder, pliki);
+    }
+    return it->contains(sciezka.mid(ukosnik + 1));
+}
+
+QString _Gedcom::ZnajdzPlikMultimediow(const QString& sciezka)
+{
+    if (sciezka.isEmpty())
+        return {};
+    QString p = sciezka;
+    p.replace(u'\\', u'/');
+    if (QDir::isAbsolutePath(p) && PlikIstnieje(p))
+        return sciezka;
+    if (NazwaPliku.isEmpty())
+        return sciezka;
+    const QString folder = QFileInfo(NazwaPliku).absolutePath() + u'/';
+    // A relative path is taken from the GEDCOM file's folder; a path of another machine (a drive
+    // letter, another home) is looked for by its file name in that folder.
+    if (!QDir::isAbsolutePath(p) && !p.contains(u':') && PlikIstnieje(folder + p))
+        return folder + p;
+    const QString nazwa = p.mid(p.lastIndexOf(u'/') + 1);
+    if (!nazwa.isEmpty() && PlikIstnieje(folder + nazwa))
+        return folder + nazwa;
+    return sciezka;
+}
+
+const _PICTURE* _Gedcom::ZnajdzZdjecieGedcom(const QString& odwolanie) const
+{
+    const auto it = IndeksZdjec.constFind(odwolanie);
+    return it == IndeksZdjec.cend() ? nullptr : &Zdjecia[*it];
+}
+
+int _Gedcom::ZnajdzIndeksOsoby(const QString& odwolanie) const
+{
+    return IndeksOsob.value(odwolanie, -1);
+}
+
+bool _Gedcom::JestZdarzeniem(QStringView znacznik) const
+{
+    for (const auto& z : Zdarzenia)
+        if (z.Znacznik == znacznik)
+            return true;
+    return false;
+}
+
+QString _Gedcom::EtykietaZdarzenia(QStringView znacznik) const
+{
+    for (const auto& z : Zdarzenia)
+        if (z.Znacznik == znacznik)
+            return z.Etykieta;
+    return {};
+}
+
+void _Gedcom::ParsujGedcom()
+{
+    Bledy.clear();
+    ParsujOsoby();
+    ParsujRodziny();
+    ParsujZrodla();
+    ParsujZdjecia();
+    // Look-ups by reference: the first record with a reference wins.
+    IndeksOsob.clear();
+    IndeksOsob.reserve(qsizetype(Osoby.size()));
+    for (int i = int(Osoby.size()) - 1; i >= 0; --i)
+        IndeksOsob.insert(Osoby[i].Xref, i);
+    IndeksZdjec.clear();
+    for (int i = int(Zdjecia.size()) - 1; i >= 0; --i)
+        IndeksZdjec.insert(Zdjecia[i].Xref, i);
+}
+
+QString _Gedcom::PodsumowanieBledow() const
+{
+    if (Bledy.isEmpty())
+        return {};
+    const QString prefiks = QStringLiteral("Error GEDCOM! ");
+    QString wynik = prefiks + QStringLiteral("Pominięte błędne rekordy: ") + QString::number(Bledy.size());
+    const int pokazane = qMin<int>(int(Bledy.size()), 10);
+    for (int i = 0; i < pokazane; ++i) {
+        QString b = Bledy[i];
+        if (b.startsWith(prefiks))
+            b.remove(0, prefiks.size());
+        wynik += u'\n' + b.trimmed();
+    }
+    if (Bledy.size() > pokazane)
+        wynik += QStringLiteral("\n… i %1 innych").arg(Bledy.size() - pokazane);
+    return wynik;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The GEDCOM reader: a file becomes plain records (persons, families, sources, picture records).
+// Order of use: WyczyscGedcom, WczytajPlikGedcom (or WczytajGedcom), ParsujGedcom, then the vectors.
+
+#include "genealogy/GedcomDate.h"
+#include "genealogy/GedcomRecords.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QIODevice;
+
+/// One kept line of the file, split once into level, tag and value (offsets into the reader's text).
+struct _gedcom_linia {
+    int Poziom = -1; ///< the level as an integer; -1 when the level is no integer
+    int Wiersz = 0; ///< the line's number in the file, from 1
+    int Start = 0; ///< where the line starts in the text
+    int Dlugosc = 0;
+    int StartZnacznika = 0;
+    int DlugoscZnacznika = 0;
+    int StartWartosci = 0;
+    int DlugoscWartosci = 0;
+};
+
+class _Gedcom {
+public:
+    _Gedcom();
+
+    std::vector<_gedcom_event> Zdarzenia;
+    QString NazwaPliku;
+    QStringList EtykietyOdwolan;
+    std::vector<_Osoba> Osoby;
+    std::vector<_Fam> Rodziny;
+    std::vector<_SOURCE> Zrodla;
+    std::vector<_PICTURE> Zdjecia;
+    bool JestAgelongTree = false;
+    /// Encoding the last file was read in ("UTF-8", "UTF-16LE", "ANSEL", "WINDOWS-1250", ...).
+    QString Kodowanie;
+    /// One message per record that failed and was skipped ("Error GEDCOM! ... line: N").
+    QStringList Bledy;
+
+    void WyczyscGedcom();
+    /// Reads the file into lines. False, with a Polish message in `blad`, when it cannot be read.
+    bool WczytajPlikGedcom(const QString& sciezka, QString* blad = nullptr);
+    /// Reads the device's bytes into lines.
+    bool WczytajGedcom(QIODevice& urzadzenie, QString* blad = nullptr);
+    /// Decodes the bytes of a whole file and splits them into lines.
+    void WczytajBajtyGedcom(const QByteArray& bajty);
+    /// Runs the person, family, source and picture passes.
+    void ParsujGedcom();
+
+    void ParsujOsoby();
+    void ParsujRodziny();
+    void ParsujZrodla();
+    void ParsujZdjecia();
+
+    /// One summary of the records that failed, or the empty text when none did.
+    QString PodsumowanieBledow() const;
+
+    /// Splits one line: level, tag and value (all trimmed). A line without blank gives itself as
+    /// level, an empty tag and an empty value.
+    static void PodzielLinieGedcom(const QString& linia, QString& poziom, QString& znacznik, QString& wartosc);
+
+    /// The value of the first line with `znacznik` among the direct children (level `limit` + 1, or
+    /// down to `limit` + `glebokosc`) of the line before `start`; the search ends at the first line of
+    /// level `limit` or less.
+    QString ZnajdzWartoscTagu(int start, QStringView znacznik, int limit, int glebokosc = 1) const;
+    /// A NOTE at level `poziomNotatki` with its CONC and CONT lines, searched from `start` until a line
+    /// of level `limit` or less.
+    QString CzytajNotatke(int start, int limit, int poziomNotatki) const;
+    /// Resolves a media path against the folder of the GEDCOM file.
+    QString ZnajdzPlikMultimediow(const QString& sciezka);
+    /// The first picture record with this reference, or nullptr.
+    const _PICTURE* ZnajdzZdjecieGedcom(const QString& odwolanie) const;
+    /// Index in `Osoby` of the first person with this reference, or -1.
+    int ZnajdzIndeksOsoby(const QString& odwolanie) const;
+
+    /// Shared sub-records read at line j: an event of the event table, an OBJE, a source citation.
+    _event CzytajZdarzenie(int j);
+    _Multimedia CzytajMultimedia(int j);
+    _ODWOLANIE CzytajOdwolanie(int j, const QString& kontekst) const;
+
+    bool JestZdarzeniem(QStringView znacznik) const;
+    QString EtykietaZdarzenia(QStringView znacznik) const;
+
+    /// Completes the name parts of a person from its NAME text.
+    void PoprawImieNazwisko(_Osoba& osoba) const;
+
+    int LiczbaLinii() const { return int(Linie.size()); }
+    QString Linia(int i) const { return Tekst.mid(Linie[i].Start, Linie[i].Dlugosc); }
+    QStringView Znacznik(int i) const { return QStringView(Tekst).mid(Linie[i].StartZnacznika, Linie[i].DlugoscZnacznika); }
+    QStringView Wartosc(int i) const { return QStringView(Tekst).mid(Linie[i].StartWartosci, Linie[i].DlugoscWartosci); }
+    int Poziom(int i) const { return Linie[i].Poziom; }
+    int NumerWiersza(int i) const { return Linie[i].Wiersz; }
+    /// The level of line i where depths are compared; a level that is no integer breaks the record.
+    int PoziomPorownywany(int i) const;
+
+private:
+    QString Tekst; // the kept lines, one after another
+    std::vector<_gedcom_linia> Linie;
+    QHash<QString, int> IndeksOsob;
+    QHash<QString, int> IndeksZdjec;
+    QHash<QString, QSet<QString>> PlikiFolderow; // folder listings for media look-ups
+
+    void PodzielLinie(_gedcom_linia& linia);
+    bool PlikIstnieje(const QString& sciezka);
+
+};
+
+/// The reader used by the store's GEDCOM import.
+extern _Gedcom gGedcom;
