@@ -15,6 +15,7 @@
 #include <QNetworkRequest>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace {
 
@@ -112,6 +113,12 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error,
 
     QNetworkReply* reply = manager.get(req);
     QEventLoop loop;
+    QTimer deadline;
+    if (request.totalTimeoutMs > 0) {
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+        deadline.start(request.totalTimeoutMs);
+    }
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
         if (reply->isOpen())
             sink(reply->readAll());

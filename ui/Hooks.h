@@ -33,6 +33,7 @@ struct HttpRequest {
     QUrl url;
     QList<QPair<QByteArray, QByteArray>> headers; ///< extra raw headers
     int timeoutMs = 10000; ///< transfer timeout: no data for this long aborts the request
+    int totalTimeoutMs = 0; ///< when above 0, the whole request is aborted after this long
 };
 
 /// Result of a download into a file.

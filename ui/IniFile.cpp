@@ -230,7 +230,13 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     const QString k = jednaLinia(key).trimmed();
-    const QString line = k + QLatin1Char('=') + jednaLinia(value);
+    QString v = jednaLinia(value);
+    // Reading trims and unquotes: quote a value that would not come back as it was.
+    const bool quoted = v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
+        && v.back() == v.front();
+    if (!v.isEmpty() && (v != v.trimmed() || quoted))
+        v = QLatin1Char('"') + v + QLatin1Char('"');
+    const QString line = k + QLatin1Char('=') + v;
     Zakres r = findSection(section);
     if (r.header < 0) {
         lines_ << QLatin1Char('[') + jednaLinia(section).trimmed() + QLatin1Char(']') << line;

@@ -41,7 +41,9 @@ public:
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
 
     /// Sets a key: the first line of that key is replaced, or a line is added at the end of the
-    /// section, or the section is added at the end of the file. Line breaks in key or value become blanks.
+    /// section, or the section is added at the end of the file. Line breaks in key or value become
+    /// blanks; a value with blanks at an end (or already in matching quotes) is written in double
+    /// quotes, so it reads back unchanged.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     /// Writes "1" or "0".

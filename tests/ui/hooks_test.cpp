@@ -17,7 +17,8 @@
 
 namespace {
 
-// A one-thread HTTP server: "/ok" answers 200 with a body, "/brak" 404, "/cisza" never answers.
+// A one-thread HTTP server: "/ok" answers 200 with a body, "/brak" 404, "/cisza" never answers,
+// "/kropla" trickles its body.
 class LocalServer {
 public:
     LocalServer()
@@ -30,6 +31,13 @@ public:
                     const QByteArray path = request.split(' ').value(1);
                     if (path.startsWith("/cisza"))
                         return;
+                    if (path.startsWith("/kropla")) { // one byte every 50 ms, never finishing in time
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+                        auto* timer = new QTimer(socket);
+                        QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                        timer->start(50);
+                        return;
+                    }
                     const bool ok = path.startsWith("/ok");
                     const QByteArray body = ok ? QByteArray("OK:2.0.3.0") : QByteArray("nie ma");
                     socket->write((ok ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
@@ -106,7 +114,7 @@ TEST(Hooks, QuestionBoxHasPolishButtons)
     EXPECT_EQ(okButtons, (QStringList { "OK" }));
 }
 
-// The real GET returns the body of a 200, fails on a 404, and gives up after the transfer timeout.
+// The real GET returns the body of a 200, fails on a 404, and gives up after its timeouts.
 TEST(Hooks, HttpGetAgainstLocalServer)
 {
     LocalServer server;
@@ -124,6 +132,10 @@ TEST(Hooks, HttpGetAgainstLocalServer)
     const HttpReply silent = hooksimpl::httpGet({ server.url("/cisza"), {}, 300 });
     EXPECT_FALSE(silent.ok);
     EXPECT_EQ(silent.error, QStringLiteral("Przekroczono czas oczekiwania na odpowiedź serwera."));
+
+    const HttpReply trickle = hooksimpl::httpGet({ server.url("/kropla"), {}, 1000, 400 });
+    EXPECT_FALSE(trickle.ok); // data keeps coming, but the overall limit ends it
+    EXPECT_EQ(trickle.error, QStringLiteral("Przekroczono czas oczekiwania na odpowiedź serwera."));
 
     EXPECT_FALSE(hooksimpl::httpGet({ QUrl("akt.php"), {}, 300 }).ok); // no host: refused at once
 }

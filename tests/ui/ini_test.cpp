@@ -91,6 +91,10 @@ TEST(IniFile, WritingKeepsTheRestOfTheFile)
     EXPECT_EQ(ini.text(),
         QStringLiteral("[Ogolne]\n; uwaga\na=nowa\na=2\nB=5\n\n[Baza]\nX=y\nLinie=raz dwa\n"
                        "[Aktualizacja]\nFlaga=1\n"));
+    for (const char* value : { "ur. ", "  oba  ", "\"cytat\"", "'x'", "\"", "zwykła" }) {
+        ini.writeString("Domyslne", "Wartosc", QString::fromUtf8(value));
+        EXPECT_EQ(ini.readString("domyslne", "wartosc"), QString::fromUtf8(value)) << value;
+    }
     ini.removeKey("ogolne", "A");
     EXPECT_FALSE(ini.contains("Ogolne", "a"));
     EXPECT_TRUE(ini.contains("Ogolne", "B"));
