@@ -1,0 +1,742 @@
+#include "model/GfElementyPliku.h"
+
+#include "model/GfDane.h"
+#include "model/GfOperacje.h"
+#include "model/Globalneunit.h"
+#include "model/Pp_settings.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString znakDziesietny()
+{
+    return QLocale().decimalPoint();
+}
+
+QString liczbaNaTekst(double value, int precision)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        value = 0.0;
+    QString text = QString::number(value, 'g', precision);
+    text.replace(u'.', znakDziesietny());
+    return text;
+}
+
+// A real that must survive a save and load exactly (glyph scales, crop scale): shortest exact form.
+QString dokladnaNaTekst(double value)
+{
+    return liczbaNaTekst(value, QLocale::FloatingPointShortest);
+}
+
+// X, Y, XTO, YTO: the whole part, the fraction dropped.
+QString pozycjaNaTekst(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    value = std::clamp(
+        std::trunc(value), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
+    return QString::number(qint64(value));
+}
+
+// Every line break (CR LF, CR or LF) becomes code.
+QString zakodujNoweLinie(QString text, const QString& code)
+{
+    text.replace(kCrLf, code);
+    text.replace(u'\r', code);
+    text.replace(u'\n', code);
+    return text;
+}
+
+QString odkodujNoweLinie(QString text, const QString& code)
+{
+    return text.replace(code, kCrLf);
+}
+
+// Values that take no part in line structure: a stray line break becomes a blank.
+QString bezNowychLinii(QString text)
+{
+    text.replace(kCrLf, QLatin1String(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+enum Klucz {
+    kImgFileName,
+    kImgFileNameMD5,
+    kCharFont,
+    kCharLitera,
+    kCharScalaX,
+    kCharScalaY,
+    kPersonGroup,
+    kPersonSex,
+    kPersonInfo,
+    kPersonForename,
+    kPersonSurename,
+    kPersonFamilyname,
+    kPersonBirthDate,
+    kPersonDeathDate,
+    kGenoID,
+    kWidth,
+    kHeight,
+    kTypeItem,
+    kClipItemID,
+    kClipID,
+    kTextR,
+    kTextD,
+    kTextFont,
+    kTextColor,
+    kTextSize,
+    kTextShadowColor,
+    kTextShadow,
+    kTextAlign,
+    kPI_X1,
+    kPI_Y1,
+    kPI_X2,
+    kPI_Y2,
+    kPI_Scale,
+    kPI_ScaleInner,
+    kPI_ImgW,
+    kPI_ImgH,
+    kFrameText,
+    kFramePerson,
+    kFrameSize,
+    kFrame,
+    kFrameBorderOut,
+    kFrameBorderIn,
+    kFrameBorderOutShow,
+    kFrameColor,
+    kFrameColorBack1,
+    kFrameColorTransparent,
+    kFrameColorBack2,
+    kFrameColorTloType,
+    kFrameLineCurve,
+    kFrameLineDown,
+    kSignatureFrameTransparancy,
+    kSignatureFrameType,
+    kSignatureFrameFill,
+    kSignatureFrameAlign,
+    kSignatureFrameBorder,
+    kSignatureFrameFontColor,
+    kSignatureFrameFontSize,
+    kSignatureFrameFontName,
+    kAlign,
+    kCenterV,
+    kCenterVMargin,
+    kCenterH,
+    kCenterHMargin,
+    kX,
+    kY,
+    kXTO,
+    kYTO,
+    kLineColor,
+    kLineStyle,
+    kLineWidth,
+    kLineTransparancy,
+    kLineBrushFrom,
+    kLineBrushTo,
+    kLineBrushStyle,
+    kLineBegin,
+    kLineEnd,
+    kText,
+};
+
+const QHash<QString, int>& klucze()
+{
+    static const QHash<QString, int> map = {
+        { QStringLiteral("ImgFileName"), kImgFileName },
+        { QStringLiteral("ImgFileNameMD5"), kImgFileNameMD5 },
+        { QStringLiteral("CharFont"), kCharFont },
+        { QStringLiteral("CharLitera"), kCharLitera },
+        { QStringLiteral("CharScalaX"), kCharScalaX },
+        { QStringLiteral("CharScalaY"), kCharScalaY },
+        { QStringLiteral("PersonGroup"), kPersonGroup },
+        { QStringLiteral("PersonSex"), kPersonSex },
+        { QStringLiteral("PersonInfo"), kPersonInfo },
+        { QStringLiteral("PersonSignature"), kPersonInfo },
+        { QStringLiteral("ImgPodpis"), kPersonInfo },
+        { QStringLiteral("PersonForename"), kPersonForename },
+        { QStringLiteral("PersonSurename"), kPersonSurename },
+        { QStringLiteral("PersonFamilyname"), kPersonFamilyname },
+        { QStringLiteral("PersonBirthDate"), kPersonBirthDate },
+        { QStringLiteral("PersonDeathDate"), kPersonDeathDate },
+        { QStringLiteral("GenoID"), kGenoID },
+        { QStringLiteral("Width"), kWidth },
+        { QStringLiteral("Height"), kHeight },
+        { QStringLiteral("TypeItem"), kTypeItem },
+        { QStringLiteral("ClipItemID"), kClipItemID },
+        { QStringLiteral("ClipID"), kClipID },
+        { QStringLiteral("TextR"), kTextR },
+        { QStringLiteral("TextD"), kTextD },
+        { QStringLiteral("TextFont"), kTextFont },
+        { QStringLiteral("TextColor"), kTextColor },
+        { QStringLiteral("TextSize"), kTextSize },
+        { QStringLiteral("TextShadowColor"), kTextShadowColor },
+        { QStringLiteral("TextShadow"), kTextShadow },
+        { QStringLiteral("TextAlign"), kTextAlign },
+        { QStringLiteral("PI_X1"), kPI_X1 },
+        { QStringLiteral("PI_Y1"), kPI_Y1 },
+        { QStringLiteral("PI_X2"), kPI_X2 },
+        { QStringLiteral("PI_Y2"), kPI_Y2 },
+        { QStringLiteral("PI_Scale"), kPI_Scale },
+        { QStringLiteral("PI_ScaleInner"), kPI_ScaleInner },
+        { QStringLiteral("PI_ImgW"), kPI_ImgW },
+        { QStringLiteral("PI_ImgH"), kPI_ImgH },
+        { QStringLiteral("FrameText"), kFrameText },
+        { QStringLiteral("FramePerson"), kFramePerson },
+        { QStringLiteral("FrameSize"), kFrameSize },
+        { QStringLiteral("Frame"), kFrame },
+        { QStringLiteral("FrameBorderOut"), kFrameBorderOut },
+        { QStringLiteral("FrameBorderIn"), kFrameBorderIn },
+        { QStringLiteral("FrameBorderOutShow"), kFrameBorderOutShow },
+        { QStringLiteral("FrameColor"), kFrameColor },
+        { QStringLiteral("FrameColorBack1"), kFrameColorBack1 },
+        { QStringLiteral("FrameColorTransparent"), kFrameColorTransparent },
+        { QStringLiteral("FrameColorBack2"), kFrameColorBack2 },
+        { QStringLiteral("FrameColorTloType"), kFrameColorTloType },
+        { QStringLiteral("FrameLineCurve"), kFrameLineCurve },
+        { QStringLiteral("FrameLineDown"), kFrameLineDown },
+        { QStringLiteral("SignatureFrameTransparancy"), kSignatureFrameTransparancy },
+        { QStringLiteral("SignatureFrameType"), kSignatureFrameType },
+        { QStringLiteral("SignatureFrameFill"), kSignatureFrameFill },
+        { QStringLiteral("SignatureFrameAlign"), kSignatureFrameAlign },
+        { QStringLiteral("SignatureFrameBorder"), kSignatureFrameBorder },
+        { QStringLiteral("SignatureFrameFontColor"), kSignatureFrameFontColor },
+        { QStringLiteral("SignatureFrameFontSize"), kSignatureFrameFontSize },
+        { QStringLiteral("SignatureFrameFontName"), kSignatureFrameFontName },
+        { QStringLiteral("Align"), kAlign },
+        { QStringLiteral("CenterV"), kCenterV },
+        { QStringLiteral("CenterVMargin"), kCenterVMargin },
+        { QStringLiteral("CenterH"), kCenterH },
+        { QStringLiteral("CenterHMargin"), kCenterHMargin },
+        { QStringLiteral("X"), kX },
+        { QStringLiteral("Y"), kY },
+        { QStringLiteral("XTO"), kXTO },
+        { QStringLiteral("YTO"), kYTO },
+        { QStringLiteral("LineColor"), kLineColor },
+        { QStringLiteral("LineStyle"), kLineStyle },
+        { QStringLiteral("LineWidth"), kLineWidth },
+        { QStringLiteral("LineTransparancy"), kLineTransparancy },
+        { QStringLiteral("LineBrushFrom"), kLineBrushFrom },
+        { QStringLiteral("LineBrushTo"), kLineBrushTo },
+        { QStringLiteral("LineBrushStyle"), kLineBrushStyle },
+        { QStringLiteral("LineBegin"), kLineBegin },
+        { QStringLiteral("LineEnd"), kLineEnd },
+        { QStringLiteral("Text"), kText },
+    };
+    return map;
+}
+
+} // namespace
+
+QString RozmiarNaTekst(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    return liczbaNaTekst(std::round(value * 100.0) / 100.0, 15);
+}
+
+bool ElementDoZapisu(const GF_DaneItem& item)
+{
+    if (item.TypeItem == GF_TypPusty)
+        return false;
+    // A text from an older file may carry only its drawn text: it is written too.
+    if (item.TypeItem == GF_TypTekst && item.TextR.isEmpty() && item.TextD.isEmpty())
+        return false;
+    return true;
+}
+
+void ZapiszElement(GF_DaneItem& item, PP_Settings& store, bool withoutPhotos, const QString& prefix)
+{
+    const QString head = QStringLiteral("GF_Item") + prefix + u'_';
+    auto put = [&](QLatin1String key, const QString& value) { store.DodajLinie(head + key + u'=' + value); };
+    auto str = [&](QLatin1String key, const QString& value) { put(key, bezNowychLinii(value)); };
+    auto num = [&](QLatin1String key, int value) { put(key, QString::number(value)); };
+    auto size = [&](QLatin1String key, double value) { put(key, RozmiarNaTekst(value)); };
+    auto exact = [&](QLatin1String key, double value) { put(key, dokladnaNaTekst(value)); };
+    auto pos = [&](QLatin1String key, double value) { put(key, pozycjaNaTekst(value)); };
+    const QString infoCode = QString::fromUtf16(KodNowejLiniiOpisu);
+    const QString textCode = QString::fromUtf16(KodNowejLiniiTekstu);
+
+    const int t = item.TypeItem;
+    const GF_ParametryGraficzneGrupy& s = item.Style;
+    const GF_KadrZdjecia& c = item.Crop;
+    const GF_ParametryLinii& l = item.LineParams;
+
+    if (!withoutPhotos)
+        str(QLatin1String("ImgFileName"), item.ImgFileName);
+    str(QLatin1String("ImgFileNameMD5"), item.ImgFileNameMD5);
+    if (t == GF_TypZnak) {
+        str(QLatin1String("CharFont"), item.CharFont);
+        str(QLatin1String("CharLitera"), item.CharLitera);
+        exact(QLatin1String("CharScalaX"), item.CharScalaX);
+        exact(QLatin1String("CharScalaY"), item.CharScalaY);
+    }
+    if (t == GF_TypOsoba) {
+        num(QLatin1String("PersonGroup"), item.PersonGroup);
+        num(QLatin1String("PersonSex"), item.PersonSex);
+        put(QLatin1String("PersonInfo"), zakodujNoweLinie(item.PersonInfo, infoCode));
+        str(QLatin1String("PersonForename"), item.PersonForename);
+        str(QLatin1String("PersonSurename"), item.PersonSurename);
+        str(QLatin1String("PersonFamilyname"), item.PersonFamilyname);
+        str(QLatin1String("PersonBirthDate"), item.PersonBirthDate);
+        str(QLatin1String("PersonDeathDate"), item.PersonDeathDate);
+        num(QLatin1String("GenoID"), item.GenoID);
+    }
+    size(QLatin1String("Width"), item.Width);
+    size(QLatin1String("Height"), item.Height);
+    num(QLatin1String("TypeItem"), item.TypeItem);
+    if (item.ClipItemID >= 1)
+        num(QLatin1String("ClipItemID"), item.ClipItemID);
+    if (item.ClipID >= 1)
+        num(QLatin1String("ClipID"), item.ClipID);
+    if (t == GF_TypTekst) {
+        put(QLatin1String("TextR"), zakodujNoweLinie(item.TextR, textCode));
+        put(QLatin1String("TextD"), zakodujNoweLinie(item.TextD, textCode));
+        str(QLatin1String("TextFont"), item.TextFont);
+        num(QLatin1String("TextColor"), item.TextColor);
+        num(QLatin1String("TextSize"), item.TextSize);
+        num(QLatin1String("TextShadowColor"), item.TextShadowColor);
+        num(QLatin1String("TextShadow"), item.TextShadow);
+        num(QLatin1String("TextAlign"), item.TextAlign);
+    }
+    if (t == GF_TypOsoba || t == GF_TypObraz) {
+        size(QLatin1String("PI_X1"), c.PI_X1);
+        size(QLatin1String("PI_Y1"), c.PI_Y1);
+        size(QLatin1String("PI_X2"), c.PI_X2);
+        size(QLatin1String("PI_Y2"), c.PI_Y2);
+        exact(QLatin1String("PI_Scale"), c.PI_Scale);
+        size(QLatin1String("PI_ScaleInner"), c.PI_ScaleInner);
+        size(QLatin1String("PI_ImgW"), c.PI_ImgW);
+        size(QLatin1String("PI_ImgH"), c.PI_ImgH);
+    }
+    num(QLatin1String("FrameText"), s.FrameText);
+    num(QLatin1String("FramePerson"), s.FramePerson);
+    size(QLatin1String("FrameSize"), s.FrameSize);
+    num(QLatin1String("Frame"), s.Frame);
+    num(QLatin1String("FrameBorderOut"), s.FrameBorderOut);
+    num(QLatin1String("FrameBorderIn"), s.FrameBorderIn);
+    num(QLatin1String("FrameBorderOutShow"), s.FrameBorderOutShow ? 1 : 0);
+    num(QLatin1String("FrameColor"), s.FrameColor);
+    num(QLatin1String("FrameColorBack1"), s.FrameColorBack1);
+    num(QLatin1String("FrameColorTransparent"), s.FrameColorTransparent);
+    num(QLatin1String("FrameColorBack2"), s.FrameColorBack2);
+    num(QLatin1String("FrameColorTloType"), s.FrameColorTloType);
+    num(QLatin1String("FrameLineCurve"), s.FrameLineCurve ? 1 : 0);
+    num(QLatin1String("FrameLineDown"), s.FrameLineDown ? 1 : 0);
+    const int captionAlpha = std::clamp(s.SignatureFrameTransparancy, 0, 100);
+    if (t == GF_TypZnak) {
+        num(QLatin1String("SignatureFrameTransparancy"), captionAlpha);
+        num(QLatin1String("SignatureFrameType"), s.SignatureFrameType);
+        num(QLatin1String("SignatureFrameFill"), s.SignatureFrameFill);
+    }
+    if (t == GF_TypOsoba) {
+        num(QLatin1String("SignatureFrameType"), s.SignatureFrameType);
+        num(QLatin1String("SignatureFrameFill"), s.SignatureFrameFill);
+        num(QLatin1String("SignatureFrameAlign"), s.SignatureFrameAlign);
+        num(QLatin1String("SignatureFrameBorder"), s.SignatureFrameBorder);
+        num(QLatin1String("SignatureFrameFontColor"), s.SignatureFrameFontColor);
+        num(QLatin1String("SignatureFrameTransparancy"), captionAlpha);
+        num(QLatin1String("SignatureFrameFontSize"), s.SignatureFrameFontSize);
+        str(QLatin1String("SignatureFrameFontName"), s.SignatureFrameFontName);
+    }
+    if (t == GF_TypTekst || t == GF_TypObraz) {
+        num(QLatin1String("Align"), item.Align);
+        num(QLatin1String("CenterV"), item.CenterV);
+        size(QLatin1String("CenterVMargin"), item.CenterVMargin);
+        num(QLatin1String("CenterH"), item.CenterH);
+        size(QLatin1String("CenterHMargin"), item.CenterHMargin);
+    }
+    pos(QLatin1String("X"), item.X);
+    pos(QLatin1String("Y"), item.Y);
+    if (t == GF_TypLinia) {
+        pos(QLatin1String("XTO"), item.XTO);
+        pos(QLatin1String("YTO"), item.YTO);
+        num(QLatin1String("LineColor"), l.LineColor);
+        num(QLatin1String("LineStyle"), l.LineStyle);
+        size(QLatin1String("LineWidth"), l.LineWidth);
+        num(QLatin1String("LineTransparancy"), l.LineTransparancy);
+        num(QLatin1String("LineBrushFrom"), l.LineBrushFrom);
+        num(QLatin1String("LineBrushTo"), l.LineBrushTo);
+        num(QLatin1String("LineBrushStyle"), l.LineBrushStyle);
+        num(QLatin1String("LineBegin"), l.LineBegin);
+        num(QLatin1String("LineEnd"), l.LineEnd);
+    }
+}
+
+bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& value, QString* error)
+{
+    const auto it = klucze().constFind(key);
+    if (it == klucze().constEnd())
+        return true; // an unknown key is ignored
+    GF_ParametryGraficzneGrupy& s = item.Style;
+    GF_KadrZdjecia& c = item.Crop;
+    GF_ParametryLinii& l = item.LineParams;
+
+    int v = 0;
+    auto integer = [&]() {
+        if (TekstNaIntScisle(value, v))
+            return true;
+        if (error)
+            *error = QStringLiteral("Niepoprawna liczba całkowita w kluczu %1: \"%2\"").arg(key, value);
+        return false;
+    };
+    auto size = [&](double def) { return TekstNaDouble(value, def, true); };
+    const QString infoCode = QString::fromUtf16(KodNowejLiniiOpisu);
+    const QString textCode = QString::fromUtf16(KodNowejLiniiTekstu);
+
+    switch (*it) {
+    case kImgFileName:
+        item.ImgFileName = value;
+        return true;
+    case kImgFileNameMD5:
+        item.ImgFileNameMD5 = value;
+        return true;
+    case kCharFont:
+        item.CharFont = value;
+        return true;
+    case kCharLitera:
+        item.CharLitera = value;
+        return true;
+    case kCharScalaX:
+        item.CharScalaX = size(2);
+        return true;
+    case kCharScalaY:
+        item.CharScalaY = size(2);
+        return true;
+    case kPersonInfo:
+        item.PersonInfo = odkodujNoweLinie(value, infoCode);
+        return true;
+    case kPersonForename:
+        item.PersonForename = value;
+        return true;
+    case kPersonSurename:
+        item.PersonSurename = value;
+        return true;
+    case kPersonFamilyname:
+        item.PersonFamilyname = value;
+        return true;
+    case kPersonBirthDate:
+        item.PersonBirthDate = value;
+        return true;
+    case kPersonDeathDate:
+        item.PersonDeathDate = value;
+        return true;
+    case kWidth:
+        item.Width = size(50);
+        return true;
+    case kHeight:
+        item.Height = size(50);
+        return true;
+    case kTextR:
+        item.TextR = odkodujNoweLinie(value, textCode);
+        return true;
+    case kTextD:
+        item.TextD = odkodujNoweLinie(value, textCode);
+        return true;
+    case kText:
+        item.Text = odkodujNoweLinie(value, textCode);
+        return true;
+    case kTextFont:
+        item.TextFont = value;
+        return true;
+    case kPI_X1:
+        c.PI_X1 = size(-1);
+        return true;
+    case kPI_Y1:
+        c.PI_Y1 = size(-1);
+        return true;
+    case kPI_X2:
+        c.PI_X2 = size(-1);
+        return true;
+    case kPI_Y2:
+        c.PI_Y2 = size(-1);
+        return true;
+    case kPI_Scale:
+        c.PI_Scale = size(1);
+        return true;
+    case kPI_ScaleInner:
+        c.PI_ScaleInner = size(1);
+        return true;
+    case kPI_ImgW:
+        c.PI_ImgW = size(0);
+        return true;
+    case kPI_ImgH:
+        c.PI_ImgH = size(0);
+        return true;
+    case kFrameSize:
+        s.FrameSize = size(1);
+        return true;
+    case kFrameBorderOutShow:
+        s.FrameBorderOutShow = TekstNaInt(value, 1) == 1;
+        return true;
+    case kSignatureFrameFontName:
+        s.SignatureFrameFontName = value;
+        return true;
+    case kCenterVMargin:
+        item.CenterVMargin = size(2);
+        return true;
+    case kCenterHMargin:
+        item.CenterHMargin = size(2);
+        return true;
+    case kLineWidth:
+        l.LineWidth = size(0.5);
+        return true;
+    default:
+        break;
+    }
+
+    // Every other key holds an integer, read strictly.
+    if (!integer())
+        return false;
+    switch (*it) {
+    case kPersonGroup:
+        // A group outside the ten known ones is the undetermined group.
+        item.PersonGroup = (v >= 0 && v <= 9) ? v : 9;
+        break;
+    case kPersonSex:
+        item.PersonSex = v;
+        break;
+    case kGenoID:
+        item.GenoID = v;
+        break;
+    case kTypeItem:
+        // An unknown kind is read as a cleared slot, which nothing draws or saves.
+        item.TypeItem = CzyZnanyTyp(v) ? v : GF_TypPusty;
+        break;
+    case kClipItemID:
+        item.ClipItemID = v < 1 ? -1 : v;
+        break;
+    case kClipID:
+        item.ClipID = v < 1 ? -1 : v;
+        break;
+    case kTextColor:
+        item.TextColor = v;
+        break;
+    case kTextSize:
+        item.TextSize = std::max(v, 1);
+        break;
+    case kTextShadowColor:
+        item.TextShadowColor = v;
+        break;
+    case kTextShadow:
+        item.TextShadow = v;
+        break;
+    case kTextAlign:
+        item.TextAlign = v;
+        break;
+    case kFrameText:
+        s.FrameText = v;
+        break;
+    case kFramePerson:
+        s.FramePerson = v;
+        break;
+    case kFrame:
+        s.Frame = v;
+        break;
+    case kFrameBorderOut:
+        s.FrameBorderOut = v;
+        break;
+    case kFrameBorderIn:
+        s.FrameBorderIn = v;
+        break;
+    case kFrameColor:
+        s.FrameColor = v;
+        break;
+    case kFrameColorBack1:
+        s.FrameColorBack1 = v;
+        break;
+    case kFrameColorTransparent:
+        s.FrameColorTransparent = v;
+        break;
+    case kFrameColorBack2:
+        s.FrameColorBack2 = v;
+        break;
+    case kFrameColorTloType:
+        s.FrameColorTloType = v;
+        break;
+    case kFrameLineCurve:
+        s.FrameLineCurve = v == 1;
+        break;
+    case kFrameLineDown:
+        s.FrameLineDown = v == 1;
+        break;
+    case kSignatureFrameTransparancy:
+        s.SignatureFrameTransparancy = std::clamp(v, 0, 100);
+        break;
+    case kSignatureFrameType:
+        s.SignatureFrameType = v;
+        break;
+    case kSignatureFrameFill:
+        s.SignatureFrameFill = v;
+        break;
+    case kSignatureFrameAlign:
+        s.SignatureFrameAlign = (v < 0 || v > 2) ? 1 : v;
+        break;
+    case kSignatureFrameBorder:
+        s.SignatureFrameBorder = v;
+        break;
+    case kSignatureFrameFontColor:
+        s.SignatureFrameFontColor = v;
+        break;
+    case kSignatureFrameFontSize:
+        s.SignatureFrameFontSize = std::max(v, 1);
+        break;
+    case kAlign:
+        item.Align = v;
+        break;
+    case kCenterV:
+        item.CenterV = v;
+        break;
+    case kCenterH:
+        item.CenterH = v;
+        break;
+    case kX:
+        item.X = v;
+        break;
+    case kY:
+        item.Y = v;
+        break;
+    case kXTO:
+        item.XTO = v;
+        break;
+    case kYTO:
+        item.YTO = v;
+        break;
+    case kLineColor:
+        l.LineColor = v;
+        break;
+    case kLineStyle:
+        l.LineStyle = v;
+        break;
+    case kLineTransparancy:
+        l.LineTransparancy = std::clamp(v, 10, 100);
+        break;
+    case kLineBrushFrom:
+        l.LineBrushFrom = v;
+        break;
+    case kLineBrushTo:
+        l.LineBrushTo = v;
+        break;
+    case kLineBrushStyle:
+        l.LineBrushStyle = v;
+        break;
+    case kLineBegin:
+        l.LineBegin = v;
+        break;
+    case kLineEnd:
+        l.LineEnd = v;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+namespace {
+
+bool zapiszElementy(GF_Dane& list, PP_Settings& store, bool withoutPhotos)
+{
+    for (size_t p = 0; p < list.Elementy.size(); ++p) {
+        GF_DaneItem& item = list.Elementy[p];
+        if (!ElementDoZapisu(item))
+            continue;
+        if (item.TypeItem != GF_TypLinia)
+            item.XTO = item.YTO = 0;
+        ZapiszElement(item, store, withoutPhotos, u'_' + QString::number(p + 1));
+    }
+    return true;
+}
+
+bool wczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
+{
+    static const QString head = QStringLiteral("GF_Item_");
+    const QStringList& lines = store.Lines();
+
+    struct Wiersz {
+        int line;
+        int number;
+        qsizetype u;
+        qsizetype e;
+    };
+    std::vector<Wiersz> rows;
+    rows.reserve(size_t(lines.size()));
+    int largest = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (!line.startsWith(head))
+            continue;
+        const qsizetype u = line.indexOf(u'_', head.size());
+        const qsizetype e = line.indexOf(u'=', head.size());
+        int n = 0;
+        if (u < 0 || (e >= 0 && e < u) || !TekstNaIntScisle(line.mid(head.size(), u - head.size()), n)) {
+            if (error)
+                *error = QStringLiteral("Niepoprawny numer elementu w wierszu %1: \"%2\"")
+                             .arg(i + 1)
+                             .arg(line.left(80));
+            return false;
+        }
+        if (e < 0)
+            continue; // a line without "=" names nothing
+        largest = std::max(largest, n);
+        rows.push_back({ i, n, u, e });
+    }
+
+    // Numbers below 1 are never item numbers: each gets a fresh number above every number of the file.
+    if (list.OstatnieID < largest)
+        list.OstatnieID = largest;
+    QHash<int, int> byNumber; // file number -> slot index
+    for (const Wiersz& r : rows) {
+        const QString& line = lines.at(r.line);
+        int index;
+        const auto found = byNumber.constFind(r.number);
+        if (found != byNumber.constEnd()) {
+            index = *found;
+        } else {
+            GF_DaneItem* existing = r.number >= 1 ? list.ZnajdzPoID(r.number, false) : nullptr;
+            if (existing) {
+                index = int(existing - list.Elementy.data());
+            } else {
+                GF_DaneItem item;
+                item.ItemID = r.number >= 1 ? r.number : -1;
+                list.Dodaj(std::move(item));
+                index = list.LiczbaElementow() - 1;
+            }
+            byNumber.insert(r.number, index);
+        }
+        const QString key = line.mid(r.u + 1, r.e - r.u - 1);
+        const QString value = line.mid(r.e + 1);
+        QString why;
+        if (!WczytajKluczElementu(list.Elementy[size_t(index)], key, value, &why)) {
+            if (error)
+                *error = QStringLiteral("Błąd w wierszu %1: %2").arg(r.line + 1).arg(why);
+            return false;
+        }
+    }
+
+    for (GF_DaneItem& item : list.Elementy) {
+        if (item.TypeItem == GF_TypTekst && item.TextD.isEmpty())
+            item.TextD = item.Text;
+        if (item.TypeItem == GF_TypZnak)
+            ZbudujKsztaltZnaku(item);
+    }
+    ZwolnijNieistniejaceZnaki(list);
+    return true;
+}
+
+} // namespace
+
+bool SerializujElementy(GF_Dane& list, PP_Settings& store, bool reading, bool withoutPhotos, QString* error)
+{
+    if (reading)
+        return wczytajElementy(list, store, error);
+    return zapiszElementy(list, store, withoutPhotos);
+}

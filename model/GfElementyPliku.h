@@ -1,0 +1,27 @@
+#pragma once
+// Item lines of project files: "GF_Item_" + item number + "_" + key + "=" + value.
+
+#include <QString>
+
+class GF_Dane;
+class PP_Settings;
+struct GF_DaneItem;
+
+/// Line-break code of PersonInfo.
+inline constexpr char16_t KodNowejLiniiOpisu[] = u"#@#";
+/// Line-break code of TextR, TextD and Text.
+inline constexpr char16_t KodNowejLiniiTekstu[] = u"#X$X#";
+
+/// Writing: appends the lines of every written item in list order (numbers are positions + 1).
+/// Reading: builds the items from the store's lines; false with an error text on a malformed line.
+bool SerializujElementy(
+    GF_Dane& list, PP_Settings& store, bool reading, bool withoutPhotos, QString* error = nullptr);
+/// True for an item the writer writes: not a cleared slot, and a text only with TextR or TextD.
+bool ElementDoZapisu(const GF_DaneItem& item);
+/// Appends the lines of one item; prefix is "_" + the item number.
+void ZapiszElement(GF_DaneItem& item, PP_Settings& store, bool withoutPhotos, const QString& prefix);
+/// Applies one read key to an item; false with an error text when an integer value is malformed.
+bool WczytajKluczElementu(
+    GF_DaneItem& item, const QString& key, const QString& value, QString* error = nullptr);
+/// Rounds to two decimals (halves away from zero) and writes the shortest form with the user's decimal mark.
+QString RozmiarNaTekst(double value);

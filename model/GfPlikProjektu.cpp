@@ -1,0 +1,300 @@
+#include "model/GfPlikProjektu.h"
+
+#include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+const QString kProject = QStringLiteral("GF_Project");
+const QString kBackground = QStringLiteral("GF_Background");
+const QString kCorners = QStringLiteral("GF_Corners");
+
+// A string list as delimited text: entries joined by commas, quoted only when they need it.
+QString listaNaTekst(const QStringList& list)
+{
+    QStringList parts;
+    parts.reserve(list.size());
+    for (const QString& entry : list) {
+        if (entry.contains(u' ') || entry.contains(u',') || entry.contains(u'"')) {
+            QString q = entry;
+            q.replace(QLatin1String("\""), QLatin1String("\"\""));
+            parts.append(u'"' + q + u'"');
+        } else {
+            parts.append(entry);
+        }
+    }
+    return parts.join(u',');
+}
+
+QStringList tekstNaListe(const QString& text)
+{
+    QStringList list;
+    if (text.trimmed().isEmpty())
+        return list;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
+                    current += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                current += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            list.append(current.trimmed());
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    list.append(current.trimmed());
+    return list;
+}
+
+void serializujGrupy(GF_WachlarzProjekt& project, PP_Settings& st, bool reading)
+{
+    for (int i = 0; i < project.LiczbaGrup && i < GF_WachlarzProjekt::MaxGrup; ++i) {
+        GF_ParametryGraficzneGrupy& g = project.Grupy[size_t(i)];
+        const QString n = QString::number(i);
+        st.ValueInt(reading, kProject, QStringLiteral("FramePerson_") + n, g.FramePerson, g.FramePerson);
+        st.ValueColor(
+            reading, kProject, QStringLiteral("FrameBorderOut_") + n, g.FrameBorderOut, g.FrameBorderOut);
+        st.ValueColor(
+            reading, kProject, QStringLiteral("FrameBorderIn_") + n, g.FrameBorderIn, g.FrameBorderIn);
+        st.ValueColor(reading, kProject, QStringLiteral("FrameColor_") + n, g.FrameColor, g.FrameColor);
+        st.ValueInt(
+            reading, kProject, QStringLiteral("SFrameType_") + n, g.SignatureFrameType, g.SignatureFrameType);
+        st.ValueColor(
+            reading, kProject, QStringLiteral("SFrameFill_") + n, g.SignatureFrameFill, g.SignatureFrameFill);
+        st.ValueInt(reading, kProject, QStringLiteral("SFrameAlign_") + n, g.SignatureFrameAlign,
+            g.SignatureFrameAlign);
+        st.ValueColor(reading, kProject, QStringLiteral("SFrameBorder_") + n, g.SignatureFrameBorder,
+            g.SignatureFrameBorder);
+        st.ValueColor(reading, kProject, QStringLiteral("SFrameFontColor_") + n, g.SignatureFrameFontColor,
+            g.SignatureFrameFontColor);
+        st.ValueString(reading, kProject, QStringLiteral("SFrameFontName_") + n, g.SignatureFrameFontName,
+            g.SignatureFrameFontName);
+        st.ValueInt(reading, kProject, QStringLiteral("SFrameFontSize_") + n, g.SignatureFrameFontSize,
+            g.SignatureFrameFontSize);
+        // The caption visibility is read, so it is written too.
+        st.ValueInt(reading, kProject, QStringLiteral("SFrameTransparent_") + n, g.SignatureFrameTransparancy,
+            g.SignatureFrameTransparancy);
+        if (reading) {
+            g.SignatureFrameTransparancy = std::clamp(g.SignatureFrameTransparancy, 0, 100);
+            if (g.SignatureFrameAlign < 0 || g.SignatureFrameAlign > 2)
+                g.SignatureFrameAlign = 1;
+            g.SignatureFrameFontSize = std::max(g.SignatureFrameFontSize, 1);
+        }
+    }
+}
+
+void serializujProjekt(GF_WachlarzProjekt& project, PP_Settings& st, bool reading)
+{
+    if (reading) {
+        // A page without a size cannot be drawn: a missing, broken or zero size takes the default.
+        const double w
+            = TekstNaDouble(st.ReadString(kProject, QStringLiteral("Width"), QString()), 29.7, true);
+        const double h
+            = TekstNaDouble(st.ReadString(kProject, QStringLiteral("Height"), QString()), 21.0, true);
+        project.Width = w > 0 ? w : 29.7;
+        project.Height = h > 0 ? h : 21.0;
+    } else {
+        st.DodajLinie(kProject + QStringLiteral("_Width=") + RozmiarNaTekst(project.Width));
+        st.DodajLinie(kProject + QStringLiteral("_Height=") + RozmiarNaTekst(project.Height));
+    }
+    st.ValueInt(reading, kProject, QStringLiteral("NextID"), project.NextID, project.NextID);
+    if (reading)
+        project.PhotoAspect = 0.75;
+    st.ValueInt(reading, kProject, QStringLiteral("Line1Type"), 1, project.Line1Type);
+    st.ValueInt(reading, kProject, QStringLiteral("Line2Type"), 8, project.Line2Type);
+    st.ValueInt(reading, kProject, QStringLiteral("Line3Type"), 7, project.Line3Type);
+    GF_ParametryLinii& l = project.DomyslnaLinia;
+    st.ValueColor(reading, kProject, QStringLiteral("Default_LineColor"), 128, l.LineColor);
+    st.ValueInt(reading, kProject, QStringLiteral("Default_LineStyle"), 0, l.LineStyle);
+    st.ValueReal(reading, kProject, QStringLiteral("Default_LineWidth"), 1.5, l.LineWidth);
+    st.ValueInt(reading, kProject, QStringLiteral("Default_LineTransparancy"), 100, l.LineTransparancy);
+    st.ValueColor(reading, kProject, QStringLiteral("Default_LineBrushFrom"), 128, l.LineBrushFrom);
+    st.ValueColor(reading, kProject, QStringLiteral("Default_LineBrushTo"), 0xFFFFFF, l.LineBrushTo);
+    st.ValueInt(reading, kProject, QStringLiteral("Default_LineBrushStyle"), 1, l.LineBrushStyle);
+    st.ValueInt(reading, kProject, QStringLiteral("Default_LineBegin"), 1, l.LineBegin);
+    st.ValueInt(reading, kProject, QStringLiteral("Default_LineEnd"), 0, l.LineEnd);
+    if (reading)
+        l.LineTransparancy = std::clamp(l.LineTransparancy, 10, 100);
+    serializujGrupy(project, st, reading);
+}
+
+bool maLinieGF(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String("GF_"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString nazwaDoKomunikatu(const QString& path)
+{
+    return path.isEmpty() ? QStringLiteral("nowy projekt") : path;
+}
+
+} // namespace
+
+void SerializujTlo(GF_Tlo& t, PP_Settings& st, bool reading)
+{
+    st.ValueColor(reading, kBackground, QStringLiteral("ColorFrom"), 0xFFFFFF, t.ColorFrom);
+    st.ValueColor(reading, kBackground, QStringLiteral("ColorTo"), 0x8080, t.ColorTo);
+    st.ValueInt(reading, kBackground, QStringLiteral("GradientType"), 9, t.GradientType);
+    st.ValueInt(reading, kBackground, QStringLiteral("Type"), 1, t.Type);
+    st.ValueInt(reading, kBackground, QStringLiteral("Texture"), 0, t.Texture);
+    st.ValueString(reading, kBackground, QStringLiteral("TextureCustomFile"), QString(), t.TextureCustomFile);
+    st.ValueInt(reading, kBackground, QStringLiteral("Snow"), 1, t.Snow);
+    st.ValueColor(reading, kBackground, QStringLiteral("SnowColor"), 0xFFFFFF, t.SnowColor);
+    st.ValueString(reading, kBackground, QStringLiteral("Theme"), QStringLiteral("KLAS_dr4"), t.Theme);
+    st.ValueBool(reading, kBackground, QStringLiteral("ThemeProportional"), true, t.ThemeProportional);
+    st.ValueColor(reading, kBackground, QStringLiteral("ThemeColorRoot"), t.ThemeColorRoot, t.ThemeColorRoot);
+    st.ValueBool(reading, kBackground, QStringLiteral("ThemeShow"), t.ThemeShow, t.ThemeShow);
+    QString order = listaNaTekst(t.ThemeColorLeafRandomVector);
+    st.ValueString(reading, kBackground, QStringLiteral("ThemeColorLeafRandomVector"), QString(), order);
+    if (reading) {
+        t.ThemeColorLeafRandomVector = tekstNaListe(order);
+        t.PreviewColorLeafRandomVector = t.ThemeColorLeafRandomVector;
+        // The drawing walks the order entry by entry: a short, long or stray order is made anew.
+        if (!PoprawnaKolejnoscLisci(t, t.ThemeColorLeafRandomVector)) {
+            LosujKoloryLisci(t);
+            t.ThemeColorLeafRandomVector = t.PreviewColorLeafRandomVector;
+        }
+    }
+    st.ValueColor(reading, kBackground, QStringLiteral("ThemeColorLeafGroup_1"), t.ThemeColorLeafGroup_1,
+        t.ThemeColorLeafGroup_1);
+    st.ValueColor(reading, kBackground, QStringLiteral("ThemeColorLeafGroup_2"), t.ThemeColorLeafGroup_2,
+        t.ThemeColorLeafGroup_2);
+    st.ValueColor(reading, kBackground, QStringLiteral("ThemeColorLeafGroup_3"), t.ThemeColorLeafGroup_3,
+        t.ThemeColorLeafGroup_3);
+    st.ValueReal(reading, kBackground, QStringLiteral("ThemeMarginBottom"), 0, t.ThemeMarginBottom);
+    st.ValueReal(reading, kBackground, QStringLiteral("ThemeMarginLeft"), 1, t.ThemeMarginLeft);
+    st.ValueReal(reading, kBackground, QStringLiteral("ThemeMarginRight"), 1, t.ThemeMarginRight);
+    st.ValueReal(reading, kBackground, QStringLiteral("ThemeMarginTop"), 5, t.ThemeMarginTop);
+}
+
+void SerializujNarozniki(GF_Narozniki& c, PP_Settings& st, bool reading)
+{
+    if (reading)
+        st.SetFilter(kCorners);
+    st.ValueString(
+        reading, kCorners, QStringLiteral("CornersFont"), QStringLiteral("TarnikaFont"), c.CornersFont);
+    st.ValueString(reading, kCorners, QStringLiteral("Char"), QStringLiteral("D"), c.Char);
+    st.ValueInt(reading, kCorners, QStringLiteral("Type"), 1, c.Type);
+    st.ValueColor(reading, kCorners, QStringLiteral("Color"), 24158, c.Color);
+    st.ValueReal(reading, kCorners, QStringLiteral("Width"), 4, c.Width);
+    st.ValueReal(reading, kCorners, QStringLiteral("Height"), 4, c.Height);
+    st.ValueReal(reading, kCorners, QStringLiteral("MarginLeft"), 1, c.MarginLeft);
+    st.ValueReal(reading, kCorners, QStringLiteral("MarginRight"), 1, c.MarginRight);
+    st.ValueReal(reading, kCorners, QStringLiteral("MarginTop"), 0, c.MarginTop);
+    st.ValueReal(reading, kCorners, QStringLiteral("MarginBottom"), 0, c.MarginBottom);
+    st.ValueBool(reading, kCorners, QStringLiteral("TopLeftVisible"), true, c.TopLeftVisible);
+    st.ValueBool(reading, kCorners, QStringLiteral("TopRightVisible"), true, c.TopRightVisible);
+    st.ValueBool(reading, kCorners, QStringLiteral("BottomLeftVisible"), true, c.BottomLeftVisible);
+    st.ValueBool(reading, kCorners, QStringLiteral("BottomRightVisible"), true, c.BottomRightVisible);
+    if (reading)
+        st.ClearFilter();
+}
+
+bool WczytajProjektZLinii(
+    GF_WachlarzProjekt& project, const QStringList& lines, const QString& nazwaPliku, QString* error)
+{
+    if (!maLinieGF(lines)) {
+        if (error)
+            *error
+                = QStringLiteral("Plik [%1] nie jest plikiem projektu!").arg(nazwaDoKomunikatu(nazwaPliku));
+        return false;
+    }
+    // The file is read into a copy; the project changes only when the whole file has been read.
+    GF_WachlarzProjekt fresh = project;
+    fresh.NazwaPliku = nazwaPliku;
+    fresh.Settings.Clear();
+    fresh.Settings.UstawLinie(lines);
+    DomyslneParametryLinii(fresh.DomyslnaLinia);
+    fresh.Dane.UsunTyp(GF_TypWszystkie);
+    fresh.Dane.Wyczysc();
+    fresh.Dane.OstatnieID = 1;
+    SerializujTlo(fresh.Tlo, fresh.Settings, true);
+    SerializujNarozniki(fresh.Narozniki, fresh.Settings, true);
+    serializujProjekt(fresh, fresh.Settings, true);
+    QString why;
+    if (!SerializujElementy(fresh.Dane, fresh.Settings, true, false, &why)) {
+        if (error)
+            *error = QStringLiteral("Plik projektu [%1] jest uszkodzony. %2")
+                         .arg(nazwaDoKomunikatu(nazwaPliku), why);
+        return false;
+    }
+    // New signs must not share a clip-region number with a sign of the file.
+    for (const GF_DaneItem& item : fresh.Dane.Elementy)
+        if (item.TypeItem == GF_TypZnak && item.ClipID > fresh.NextID)
+            fresh.NextID = item.ClipID;
+    project = std::move(fresh);
+    return true;
+}
+
+bool WczytajProjekt(GF_WachlarzProjekt& project, QIODevice& device, const QString& nazwaPliku, QString* error)
+{
+    if (!device.isReadable()) {
+        if (error)
+            *error = QStringLiteral("Nie można odczytać pliku projektu [%1]!")
+                         .arg(nazwaDoKomunikatu(nazwaPliku));
+        return false;
+    }
+    return WczytajProjektZLinii(project, PP_Settings::DekodujLinie(device.readAll()), nazwaPliku, error);
+}
+
+bool WczytajPlikProjektu(GF_WachlarzProjekt& project, const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Nie można odczytać pliku projektu [%1]!").arg(path);
+        return false;
+    }
+    return WczytajProjekt(project, file, path, error);
+}
+
+void ZbudujLinieProjektu(GF_WachlarzProjekt& project, bool withoutPhotos)
+{
+    PP_Settings& st = project.Settings;
+    st.Clear();
+    serializujProjekt(project, st, false);
+    SerializujTlo(project.Tlo, st, false);
+    SerializujNarozniki(project.Narozniki, st, false);
+    SerializujElementy(project.Dane, st, false, withoutPhotos);
+}
+
+bool ZapiszProjekt(GF_WachlarzProjekt& project, QIODevice& device, bool withoutPhotos, QString* error)
+{
+    ZbudujLinieProjektu(project, withoutPhotos);
+    return project.Settings.SaveToDevice(device, error);
+}
+
+bool ZapiszPlikProjektu(GF_WachlarzProjekt& project, const QString& path, bool withoutPhotos, QString* error)
+{
+    ZbudujLinieProjektu(project, withoutPhotos);
+    QString why;
+    if (!project.Settings.SaveToFile(path, &why)) {
+        if (error)
+            *error = QStringLiteral("Nie można zapisać projektu do pliku [%1]!").arg(path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,231 @@
+#include "model/Pp_settings.h"
+
+#include "model/Globalneunit.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cmath>
+
+QStringList PP_Settings::DekodujLinie(const QByteArray& bytes)
+{
+    QString text;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        text = QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+    } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        text = QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+    } else if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (n >= 2 && n % 2 == 0 && b[1] == 0 && b[0] != 0) {
+        // No mark, but the first character is plain ASCII in UTF-16 little-endian order.
+        text = QStringDecoder(QStringDecoder::Utf16LE)(bytes);
+    } else {
+        text = QString::fromUtf8(bytes);
+    }
+
+    QStringList lines;
+    const QChar* d = text.constData();
+    const qsizetype len = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < len; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c == u'\r' || c == u'\n') {
+            lines.append(QString(d + start, i - start));
+            if (c == u'\r' && i + 1 < len && d[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < len)
+        lines.append(QString(d + start, len - start));
+    return lines;
+}
+
+QByteArray PP_Settings::ZakodujLinie(const QStringList& lines)
+{
+    qsizetype chars = 0;
+    for (const QString& l : lines)
+        chars += l.size() + 2;
+    QString text;
+    text.reserve(chars);
+    for (const QString& l : lines) {
+        text += l;
+        text += QLatin1String("\r\n");
+    }
+    QByteArray out("\xFF\xFE", 2);
+    out += QStringEncoder(QStringEncoder::Utf16LE)(text);
+    return out;
+}
+
+bool PP_Settings::LoadFromFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        if (error)
+            *error = QStringLiteral("Plik [%1] nie istnieje!").arg(path);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Nie można odczytać pliku [%1]!").arg(path);
+        return false;
+    }
+    return LoadFromDevice(file, error);
+}
+
+bool PP_Settings::LoadFromDevice(QIODevice& device, QString* error)
+{
+    const QByteArray bytes = device.readAll();
+    if (bytes.isEmpty() && !device.atEnd()) {
+        if (error)
+            *error = QStringLiteral("Nie można odczytać pliku!");
+        return false;
+    }
+    m_lines = DekodujLinie(bytes);
+    return true;
+}
+
+bool PP_Settings::SaveToFile(const QString& path, QString* error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("Nie można zapisać pliku [%1]!").arg(path);
+        return false;
+    }
+    if (!SaveToDevice(file, error) || !file.commit()) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("Nie można zapisać pliku [%1]!").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool PP_Settings::SaveToDevice(QIODevice& device, QString* error) const
+{
+    const QByteArray bytes = ZakodujLinie(m_lines);
+    if (device.write(bytes) != bytes.size()) {
+        if (error)
+            *error = QStringLiteral("Nie można zapisać pliku!");
+        return false;
+    }
+    return true;
+}
+
+void PP_Settings::SetFilter(const QString& prefix)
+{
+    m_filtered.clear();
+    for (const QString& line : std::as_const(m_lines))
+        if (line.startsWith(prefix, Qt::CaseSensitive))
+            m_filtered.append(line);
+}
+
+const QString* PP_Settings::Znajdz(const QString& section, const QString& key) const
+{
+    const QString name = section + u'_' + key.trimmed();
+    const qsizetype n = name.size();
+    for (const QString& line : ActiveList()) {
+        if (line.size() > n && line.at(n) == u'=' && line.startsWith(name, Qt::CaseInsensitive))
+            return &line;
+    }
+    return nullptr;
+}
+
+namespace {
+QString wartosc(const QString& line)
+{
+    return line.mid(line.indexOf(u'=') + 1);
+}
+} // namespace
+
+QString PP_Settings::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    const QString* line = Znajdz(section, key);
+    return line ? wartosc(*line) : def;
+}
+
+int PP_Settings::ReadInt(const QString& section, const QString& key, int def) const
+{
+    const QString* line = Znajdz(section, key);
+    int v = def;
+    if (line && TekstNaIntScisle(wartosc(*line), v))
+        return v;
+    return def;
+}
+
+bool PP_Settings::ReadBool(const QString& section, const QString& key, bool def) const
+{
+    const QString* line = Znajdz(section, key);
+    return line ? wartosc(*line) == QLatin1String("1") : def;
+}
+
+double PP_Settings::ReadReal(const QString& section, const QString& key, double def) const
+{
+    const QString* line = Znajdz(section, key);
+    if (!line)
+        return def;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    QString text = wartosc(*line);
+    text.replace(u'#', locale.decimalPoint());
+    bool ok = false;
+    const double v = locale.toDouble(text, &ok);
+    return ok && std::isfinite(v) ? v : def;
+}
+
+void PP_Settings::ValueString(
+    bool reading, const QString& section, const QString& key, const QString& def, QString& variable)
+{
+    if (reading) {
+        variable = ReadString(section, key, def);
+        return;
+    }
+    // A line break in a value would split the line: it is stored as a blank.
+    QString value = variable;
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
+    m_lines.append(section + u'_' + key + u'=' + value);
+}
+
+void PP_Settings::ValueInt(bool reading, const QString& section, const QString& key, int def, int& variable)
+{
+    if (reading)
+        variable = ReadInt(section, key, def);
+    else
+        m_lines.append(section + u'_' + key + u'=' + QString::number(variable));
+}
+
+void PP_Settings::ValueBool(
+    bool reading, const QString& section, const QString& key, bool def, bool& variable)
+{
+    if (reading)
+        variable = ReadBool(section, key, def);
+    else
+        m_lines.append(section + u'_' + key + u'=' + (variable ? u'1' : u'0'));
+}
+
+void PP_Settings::ValueReal(
+    bool reading, const QString& section, const QString& key, double def, double& variable)
+{
+    if (reading)
+        variable = ReadReal(section, key, def);
+    else
+        m_lines.append(section + u'_' + key.trimmed() + u'=' + RealNaTekst(variable));
+}
+
+QString PP_Settings::RealNaTekst(double value)
+{
+    if (!std::isfinite(value))
+        value = 0.0;
+    QString text = QString::number(value, 'g', 15);
+    text.replace(u'.', u'#');
+    text.replace(u',', u'#');
+    return text;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The line store behind project and template files: "section_key=value" lines with typed accessors
+// that either read a value (with a default) or append a line, and UTF-16 load and save.
+
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+/// A list of "section_key=value" lines read from and written to one UTF-16 text file.
+class PP_Settings {
+public:
+    PP_Settings() = default;
+
+    /// Every line, in file order.
+    const QStringList& Lines() const { return m_lines; }
+    /// Lines selected by the last SetFilter (empty when no filter is set).
+    const QStringList& FilteredLines() const { return m_filtered; }
+    /// FilteredLines when it holds a line, else Lines.
+    const QStringList& ActiveList() const { return m_filtered.isEmpty() ? m_lines : m_filtered; }
+
+    /// Replaces Lines (FilteredLines is not touched).
+    void UstawLinie(const QStringList& lines) { m_lines = lines; }
+    /// Appends one line as it is.
+    void DodajLinie(const QString& line) { m_lines.append(line); }
+
+    /// Decodes file bytes into lines: UTF-16LE (with or without byte-order mark), UTF-16BE or UTF-8 with
+    /// their marks, or UTF-8 without one; lines end at CR LF, CR or LF.
+    static QStringList DekodujLinie(const QByteArray& bytes);
+    /// Encodes lines as UTF-16LE with a byte-order mark, each line ended by CR LF.
+    static QByteArray ZakodujLinie(const QStringList& lines);
+
+    /// Lines := the lines of the file. A file that is missing or cannot be read leaves the store as it
+    /// was and gives false with an error text.
+    bool LoadFromFile(const QString& path, QString* error = nullptr);
+    /// Lines := the lines read from an open device.
+    bool LoadFromDevice(QIODevice& device, QString* error = nullptr);
+    /// Writes Lines to the file through a temporary file that replaces the old one only when complete.
+    bool SaveToFile(const QString& path, QString* error = nullptr) const;
+    /// Writes Lines to an open device.
+    bool SaveToDevice(QIODevice& device, QString* error = nullptr) const;
+
+    /// Empties both lists.
+    void Clear()
+    {
+        m_lines.clear();
+        m_filtered.clear();
+    }
+    /// FilteredLines := the lines of Lines that begin with prefix (case-sensitive).
+    void SetFilter(const QString& prefix);
+    /// Empties FilteredLines.
+    void ClearFilter() { m_filtered.clear(); }
+
+    /// Value of the first active line named section_key (key trimmed; letter case ignored), or the default.
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    /// As ReadString, converted as an integer ("$1F" and "0x1F" hexadecimal); not an integer: the default.
+    int ReadInt(const QString& section, const QString& key, int def) const;
+    /// As ReadString: true exactly when the value is "1".
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+    /// As ReadString with every "#" read as the user's decimal mark; not a finite number: the default.
+    double ReadReal(const QString& section, const QString& key, double def) const;
+
+    /// Reading: variable := ReadString. Writing: appends section_key=variable (line breaks become blanks).
+    void ValueString(
+        bool reading, const QString& section, const QString& key, const QString& def, QString& variable);
+    /// Reading: variable := ReadInt. Writing: appends the decimal integer.
+    void ValueInt(bool reading, const QString& section, const QString& key, int def, int& variable);
+    /// As ValueInt, for a colour.
+    void ValueColor(bool reading, const QString& section, const QString& key, int def, int& variable)
+    {
+        ValueInt(reading, section, key, def, variable);
+    }
+    /// Reading: variable := ReadBool. Writing: appends "1" or "0".
+    void ValueBool(bool reading, const QString& section, const QString& key, bool def, bool& variable);
+    /// Reading: variable := ReadReal. Writing: appends the shortest form (15 digits) with "#" as decimal
+    /// mark.
+    void ValueReal(bool reading, const QString& section, const QString& key, double def, double& variable);
+
+    /// The written form of a real: up to 15 significant digits, "#" in place of the decimal mark.
+    static QString RealNaTekst(double value);
+
+private:
+    const QString* Znajdz(const QString& section, const QString& key) const;
+
+    QStringList m_lines;
+    QStringList m_filtered;
+};
