@@ -1,0 +1,102 @@
+#pragma once
+// The exporter: draws the current project's page into a document of the PDF layer and writes it as
+// a protected PDF, or renders it into a PNG or JPEG picture. It also holds the current project
+// pointer and its working-picture folder for the whole program, and the unit conversions.
+
+#include "render/PdfLibrary.h"
+
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+class GF_WachlarzProjekt;
+struct GF_Tlo;
+
+/// Export kinds of GF_WachlarzDraw::Export.
+enum GF_ExportMode : int {
+    GF_ExportPdf = 1, ///< protected PDF at a file the user chose
+    GF_ExportPng = 2, ///< PNG picture at a dpi
+    GF_ExportJpeg = 3, ///< JPEG picture at a dpi
+    GF_ExportPdfFolder = 10, ///< protected PDF in the program's PDF export folder (same as 1)
+};
+
+class GF_WachlarzDraw;
+
+/// The theme the export found in the catalog for a project.
+struct GF_ExportTheme {
+    bool Found = false; ///< the name is in the catalog (it is then the view's current theme)
+    bool IsPicture = false; ///< a picture theme (drawn over the whole page) rather than a vector shape
+    QString FilePath; ///< the picture of a picture theme
+
+    bool operator==(const GF_ExportTheme&) const = default;
+};
+
+/// What the export takes from the page view and from the layer drawing code. Each member may be
+/// left empty: the export then leaves that step out (with no member at all the page is empty).
+struct GF_ExportSource {
+    /// The page size in points as the view computes it for the project. Empty: the project's
+    /// Width × Height in cm converted to points.
+    std::function<QSizeF(const GF_WachlarzProjekt& project)> PageSize;
+    /// Looks a theme name up in the view's catalog and makes it the view's current theme.
+    std::function<GF_ExportTheme(const QString& name)> FindTheme;
+    /// Background, snow and the vector theme's outlines (called only for a found vector theme).
+    std::function<void(GF_WachlarzDraw& draw)> DrawGround;
+    /// The corner ornaments.
+    std::function<void(GF_WachlarzDraw& draw)> DrawCorners;
+    /// The project's items in list order.
+    std::function<void(GF_WachlarzDraw& draw)> DrawItems;
+};
+
+/// The exporter; one global instance gWachlarzDraw.
+class GF_WachlarzDraw {
+public:
+    /// Points per inch; fixed.
+    static constexpr double PointsPerInch = 72.0;
+
+    GF_WachlarzProjekt* Project = nullptr; ///< the current project
+    int LibraryInstance = 0; ///< PDF layer document of the export under way (0 outside an export)
+    double ShapeScaleX = 1.0; ///< scale of the shape being turned into a path
+    double ShapeScaleY = 1.0;
+    double ShapeOffsetX = 0.0; ///< offset of that shape on the page
+    double ShapeOffsetY = 0.0;
+    double PageWidthPt = 0.0; ///< page size in points, as the PDF layer reports it after SetupPage
+    double PageHeightPt = 0.0;
+    QString MediaFolder; ///< folder of the project's working pictures
+    GF_ExportSource Source; ///< view and layer drawing the export uses
+
+    /// Builds the page of project and writes it: modes 1 and 10 a protected PDF, 2 a PNG, 3 a JPEG
+    /// at dpi. Returns whether the output file was written; error receives why not. The output file
+    /// is replaced only by a complete new file; no temporary file stays behind. Another mode builds
+    /// the page, writes nothing and returns false.
+    bool Export(GF_WachlarzProjekt* project, const QString& output, int mode, int dpi, const QString& mediaFolder,
+        QString* error = nullptr);
+    /// Sets up the page of the document under way and reads its size back.
+    void SetupPage();
+    /// The document under way, or nullptr outside an export.
+    PdfDocument* Document() const { return PdfLibrary::Document(LibraryInstance); }
+
+    /// ThemePending when preferSecond and it is not empty, else Theme.
+    static QString GetThemeName(const GF_Tlo& background, bool preferSecond);
+
+    static double CmToPt(double x) { return x * (1.0 / 2.54) * PointsPerInch; }
+    static double MmToPt(double x) { return CmToPt(x * 0.1); }
+    static double PtToCm(double x) { return x / PointsPerInch * 2.54; }
+    static double CmToMm(double x) { return x * 10.0; }
+
+    /// The width of a new photo in points: CmToPt of the program setting DefaultPictureWidth (3 cm
+    /// while the setting is not a positive number).
+    static double DefaultPhotoWidth();
+    /// DefaultPhotoWidth divided by the current project's photo aspect (0.75 when there is no
+    /// project or its aspect is not a positive number).
+    double DefaultPhotoHeight() const;
+
+    /// The page size in points for a project (the source's, else the project's cm converted).
+    QSizeF PageSizeFor(const GF_WachlarzProjekt& project) const;
+};
+
+/// Default width of a new photo, cm, used while the program setting holds no positive value.
+inline constexpr double GF_DefaultPictureWidthCm = 3.0;
+
+/// The program's one exporter.
+extern GF_WachlarzDraw gWachlarzDraw;

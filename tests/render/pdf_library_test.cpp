@@ -1,0 +1,384 @@
+// The PDF layer: its display list, the PDF file read back by poppler and qpdf, and the PNG/JPEG pages.
+
+#include "render/PdfLibrary.h"
+#include "pdf_tools.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+namespace {
+
+const QString kPolish = QStringLiteral("Zażółć gęślą jaźń");
+
+double cmToPt(double cm) { return cm / 2.54 * 72.0; }
+
+// A picture with four coloured quarters, written as PNG.
+QString writeQuarters(const QString& folder, QSize size = QSize(200, 100))
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    const int w = size.width() / 2, h = size.height() / 2;
+    p.fillRect(0, 0, w, h, Qt::red);
+    p.fillRect(w, 0, size.width() - w, h, Qt::green);
+    p.fillRect(0, h, w, size.height() - h, Qt::blue);
+    p.fillRect(w, h, size.width() - w, size.height() - h, Qt::yellow);
+    p.end();
+    const QString path = folder + QStringLiteral("/quarters.png");
+    image.save(path);
+    return path;
+}
+
+// A page with every kind of drawing: shading, boxes, circle, ellipse, paths, clip, picture, text.
+void drawSamplePage(PdfDocument& doc, const QString& picture)
+{
+    doc.SetPageSize(300, 200);
+    doc.SetOrigin(1);
+    doc.DefineLinearShading(QStringLiteral("Test1"), 0, 0, { 0.9, 0.9, 1.0 }, 300, 0, { 1.0, 1.0, 0.8 });
+    doc.FillWithShading(QStringLiteral("Test1"));
+    doc.DrawBox(0, 0, 300, 200, 1);
+    doc.SetFillColor(0.8, 0.1, 0.1);
+    doc.SetLineColor(0, 0, 0.5);
+    doc.SetLineWidth(2);
+    doc.DrawBox(10, 10, 60, 40, 2);
+    doc.DrawRoundedBox(80, 10, 60, 40, 8, 2);
+    doc.SetFillColor(0.1, 0.6, 0.2);
+    doc.DrawCircle(180, 30, 20, 1);
+    doc.SetTransparency(50);
+    doc.DrawEllipse(230, 30, 60, 30, 1);
+    doc.SetTransparency(0);
+    doc.StartPath(10, 70);
+    doc.BezierTo(40, 60, 60, 120, 90, 110);
+    doc.LineTo(20, 130);
+    doc.ClosePath();
+    doc.DrawPath(2);
+    doc.SetLineDash(6, 3);
+    doc.DrawLine(10, 150, 140, 150);
+    doc.SetLineDash(0, 0);
+    doc.SaveState();
+    doc.StartPath(160, 70);
+    doc.BezierTo(200, 60, 280, 70, 290, 110);
+    doc.LineTo(160, 130);
+    doc.ClosePath();
+    doc.ClipToPath();
+    const int image = doc.AddImageFromFile(picture, 6);
+    if (doc.SelectImage(image) == 1)
+        doc.DrawImage(160, 60, 130, 75);
+    doc.RestoreState();
+    const int font = doc.AddTrueTypeFontSubset(QStringLiteral("DejaVu Sans"), kPolish, 0);
+    doc.SelectFont(font);
+    doc.SetTextSize(14);
+    doc.SetTextColor(0.1, 0.1, 0.1);
+    doc.SetTextAlignment(1);
+    doc.DrawTextBox(10, 160, 280, 30, kPolish, 1);
+}
+
+} // namespace
+
+// The display list keeps each call with the state it is drawn in, and save/restore bring state back.
+TEST(PdfLibraryRecord, BoxesPathsAndStateAreRecorded)
+{
+    PdfDocument doc;
+    doc.SetPageSize(200, 100);
+    doc.SetFillColor(PdfColor::FromPlatform(0x0000FF)); // red in the lowest byte
+    doc.SetLineColor(0, 0, 1);
+    doc.SetLineWidth(3);
+    doc.DrawBox(10, 20, 30, 40, 2);
+    doc.SaveState();
+    doc.SetFillColor(0, 1, 0);
+    doc.SetTransparency(40);
+    doc.StartPath(0, 0);
+    doc.LineTo(10, 0);
+    doc.BezierTo(10, 5, 5, 10, 0, 10);
+    doc.ClosePath();
+    doc.DrawPath(1);
+    doc.RestoreState();
+    doc.DrawCircle(50, 50, 5, 1);
+    doc.DrawEllipse(100, 50, 30, 10, 0);
+
+    const auto boxes = doc.OpsOf(PdfOpKind::DrawBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Rect, QRectF(10, 20, 30, 40));
+    EXPECT_EQ(boxes[0].Option, 2);
+    EXPECT_EQ(boxes[0].State.Fill, (PdfColor { 1, 0, 0 }));
+    EXPECT_EQ(boxes[0].State.Line, (PdfColor { 0, 0, 1 }));
+    EXPECT_DOUBLE_EQ(boxes[0].State.LineWidth, 3);
+
+    const auto paths = doc.OpsOf(PdfOpKind::DrawPath);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].State.Fill, (PdfColor { 0, 1, 0 }));
+    EXPECT_EQ(paths[0].State.Transparency, 40);
+    EXPECT_EQ(paths[0].Path.boundingRect(), QRectF(0, 0, 10, 10));
+    EXPECT_EQ(paths[0].Path.fillRule(), Qt::OddEvenFill);
+
+    const auto circles = doc.OpsOf(PdfOpKind::DrawCircle);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_EQ(circles[0].Rect, QRectF(45, 45, 10, 10));
+    EXPECT_EQ(circles[0].State.Fill, (PdfColor { 1, 0, 0 })); // restored
+    EXPECT_EQ(circles[0].State.Transparency, 0);
+    EXPECT_EQ(doc.OpsOf(PdfOpKind::DrawEllipse)[0].Rect, QRectF(85, 45, 30, 10));
+}
+
+// A shading becomes the fill until a colour is set; unknown shadings and non-finite values are ignored.
+TEST(PdfLibraryRecord, ShadingsAndBadNumbers)
+{
+    PdfDocument doc;
+    doc.DefineLinearShading(QStringLiteral("Test1"), 0, 0, { 1, 0, 0 }, 100, 0, { 0, 0, 1 });
+    doc.FillWithShading(QStringLiteral("Test1"));
+    doc.DrawBox(0, 0, 100, 100, 1);
+    doc.FillWithShading(QStringLiteral("nothing"));
+    doc.DrawBox(0, 0, 50, 50, 1);
+    doc.SetFillColor(0, 1, 0);
+    doc.DrawBox(0, 0, 25, 25, 1);
+    doc.DrawBox(std::nan(""), 0, 1, 1, 1);
+    doc.DrawLine(0, 0, INFINITY, 1);
+
+    const auto boxes = doc.OpsOf(PdfOpKind::DrawBox);
+    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_TRUE(boxes[0].State.Shading.has_value());
+    EXPECT_EQ(boxes[0].State.Shading->To, QPointF(100, 0));
+    EXPECT_TRUE(boxes[1].State.Shading.has_value());
+    EXPECT_FALSE(boxes[2].State.Shading.has_value());
+    EXPECT_TRUE(doc.OpsOf(PdfOpKind::DrawLine).empty());
+}
+
+// Fonts: a missing face is refused by AddTrueTypeFont only; measures grow with the size and wrap.
+TEST(PdfLibraryText, FontsAndMeasures)
+{
+    PdfDocument doc;
+    EXPECT_EQ(doc.AddTrueTypeFont(QStringLiteral("No Such Face Anywhere"), 1), 0);
+    EXPECT_NE(doc.AddTrueTypeFontSubset(QStringLiteral("No Such Face Anywhere"), QStringLiteral("abc"), 0), 0);
+    const int bold = doc.AddTrueTypeFont(QStringLiteral("DejaVu Sans [Bold]"), 1);
+    ASSERT_NE(bold, 0);
+    EXPECT_TRUE(doc.FontFor(bold, 10).bold());
+    const int plain = doc.AddTrueTypeFontSubset(QStringLiteral("DejaVu Sans"), kPolish, 0);
+    doc.SelectFont(plain);
+    doc.SetTextSize(10);
+    const double w10 = doc.TextWidth(kPolish);
+    const double line10 = doc.TextMetric(2);
+    doc.SetTextSize(20);
+    EXPECT_NEAR(doc.TextWidth(kPolish), 2 * w10, 0.05 * w10);
+    EXPECT_NEAR(doc.TextMetric(2), 2 * line10, 0.05 * line10);
+    EXPECT_GT(doc.TextMetric(4), 0.0);
+    // Two lines: the width of the wider, the height of two lines; a narrow box wraps into more lines.
+    const QString two = QStringLiteral("Ala\nma kota i psa");
+    EXPECT_DOUBLE_EQ(doc.TextWidth(two), doc.TextWidth(QStringLiteral("ma kota i psa")));
+    EXPECT_NEAR(doc.WrappedTextHeight(1000, two), 2 * doc.TextMetric(2), 0.01);
+    EXPECT_NEAR(doc.WrappedTextHeight(doc.TextWidth(QStringLiteral("ma kota")) + 1, two), 3 * doc.TextMetric(2), 0.01);
+}
+
+// A saved PDF has the exact page size, opens without a password, allows printing only and keeps Polish text.
+TEST(PdfLibraryFile, PageSizeTextAndProtection)
+{
+    QTemporaryDir dir;
+    PdfDocument doc;
+    doc.SetPageSize(cmToPt(21.0), cmToPt(29.7));
+    const int font = doc.AddTrueTypeFontSubset(QStringLiteral("DejaVu Sans"), kPolish, 0);
+    doc.SelectFont(font);
+    doc.SetTextSize(18);
+    doc.DrawTextBox(50, 50, 400, 100, kPolish, 1);
+    doc.Encrypt(QStringLiteral("{OWNER}"), QString(), 2,
+        PdfDocument::MakePermissions(true, false, false, false, false, false, false, true));
+    const QString file = dir.filePath(QStringLiteral("a4.pdf"));
+    QString error;
+    ASSERT_TRUE(doc.Save(file, &error)) << error.toStdString();
+
+    const QSizeF size = pdftools::pageSize(file);
+    EXPECT_NEAR(size.width(), 595.276, 0.01);
+    EXPECT_NEAR(size.height(), 841.89, 0.01);
+    EXPECT_TRUE(pdftools::text(file).contains(kPolish));
+
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(file).constData()); // no password
+    int r = 0, p = 0;
+    EXPECT_TRUE(pdf.isEncrypted(r, p));
+    EXPECT_EQ(r, 6);
+    EXPECT_TRUE(pdf.allowPrintHighRes());
+    EXPECT_TRUE(pdf.allowPrintLowRes());
+    EXPECT_FALSE(pdf.allowModifyAll());
+    EXPECT_FALSE(pdf.allowModifyOther());
+    EXPECT_FALSE(pdf.allowExtractAll());
+    EXPECT_FALSE(pdf.allowModifyAnnotation());
+    EXPECT_EQ(pdftools::filesIn(dir.path()), QStringList { QStringLiteral("a4.pdf") });
+}
+
+// A large photo is stored in the PDF at no more than 300 dpi of the box it is drawn into.
+TEST(PdfLibraryFile, PhotosAreStoredAtMost300Dpi)
+{
+    QTemporaryDir dir;
+    const QString picture = writeQuarters(dir.path(), QSize(3000, 1500));
+    PdfDocument doc;
+    doc.SetPageSize(300, 300);
+    ASSERT_EQ(doc.SelectImage(doc.AddImageFromFile(picture, 6)), 1);
+    doc.DrawImage(10, 10, 144, 72); // 2 × 1 inch
+    const QString file = dir.filePath(QStringLiteral("photo.pdf"));
+    ASSERT_TRUE(doc.Save(file));
+
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(file).constData());
+    int images = 0;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        for (auto& [name, image] : page.getImages()) {
+            ++images;
+            EXPECT_LE(image.getDict().getKey("/Width").getIntValue(), 600);
+            EXPECT_LE(image.getDict().getKey("/Height").getIntValue(), 300);
+            EXPECT_GE(image.getDict().getKey("/Width").getIntValue(), 590);
+        }
+    }
+    EXPECT_EQ(images, 1);
+}
+
+// An unreadable picture gives no handle; a file replaced after it was added does not change the page.
+TEST(PdfLibraryFile, PicturesAreReadWhenAdded)
+{
+    QTemporaryDir dir;
+    PdfDocument doc;
+    EXPECT_EQ(doc.AddImageFromFile(dir.filePath(QStringLiteral("missing.jpg"))), 0);
+    QFile junk(dir.filePath(QStringLiteral("junk.jpg")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    EXPECT_EQ(doc.AddImageFromFile(junk.fileName()), 0);
+    EXPECT_EQ(doc.SelectImage(0), 0);
+
+    doc.SetPageSize(72, 72);
+    const QString path = dir.filePath(QStringLiteral("tempfile.png"));
+    QImage red(10, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(path);
+    ASSERT_EQ(doc.SelectImage(doc.AddImageFromFile(path)), 1);
+    doc.DrawImage(0, 0, 72, 72);
+    QImage blue(10, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    blue.save(path);
+    EXPECT_EQ(doc.RenderPage(72).pixel(36, 36), qRgb(255, 0, 0));
+}
+
+struct RasterCase {
+    int format;
+    const char* suffix;
+    int dpi;
+    QSize size;
+};
+
+class PdfLibraryRaster : public testing::TestWithParam<RasterCase> { };
+
+// A4 pages come out at the expected pixel size and carry their dpi in the file.
+TEST_P(PdfLibraryRaster, A4SizeAndDpi)
+{
+    const RasterCase c = GetParam();
+    QTemporaryDir dir;
+    PdfDocument doc;
+    doc.SetPageSize(cmToPt(21.0), cmToPt(29.7));
+    doc.SetFillColor(0, 0, 1);
+    doc.DrawBox(0, 0, 72, 72, 1);
+    const QString file = dir.filePath(QStringLiteral("page.") + QLatin1String(c.suffix));
+    QString error;
+    ASSERT_TRUE(doc.RenderPageToFile(c.dpi, 1, c.format, file, &error)) << error.toStdString();
+    QImageReader reader(file);
+    EXPECT_EQ(QString::fromLatin1(reader.format()), QString::fromLatin1(c.suffix));
+    const QImage image = reader.read();
+    EXPECT_EQ(image.size(), c.size);
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, c.dpi, 0.5);
+    EXPECT_NEAR(image.dotsPerMeterY() * 0.0254, c.dpi, 0.5);
+    const QRgb inBox = image.pixel(c.dpi / 2, c.dpi / 2);
+    EXPECT_LT(qRed(inBox), 30);
+    EXPECT_GT(qBlue(inBox), 220);
+    EXPECT_EQ(image.pixel(image.width() - 5, image.height() - 5) | 0xFF000000, qRgb(255, 255, 255) | 0xFF000000);
+    EXPECT_EQ(pdftools::filesIn(dir.path()).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PdfLibraryRaster,
+    testing::Values(RasterCase { PdfRenderPng, "png", 144, QSize(1191, 1684) },
+        RasterCase { PdfRenderPng, "png", 300, QSize(2481, 3508) },
+        RasterCase { PdfRenderJpeg, "jpeg", 144, QSize(1191, 1684) },
+        RasterCase { PdfRenderJpeg, "jpeg", 300, QSize(2481, 3508) }));
+
+// The raster size of A1 at 300 dpi is computed, and a page too large for memory is refused with a message.
+TEST(PdfLibraryRasterLimits, A1SizeAndRefusal)
+{
+    EXPECT_EQ(PdfDocument::RasterSize(cmToPt(59.4), cmToPt(84.1), 300), QSize(7016, 9934));
+    QString error;
+    EXPECT_TRUE(PdfDocument::CanRender(cmToPt(59.4), cmToPt(84.1), 300, &error));
+    EXPECT_FALSE(PdfDocument::CanRender(cmToPt(300), cmToPt(200), 300, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("zbyt duża"))) << error.toStdString();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("huge.png"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    PdfDocument doc;
+    doc.SetPageSize(cmToPt(300), cmToPt(200));
+    error.clear();
+    EXPECT_FALSE(doc.RenderPageToFile(300, 1, PdfRenderPng, file, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(pdftools::filesIn(dir.path()), QStringList { QStringLiteral("huge.png") });
+    EXPECT_EQ(testsupport::readAll(file), QByteArray("old"));
+}
+
+// A file that cannot be written is reported, and nothing is left in the target folder.
+TEST(PdfLibraryFile, UnwritableTargetIsReported)
+{
+    QTemporaryDir dir;
+    PdfDocument doc;
+    QString error;
+    EXPECT_FALSE(doc.Save(dir.filePath(QStringLiteral("no/such/folder/a.pdf")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(doc.RenderPageToFile(72, 1, PdfRenderPng, dir.filePath(QStringLiteral("no/such/a.png")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(pdftools::filesIn(dir.path()).isEmpty());
+}
+
+// The PNG page and the PDF rasterised by poppler at the same dpi agree.
+TEST(PdfLibraryFile, PngAgreesWithPopplerRaster)
+{
+    QTemporaryDir dir;
+    const QString picture = writeQuarters(dir.path());
+    PdfDocument doc;
+    drawSamplePage(doc, picture);
+    const QString pdf = dir.filePath(QStringLiteral("sample.pdf"));
+    const QString png = dir.filePath(QStringLiteral("sample.png"));
+    ASSERT_TRUE(doc.Save(pdf));
+    ASSERT_TRUE(doc.RenderPageToFile(144, 1, PdfRenderPng, png));
+    const QImage ours(png);
+    const QImage poppler = pdftools::rasterise(pdf, 144);
+    ASSERT_FALSE(poppler.isNull());
+    EXPECT_EQ(ours.size(), poppler.size());
+    EXPECT_LT(pdftools::meanDifference(ours, poppler), 3.0);
+    // The clipped picture shows its red quarter inside the clip and the page shading outside it.
+    EXPECT_GT(qRed(ours.pixel(2 * 180, 2 * 85)), 200);
+    EXPECT_LT(qGreen(ours.pixel(2 * 180, 2 * 85)), 60);
+    EXPECT_TRUE(pdftools::text(pdf).contains(kPolish));
+}
+
+// A text box under a matrix lands mirrored in the corner square the matrix names.
+TEST(PdfLibraryText, MatrixTextBoxIsMirroredIntoItsSquare)
+{
+    PdfDocument doc;
+    doc.SetPageSize(200, 200);
+    doc.SelectFont(doc.AddTrueTypeFont(QStringLiteral("DejaVu Sans"), 1));
+    const double s = 60, m = 10;
+    doc.SetTextSize(s);
+    doc.DrawTextBoxMatrix(s, s, QStringLiteral("L"), 1, -s, 0, 0, s, 200 - m, 200 - s - m); // top right, mirrored
+    const QImage page = doc.RenderPage(72);
+    double sumX = 0, count = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                EXPECT_TRUE(x >= 200 - m - s - 1 && x <= 200 - m + 1 && y >= m - 1 && y <= m + s + 1) << x << "," << y;
+                sumX += x;
+                ++count;
+            }
+    ASSERT_GT(count, 50);
+    // The stem of an L is on its left; mirrored, the ink leans to the square's right half.
+    EXPECT_GT(sumX / count, 200 - m - s / 2);
+}
