@@ -36,8 +36,9 @@ QString zadeklarowaneKodowanie(const QByteArray& dane)
 bool jestUtf(const QString& nazwa)
 {
     const QString n = nazwa.toUpper();
-    return n.isEmpty() || n == QLatin1String("UTF-8") || n == QLatin1String("UTF8") || n.startsWith(QLatin1String("UTF-16"))
-        || n.startsWith(QLatin1String("UTF-32")) || n == QLatin1String("UTF16") || n == QLatin1String("UTF32");
+    return n.isEmpty() || n == QLatin1String("UTF-8") || n == QLatin1String("UTF8")
+        || n.startsWith(QLatin1String("UTF-16")) || n.startsWith(QLatin1String("UTF-32"))
+        || n == QLatin1String("UTF16") || n == QLatin1String("UTF32");
 }
 
 // Whether the data starts with a byte-order mark or with UTF-16/32 "<" without one.
@@ -68,7 +69,9 @@ bool iconvNaTekst(const QByteArray& dane, const QString& kodowanie, QString& tek
     if (r == size_t(-1)) {
         const qsizetype pozycja = dane.size() - qsizetype(zostalo);
         blad = kodBledu == EILSEQ || kodBledu == EINVAL
-            ? QStringLiteral("Nieprawidłowy znak w kodowaniu %1 (bajt %2 pliku XML).").arg(kodowanie).arg(pozycja)
+            ? QStringLiteral("Nieprawidłowy znak w kodowaniu %1 (bajt %2 pliku XML).")
+                  .arg(kodowanie)
+                  .arg(pozycja)
             : QStringLiteral("Nie można przekodować pliku XML z kodowania %1.").arg(kodowanie);
         return false;
     }
@@ -105,7 +108,8 @@ int numerAtrybutu(QStringView nazwa, QLatin1String prefiks, QStringView& reszta)
     qsizetype i = prefiks.size();
     qint64 k = 0;
     const qsizetype start = i;
-    while (i < nazwa.size() && nazwa.at(i) >= QLatin1Char('0') && nazwa.at(i) <= QLatin1Char('9') && i - start < 9) {
+    while (i < nazwa.size() && nazwa.at(i) >= QLatin1Char('0') && nazwa.at(i) <= QLatin1Char('9')
+        && i - start < 9) {
         k = k * 10 + (nazwa.at(i).unicode() - u'0');
         ++i;
     }
@@ -134,10 +138,23 @@ enum PoleOsoby {
     P_Liczba
 };
 
-const char* const kPolaOsoby[P_Liczba] = { "ID", "ImiePierwsze", "Nazwisko", "Rodowe", "Dataur", "Miejsceur", "Zmarla",
-    "Datazg", "Miejscezg", "Miejscepochowku", "Identyfikator", "Plec", "ROD", "IdZdjecieDomyslne" };
+const char* const kPolaOsoby[P_Liczba] = { "ID", "ImiePierwsze", "Nazwisko", "Rodowe", "Dataur", "Miejsceur",
+    "Zmarla", "Datazg", "Miejscezg", "Miejscepochowku", "Identyfikator", "Plec", "ROD", "IdZdjecieDomyslne" };
 
-enum PoleRodziny { R_ID, R_Maz, R_Zona, R_TYPE_F, R_SK_N, R_SK_D, R_SK_P, R_END, R_END_D, R_END_P, R_DZI, R_Liczba };
+enum PoleRodziny {
+    R_ID,
+    R_Maz,
+    R_Zona,
+    R_TYPE_F,
+    R_SK_N,
+    R_SK_D,
+    R_SK_P,
+    R_END,
+    R_END_D,
+    R_END_P,
+    R_DZI,
+    R_Liczba
+};
 
 const char* const kPolaRodziny[R_Liczba]
     = { "ID", "Maz", "Zona", "TYPE_F", "SK_N", "SK_D", "SK_P", "END", "END_D", "END_P", "DZI" };
@@ -148,7 +165,8 @@ public:
     void dodaj(const QString& nazwa, int slot) { mWpisy.push_back({ nazwa, slot }); }
     void zamknij()
     {
-        std::stable_sort(mWpisy.begin(), mWpisy.end(), [](const Wpis& a, const Wpis& b) { return a.nazwa < b.nazwa; });
+        std::stable_sort(
+            mWpisy.begin(), mWpisy.end(), [](const Wpis& a, const Wpis& b) { return a.nazwa < b.nazwa; });
     }
     // Every slot of the name (a name may fill a field and an extra attribute).
     template <typename F>
@@ -224,7 +242,8 @@ public:
             bool ok = false;
             const int v = id.trimmed().toInt(&ok, 10);
             if (!ok)
-                throw BladLiczby { QStringLiteral("Wartość \"%1\" atrybutu ID nie jest liczbą całkowitą (wiersz %2).")
+                throw BladLiczby { QStringLiteral(
+                    "Wartość \"%1\" atrybutu ID nie jest liczbą całkowitą (wiersz %2).")
                                        .arg(id)
                                        .arg(linia) };
             WT_Miltimedia* wpis = mBaza.ZnajdzZdjecie(v);
@@ -359,28 +378,29 @@ private:
         mZdjecia.push_back({ atrybuty.value(QLatin1String("ID")).toString(), plik, mXml.lineNumber() });
     }
 
-    // Ids of the references 1..n of the element, in order. n is capped by the attributes present; a reference
-    // that is missing or marked adopted (children) is left out.
+    // Ids of the references 1..n of the element, in order of k. Only the indexed attributes present are
+    // visited, so a huge count costs nothing; a missing reference or one marked adopted is left out.
     std::vector<int> odwolania(int n, QLatin1String prefiks)
     {
         std::vector<int> wynik;
         if (n < 1)
             return wynik;
-        n = std::min(n, int(mIndeksowane.size()));
-        std::vector<std::optional<QStringView>> wartosci(size_t(n) + 1);
-        std::vector<char> adopcja(size_t(n) + 1, 0);
+        std::vector<const Indeksowany*> obecne;
+        std::vector<int> adoptowane;
         for (const Indeksowany& w : mIndeksowane) {
             if (w.k > n)
                 continue;
             if (w.adopcja)
-                adopcja[size_t(w.k)] = 1;
+                adoptowane.push_back(w.k);
             else
-                wartosci[size_t(w.k)] = w.wartosc;
+                obecne.push_back(&w);
         }
-        for (int k = 1; k <= n; ++k) {
-            if (adopcja[size_t(k)] || !wartosci[size_t(k)])
+        std::sort(obecne.begin(), obecne.end(),
+            [](const Indeksowany* a, const Indeksowany* b) { return a->k < b->k; });
+        for (const Indeksowany* w : obecne) {
+            if (std::find(adoptowane.begin(), adoptowane.end(), w->k) != adoptowane.end())
                 continue;
-            wynik.push_back(liczba(*wartosci[size_t(k)], QString(prefiks + QString::number(k)), mXml));
+            wynik.push_back(liczba(w->wartosc, QString(prefiks + QString::number(w->k)), mXml));
         }
         return wynik;
     }
@@ -444,9 +464,11 @@ bool WT_Baza::Wczytaj(const QString& plik, bool zeZdjeciami, const QString& fold
     OstatniPlik.clear();
     Wyczysc();
     const qsizetype kropka = plik.lastIndexOf(QLatin1Char('.'));
-    const qsizetype separator = std::max(plik.lastIndexOf(QLatin1Char('/')), plik.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype separator
+        = std::max(plik.lastIndexOf(QLatin1Char('/')), plik.lastIndexOf(QLatin1Char('\\')));
     const QString rozszerzenie = kropka > separator ? plik.mid(kropka).toUpper() : QString();
-    const bool wynik = rozszerzenie == QLatin1String(".GED") ? ImportujGedcom(plik) : WczytajXML(plik, zeZdjeciami);
+    const bool wynik
+        = rozszerzenie == QLatin1String(".GED") ? ImportujGedcom(plik) : WczytajXML(plik, zeZdjeciami);
     if (wynik)
         OstatniPlik = plik;
     return wynik;

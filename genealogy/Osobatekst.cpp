@@ -11,13 +11,22 @@ bool rodoweInne(const WT_Osoba& o)
 }
 
 // The birth surname: the maiden name when given, else the surname.
-const QString& nazwiskoUrodzenia(const WT_Osoba& o) { return o.Rodowe.isEmpty() ? o.Nazwisko : o.Rodowe; }
+const QString& nazwiskoUrodzenia(const WT_Osoba& o)
+{
+    return o.Rodowe.isEmpty() ? o.Nazwisko : o.Rodowe;
+}
 
-QString zOdstepem(const QString& a, const QString& b) { return TrimTekst(a + QLatin1Char(' ') + b); }
+QString zOdstepem(const QString& a, const QString& b)
+{
+    return TrimTekst(a + QLatin1Char(' ') + b);
+}
 
 } // namespace
 
-QString FormatujNazwiskoRodowe(const WT_Osoba& osoba) { return gPrefiksRodowe + osoba.Rodowe; }
+QString FormatujNazwiskoRodowe(const WT_Osoba& osoba)
+{
+    return gPrefiksRodowe + osoba.Rodowe;
+}
 
 QString FormatujNazweOsoby(const WT_Osoba& osoba, int tryb, bool nowaLinia, const QString& wynik)
 {

@@ -38,7 +38,8 @@ QString formatujDzien(TDateTime data)
 bool czytajPunktZapisu(const QString& zapis, int poz, PunktDaty& punkt)
 {
     int d = 0, m = 0, r = 0;
-    if (!liczbaCalkowita(QStringView(zapis).mid(poz, 2), d) || !liczbaCalkowita(QStringView(zapis).mid(poz + 2, 2), m)
+    if (!liczbaCalkowita(QStringView(zapis).mid(poz, 2), d)
+        || !liczbaCalkowita(QStringView(zapis).mid(poz + 2, 2), m)
         || !liczbaCalkowita(QStringView(zapis).mid(poz + 4, 4), r))
         return false;
     if (r > 3000)
@@ -73,9 +74,15 @@ void dopiszPunkt(QString& tekst, const PunktDaty& p, const QString& sufiks, cons
 
 } // namespace
 
-TDateTime TDateTimeZDaty(const QDate& dzien) { return double(kPoczatekDni.daysTo(dzien)); }
+TDateTime TDateTimeZDaty(const QDate& dzien)
+{
+    return double(kPoczatekDni.daysTo(dzien));
+}
 
-QDate DataZTDateTime(TDateTime wartosc) { return kPoczatekDni.addDays(qint64(wartosc)); }
+QDate DataZTDateTime(TDateTime wartosc)
+{
+    return kPoczatekDni.addDays(qint64(wartosc));
+}
 
 QDate ZakodujDate(int rok, int miesiac, int dzien)
 {
@@ -301,7 +308,8 @@ void ParsujDateLiczbowa(PunktDaty& punkt, const QString& tekst)
     int d = 0, m = 0, r = 0;
     switch (t.size()) {
     case 10: {
-        if (!liczbaCalkowita(t.mid(0, 2), d) || !liczbaCalkowita(t.mid(3, 2), m) || !liczbaCalkowita(t.mid(6, 4), r))
+        if (!liczbaCalkowita(t.mid(0, 2), d) || !liczbaCalkowita(t.mid(3, 2), m)
+            || !liczbaCalkowita(t.mid(6, 4), r))
             return;
         const QDate dzien = ZakodujDate(r, m, d);
         if (!dzien.isValid())
@@ -313,7 +321,8 @@ void ParsujDateLiczbowa(PunktDaty& punkt, const QString& tekst)
         return;
     }
     case 7:
-        if (!liczbaCalkowita(t.mid(0, 2), m) || !liczbaCalkowita(t.mid(3, 4), r) || !ZakodujDate(r, m, 1).isValid())
+        if (!liczbaCalkowita(t.mid(0, 2), m) || !liczbaCalkowita(t.mid(3, 4), r)
+            || !ZakodujDate(r, m, 1).isValid())
             return;
         punkt.Dzien = 0;
         punkt.Miesiac = m;
@@ -344,7 +353,10 @@ QString TekstZakresu(const __WTData& data)
     }
 }
 
-QString TekstRoku(const PunktDaty& punkt) { return QString::number(punkt.Rok); }
+QString TekstRoku(const PunktDaty& punkt)
+{
+    return QString::number(punkt.Rok);
+}
 
 QString TekstMiesiaca(const PunktDaty& punkt)
 {

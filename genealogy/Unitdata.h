@@ -77,7 +77,8 @@ struct __WTData {
     /// True when `Punkt1` is empty.
     bool JestPusta() const { return Punkt1.JestPusty(); }
 
-    /// Reads the stored form of the data file ("#QDDMMYYYY" or "#QDDMMYYYY?DDMMYYYY", "#NN#"), else free text.
+    /// Reads the stored form of the data file ("#QDDMMYYYY" or "#QDDMMYYYY?DDMMYYYY", "#NN#"), else free
+    /// text.
     void ParsujZapis(const QString& zapis);
     /// Reads free text such as "około 12-03-1900" or "1900 - 1910"; always true.
     bool ParsujTekst(const QString& tekst);

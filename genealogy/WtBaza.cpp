@@ -89,7 +89,10 @@ int liczbaZPoczatku(const QString& tekst)
     return int(minus ? -wynik : wynik);
 }
 
-int porownajTeksty(const QString& a, const QString& b) { return QString::localeAwareCompare(a, b); }
+int porownajTeksty(const QString& a, const QString& b)
+{
+    return QString::localeAwareCompare(a, b);
+}
 
 template <typename T>
 int trojdrozne(const T& a, const T& b)
@@ -146,11 +149,26 @@ void WT_Baza::Przeindeksuj()
     mIndeksZdjec.wyczysc();
 }
 
-void WT_Baza::DodajOsobe(const WT_Osoba& osoba) { Osoby.push_back(osoba); }
-void WT_Baza::DodajOsobe(WT_Osoba&& osoba) { Osoby.push_back(std::move(osoba)); }
-void WT_Baza::DodajRodzine(const WT_Rodzina& rodzina) { Rodziny.push_back(rodzina); }
-void WT_Baza::DodajRodzine(WT_Rodzina&& rodzina) { Rodziny.push_back(std::move(rodzina)); }
-void WT_Baza::DodajZdjecie(int id, const QString& sciezka) { Zdjecia.push_back({ id, sciezka }); }
+void WT_Baza::DodajOsobe(const WT_Osoba& osoba)
+{
+    Osoby.push_back(osoba);
+}
+void WT_Baza::DodajOsobe(WT_Osoba&& osoba)
+{
+    Osoby.push_back(std::move(osoba));
+}
+void WT_Baza::DodajRodzine(const WT_Rodzina& rodzina)
+{
+    Rodziny.push_back(rodzina);
+}
+void WT_Baza::DodajRodzine(WT_Rodzina&& rodzina)
+{
+    Rodziny.push_back(std::move(rodzina));
+}
+void WT_Baza::DodajZdjecie(int id, const QString& sciezka)
+{
+    Zdjecia.push_back({ id, sciezka });
+}
 
 void WT_Baza::ZarejestrujZdjecie(int id)
 {
@@ -270,8 +288,8 @@ bool PorownajOsoby(const WT_Osoba& a, const WT_Osoba& b, int klucz, bool rosnaco
     int c = 0;
     switch (klucz) {
     case KluczSortowaniaOsob::Zdjecie:
-        c = porownajTeksty(
-            plikZdjeciaBezPobierania(baza, a.IdZdjecieDomyslne), plikZdjeciaBezPobierania(baza, b.IdZdjecieDomyslne));
+        c = porownajTeksty(plikZdjeciaBezPobierania(baza, a.IdZdjecieDomyslne),
+            plikZdjeciaBezPobierania(baza, b.IdZdjecieDomyslne));
         break;
     case KluczSortowaniaOsob::Nazwa:
         c = porownajTeksty(FormatujNazweOsoby(a, TrybNazwyOsoby::NazwiskoImieRodowe, false),
@@ -327,7 +345,10 @@ int WiekOsoby(const WT_Osoba& osoba, const QDate& dzisiaj)
     return lata;
 }
 
-int WiekOsoby(const WT_Osoba& osoba) { return WiekOsoby(osoba, QDate::currentDate()); }
+int WiekOsoby(const WT_Osoba& osoba)
+{
+    return WiekOsoby(osoba, QDate::currentDate());
+}
 
 bool JestDzieckiem(const WT_Osoba& osoba, const QDate& dzisiaj)
 {
@@ -335,11 +356,17 @@ bool JestDzieckiem(const WT_Osoba& osoba, const QDate& dzisiaj)
     return wiek >= 0 && wiek <= 17;
 }
 
-bool JestDzieckiem(const WT_Osoba& osoba) { return JestDzieckiem(osoba, QDate::currentDate()); }
+bool JestDzieckiem(const WT_Osoba& osoba)
+{
+    return JestDzieckiem(osoba, QDate::currentDate());
+}
 
 int GrupaOsoby(const WT_Osoba& osoba, const QDate& dzisiaj)
 {
     return (JestDzieckiem(osoba, dzisiaj) ? 2 : 0) + (osoba.JestKobieta() ? 0 : 1);
 }
 
-int GrupaOsoby(const WT_Osoba& osoba) { return GrupaOsoby(osoba, QDate::currentDate()); }
+int GrupaOsoby(const WT_Osoba& osoba)
+{
+    return GrupaOsoby(osoba, QDate::currentDate());
+}
