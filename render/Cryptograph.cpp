@@ -51,7 +51,8 @@ void Rc4::Apply(char* data, qsizetype size)
         I = static_cast<std::uint8_t>(I + 1);
         J = static_cast<std::uint8_t>(J + S[I]);
         std::swap(S[I], S[J]);
-        data[n] = static_cast<char>(static_cast<std::uint8_t>(data[n]) ^ S[static_cast<std::uint8_t>(S[I] + S[J])]);
+        data[n] = static_cast<char>(
+            static_cast<std::uint8_t>(data[n]) ^ S[static_cast<std::uint8_t>(S[I] + S[J])]);
     }
 }
 
@@ -70,9 +71,8 @@ bool EncryptFileToFile(const QString& source, const QString& target, const QByte
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    const bool ok = CipherStream(in, password, [&out](const char* data, qint64 size) {
-        return out.write(data, size) == size;
-    });
+    const bool ok = CipherStream(
+        in, password, [&out](const char* data, qint64 size) { return out.write(data, size) == size; });
     if (!ok) {
         out.cancelWriting();
         return false;
@@ -89,7 +89,6 @@ bool DecryptFileToStream(const QString& file, const QByteArray& password, QIODev
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    return CipherStream(in, password, [stream](const char* data, qint64 size) {
-        return stream->write(data, size) == size;
-    });
+    return CipherStream(
+        in, password, [stream](const char* data, qint64 size) { return stream->write(data, size) == size; });
 }

@@ -70,8 +70,8 @@ void AddArc(QPainterPath& path, const QRectF& box, double startAngle, double swe
 QFont MakeFont(const QString& family, double pixelSize, bool bold, bool italic)
 {
     QFont font(family);
-    const int pixels = std::isfinite(pixelSize) ? static_cast<int>(std::lround(std::clamp(pixelSize, 1.0, 1.0e5)))
-                                                : 1;
+    const int pixels
+        = std::isfinite(pixelSize) ? static_cast<int>(std::lround(std::clamp(pixelSize, 1.0, 1.0e5))) : 1;
     font.setPixelSize(std::max(1, pixels));
     font.setBold(bold);
     font.setItalic(italic);
@@ -86,8 +86,8 @@ QSizeF MeasureText(const QFont& font, const QString& text)
     return QSizeF(metrics.horizontalAdvance(text), metrics.height());
 }
 
-void DrawTextTop(QPainter& painter, const QPointF& topLeft, const QString& text, const QFont& font,
-    const QColor& colour)
+void DrawTextTop(
+    QPainter& painter, const QPointF& topLeft, const QString& text, const QFont& font, const QColor& colour)
 {
     painter.save();
     painter.setFont(font);

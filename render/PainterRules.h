@@ -54,7 +54,7 @@ QFont MakeFont(const QString& family, double pixelSize, bool bold = false, bool 
 QSizeF MeasureText(const QFont& font, const QString& text);
 
 /// Rule: text is placed by the top-left corner of its line box, not by its baseline.
-void DrawTextTop(QPainter& painter, const QPointF& topLeft, const QString& text, const QFont& font,
-    const QColor& colour);
+void DrawTextTop(
+    QPainter& painter, const QPointF& topLeft, const QString& text, const QFont& font, const QColor& colour);
 
 } // namespace PainterRules

@@ -19,9 +19,15 @@ namespace {
 constexpr int kWhite = 0xFFFFFF;
 
 // Platform colour (red in the lowest byte) from ordinary red, green, blue.
-constexpr int Bgr(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr int Bgr(int r, int g, int b)
+{
+    return r | (g << 8) | (b << 16);
+}
 
-int FromQColor(const QColor& c) { return Bgr(c.red(), c.green(), c.blue()); }
+int FromQColor(const QColor& c)
+{
+    return Bgr(c.red(), c.green(), c.blue());
+}
 
 // The classic desktop values of the system colours, used where the palette has no role.
 int DefaultSystemColour(int index)
@@ -67,22 +73,57 @@ bool PaletteRole(int index, QPalette::ColorGroup& group, QPalette::ColorRole& ro
 {
     group = QPalette::Active;
     switch (index) {
-    case 4: case 15: case 30: role = QPalette::Window; return true;
-    case 5: role = QPalette::Base; return true;
-    case 7: role = QPalette::WindowText; return true;
-    case 8: role = QPalette::Text; return true;
-    case 13: case 29: role = QPalette::Highlight; return true;
-    case 14: role = QPalette::HighlightedText; return true;
-    case 16: role = QPalette::Dark; return true;
-    case 17: group = QPalette::Disabled; role = QPalette::Text; return true;
-    case 18: role = QPalette::ButtonText; return true;
-    case 20: role = QPalette::Light; return true;
-    case 21: role = QPalette::Shadow; return true;
-    case 22: role = QPalette::Midlight; return true;
-    case 23: role = QPalette::ToolTipText; return true;
-    case 24: role = QPalette::ToolTipBase; return true;
-    case 26: role = QPalette::Link; return true;
-    default: return false;
+    case 4:
+    case 15:
+    case 30:
+        role = QPalette::Window;
+        return true;
+    case 5:
+        role = QPalette::Base;
+        return true;
+    case 7:
+        role = QPalette::WindowText;
+        return true;
+    case 8:
+        role = QPalette::Text;
+        return true;
+    case 13:
+    case 29:
+        role = QPalette::Highlight;
+        return true;
+    case 14:
+        role = QPalette::HighlightedText;
+        return true;
+    case 16:
+        role = QPalette::Dark;
+        return true;
+    case 17:
+        group = QPalette::Disabled;
+        role = QPalette::Text;
+        return true;
+    case 18:
+        role = QPalette::ButtonText;
+        return true;
+    case 20:
+        role = QPalette::Light;
+        return true;
+    case 21:
+        role = QPalette::Shadow;
+        return true;
+    case 22:
+        role = QPalette::Midlight;
+        return true;
+    case 23:
+        role = QPalette::ToolTipText;
+        return true;
+    case 24:
+        role = QPalette::ToolTipBase;
+        return true;
+    case 26:
+        role = QPalette::Link;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -217,8 +258,8 @@ bool GetImageSize(const QString& file, int& width, int& height, double& aspect)
     return true;
 }
 
-QString CropImageToFile(const QString& folder, const QString& source, const QString& target, int x, int y, int w,
-    int h)
+QString CropImageToFile(
+    const QString& folder, const QString& source, const QString& target, int x, int y, int w, int h)
 {
     const QString path = target.isEmpty() ? folder + QStringLiteral("tempfile.jpg") : target;
     if (w <= 0 || h <= 0)
@@ -272,8 +313,9 @@ QString ScaleImageToFile(const QString& source, const QString& target, int width
     return WriteImage(scaled, target) ? target : QString();
 }
 
-bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QImage& picture, int fill,
-    bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop, bool border)
+bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QImage& picture,
+    int fill, bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop,
+    bool border)
 {
     painter.save();
     PainterRules::ApplyRenderHints(painter);
@@ -350,11 +392,12 @@ bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow
     return true;
 }
 
-bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QString& file, int fill,
-    bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop, bool border)
+bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QString& file,
+    int fill, bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop,
+    bool border)
 {
-    return DrawPhotoInBox(painter, box, margin, shadow, ReadImage(file), fill, full, outSize, outScale, outPos,
-        dimmed, keepTop, border);
+    return DrawPhotoInBox(painter, box, margin, shadow, ReadImage(file), fill, full, outSize, outScale,
+        outPos, dimmed, keepTop, border);
 }
 
 void DrawRoundTile(QPainter& painter, const QRectF& box, int fill, int alpha, int border, double penWidth,

@@ -13,7 +13,10 @@
 #include <QString>
 
 /// Platform colour of the system colour with index `index` (0..30): negative, as system colours are.
-constexpr int SystemColour(int index) { return static_cast<int>(0xFF000000u | static_cast<unsigned>(index)); }
+constexpr int SystemColour(int index)
+{
+    return static_cast<int>(0xFF000000u | static_cast<unsigned>(index));
+}
 
 /// System colours by their usual names (values as the platform colour ints that files store).
 namespace SysColor {
@@ -88,8 +91,8 @@ bool GetImageSize(const QString& file, int& width, int& height, double& aspect);
 /// Cuts the rectangle (x, y, w, h) of the source picture into a w x h picture written to
 /// `target`, or to folder + "tempfile.jpg" when `target` is empty. Returns the path written,
 /// or an empty text when the source is unreadable, the rectangle empty or the write fails.
-QString CropImageToFile(const QString& folder, const QString& source, const QString& target, int x, int y, int w,
-    int h);
+QString CropImageToFile(
+    const QString& folder, const QString& source, const QString& target, int x, int y, int w, int h);
 
 /// Scales the source into `target` keeping its aspect: the largest size within width x height;
 /// width -1 leaves the width free, height -1 the height, both -1 give a third of each side.
@@ -102,12 +105,14 @@ QString ScaleImageToFile(const QString& source, const QString& target, int width
 /// An unreadable picture draws a white placeholder with a grey halo and returns false.
 /// outSize receives (0, 0, picture width, picture height), outScale the scale, outPos the
 /// picture's offset inside the box.
-bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QImage& picture, int fill,
-    bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop, bool border);
+bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QImage& picture,
+    int fill, bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop,
+    bool border);
 
 /// The same, reading the picture from a file first.
-bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QString& file, int fill,
-    bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop, bool border);
+bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QString& file,
+    int fill, bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop,
+    bool border);
 
 /// One rounded tile: `box` inset by 2 pixels, corner radius `radius`, filled with `fill` at
 /// `alpha` (a vertical gradient to `fill2` when fill2 is neither -1 nor fill) and outlined with

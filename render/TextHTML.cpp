@@ -9,7 +9,10 @@ namespace {
 
 constexpr QChar kNoBreakSpace(0x00A0);
 
-bool Blank(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
+bool Blank(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
 
 // The markup without surrounding blanks and control characters.
 QString TrimMarkup(const QString& markup)
@@ -88,13 +91,17 @@ qsizetype DecodeEntity(const QString& s, qsizetype pos, QString& out)
     if (i == digitsStart || i >= s.size() || s[i] != QChar(';'))
         return 0;
     // Only characters a text can hold: no NUL or other C0 controls but tab, no surrogates.
-    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF) || (value < 0x20 && value != 9))
+    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)
+        || (value < 0x20 && value != 9))
         return 0;
     out += QString::fromUcs4(&value, 1);
     return i + 1 - pos;
 }
 
-double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+double Finite(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
 
 } // namespace
 
@@ -126,7 +133,8 @@ void AddFragment(TextLine& line, const QString& text, TextStyle style)
 void ParseHtmlLine(TextHTML& text, const QString& markupLine)
 {
     QString line = markupLine;
-    for (const char* wrapper : { "<div>", "</div>", "<div align=center>", "<div align=right>", "<div align=left>" })
+    for (const char* wrapper :
+        { "<div>", "</div>", "<div align=center>", "<div align=right>", "<div align=left>" })
         line.replace(QLatin1StringView(wrapper), QString());
 
     TextLine result;

@@ -139,7 +139,8 @@ TEST(ColourHelpers, GdiplusColourCarriesAlpha)
     EXPECT_EQ(GdiplusColor(-1, -5), QColor(255, 255, 255, 0));
 }
 
-// A picture is read by its content, whatever its name says; an empty or broken file is refused with a message.
+// A picture is read by its content, whatever its name says; an empty or broken file is refused with a
+// message.
 TEST_F(ImageHelpers, ReadsByContentAndRefusesEmptyPictures)
 {
     ASSERT_TRUE(WriteBytes(path("png-named.jpg"), EncodeImage(TwoHalves(8, 4), "PNG")));
@@ -156,7 +157,8 @@ TEST_F(ImageHelpers, ReadsByContentAndRefusesEmptyPictures)
 
     ASSERT_TRUE(WriteBytes(path("empty.png"), QByteArray()));
     ASSERT_TRUE(WriteBytes(path("junk.png"), QByteArray("\x89PNG not really", 15)));
-    for (const QString& name : { QStringLiteral("empty.png"), QStringLiteral("junk.png"), QStringLiteral("none.png") }) {
+    for (const QString& name :
+        { QStringLiteral("empty.png"), QStringLiteral("junk.png"), QStringLiteral("none.png") }) {
         QString error;
         EXPECT_TRUE(ReadImage(path(name), &error).isNull()) << name.toStdString();
         EXPECT_TRUE(error.contains(name)) << error.toStdString();
@@ -206,7 +208,8 @@ TEST_F(ImageHelpers, WritesTheFormatTheNameSays)
     EXPECT_TRUE(StartsWith(written, "\xFF\xD8"));
 
     // A target that cannot be written is an empty result, and no stray file is left.
-    EXPECT_TRUE(CropImageToFile(QString(), path("source.png"), path("no/such/dir/x.png"), 0, 0, 4, 4).isEmpty());
+    EXPECT_TRUE(
+        CropImageToFile(QString(), path("source.png"), path("no/such/dir/x.png"), 0, 0, 4, 4).isEmpty());
     EXPECT_FALSE(WriteImage(QImage(), path("null.png")));
     EXPECT_FALSE(QFile::exists(path("null.png")));
 }
@@ -239,10 +242,8 @@ TEST_F(ImageHelpers, ScalingTable)
         QSize expected;
     };
     const Case cases[] = {
-        { "big.png", 300, 300, { 300, 200 } },
-        { "big.png", -1, 100, { 150, 100 } },
-        { "big.png", 90, -1, { 90, 60 } },
-        { "big.png", -1, -1, { 1000, 666 } },
+        { "big.png", 300, 300, { 300, 200 } }, { "big.png", -1, 100, { 150, 100 } },
+        { "big.png", 90, -1, { 90, 60 } }, { "big.png", -1, -1, { 1000, 666 } },
         { "tiny.png", -1, -1, { 1, 1 } }, // never a picture without pixels
     };
     for (const Case& c : cases) {
@@ -266,8 +267,8 @@ TEST_F(ImageHelpers, PhotoBoxPlaceholder)
     canvas.fill(Qt::black);
     QPainter p(&canvas);
     QRect size(9, 9, 9, 9);
-    const bool drawn = DrawPhotoInBox(p, QRect(0, 0, 200, 200), 50, true, path("missing.jpg"), -1, true, &size,
-        nullptr, nullptr, false, true, true);
+    const bool drawn = DrawPhotoInBox(p, QRect(0, 0, 200, 200), 50, true, path("missing.jpg"), -1, true,
+        &size, nullptr, nullptr, false, true, true);
     p.end();
     EXPECT_FALSE(drawn);
     EXPECT_EQ(size, QRect(0, 0, 0, 0));
@@ -289,8 +290,8 @@ TEST_F(ImageHelpers, PhotoBoxFitsAndKeepsTop)
         QRect size;
         double scale = 0;
         QPoint pos;
-        ASSERT_TRUE(DrawPhotoInBox(p, QRect(0, 0, 120, 220), 10, true, wide, 0x000000, true, &size, &scale, &pos,
-            false, keepTop, true));
+        ASSERT_TRUE(DrawPhotoInBox(p, QRect(0, 0, 120, 220), 10, true, wide, 0x000000, true, &size, &scale,
+            &pos, false, keepTop, true));
         p.end();
         EXPECT_EQ(size, QRect(0, 0, 100, 50));
         EXPECT_DOUBLE_EQ(scale, 1.0);
@@ -309,8 +310,8 @@ TEST_F(ImageHelpers, PhotoBoxDimmed)
     QPainter p(&canvas);
     QImage red(10, 10, QImage::Format_RGB32);
     red.fill(Qt::red);
-    ASSERT_TRUE(DrawPhotoInBox(p, QRect(0, 0, 100, 100), 0, false, red, -1, false, nullptr, nullptr, nullptr, true,
-        false, false));
+    ASSERT_TRUE(DrawPhotoInBox(
+        p, QRect(0, 0, 100, 100), 0, false, red, -1, false, nullptr, nullptr, nullptr, true, false, false));
     p.end();
     const QColor c = canvas.pixelColor(50, 50);
     EXPECT_EQ(c.red(), 255);

@@ -46,7 +46,8 @@ TEST(Markup, RunsAndStyles)
     const QString nbsp(QChar(0x00A0));
     const Case cases[] = {
         { "<div align=center><b>Anna</b></div>", { { "Anna", true, false } } },
-        { "Ala <b>ma</b> kota", { { "Ala ", false, false }, { "ma", true, false }, { " kota", false, false } } },
+        { "Ala <b>ma</b> kota",
+            { { "Ala ", false, false }, { "ma", true, false }, { " kota", false, false } } },
         { "<b>x<i>y</i>z</b>", { { "x", true, false }, { "y", false, true }, { "z", false, false } } },
         { "<i><b>x</b></i>", { { "x", true, false } } },
         { "<b><i>x</i></b>", { { "x", true, true } } },
@@ -96,7 +97,8 @@ TEST(Markup, EntitiesTable)
     EXPECT_EQ(Runs(text.Lines[0])[0].text, QStringLiteral("«A"));
 }
 
-// Lines break at CR LF, LF or CR; a final break and surrounding blanks add nothing; an empty markup has no lines.
+// Lines break at CR LF, LF or CR; a final break and surrounding blanks add nothing; an empty markup has no
+// lines.
 TEST(Markup, LineBreaks)
 {
     EXPECT_EQ(Parse("a\r\nb\nc\rd").Lines.size(), 4);
