@@ -21,7 +21,6 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cmath>
-#include <map>
 
 namespace {
 
@@ -48,24 +47,42 @@ QPen penOf(const PdfState& s)
     return pen;
 }
 
-QBrush brushOf(const PdfState& s)
+QBrush brushOf(const PdfState& s, double alpha = 1.0)
 {
     if (s.Shading) {
         QLinearGradient gradient(s.Shading->From, s.Shading->To);
-        gradient.setColorAt(0.0, toQColor(s.Shading->FromColor));
-        gradient.setColorAt(1.0, toQColor(s.Shading->ToColor));
+        QColor from = toQColor(s.Shading->FromColor);
+        QColor to = toQColor(s.Shading->ToColor);
+        from.setAlphaF(float(alpha));
+        to.setAlphaF(float(alpha));
+        gradient.setColorAt(0.0, from);
+        gradient.setColorAt(1.0, to);
         gradient.setSpread(QGradient::PadSpread);
         return QBrush(gradient);
     }
     return QBrush(toQColor(s.Fill));
 }
 
-// Pen and brush for a drawing option: 0 outline, 1 fill, 2 fill and outline.
-void applyOption(QPainter& painter, const PdfState& s, int option)
+// Paints a shape by a drawing option: 0 outline, 1 fill, 2 fill and outline. A translucent shading
+// carries its transparency in the colours of its stops (the PDF engine ignores the painter's
+// opacity for shadings), so it is filled first and outlined after.
+template <typename Draw>
+void paintShape(QPainter& painter, const PdfState& s, int option, Draw draw)
 {
-    painter.setOpacity(1.0 - s.Transparency / 100.0);
+    const double opacity = 1.0 - s.Transparency / 100.0;
+    if (s.Shading && s.Transparency > 0 && option != 0) {
+        painter.setOpacity(1.0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brushOf(s, opacity));
+        draw();
+        if (option == 1)
+            return;
+        option = 0;
+    }
+    painter.setOpacity(opacity);
     painter.setPen(option == 1 ? QPen(Qt::NoPen) : penOf(s));
     painter.setBrush(option == 0 ? QBrush(Qt::NoBrush) : brushOf(s));
+    draw();
 }
 
 } // namespace
@@ -87,6 +104,7 @@ QImage PdfDocument::decodeImage(int handle, const QSizeF& targetPixels) const
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         reader.setAutoTransform(true);
+        reader.setAllocationLimit(1024); // MB: large photos are common; they are shrunk right away
         QSize native = reader.size();
         QSize want(int(std::ceil(targetPixels.width())), int(std::ceil(targetPixels.height())));
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
@@ -107,7 +125,6 @@ void PdfDocument::Replay(QPainter& painter, double pixelsPerPoint) const
 {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     int saved = 0;
-    std::map<std::pair<int, std::pair<int, int>>, QImage> pictures;
     for (const PdfOp& op : m_ops) {
         const PdfState& s = op.State;
         switch (op.Kind) {
@@ -125,41 +142,33 @@ void PdfDocument::Replay(QPainter& painter, double pixelsPerPoint) const
             painter.setClipPath(op.Path, Qt::IntersectClip);
             break;
         case PdfOpKind::DrawImage: {
+            // Decoded per drawing, so that only one full-size picture is in memory at a time.
             const QSizeF px(std::abs(op.Rect.width()) * pixelsPerPoint, std::abs(op.Rect.height()) * pixelsPerPoint);
-            const auto key = std::make_pair(s.Image, std::make_pair(int(std::ceil(px.width())), int(std::ceil(px.height()))));
-            auto it = pictures.find(key);
-            if (it == pictures.end())
-                it = pictures.emplace(key, decodeImage(s.Image, px)).first;
-            if (!it->second.isNull()) {
+            const QImage picture = decodeImage(s.Image, px);
+            if (!picture.isNull()) {
                 painter.setOpacity(1.0 - s.Transparency / 100.0);
-                painter.drawImage(op.Rect, it->second);
+                painter.drawImage(op.Rect, picture);
             }
             break;
         }
         case PdfOpKind::DrawBox:
-            applyOption(painter, s, op.Option);
-            painter.drawRect(op.Rect);
+            paintShape(painter, s, op.Option, [&] { painter.drawRect(op.Rect); });
             break;
         case PdfOpKind::DrawRoundedBox:
-            applyOption(painter, s, op.Option);
-            painter.drawRoundedRect(op.Rect, op.Radius, op.Radius);
+            paintShape(painter, s, op.Option, [&] { painter.drawRoundedRect(op.Rect, op.Radius, op.Radius); });
             break;
         case PdfOpKind::DrawCircle:
         case PdfOpKind::DrawEllipse:
-            applyOption(painter, s, op.Option);
-            painter.drawEllipse(op.Rect);
+            paintShape(painter, s, op.Option, [&] { painter.drawEllipse(op.Rect); });
             break;
         case PdfOpKind::DrawLine:
-            applyOption(painter, s, 0);
-            painter.drawLine(op.Line);
+            paintShape(painter, s, 0, [&] { painter.drawLine(op.Line); });
             break;
         case PdfOpKind::DrawPath:
-            applyOption(painter, s, op.Option);
-            painter.drawPath(op.Path);
+            paintShape(painter, s, op.Option, [&] { painter.drawPath(op.Path); });
             break;
         case PdfOpKind::FillThemePath:
-            applyOption(painter, s, 1);
-            painter.drawPath(op.Path);
+            paintShape(painter, s, 1, [&] { painter.drawPath(op.Path); });
             break;
         case PdfOpKind::DrawTextBox:
         case PdfOpKind::DrawTextBoxMatrix: {

@@ -77,6 +77,8 @@ void drawSamplePage(PdfDocument& doc, const QString& picture)
     doc.SetTextColor(0.1, 0.1, 0.1);
     doc.SetTextAlignment(1);
     doc.DrawTextBox(10, 160, 280, 30, kPolish, 1);
+    doc.SetTextSize(30);
+    doc.DrawTextBoxMatrix(30, 30, QStringLiteral("R"), 1, -30, 0, 0, -30, 295, 35); // bottom-right, mirrored
 }
 
 } // namespace
@@ -353,7 +355,9 @@ TEST(PdfLibraryFile, PngAgreesWithPopplerRaster)
     const QImage poppler = pdftools::rasterise(pdf, 144);
     ASSERT_FALSE(poppler.isNull());
     EXPECT_EQ(ours.size(), poppler.size());
-    EXPECT_LT(pdftools::meanDifference(ours, poppler), 3.0);
+    const double difference = pdftools::meanDifference(ours, poppler);
+    EXPECT_LT(difference, 3.0);
+    RecordProperty("MeanDifference", QString::number(difference).toStdString());
     // The clipped picture shows its red quarter inside the clip and the page shading outside it.
     EXPECT_GT(qRed(ours.pixel(2 * 180, 2 * 85)), 200);
     EXPECT_LT(qGreen(ours.pixel(2 * 180, 2 * 85)), 60);
