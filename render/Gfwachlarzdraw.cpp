@@ -38,8 +38,9 @@ QString GF_WachlarzDraw::GetThemeName(const GF_Tlo& background, bool preferSecon
 
 double GF_WachlarzDraw::DefaultPhotoWidth()
 {
-    const double cm = std::isfinite(DefaultPictureWidth) && DefaultPictureWidth > 0.0 ? DefaultPictureWidth
-                                                                                      : GF_DefaultPictureWidthCm;
+    const double cm = std::isfinite(DefaultPictureWidth) && DefaultPictureWidth > 0.0
+        ? DefaultPictureWidth
+        : GF_DefaultPictureWidthCm;
     return CmToPt(cm);
 }
 
@@ -90,7 +91,8 @@ bool GF_WachlarzDraw::Export(GF_WachlarzProjekt* project, const QString& output,
 
     // Refuse what cannot be written before any drawing is done.
     const QSizeF size = PageSizeFor(*project);
-    if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() <= 0.0 || size.height() <= 0.0) {
+    if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() <= 0.0
+        || size.height() <= 0.0) {
         setError(error, QStringLiteral("Nieprawidłowy rozmiar strony projektu."));
         return false;
     }
@@ -106,7 +108,8 @@ bool GF_WachlarzDraw::Export(GF_WachlarzProjekt* project, const QString& output,
     PdfDocument& doc = *Document();
     SetupPage();
 
-    const GF_ExportTheme theme = Source.FindTheme ? Source.FindTheme(GetThemeName(project->Tlo, true)) : GF_ExportTheme {};
+    const GF_ExportTheme theme
+        = Source.FindTheme ? Source.FindTheme(GetThemeName(project->Tlo, true)) : GF_ExportTheme {};
     if (theme.Found) {
         if (theme.IsPicture) {
             const int image = doc.AddImageFromFile(theme.FilePath, 0);
@@ -122,12 +125,14 @@ bool GF_WachlarzDraw::Export(GF_WachlarzProjekt* project, const QString& output,
         Source.DrawItems(*this);
 
     if (pdf) {
-        const int permissions = PdfDocument::MakePermissions(true, false, false, false, false, false, false, true);
+        const int permissions
+            = PdfDocument::MakePermissions(true, false, false, false, false, false, false, true);
         doc.Encrypt(NowyGuid(), QString(), 2, permissions);
         return doc.Save(output, error);
     }
     if (picture)
-        return doc.RenderPageToFile(dpi, 1, mode == GF_ExportPng ? PdfRenderPng : PdfRenderJpeg, output, error);
+        return doc.RenderPageToFile(
+            dpi, 1, mode == GF_ExportPng ? PdfRenderPng : PdfRenderJpeg, output, error);
     setError(error, QStringLiteral("Nieznany rodzaj eksportu: %1.").arg(mode));
     return false;
 }

@@ -69,8 +69,8 @@ public:
     /// at dpi. Returns whether the output file was written; error receives why not. The output file
     /// is replaced only by a complete new file; no temporary file stays behind. Another mode builds
     /// the page, writes nothing and returns false.
-    bool Export(GF_WachlarzProjekt* project, const QString& output, int mode, int dpi, const QString& mediaFolder,
-        QString* error = nullptr);
+    bool Export(GF_WachlarzProjekt* project, const QString& output, int mode, int dpi,
+        const QString& mediaFolder, QString* error = nullptr);
     /// Sets up the page of the document under way and reads its size back.
     void SetupPage();
     /// The document under way, or nullptr outside an export.

@@ -21,7 +21,10 @@ bool finite(std::initializer_list<double> values)
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-double unit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+double unit(double v)
+{
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+}
 
 // Splits " [Bold]" and " [Italic]" off a face name.
 void parseFace(QString face, QString& family, bool& bold, bool& italic)
@@ -55,9 +58,18 @@ PdfColor PdfColor::FromPlatform(int colour)
     return { (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0 };
 }
 
-int PdfColor::Red8() const { return int(std::lround(unit(R) * 255.0)); }
-int PdfColor::Green8() const { return int(std::lround(unit(G) * 255.0)); }
-int PdfColor::Blue8() const { return int(std::lround(unit(B) * 255.0)); }
+int PdfColor::Red8() const
+{
+    return int(std::lround(unit(R) * 255.0));
+}
+int PdfColor::Green8() const
+{
+    return int(std::lround(unit(G) * 255.0));
+}
+int PdfColor::Blue8() const
+{
+    return int(std::lround(unit(B) * 255.0));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Text layout
@@ -146,7 +158,8 @@ void PdfDocument::recordDraw(PdfOpKind kind, const QRectF& rect, int option)
 std::vector<PdfOp> PdfDocument::OpsOf(PdfOpKind kind) const
 {
     std::vector<PdfOp> out;
-    std::copy_if(m_ops.begin(), m_ops.end(), std::back_inserter(out), [kind](const PdfOp& op) { return op.Kind == kind; });
+    std::copy_if(m_ops.begin(), m_ops.end(), std::back_inserter(out),
+        [kind](const PdfOp& op) { return op.Kind == kind; });
     return out;
 }
 
@@ -296,7 +309,8 @@ void PdfDocument::DrawBox(double left, double top, double width, double height, 
         recordDraw(PdfOpKind::DrawBox, QRectF(left, top, width, height), option);
 }
 
-void PdfDocument::DrawRoundedBox(double left, double top, double width, double height, double radius, int option)
+void PdfDocument::DrawRoundedBox(
+    double left, double top, double width, double height, double radius, int option)
 {
     if (!finite({ left, top, width, height, radius }))
         return;
@@ -401,8 +415,8 @@ void PdfDocument::ClipToPath()
 
 // --- shadings ---
 
-void PdfDocument::DefineLinearShading(const QString& name, double x1, double y1, const PdfColor& c1, double x2,
-    double y2, const PdfColor& c2, int extend)
+void PdfDocument::DefineLinearShading(const QString& name, double x1, double y1, const PdfColor& c1,
+    double x2, double y2, const PdfColor& c2, int extend)
 {
     if (!finite({ x1, y1, x2, y2 }))
         return;
@@ -471,7 +485,8 @@ QFont PdfDocument::FontFor(int handle, double size) const
 
 double PdfDocument::TextWidth(const QString& text) const
 {
-    QTextLayout layout(PdfText::Normalised(text), FontFor(m_state.Font, m_state.TextSize), PdfText::MeasureDevice());
+    QTextLayout layout(
+        PdfText::Normalised(text), FontFor(m_state.Font, m_state.TextSize), PdfText::MeasureDevice());
     double widest = 0.0;
     PdfText::Layout(layout, 0.0, 0, &widest);
     return widest;
@@ -505,7 +520,8 @@ double PdfDocument::WrappedTextHeight(double width, const QString& text) const
 {
     if (!finite({ width }))
         return 0.0;
-    QTextLayout layout(PdfText::Normalised(text), FontFor(m_state.Font, m_state.TextSize), PdfText::MeasureDevice());
+    QTextLayout layout(
+        PdfText::Normalised(text), FontFor(m_state.Font, m_state.TextSize), PdfText::MeasureDevice());
     return PdfText::Layout(layout, width, m_state.TextAlign);
 }
 
@@ -515,9 +531,13 @@ void PdfDocument::SetTextAlignment(int align)
     recordSetter(PdfOpKind::SetTextAlignment, m_state.TextAlign);
 }
 
-void PdfDocument::ResetTextOption(int option) { recordSetter(PdfOpKind::ResetTextOption, option); }
+void PdfDocument::ResetTextOption(int option)
+{
+    recordSetter(PdfOpKind::ResetTextOption, option);
+}
 
-void PdfDocument::DrawTextBox(double left, double top, double width, double height, const QString& text, int option)
+void PdfDocument::DrawTextBox(
+    double left, double top, double width, double height, const QString& text, int option)
 {
     if (!finite({ left, top, width, height }))
         return;
@@ -529,8 +549,8 @@ void PdfDocument::DrawTextBox(double left, double top, double width, double heig
     record(std::move(op));
 }
 
-void PdfDocument::DrawTextBoxMatrix(double width, double height, const QString& text, int option, double a, double b,
-    double c, double d, double e, double f)
+void PdfDocument::DrawTextBoxMatrix(double width, double height, const QString& text, int option, double a,
+    double b, double c, double d, double e, double f)
 {
     if (!finite({ width, height, a, b, c, d, e, f }) || width <= 0.0 || height <= 0.0)
         return;
@@ -585,7 +605,10 @@ int PdfLibrary::CreateDocument()
     return handle;
 }
 
-void PdfLibrary::ReleaseDocument(int handle) { registry().Documents.erase(handle); }
+void PdfLibrary::ReleaseDocument(int handle)
+{
+    registry().Documents.erase(handle);
+}
 
 PdfDocument* PdfLibrary::Document(int handle)
 {

@@ -154,7 +154,8 @@ public:
     /// The PDF file's bytes.
     QByteArray SaveToMemory(QString* error = nullptr) const;
     /// Renders the page at dpi into a picture file (format PdfRenderPng or PdfRenderJpeg).
-    bool RenderPageToFile(double dpi, int page, int format, const QString& fileName, QString* error = nullptr) const;
+    bool RenderPageToFile(
+        double dpi, int page, int format, const QString& fileName, QString* error = nullptr) const;
     /// Renders the page at dpi; a null image and an error text when it cannot be made.
     QImage RenderPage(double dpi, QString* error = nullptr) const;
     /// Pixel size of the page rendered at dpi.

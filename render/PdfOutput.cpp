@@ -30,7 +30,10 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-QColor toQColor(const PdfColor& c) { return QColor(c.Red8(), c.Green8(), c.Blue8()); }
+QColor toQColor(const PdfColor& c)
+{
+    return QColor(c.Red8(), c.Green8(), c.Blue8());
+}
 
 QPen penOf(const PdfState& s)
 {
@@ -115,15 +118,18 @@ QImage PdfDocument::decodeImage(int handle, const QSizeF& targetPixels) const
             reader.setScaledSize(want.boundedTo(native).expandedTo(QSize(1, 1)));
         picture = reader.read();
     }
-    const QSize want(std::max(1, int(std::ceil(targetPixels.width()))), std::max(1, int(std::ceil(targetPixels.height()))));
+    const QSize want(std::max(1, int(std::ceil(targetPixels.width()))),
+        std::max(1, int(std::ceil(targetPixels.height()))));
     if (!picture.isNull() && (picture.width() > want.width() || picture.height() > want.height()))
-        picture = picture.scaled(want.boundedTo(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture
+            = picture.scaled(want.boundedTo(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return picture;
 }
 
 void PdfDocument::Replay(QPainter& painter, double pixelsPerPoint) const
 {
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     int saved = 0;
     for (const PdfOp& op : m_ops) {
         const PdfState& s = op.State;
@@ -143,7 +149,8 @@ void PdfDocument::Replay(QPainter& painter, double pixelsPerPoint) const
             break;
         case PdfOpKind::DrawImage: {
             // Decoded per drawing, so that only one full-size picture is in memory at a time.
-            const QSizeF px(std::abs(op.Rect.width()) * pixelsPerPoint, std::abs(op.Rect.height()) * pixelsPerPoint);
+            const QSizeF px(
+                std::abs(op.Rect.width()) * pixelsPerPoint, std::abs(op.Rect.height()) * pixelsPerPoint);
             const QImage picture = decodeImage(s.Image, px);
             if (!picture.isNull()) {
                 painter.setOpacity(1.0 - s.Transparency / 100.0);
@@ -155,7 +162,8 @@ void PdfDocument::Replay(QPainter& painter, double pixelsPerPoint) const
             paintShape(painter, s, op.Option, [&] { painter.drawRect(op.Rect); });
             break;
         case PdfOpKind::DrawRoundedBox:
-            paintShape(painter, s, op.Option, [&] { painter.drawRoundedRect(op.Rect, op.Radius, op.Radius); });
+            paintShape(
+                painter, s, op.Option, [&] { painter.drawRoundedRect(op.Rect, op.Radius, op.Radius); });
             break;
         case PdfOpKind::DrawCircle:
         case PdfOpKind::DrawEllipse:
@@ -172,7 +180,8 @@ void PdfDocument::Replay(QPainter& painter, double pixelsPerPoint) const
             break;
         case PdfOpKind::DrawTextBox:
         case PdfOpKind::DrawTextBoxMatrix: {
-            QTextLayout layout(PdfText::Normalised(op.Text), FontFor(s.Font, s.TextSize), PdfText::MeasureDevice());
+            QTextLayout layout(
+                PdfText::Normalised(op.Text), FontFor(s.Font, s.TextSize), PdfText::MeasureDevice());
             PdfText::Layout(layout, op.Rect.width(), s.TextAlign);
             painter.setOpacity(1.0 - s.Transparency / 100.0);
             painter.setPen(toQColor(s.Text));
@@ -229,7 +238,8 @@ QByteArray PdfDocument::SaveToMemory(QString* error) const
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processMemoryFile("page", raw.constData(), size_t(raw.size()));
-        const QPDFObjectHandle box = QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0.0, 0.0, m_pageWidth, m_pageHeight));
+        const QPDFObjectHandle box
+            = QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0.0, 0.0, m_pageWidth, m_pageHeight));
         for (QPDFObjectHandle page : pdf.getAllPages()) {
             page.replaceKey("/MediaBox", box);
             for (const char* key : { "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox" })
@@ -243,16 +253,21 @@ QByteArray PdfDocument::SaveToMemory(QString* error) const
             const QByteArray owner = m_ownerPassword.toUtf8();
             const bool printHigh = m_permissions & PdfAllowPrintHighRes;
             const bool print = m_permissions & PdfAllowPrint;
-            writer.setR6EncryptionParameters(user.constData(), owner.constData(), m_permissions & PdfAllowAccessibility,
-                m_permissions & PdfAllowCopy, m_permissions & PdfAllowAssemble, m_permissions & PdfAllowAnnotate,
+            writer.setR6EncryptionParameters(user.constData(), owner.constData(),
+                m_permissions & PdfAllowAccessibility, m_permissions & PdfAllowCopy,
+                m_permissions & PdfAllowAssemble, m_permissions & PdfAllowAnnotate,
                 m_permissions & PdfAllowFillForms, m_permissions & PdfAllowModify,
-                printHigh ? qpdf_r3p_full : print ? qpdf_r3p_low : qpdf_r3p_none, true);
+                printHigh   ? qpdf_r3p_full
+                    : print ? qpdf_r3p_low
+                            : qpdf_r3p_none,
+                true);
         }
         writer.write();
         const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
     } catch (const std::exception& e) {
-        setError(error, QStringLiteral("Nie można zapisać dokumentu PDF: ") + QString::fromLocal8Bit(e.what()));
+        setError(
+            error, QStringLiteral("Nie można zapisać dokumentu PDF: ") + QString::fromLocal8Bit(e.what()));
         return QByteArray();
     }
 }
@@ -264,7 +279,9 @@ bool writeWhole(const QString& fileName, const QByteArray& bytes, QString* error
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName() + QStringLiteral("”: ") + file.errorString());
+        setError(error,
+            QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName()
+                + QStringLiteral("”: ") + file.errorString());
         file.cancelWriting();
         return false;
     }
@@ -293,7 +310,10 @@ QSize PdfDocument::RasterSize(double widthPt, double heightPt, double dpi)
     return QSize(int(w), int(h));
 }
 
-QSize PdfDocument::RasterSize(double dpi) const { return RasterSize(m_pageWidth, m_pageHeight, dpi); }
+QSize PdfDocument::RasterSize(double dpi) const
+{
+    return RasterSize(m_pageWidth, m_pageHeight, dpi);
+}
 
 bool PdfDocument::CanRender(double widthPt, double heightPt, double dpi, QString* error)
 {
@@ -302,7 +322,9 @@ bool PdfDocument::CanRender(double widthPt, double heightPt, double dpi, QString
     if (!size.isEmpty() && bytes <= PdfMaxRasterBytes)
         return true;
     if (!size.isValid() || size.isEmpty())
-        setError(error, QStringLiteral("Nie można zapisać obrazu strony: nieprawidłowy rozmiar strony lub rozdzielczość."));
+        setError(error,
+            QStringLiteral(
+                "Nie można zapisać obrazu strony: nieprawidłowy rozmiar strony lub rozdzielczość."));
     else
         setError(error,
             QStringLiteral("Strona jest zbyt duża, aby zapisać ją jako obraz w rozdzielczości %1 dpi "
@@ -322,7 +344,10 @@ QImage PdfDocument::RenderPage(double dpi, QString* error) const
     const QSize size = RasterSize(dpi);
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) {
-        setError(error, QStringLiteral("Brak pamięci na obraz strony (%1 × %2 pikseli).").arg(size.width()).arg(size.height()));
+        setError(error,
+            QStringLiteral("Brak pamięci na obraz strony (%1 × %2 pikseli).")
+                .arg(size.width())
+                .arg(size.height()));
         return QImage();
     }
     image.fill(Qt::white);
@@ -340,7 +365,8 @@ QImage PdfDocument::RenderPage(double dpi, QString* error) const
     return image;
 }
 
-bool PdfDocument::RenderPageToFile(double dpi, int page, int format, const QString& fileName, QString* error) const
+bool PdfDocument::RenderPageToFile(
+    double dpi, int page, int format, const QString& fileName, QString* error) const
 {
     if (page != 1) {
         setError(error, QStringLiteral("Dokument ma tylko jedną stronę."));
@@ -352,7 +378,9 @@ bool PdfDocument::RenderPageToFile(double dpi, int page, int format, const QStri
     }
     const QSize size = RasterSize(dpi);
     if (format == PdfRenderJpeg && (size.width() > 65500 || size.height() > 65500)) {
-        setError(error, QStringLiteral("Obraz JPEG nie może mieć więcej niż 65500 pikseli na bok. Zmniejsz rozmiar strony."));
+        setError(error,
+            QStringLiteral(
+                "Obraz JPEG nie może mieć więcej niż 65500 pikseli na bok. Zmniejsz rozmiar strony."));
         return false;
     }
     const QImage image = RenderPage(dpi, error);
@@ -360,14 +388,18 @@ bool PdfDocument::RenderPageToFile(double dpi, int page, int format, const QStri
         return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName() + QStringLiteral("”: ") + file.errorString());
+        setError(error,
+            QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName()
+                + QStringLiteral("”: ") + file.errorString());
         return false;
     }
     QImageWriter writer(&file, format == PdfRenderPng ? QByteArrayLiteral("png") : QByteArrayLiteral("jpeg"));
     if (format == PdfRenderJpeg)
         writer.setQuality(92);
     if (!writer.write(image) || !file.commit()) {
-        setError(error, QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName() + QStringLiteral("”: ")
+        setError(error,
+            QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName()
+                + QStringLiteral("”: ")
                 + (writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString()));
         file.cancelWriting();
         return false;

@@ -95,7 +95,8 @@ TEST(ExportFrame, PdfExportIsProtected)
     GF_WachlarzDraw draw = drawerWithItems();
     const QString file = dir.filePath(QStringLiteral("poster.pdf"));
     QString error;
-    ASSERT_TRUE(draw.Export(project.get(), file, GF_ExportPdf, 144, dir.path(), &error)) << error.toStdString();
+    ASSERT_TRUE(draw.Export(project.get(), file, GF_ExportPdf, 144, dir.path(), &error))
+        << error.toStdString();
     EXPECT_EQ(draw.Project, project.get());
     EXPECT_EQ(draw.MediaFolder, dir.path());
     EXPECT_EQ(draw.LibraryInstance, 0);
@@ -146,7 +147,8 @@ TEST(ExportFrame, EmptyPageAsPicture)
     GF_WachlarzDraw draw;
     const QString file = dir.filePath(QStringLiteral("page.jpg"));
     QString error;
-    ASSERT_TRUE(draw.Export(project.get(), file, GF_ExportJpeg, 144, QString(), &error)) << error.toStdString();
+    ASSERT_TRUE(draw.Export(project.get(), file, GF_ExportJpeg, 144, QString(), &error))
+        << error.toStdString();
     QImageReader reader(file);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     const QImage image = reader.read();
@@ -195,9 +197,11 @@ TEST(ExportFrame, VectorThemeDrawsGroundOnlyWhenFound)
         ++grounds;
         EXPECT_NE(d.Document(), nullptr);
     };
-    ASSERT_TRUE(draw.Export(project.get(), dir.filePath(QStringLiteral("a.png")), GF_ExportPng, 72, QString()));
+    ASSERT_TRUE(
+        draw.Export(project.get(), dir.filePath(QStringLiteral("a.png")), GF_ExportPng, 72, QString()));
     found = false;
-    ASSERT_TRUE(draw.Export(project.get(), dir.filePath(QStringLiteral("b.png")), GF_ExportPng, 72, QString()));
+    ASSERT_TRUE(
+        draw.Export(project.get(), dir.filePath(QStringLiteral("b.png")), GF_ExportPng, 72, QString()));
     EXPECT_EQ(grounds, 1);
 }
 
@@ -224,7 +228,8 @@ TEST(ExportFrame, FailuresAreReported)
 
     auto fine = makeProject(10, 10);
     error.clear();
-    EXPECT_FALSE(draw.Export(fine.get(), dir.filePath(QStringLiteral("missing/poster.pdf")), GF_ExportPdf, 144, QString(), &error));
+    EXPECT_FALSE(draw.Export(fine.get(), dir.filePath(QStringLiteral("missing/poster.pdf")), GF_ExportPdf,
+        144, QString(), &error));
     EXPECT_FALSE(error.isEmpty());
     error.clear();
     EXPECT_FALSE(draw.Export(fine.get(), file, 7, 144, QString(), &error));

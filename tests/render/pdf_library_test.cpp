@@ -1,7 +1,7 @@
 // The PDF layer: its display list, the PDF file read back by poppler and qpdf, and the PNG/JPEG pages.
 
-#include "render/PdfLibrary.h"
 #include "pdf_tools.h"
+#include "render/PdfLibrary.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,10 @@ namespace {
 
 const QString kPolish = QStringLiteral("Zażółć gęślą jaźń");
 
-double cmToPt(double cm) { return cm / 2.54 * 72.0; }
+double cmToPt(double cm)
+{
+    return cm / 2.54 * 72.0;
+}
 
 // A picture with four coloured quarters, written as PNG.
 QString writeQuarters(const QString& folder, QSize size = QSize(200, 100))
@@ -155,7 +158,8 @@ TEST(PdfLibraryText, FontsAndMeasures)
 {
     PdfDocument doc;
     EXPECT_EQ(doc.AddTrueTypeFont(QStringLiteral("No Such Face Anywhere"), 1), 0);
-    EXPECT_NE(doc.AddTrueTypeFontSubset(QStringLiteral("No Such Face Anywhere"), QStringLiteral("abc"), 0), 0);
+    EXPECT_NE(
+        doc.AddTrueTypeFontSubset(QStringLiteral("No Such Face Anywhere"), QStringLiteral("abc"), 0), 0);
     const int bold = doc.AddTrueTypeFont(QStringLiteral("DejaVu Sans [Bold]"), 1);
     ASSERT_NE(bold, 0);
     EXPECT_TRUE(doc.FontFor(bold, 10).bold());
@@ -172,7 +176,8 @@ TEST(PdfLibraryText, FontsAndMeasures)
     const QString two = QStringLiteral("Ala\nma kota i psa");
     EXPECT_DOUBLE_EQ(doc.TextWidth(two), doc.TextWidth(QStringLiteral("ma kota i psa")));
     EXPECT_NEAR(doc.WrappedTextHeight(1000, two), 2 * doc.TextMetric(2), 0.01);
-    EXPECT_NEAR(doc.WrappedTextHeight(doc.TextWidth(QStringLiteral("ma kota")) + 1, two), 3 * doc.TextMetric(2), 0.01);
+    EXPECT_NEAR(doc.WrappedTextHeight(doc.TextWidth(QStringLiteral("ma kota")) + 1, two),
+        3 * doc.TextMetric(2), 0.01);
 }
 
 // A saved PDF has the exact page size, opens without a password, allows printing only and keeps Polish text.
@@ -292,7 +297,8 @@ TEST_P(PdfLibraryRaster, A4SizeAndDpi)
     const QRgb inBox = image.pixel(c.dpi / 2, c.dpi / 2);
     EXPECT_LT(qRed(inBox), 30);
     EXPECT_GT(qBlue(inBox), 220);
-    EXPECT_EQ(image.pixel(image.width() - 5, image.height() - 5) | 0xFF000000, qRgb(255, 255, 255) | 0xFF000000);
+    EXPECT_EQ(
+        image.pixel(image.width() - 5, image.height() - 5) | 0xFF000000, qRgb(255, 255, 255) | 0xFF000000);
     EXPECT_EQ(pdftools::filesIn(dir.path()).size(), 1);
 }
 
@@ -335,7 +341,8 @@ TEST(PdfLibraryFile, UnwritableTargetIsReported)
     EXPECT_FALSE(doc.Save(dir.filePath(QStringLiteral("no/such/folder/a.pdf")), &error));
     EXPECT_FALSE(error.isEmpty());
     error.clear();
-    EXPECT_FALSE(doc.RenderPageToFile(72, 1, PdfRenderPng, dir.filePath(QStringLiteral("no/such/a.png")), &error));
+    EXPECT_FALSE(
+        doc.RenderPageToFile(72, 1, PdfRenderPng, dir.filePath(QStringLiteral("no/such/a.png")), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(pdftools::filesIn(dir.path()).isEmpty());
 }
@@ -372,13 +379,15 @@ TEST(PdfLibraryText, MatrixTextBoxIsMirroredIntoItsSquare)
     doc.SelectFont(doc.AddTrueTypeFont(QStringLiteral("DejaVu Sans"), 1));
     const double s = 60, m = 10;
     doc.SetTextSize(s);
-    doc.DrawTextBoxMatrix(s, s, QStringLiteral("L"), 1, -s, 0, 0, s, 200 - m, 200 - s - m); // top right, mirrored
+    doc.DrawTextBoxMatrix(
+        s, s, QStringLiteral("L"), 1, -s, 0, 0, s, 200 - m, 200 - s - m); // top right, mirrored
     const QImage page = doc.RenderPage(72);
     double sumX = 0, count = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
             if (qGray(page.pixel(x, y)) < 128) {
-                EXPECT_TRUE(x >= 200 - m - s - 1 && x <= 200 - m + 1 && y >= m - 1 && y <= m + s + 1) << x << "," << y;
+                EXPECT_TRUE(x >= 200 - m - s - 1 && x <= 200 - m + 1 && y >= m - 1 && y <= m + s + 1)
+                    << x << "," << y;
                 sumX += x;
                 ++count;
             }

@@ -52,10 +52,12 @@ inline QString text(const QString& pdf)
 /// The page rasterised by pdftoppm at dpi (PNG), or a null image.
 inline QImage rasterise(const QString& pdf, int dpi)
 {
-    const QString prefix = QFileInfo(pdf).absolutePath() + QStringLiteral("/poppler_") + QFileInfo(pdf).baseName();
+    const QString prefix
+        = QFileInfo(pdf).absolutePath() + QStringLiteral("/poppler_") + QFileInfo(pdf).baseName();
     bool ok = false;
     run(QStringLiteral("pdftoppm"),
-        { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix },
+        { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+            pdf, prefix },
         &ok);
     return ok ? QImage(prefix + QStringLiteral(".png")) : QImage();
 }
