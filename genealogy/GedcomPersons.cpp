@@ -194,7 +194,7 @@ void _Gedcom::ParsujOsoby()
         o.DataChrztu = KonwertujDate(o.DataChrztu);
         o.DataPochowku = KonwertujDate(o.DataPochowku);
     };
-    auto blad = [](const _Osoba& o, int wiersz) {
+    auto blad = [](const _Osoba& o, int wiersz) -> QString {
         return QStringLiteral("Error GEDCOM! ") + o.Nazwa + QStringLiteral(" line: ") + QString::number(wiersz);
     };
     PrzebiegRekordowGedcom(*this, u"INDI", Osoby, otworz, linia, zamknij, blad);

@@ -157,10 +157,11 @@ void _Gedcom::WczytajBajtyGedcom(const QByteArray& bajty)
         }
         while (a < b && jestBialy(z[a]))
             ++a;
-        while (b > a && jestBialy(z[b - 1]))
+        while (b > a && jestBialy(z[b - 1]) && z[b - 1] != u' ' && z[b - 1] != u'\t')
             --b;
         if (a == b)
             continue;
+        // Blanks at the end stay: they may belong to a CONC or CONT value.
         // A line that does not begin with a level continues the value of the line before it (a
         // value wrapped by an editor), keeping the blanks the wrap left at its start; the first
         // line of a file always stands alone.
@@ -207,10 +208,21 @@ void _Gedcom::PodzielLinie(_gedcom_linia& linia)
         ++q;
     linia.StartZnacznika = linia.Start + int(s);
     linia.DlugoscZnacznika = int(q - s);
-    while (q < l.size() && l[q] == u' ')
-        ++q;
+    // CONC and CONT values keep their blanks (after the one blank that ends the tag), so words split
+    // across lines do not run together; other values are trimmed.
+    const QStringView znacznik = l.mid(s, q - s);
+    qsizetype koniecWartosci = l.size();
+    if (znacznik == u"CONC" || znacznik == u"CONT") {
+        if (q < l.size())
+            ++q;
+    } else {
+        while (q < l.size() && l[q] == u' ')
+            ++q;
+        while (koniecWartosci > q && l[koniecWartosci - 1] == u' ')
+            --koniecWartosci;
+    }
     linia.StartWartosci = linia.Start + int(q);
-    linia.DlugoscWartosci = int(l.size() - q);
+    linia.DlugoscWartosci = int(koniecWartosci - q);
     if (linia.DlugoscWartosci == 11 && linia.DlugoscZnacznika == 4
         && QStringView(Tekst).mid(linia.StartZnacznika, 4) == u"SOUR"
         && QStringView(Tekst).mid(linia.StartWartosci, 11) == u"AgelongTree")
