@@ -128,6 +128,22 @@ TEST(PdfLibraryRecord, BoxesPathsAndStateAreRecorded)
     EXPECT_EQ(circles[0].State.Fill, (PdfColor { 1, 0, 0 })); // restored
     EXPECT_EQ(circles[0].State.Transparency, 0);
     EXPECT_EQ(doc.OpsOf(PdfOpKind::DrawEllipse)[0].Rect, QRectF(85, 45, 30, 10));
+
+    const int font = doc.AddTrueTypeFontSubset(QStringLiteral("DejaVu Sans [Italic]"), kPolish, 0);
+    doc.SelectFont(font);
+    doc.SetTextSize(16);
+    doc.SetTextColor(PdfColor::FromPlatform(0xFF0000)); // blue
+    doc.SetTextAlignment(1);
+    doc.DrawTextBox(5, 6, 70, 20, kPolish, 1);
+    const auto texts = doc.OpsOf(PdfOpKind::DrawTextBox);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Rect, QRectF(5, 6, 70, 20));
+    EXPECT_EQ(texts[0].Text, kPolish);
+    EXPECT_EQ(texts[0].State.Font, font);
+    EXPECT_DOUBLE_EQ(texts[0].State.TextSize, 16);
+    EXPECT_EQ(texts[0].State.TextAlign, 1);
+    EXPECT_EQ(texts[0].State.Text, (PdfColor { 0, 0, 1 }));
+    EXPECT_TRUE(doc.FontFor(font, 16).italic());
 }
 
 // A shading becomes the fill until a colour is set; unknown shadings and non-finite values are ignored.
@@ -176,6 +192,7 @@ TEST(PdfLibraryText, FontsAndMeasures)
     const QString two = QStringLiteral("Ala\nma kota i psa");
     EXPECT_DOUBLE_EQ(doc.TextWidth(two), doc.TextWidth(QStringLiteral("ma kota i psa")));
     EXPECT_NEAR(doc.WrappedTextHeight(1000, two), 2 * doc.TextMetric(2), 0.01);
+    EXPECT_NEAR(doc.WrappedTextHeight(doc.TextWidth(two), two), 2 * doc.TextMetric(2), 0.01); // caption boxes
     EXPECT_NEAR(doc.WrappedTextHeight(doc.TextWidth(QStringLiteral("ma kota")) + 1, two),
         3 * doc.TextMetric(2), 0.01);
 }
