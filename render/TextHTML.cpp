@@ -211,6 +211,60 @@ QString UnescapeHtml(const QString& run)
     return out;
 }
 
+QString EscapeHtml(const QString& displayText)
+{
+    QString out;
+    out.reserve(displayText.size());
+    for (const QChar c : displayText) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1StringView("&amp;");
+            break;
+        case '<':
+            out += QLatin1StringView("&lt;");
+            break;
+        case '>':
+            out += QLatin1StringView("&gt;");
+            break;
+        case 0x00A0:
+            out += QLatin1StringView("&nbsp;");
+            break;
+        case '\r':
+        case '\n':
+        case 0x2028:
+        case 0x2029:
+            out += QLatin1Char(' ');
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString WriteTextHtml(const QList<QList<MarkupRun>>& paragraphs)
+{
+    QStringList lines;
+    for (const QList<MarkupRun>& runs : paragraphs) {
+        QString line;
+        for (const MarkupRun& run : runs) {
+            if (run.Text.isEmpty())
+                continue;
+            const QString text = EscapeHtml(run.Text);
+            if (run.Style.Bold && run.Style.Italic)
+                line += QLatin1StringView("<b><i>") + text + QLatin1StringView("</i></b>");
+            else if (run.Style.Bold)
+                line += QLatin1StringView("<b>") + text + QLatin1StringView("</b>");
+            else if (run.Style.Italic)
+                line += QLatin1StringView("<i>") + text + QLatin1StringView("</i>");
+            else
+                line += text;
+        }
+        lines.append(line);
+    }
+    return lines.join(QLatin1StringView("\r\n"));
+}
+
 void MeasureTextHTML(TextHTML& text, const RunMeasure& measure)
 {
     for (TextLine& line : text.Lines) {

@@ -64,6 +64,21 @@ void AddFragment(TextLine& line, const QString& text, TextStyle style);
 /// The display text of a run's stored text: entities decoded, "&nbsp;" and "<br>" as U+00A0.
 QString UnescapeHtml(const QString& run);
 
+/// The stored form of a display text: "&", "<" and ">" as entities, U+00A0 as "&nbsp;", line breaks
+/// inside the text as blanks. UnescapeHtml(EscapeHtml(s)) gives s back (line breaks aside).
+QString EscapeHtml(const QString& displayText);
+
+/// One run of display text for WriteTextHtml.
+struct MarkupRun {
+    QString Text; ///< display text (not escaped)
+    TextStyle Style; ///< bold and italic
+};
+
+/// Writes paragraphs of runs as markup: one line per paragraph, joined by CR LF; styled runs wrapped in
+/// "<b><i>"/"</i></b>", "<b>"/"</b>" or "<i>"/"</i>". Empty runs are left out. ParseTextHtml reads the
+/// result back to the same runs (empty paragraphs at the very start or end excepted, which it drops).
+QString WriteTextHtml(const QList<QList<MarkupRun>>& paragraphs);
+
 /// Size of a display text in a style, in the caller's units.
 using RunMeasure = std::function<QSizeF(const QString& displayText, bool bold, bool italic)>;
 

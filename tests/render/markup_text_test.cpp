@@ -161,3 +161,28 @@ TEST(Markup, MeasureWithFont)
     EXPECT_GE(text.Lines[0].Height, 20);
     EXPECT_EQ(TextWidth(text), text.Lines[1].Width);
 }
+
+// Written markup reads back to the same runs, whatever characters the texts hold.
+TEST(Markup, WriteReadsBack)
+{
+    const TextStyle plain, bold { true, false }, italic { false, true }, both { true, true };
+    const QList<QList<MarkupRun>> paragraphs = {
+        { { "Ala ", plain }, { "ma", bold }, { " kota", plain } },
+        {},
+        { { "<b>nie tag</b> & A|B|C", italic }, { QStringLiteral("Żółć\u00A0&nbsp;"), both } },
+        { { "x", bold }, { "y", italic } },
+    };
+    const QString markup = WriteTextHtml(paragraphs);
+    const TextHTML text = Parse(markup);
+    ASSERT_EQ(text.Lines.size(), paragraphs.size()) << markup.toStdString();
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const std::vector<ExpectedRun> runs = Runs(text.Lines[i]);
+        ASSERT_EQ(runs.size(), size_t(paragraphs[i].size())) << i;
+        for (size_t j = 0; j < runs.size(); ++j) {
+            EXPECT_EQ(runs[j].text, paragraphs[i][j].Text);
+            EXPECT_EQ(runs[j].bold, paragraphs[i][j].Style.Bold);
+            EXPECT_EQ(runs[j].italic, paragraphs[i][j].Style.Italic);
+        }
+    }
+    EXPECT_EQ(EscapeHtml("a\r\nb"), "a  b"); // a run never breaks its line
+}
