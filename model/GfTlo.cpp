@@ -12,7 +12,7 @@ int GF_Tlo::LeafColor(int leafClass, bool working)
             ? order.at(LeafRandomIndex).toInt(&ok)
             : 0;
         // An order that is too short or holds a stray value keeps the outline's own class.
-        r = ok ? v : leafClass;
+        r = (ok && v >= 1 && v <= 3) ? v : leafClass;
         if (++LeafRandomIndex >= 100)
             LeafRandomIndex = 0;
     }
