@@ -44,7 +44,8 @@ Aktualizacja::Aktualizacja(QString plikIni, QString wersja, QString serwis)
 QUrl Aktualizacja::adresSprawdzenia() const
 {
     return adres(serwis_, QStringLiteral("akt.php"),
-        { { QStringLiteral("akc"), QStringLiteral("check") }, { QStringLiteral("id"), QString::fromLatin1(kKodProduktu) },
+        { { QStringLiteral("akc"), QStringLiteral("check") },
+            { QStringLiteral("id"), QString::fromLatin1(kKodProduktu) },
             { QStringLiteral("ver"), wersja_ } });
 }
 
@@ -62,7 +63,10 @@ QString Aktualizacja::OgloszonaWersja(const QByteArray& reply)
     return text.mid(3, 100).trimmed();
 }
 
-int Aktualizacja::NumerDnia(const QDate& date) { return int(QDate(1899, 12, 30).daysTo(date)); }
+int Aktualizacja::NumerDnia(const QDate& date)
+{
+    return int(QDate(1899, 12, 30).daysTo(date));
+}
 
 int Aktualizacja::DzienSprawdzenia() const
 {
@@ -87,8 +91,8 @@ bool Aktualizacja::SprawdzNowaWersje()
         return false;
     HttpRequest request;
     request.url = url;
-    request.headers = { { "Accept", "text/html, */*" },
-        { "User-Agent", QByteArray("Tarnika/") + wersja_.toUtf8() } };
+    request.headers
+        = { { "Accept", "text/html, */*" }, { "User-Agent", QByteArray("Tarnika/") + wersja_.toUtf8() } };
     request.timeoutMs = kLimitBezDanychMs;
     request.totalTimeoutMs = kLimitCalkowityMs;
     const HttpReply reply = hooks().httpGet(request);
@@ -121,7 +125,8 @@ void Aktualizacja::OtworzStroneAktualizacji(QWidget* parent)
     const QUrl page = stronaAktualizacji();
     if (page.isEmpty()) {
         hooks().information(parent, QStringLiteral("Tarnika"),
-            QStringLiteral("Sprawdzanie nowej wersji programu jest niedostępne: nie podano adresu serwisu aktualizacji."));
+            QStringLiteral("Sprawdzanie nowej wersji programu jest niedostępne: nie podano adresu serwisu "
+                           "aktualizacji."));
         return;
     }
     hooks().openUrl(page);

@@ -153,7 +153,8 @@ DownloadResult hooksimpl::download(const QUrl& url, const QString& path, int tim
     DownloadResult out;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        out.error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ") + file.errorString();
+        out.error
+            = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ") + file.errorString();
         return out;
     }
     bool writeFailed = false;
@@ -167,12 +168,14 @@ DownloadResult hooksimpl::download(const QUrl& url, const QString& path, int tim
     });
     if (!ok || writeFailed) {
         if (ok)
-            out.error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ") + file.errorString();
+            out.error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ")
+                + file.errorString();
         file.cancelWriting();
         return out;
     }
     if (!file.commit()) {
-        out.error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ") + file.errorString();
+        out.error
+            = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ") + file.errorString();
         return out;
     }
     out.ok = true;
@@ -264,4 +267,7 @@ ScopedHooks::ScopedHooks(const Hooks& replacement)
     nadpisz(hooks(), replacement);
 }
 
-ScopedHooks::~ScopedHooks() { hooks() = saved_; }
+ScopedHooks::~ScopedHooks()
+{
+    hooks() = saved_;
+}

@@ -91,7 +91,10 @@ Hooks& hooks();
 Hooks defaultHooks();
 
 /// Today's date by the clock hook.
-inline QDate dzisiaj() { return hooks().now().date(); }
+inline QDate dzisiaj()
+{
+    return hooks().now().date();
+}
 
 /// Replaces some hooks for the lifetime of the object (tests): members left empty in the given set
 /// keep their current implementation. Restores the previous set on destruction.

@@ -20,7 +20,10 @@ QString nazwaSekcji(const QString& line)
     return name.trimmed().isNull() ? QStringLiteral("") : name.trimmed();
 }
 
-bool jestNaglowkiem(const QString& line) { return line.trimmed().startsWith(QLatin1Char('[')); }
+bool jestNaglowkiem(const QString& line)
+{
+    return line.trimmed().startsWith(QLatin1Char('['));
+}
 
 // Splits a key line; false for comments, blank lines and lines without "=".
 bool rozbierzKlucz(const QString& line, QString* key, QString* value)
@@ -92,7 +95,8 @@ bool IniFile::load(const QString& path, QString* error)
         return true;
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Nie można odczytać pliku ") + path + QStringLiteral(": ") + file.errorString();
+            *error = QStringLiteral("Nie można odczytać pliku ") + path + QStringLiteral(": ")
+                + file.errorString();
         return false;
     }
     return load(file, error);
@@ -104,13 +108,15 @@ bool IniFile::save(const QString& path, QString* error) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ") + file.errorString();
+            *error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ")
+                + file.errorString();
         return false;
     }
     const QByteArray bytes = text().toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ") + file.errorString();
+            *error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ")
+                + file.errorString();
         file.cancelWriting();
         return false;
     }
@@ -148,7 +154,10 @@ int IniFile::findKey(const Zakres& range, const QString& key) const
     return -1;
 }
 
-bool IniFile::containsSection(const QString& section) const { return findSection(section).header >= 0; }
+bool IniFile::containsSection(const QString& section) const
+{
+    return findSection(section).header >= 0;
+}
 
 bool IniFile::contains(const QString& section, const QString& key) const
 {

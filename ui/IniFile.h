@@ -34,7 +34,8 @@ public:
     /// Key names of the first section of that name, in file order (first occurrence of each).
     QStringList keys(const QString& section) const;
 
-    QString readString(const QString& section, const QString& key, const QString& defaultValue = QString()) const;
+    QString readString(
+        const QString& section, const QString& key, const QString& defaultValue = QString()) const;
     /// A decimal integer (sign allowed, also "$1F" and "0x1F" hexadecimal); anything else gives the default.
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
     /// An integer, non-zero meaning true; a value that is not an integer gives the default.

@@ -29,7 +29,8 @@ UstawieniaProgramu CzytajUstawienia(const IniFile& ini, const UstawieniaProgramu
     s.gDokumentyPathS = folder(ini, QStringLiteral("gDokumentyPathS"), d.gDokumentyPathS);
     s.gDokumentyPathP = folder(ini, QStringLiteral("gDokumentyPathP"), d.gDokumentyPathP);
     s.gDokumentyPathE = folder(ini, QStringLiteral("gDokumentyPathE"), d.gDokumentyPathE);
-    s.gDokumentyPathMultimedia = folder(ini, QStringLiteral("gDokumentyPathMultimedia"), d.gDokumentyPathMultimedia);
+    s.gDokumentyPathMultimedia
+        = folder(ini, QStringLiteral("gDokumentyPathMultimedia"), d.gDokumentyPathMultimedia);
     s.ProtectPDF = ini.readBool(kOgolne, QStringLiteral("ProtectPDF"), d.ProtectPDF);
     s.SprawdzNowaWersja = ini.readBool(kOgolne, QStringLiteral("SprawdzNowaWersja"), d.SprawdzNowaWersja);
     s.gPlikWT = ini.readString(kBaza, QStringLiteral("gPlikWT"), d.gPlikWT);
@@ -37,15 +38,18 @@ UstawieniaProgramu CzytajUstawienia(const IniFile& ini, const UstawieniaProgramu
     s.LastProject = ini.readString(kOgolne, QStringLiteral("LastProject"), d.LastProject);
     s.PictureTloShow = ini.readBool(kOgolne, QStringLiteral("PictureTloShow"), d.PictureTloShow);
     s.PictureTloColor = ini.readInteger(kBaza, QStringLiteral("PictureTloColor"), d.PictureTloColor);
-    s.PictureTloTransparent = ini.readInteger(kBaza, QStringLiteral("PictureTloTransparent"), d.PictureTloTransparent);
+    s.PictureTloTransparent
+        = ini.readInteger(kBaza, QStringLiteral("PictureTloTransparent"), d.PictureTloTransparent);
     s.FormatDatyGlobal = ini.readString(kDomyslne, QStringLiteral("FormatDatyGlobal"), d.FormatDatyGlobal);
-    s.FormatDatyAddSuffixR = ini.readBool(kDomyslne, QStringLiteral("FormatDatyAddSuffixR"), d.FormatDatyAddSuffixR);
+    s.FormatDatyAddSuffixR
+        = ini.readBool(kDomyslne, QStringLiteral("FormatDatyAddSuffixR"), d.FormatDatyAddSuffixR);
     s.FormatPrefiksDataUrGlobal
         = ini.readString(kDomyslne, QStringLiteral("FormatPrefiksDataUrGlobal"), d.FormatPrefiksDataUrGlobal);
     s.FormatPrefiksDataZgGlobal
         = ini.readString(kDomyslne, QStringLiteral("FormatPrefiksDataZgGlobal"), d.FormatPrefiksDataZgGlobal);
     // Empty or unreadable text gives 3.0; a width of zero would make invisible photos, so it does too.
-    const double width = TekstNaDouble(ini.readString(kDomyslne, QStringLiteral("DefaultPictureWidth")), 3.0, true);
+    const double width
+        = TekstNaDouble(ini.readString(kDomyslne, QStringLiteral("DefaultPictureWidth")), 3.0, true);
     s.DefaultPictureWidth = std::isfinite(width) && width > 0.0 ? width : 3.0;
     return s;
 }

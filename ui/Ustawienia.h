@@ -50,7 +50,8 @@ UstawieniaProgramu WczytajUstawieniaProgramu(
     const QString& plikIni, const QString& plikIniWT, const UstawieniaProgramu& defaults);
 /// Close-time save into plikIni (other sections, such as [Aktualizacja], are kept). False and an
 /// error text when the file cannot be written; the previous file then stays as it was.
-bool ZapiszUstawieniaProgramu(const QString& plikIni, const UstawieniaProgramu& settings, QString* error = nullptr);
+bool ZapiszUstawieniaProgramu(
+    const QString& plikIni, const UstawieniaProgramu& settings, QString* error = nullptr);
 
 /// The preferences as the program-wide variables hold them now; lastProject is the open project's file.
 UstawieniaProgramu UstawieniaZGlobalnych(const QString& lastProject = QString());

@@ -91,7 +91,8 @@ bool ustawGsettings(const UruchomProces& run, const QString& schema, const QStri
     for (const QString& key : optionalKeys)
         wykonaj(run, program, { QStringLiteral("set"), schema, key, gvariantTekst(value) }, nullptr);
     wykonaj(run, program,
-        { QStringLiteral("set"), schema, QStringLiteral("picture-options"), gvariantTekst(QStringLiteral("scaled")) },
+        { QStringLiteral("set"), schema, QStringLiteral("picture-options"),
+            gvariantTekst(QStringLiteral("scaled")) },
         nullptr);
     return true;
 }
@@ -120,8 +121,8 @@ bool ustawXfce(const UruchomProces& run, const QString& path, QString* error)
             error);
     }
     for (const QString& property : images)
-        if (!wykonaj(run, program, { QStringLiteral("-c"), channel, QStringLiteral("-p"), property,
-                                       QStringLiteral("-s"), path },
+        if (!wykonaj(run, program,
+                { QStringLiteral("-c"), channel, QStringLiteral("-p"), property, QStringLiteral("-s"), path },
                 error))
             return false;
     // 4 is "scaled": the picture is already the screen's size.
@@ -135,8 +136,8 @@ bool ustawXfce(const UruchomProces& run, const QString& path, QString* error)
 
 } // namespace
 
-bool UstawTapetePulpitu(const QString& path, QString* error, const QString& xdgCurrentDesktop,
-    const UruchomProces& run)
+bool UstawTapetePulpitu(
+    const QString& path, QString* error, const QString& xdgCurrentDesktop, const UruchomProces& run)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
@@ -148,14 +149,14 @@ bool UstawTapetePulpitu(const QString& path, QString* error, const QString& xdgC
     const QString uri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
     switch (rozpoznajPulpit(xdgCurrentDesktop)) {
     case Pulpit::Gnome:
-        return ustawGsettings(run, QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri"),
-            uri, { QStringLiteral("picture-uri-dark") }, error);
+        return ustawGsettings(run, QStringLiteral("org.gnome.desktop.background"),
+            QStringLiteral("picture-uri"), uri, { QStringLiteral("picture-uri-dark") }, error);
     case Pulpit::Cinnamon:
         return ustawGsettings(run, QStringLiteral("org.cinnamon.desktop.background"),
             QStringLiteral("picture-uri"), uri, {}, error);
     case Pulpit::Mate:
-        return ustawGsettings(run, QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), file,
-            {}, error);
+        return ustawGsettings(
+            run, QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), file, {}, error);
     case Pulpit::Xfce:
         return ustawXfce(run, file, error);
     case Pulpit::Kde:

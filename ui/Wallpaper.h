@@ -31,8 +31,8 @@ Pulpit rozpoznajPulpit(const QString& xdgCurrentDesktop);
 /// Makes the picture file path the desktop wallpaper on the given desktop, running commands through
 /// run. Returns true only when the desktop's command succeeded; otherwise error receives a Polish
 /// message saying why (unknown desktop, missing file, command missing or failing).
-bool UstawTapetePulpitu(const QString& path, QString* error, const QString& xdgCurrentDesktop,
-    const UruchomProces& run);
+bool UstawTapetePulpitu(
+    const QString& path, QString* error, const QString& xdgCurrentDesktop, const UruchomProces& run);
 
 /// The same for the running session: XDG_CURRENT_DESKTOP and the real runner.
 bool UstawTapetePulpitu(const QString& path, QString* error);

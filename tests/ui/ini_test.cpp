@@ -40,17 +40,16 @@ TEST(IniFile, LookupFollowsWindowsRules)
     const struct {
         const char *section, *key, *expected;
     } cases[] = {
-        { "ogolne", "WARTOSC", "z odstępami" },
-        { "Ogolne", "podwojny", "pierwszy" },
-        { "Ogolne", "Cytat", "  w cudzysłowie  " },
-        { "Ogolne", "Pusty", "" },
+        { "ogolne", "WARTOSC", "z odstępami" }, { "Ogolne", "podwojny", "pierwszy" },
+        { "Ogolne", "Cytat", "  w cudzysłowie  " }, { "Ogolne", "Pusty", "" },
         { "Foldery", "sciezka", "/home/ąę/Tarnika" },
         { "Ogolne", "Druga", "<brak>" }, // only the first section of a name is read
         { "Ogolne", "; komentarz", "<brak>" },
         { "", "klucz", "<brak>" }, // keys before any section are not in a section
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("<brak>")),
+        EXPECT_EQ(
+            ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("<brak>")),
             QString::fromUtf8(c.expected))
             << c.section << "/" << c.key;
     EXPECT_EQ(ini.sections(), (QStringList { "Ogolne", "foldery" }));

@@ -98,8 +98,9 @@ TEST_F(SettingsTest, TolerantValues)
         const char* line;
         double width;
     } widths[] = { { "DefaultPictureWidth=2,5", 2.5 }, { "DefaultPictureWidth=2.5", 2.5 },
-        { "DefaultPictureWidth=-4", 4.0 }, { "DefaultPictureWidth=abc", 3.0 }, { "DefaultPictureWidth=", 3.0 },
-        { "DefaultPictureWidth=0", 3.0 }, { "DefaultPictureWidth=nan", 3.0 }, { "DefaultPictureWidth=inf", 3.0 } };
+        { "DefaultPictureWidth=-4", 4.0 }, { "DefaultPictureWidth=abc", 3.0 },
+        { "DefaultPictureWidth=", 3.0 }, { "DefaultPictureWidth=0", 3.0 }, { "DefaultPictureWidth=nan", 3.0 },
+        { "DefaultPictureWidth=inf", 3.0 } };
     for (const auto& w : widths) {
         IniFile file;
         file.setText(QStringLiteral("[Domyslne]\n") + QString::fromUtf8(w.line));
@@ -120,9 +121,10 @@ TEST_F(SettingsTest, TolerantValues)
 TEST_F(SettingsTest, StartUpCorrections)
 {
     const QString eksport = dir.filePath("gdzie indziej/Eksport");
-    zapisz(ini, ("[Foldery]\ngDokumentyPathE=" + eksport + "\n[Ogolne]\nLastProject=" + dir.filePath("usuniety.tnk")
-                    + "\n[Baza]\ngPlikWT=/moje/dane.wt\n")
-                    .toUtf8());
+    zapisz(ini,
+        ("[Foldery]\ngDokumentyPathE=" + eksport + "\n[Ogolne]\nLastProject=" + dir.filePath("usuniety.tnk")
+            + "\n[Baza]\ngPlikWT=/moje/dane.wt\n")
+            .toUtf8());
     zapisz(iniWT, "[Dane]\nBaza=/inne/dane.wt\n");
     const UstawieniaProgramu s = WczytajUstawieniaProgramu(ini, iniWT, defaults);
     EXPECT_TRUE(s.LastProject.isEmpty());
@@ -148,7 +150,8 @@ TEST_F(SettingsTest, GlobalsFollowTheFile)
     gDokumentyPathE = defaults.gDokumentyPathE;
     gDokumentyPathMultimedia = defaults.gDokumentyPathMultimedia;
     gPlikWT.clear();
-    zapisz(ini, "[Domyslne]\nDefaultPictureWidth=2,75\nFormatDatyGlobal=dd.MM.yyyy\n[Ogolne]\nPokazOknoStart=0\n");
+    zapisz(ini,
+        "[Domyslne]\nDefaultPictureWidth=2,75\nFormatDatyGlobal=dd.MM.yyyy\n[Ogolne]\nPokazOknoStart=0\n");
 
     EXPECT_TRUE(WczytajUstawieniaDoGlobalnych().isEmpty());
     EXPECT_EQ(DefaultPictureWidth, 2.75);
@@ -160,6 +163,7 @@ TEST_F(SettingsTest, GlobalsFollowTheFile)
     ASSERT_TRUE(ZapiszUstawieniaZGlobalnych(QString()));
     IniFile file;
     ASSERT_TRUE(file.load(ini));
-    EXPECT_EQ(file.readString("Domyslne", "FormatPrefiksDataUrGlobal"), QStringLiteral("ur. ")); // trailing blank kept
+    EXPECT_EQ(file.readString("Domyslne", "FormatPrefiksDataUrGlobal"),
+        QStringLiteral("ur. ")); // trailing blank kept
     EXPECT_EQ(TekstNaDouble(file.readString("Domyslne", "DefaultPictureWidth"), 0), 2.75);
 }

@@ -79,14 +79,9 @@ TEST_F(UpdateTest, ReplyParsing)
         bool ok;
         bool news;
     } cases[] = {
-        { "OK:2.0.2.0", true, false },
-        { "OK:2.0.2.0\r\n", true, false },
-        { "  OK: 2.0.2.0 \n", true, false },
-        { "OK:2.0.3.0", true, true },
-        { "OK:", true, false },
-        { "OK:   ", true, false },
-        { "ERR", true, false },
-        { "", true, false },
+        { "OK:2.0.2.0", true, false }, { "OK:2.0.2.0\r\n", true, false }, { "  OK: 2.0.2.0 \n", true, false },
+        { "OK:2.0.3.0", true, true }, { "OK:", true, false }, { "OK:   ", true, false },
+        { "ERR", true, false }, { "", true, false },
         { "OK:2.0.3.0", false, false }, // a failed request (error status, timeout) tells nothing
     };
     for (const auto& c : cases) {
@@ -155,7 +150,8 @@ TEST_F(UpdateTest, NoServiceAsksNothing)
     a.OtworzStroneAktualizacji(nullptr);
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions.first().startsWith(QStringLiteral("Sprawdzanie nowej wersji programu jest niedostępne")));
+    EXPECT_TRUE(
+        questions.first().startsWith(QStringLiteral("Sprawdzanie nowej wersji programu jest niedostępne")));
 
     // A service named in the settings file is used.
     file.writeString("Aktualizacja", "Serwis", "http://serwer.example/");
@@ -163,5 +159,6 @@ TEST_F(UpdateTest, NoServiceAsksNothing)
     Aktualizacja configured(ini, "2.0.2.0");
     configured.OtworzStroneAktualizacji(nullptr);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().toString(), QStringLiteral("http://serwer.example/update.php?id=TK&ver=2.0.2.0"));
+    EXPECT_EQ(
+        opened.first().toString(), QStringLiteral("http://serwer.example/update.php?id=TK&ver=2.0.2.0"));
 }

@@ -77,7 +77,8 @@ TEST_F(WallpaperTest, XfceSetsEveryBackdrop)
     EXPECT_TRUE(fake.calls.contains(
         "xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitor0/workspace0/last-image -s " + picture));
     EXPECT_TRUE(fake.calls.contains(
-        "xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorHDMI-1/workspace0/last-image -s " + picture));
+        "xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorHDMI-1/workspace0/last-image -s "
+        + picture));
 }
 
 // A failing or missing command, an unknown desktop and a missing picture all report false with a reason.
