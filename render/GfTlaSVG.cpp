@@ -293,15 +293,16 @@ void GFTlaSVG::LoadTemplatePreviews(const QString& templateFolder)
     }
 }
 
-void GFTlaSVG::Load(
-    const QString& folder, const QString& userFolder, const QString& templateFolder, const QString& dataRoot)
+bool GFTlaSVG::Load(const QString& folder, const QString& userFolder, const QString& templateFolder,
+    const QString& dataRoot, QString* error)
 {
     SetFolder(folder, dataRoot);
-    EncodeShapeFiles();
+    const bool encoded = EncodeShapeFiles(error);
     LoadShapeThemes();
     LoadImageThemes();
     LoadUserThemes(userFolder);
     LoadTemplatePreviews(templateFolder);
+    return encoded;
 }
 
 void GFTlaSVG::AddTheme(const GFTloSVG& theme)

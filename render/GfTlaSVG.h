@@ -52,9 +52,10 @@ public:
     void LoadTemplatePreviews(const QString& templateFolder);
 
     /// The start-up sequence: folder, encipher the sources, then shapes, pictures, user pictures and
-    /// template previews, in this order.
-    void Load(const QString& folder, const QString& userFolder, const QString& templateFolder,
-        const QString& dataRoot = QString());
+    /// template previews, in this order. False, with `error` set, when a source could not be enciphered
+    /// (everything else is loaded all the same).
+    bool Load(const QString& folder, const QString& userFolder, const QString& templateFolder,
+        const QString& dataRoot = QString(), QString* error = nullptr);
 
     /// Adds the theme's category (once) and appends a copy of the theme.
     void AddTheme(const GFTloSVG& theme);

@@ -265,7 +265,8 @@ TEST(ThemeCatalog, LoadsEveryKindInOrder)
 
     GFTlaSVG catalog;
     EXPECT_EQ(catalog.AssetPassword.size(), 22);
-    catalog.Load(folder, user, templates, dir.filePath("data"));
+    QString error;
+    EXPECT_TRUE(catalog.Load(folder, user, templates, dir.filePath("data"), &error)) << error.toStdString();
     EXPECT_EQ(catalog.ShapeFolder, folder + "/");
 
     // The enciphered file is not the source, and deciphers back to it.
@@ -378,4 +379,21 @@ TEST(ThemeCatalog, ShippedShapeSourcesRead)
         EXPECT_TRUE(ShapeHasExtent(shape)) << name.toStdString();
         EXPECT_FALSE(shape.Paths.isEmpty()) << name.toStdString();
     }
+}
+
+// A shape folder that cannot be made is reported with the names of the sources left unenciphered.
+TEST(ThemeCatalog, EncodeFailureIsReported)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Background");
+    ASSERT_TRUE(WriteBytes(folder + "/drzewo.svg_clean", testsupport::readAll(kSample)));
+    ASSERT_TRUE(WriteBytes(dir.filePath("blocked"), "a file, not a folder"));
+    GFTlaSVG catalog;
+    catalog.SetFolder(folder);
+    catalog.ShapeFolder = dir.filePath("blocked/Background/");
+    QString error;
+    EXPECT_FALSE(catalog.EncodeShapeFiles(&error));
+    EXPECT_TRUE(error.contains("drzewo.svg_clean")) << error.toStdString();
+    catalog.LoadShapeThemes();
+    EXPECT_EQ(catalog.ThemeCount(), 0);
 }
