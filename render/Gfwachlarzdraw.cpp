@@ -82,6 +82,7 @@ bool GF_WachlarzDraw::Export(GF_WachlarzProjekt* project, const QString& output,
 {
     Project = project;
     MediaFolder = mediaFolder;
+    Messages.clear();
     if (!project) {
         setError(error, QStringLiteral("Brak projektu do eksportu."));
         return false;

@@ -7,6 +7,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -64,6 +65,9 @@ public:
     double PageHeightPt = 0.0;
     QString MediaFolder; ///< folder of the project's working pictures
     GF_ExportSource Source; ///< view and layer drawing the export uses
+    /// Messages for the user gathered while the page is drawn (for example a corner font that
+    /// could not be added); emptied at the start of every export. The caller shows them.
+    QStringList Messages;
 
     /// Builds the page of project and writes it: modes 1 and 10 a protected PDF, 2 a PNG, 3 a JPEG
     /// at dpi. Returns whether the output file was written; error receives why not. The output file

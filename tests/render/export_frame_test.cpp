@@ -196,13 +196,16 @@ TEST(ExportFrame, VectorThemeDrawsGroundOnlyWhenFound)
     draw.Source.DrawGround = [&](GF_WachlarzDraw& d) {
         ++grounds;
         EXPECT_NE(d.Document(), nullptr);
+        d.Messages << QStringLiteral("Nie można dodać do dokumentu fontu: X");
     };
     ASSERT_TRUE(
         draw.Export(project.get(), dir.filePath(QStringLiteral("a.png")), GF_ExportPng, 72, QString()));
+    EXPECT_EQ(draw.Messages.size(), 1);
     found = false;
     ASSERT_TRUE(
         draw.Export(project.get(), dir.filePath(QStringLiteral("b.png")), GF_ExportPng, 72, QString()));
     EXPECT_EQ(grounds, 1);
+    EXPECT_TRUE(draw.Messages.isEmpty()); // emptied by the second export
 }
 
 // Failures are reported with a reason and leave the previous file and no temporary file behind.
