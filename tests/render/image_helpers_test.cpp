@@ -234,7 +234,7 @@ TEST_F(ImageHelpers, CropTakesTheSourceRectangle)
 // Scaling keeps the aspect and truncates; -1 frees a side; both -1 give a third of each side.
 TEST_F(ImageHelpers, ScalingTable)
 {
-    ASSERT_TRUE(WriteImage(TwoHalves(3000, 2000), path("big.png")));
+    ASSERT_TRUE(WriteImage(TwoHalves(3000, 2000), path("big.bmp")));
     ASSERT_TRUE(WriteImage(TwoHalves(2, 2), path("tiny.png")));
     struct Case {
         const char* source;
@@ -242,8 +242,8 @@ TEST_F(ImageHelpers, ScalingTable)
         QSize expected;
     };
     const Case cases[] = {
-        { "big.png", 300, 300, { 300, 200 } }, { "big.png", -1, 100, { 150, 100 } },
-        { "big.png", 90, -1, { 90, 60 } }, { "big.png", -1, -1, { 1000, 666 } },
+        { "big.bmp", 300, 300, { 300, 200 } }, { "big.bmp", -1, 100, { 150, 100 } },
+        { "big.bmp", 90, -1, { 90, 60 } }, { "big.bmp", -1, -1, { 1000, 666 } },
         { "tiny.png", -1, -1, { 1, 1 } }, // never a picture without pixels
     };
     for (const Case& c : cases) {
@@ -256,7 +256,7 @@ TEST_F(ImageHelpers, ScalingTable)
     double aspect = -1;
     EXPECT_TRUE(ScaleImageToFile(path("missing.png"), path("m.png"), 10, 10, &aspect).isEmpty());
     EXPECT_EQ(aspect, 0);
-    EXPECT_TRUE(ScaleImageToFile(path("big.png"), path("zero.png"), 0, 10, &aspect).isEmpty());
+    EXPECT_TRUE(ScaleImageToFile(path("big.bmp"), path("zero.png"), 0, 10, &aspect).isEmpty());
     EXPECT_FALSE(QFile::exists(path("zero.png")));
 }
 
