@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -41,8 +42,20 @@ QStringList ListFiles(const QString& folder, const QString& pattern)
 }
 
 // A number of the path data: "12.5" (or "12,5"); anything unreadable, infinite or NaN is 0.
-double ReadNumber(const QString& token)
+double ReadNumber(QStringView token)
 {
+    // Plain ASCII numbers, nearly all of them, take the fast road.
+    char buffer[64];
+    if (token.size() < qsizetype(sizeof buffer)) {
+        qsizetype n = 0;
+        qsizetype i = token.startsWith(QLatin1Char('+')) ? 1 : 0;
+        for (; i < token.size() && token[i].unicode() < 128; ++i)
+            buffer[n++] = static_cast<char>(token[i].unicode());
+        double v = 0;
+        const auto [end, ec] = std::from_chars(buffer, buffer + n, v);
+        if (i == token.size() && ec == std::errc() && end == buffer + n)
+            return std::isfinite(v) ? v : 0.0;
+    }
     bool ok = false;
     double v = token.toDouble(&ok);
     if (!ok)
@@ -50,29 +63,35 @@ double ReadNumber(const QString& token)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-bool IsCommand(const QString& token)
+bool IsCommand(QStringView token)
 {
     return token.size() == 1 && kCommands.contains(token[0]);
 }
 
-// Tokens of the path data: command letters stand alone; blanks, commas, slashes and ">" separate.
-QStringList Tokenise(QString data)
+bool IsSeparator(QChar c)
 {
-    for (const QChar c : kCommands)
-        data.replace(c, QString(QLatin1Char(' ')) + c + QLatin1Char(' '));
-    QStringList tokens;
-    QString current;
-    for (const QChar c : std::as_const(data)) {
-        if (c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char('/') || c == QLatin1Char('>')) {
-            if (!current.isEmpty())
-                tokens.append(current);
-            current.clear();
-        } else {
-            current += c;
+    return c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char('/') || c == QLatin1Char('>');
+}
+
+// Tokens of the path data (views into `data`): command letters stand alone; blanks, commas, slashes
+// and ">" separate.
+QList<QStringView> Tokenise(QStringView data)
+{
+    QList<QStringView> tokens;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= data.size(); ++i) {
+        const bool end = i == data.size();
+        const bool command = !end && kCommands.contains(data[i]);
+        if (end || command || IsSeparator(data[i])) {
+            if (start >= 0)
+                tokens.append(data.mid(start, i - start));
+            start = -1;
+            if (command)
+                tokens.append(data.mid(i, 1));
+        } else if (start < 0) {
+            start = i;
         }
     }
-    if (!current.isEmpty())
-        tokens.append(current);
     return tokens;
 }
 
@@ -94,11 +113,11 @@ bool ParsePathElement(const QString& line, GFTloSVG& shape, int& strokeClass)
     const qsizetype at = line.indexOf(QLatin1StringView("d=\"M"));
     if (at < 0)
         return true; // no path data of the subset: nothing to draw
-    QString data = line.mid(at + 4);
+    QStringView data = QStringView(line).mid(at + 4);
     const qsizetype quote = data.indexOf(QLatin1Char('"'));
     if (quote >= 0)
         data.truncate(quote); // the data ends at its closing quote; the element's tail is not data
-    const QStringList tokens = Tokenise(data);
+    const QList<QStringView> tokens = Tokenise(data);
     const qsizetype n = tokens.size();
     if (n < 2 || IsCommand(tokens[0]) || IsCommand(tokens[1]))
         return false;
