@@ -1,10 +1,11 @@
 // Reader of the genealogy program's XML data file into the store.
 #include "genealogy/Importwt.h"
 
+#include "genealogy/ImportwtParser.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 
 #include <iconv.h>
 
@@ -16,8 +17,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Encodings
-
-enum class Kodowanie { Utf, Inne };
 
 // Encoding declared in the XML declaration at the start of 8-bit data, or empty.
 QString zadeklarowaneKodowanie(const QByteArray& dane)
@@ -83,31 +82,36 @@ bool iconvNaTekst(const QByteArray& dane, const QString& kodowanie, QString& tek
 // ---------------------------------------------------------------------------------------------
 // Attribute values
 
-// Integer attribute the way a variant converts it: blanks around an optional sign and decimal digits.
+// An integer attribute that does not convert ends the load with this message.
 struct BladLiczby {
     QString komunikat;
 };
 
-int liczba(QStringView wartosc, const QString& nazwa, const QXmlStreamReader& xml)
+// Integer attribute the way a variant converts it: blanks around an optional sign and decimal digits.
+int liczba(const AtrybutXML& a, const QString& nazwa, QStringView dokument)
 {
     bool ok = false;
-    const int v = wartosc.trimmed().toInt(&ok, 10);
+    int v = 0;
+    if (a.zEncjami)
+        v = WartoscAtrybutu(a).trimmed().toInt(&ok, 10);
+    else
+        v = a.surowa.trimmed().toInt(&ok, 10);
     if (!ok)
         throw BladLiczby { QStringLiteral("Wartość \"%1\" atrybutu %2 nie jest liczbą całkowitą (wiersz %3).")
-                               .arg(wartosc.toString(), nazwa)
-                               .arg(xml.lineNumber()) };
+                               .arg(WartoscAtrybutu(a), nazwa)
+                               .arg(WierszXML(dokument, a.nazwa.utf16() - dokument.utf16())) };
     return v;
 }
 
-// Number k of an indexed attribute name: prefix "ROD_"/"DZI_", then k; `reszta` receives what follows the
-// digits. -1 when the name does not fit.
+// Number k of an indexed attribute name: prefix "ROD_"/"DZI_", then k without leading zeros; `reszta`
+// receives what follows the digits. -1 when the name does not fit.
 int numerAtrybutu(QStringView nazwa, QLatin1String prefiks, QStringView& reszta)
 {
     if (!nazwa.startsWith(prefiks))
         return -1;
-    qsizetype i = prefiks.size();
-    qint64 k = 0;
-    const qsizetype start = i;
+    const qsizetype start = prefiks.size();
+    qsizetype i = start;
+    int k = 0;
     while (i < nazwa.size() && nazwa.at(i) >= QLatin1Char('0') && nazwa.at(i) <= QLatin1Char('9')
         && i - start < 9) {
         k = k * 10 + (nazwa.at(i).unicode() - u'0');
@@ -116,10 +120,10 @@ int numerAtrybutu(QStringView nazwa, QLatin1String prefiks, QStringView& reszta)
     if (i == start || nazwa.at(start) == QLatin1Char('0'))
         return -1;
     reszta = nazwa.mid(i);
-    return int(k);
+    return k;
 }
 
-// Person attribute slots; values past PierwszyAtrybut are the extra attributes in `NazwyAtrybutow` order.
+// Person attribute slots; slots from P_Liczba on are the extra attributes in `NazwyAtrybutow` order.
 enum PoleOsoby {
     P_ID,
     P_ImiePierwsze,
@@ -186,12 +190,12 @@ private:
     std::vector<Wpis> mWpisy;
 };
 
-// Reads the whole document into the store; throws BladLiczby on an integer that does not convert.
-class CzytnikXML {
+// Turns the tags of the document into persons, families and photo paths of the store.
+class CzytnikXML : public OdbiorcaXML {
 public:
-    CzytnikXML(WT_Baza& baza, QXmlStreamReader& xml, bool zeZdjeciami)
+    CzytnikXML(WT_Baza& baza, QStringView dokument, bool zeZdjeciami)
         : mBaza(baza)
-        , mXml(xml)
+        , mDokument(dokument)
         , mZeZdjeciami(zeZdjeciami)
     {
         for (int i = 0; i < P_Liczba; ++i)
@@ -204,33 +208,43 @@ public:
         mNazwyRodziny.zamknij();
     }
 
-    // False without a message when the root is not one of the accepted names.
-    bool czytaj()
+    bool maKorzen() const { return mKorzen; }
+
+    bool PoczatekElementu(int glebokosc, QStringView nazwa, const std::vector<AtrybutXML>& atrybuty) override
     {
-        if (!mXml.readNextStartElement())
-            return false;
-        if (mXml.name() != QLatin1String("BazaWT8") && mXml.name() != QLatin1String("BazaWTGeno"))
-            return false;
-        bool osoby = false, rodziny = false, zdjecia = false;
-        while (mXml.readNextStartElement()) {
-            const QStringView nazwa = mXml.name();
-            if (nazwa == QLatin1String("Osoby") && !osoby) {
-                osoby = true;
-                czytajPojemnik(QLatin1String("Osoba"), &CzytnikXML::czytajOsobe);
-            } else if (nazwa == QLatin1String("Rodziny") && !rodziny) {
-                rodziny = true;
-                czytajPojemnik(QLatin1String("Rodzina"), &CzytnikXML::czytajRodzine);
-            } else if (nazwa == QLatin1String("Zdjecia") && !zdjecia) {
-                zdjecia = true;
-                czytajPojemnik(QLatin1String("Zdjecie"), &CzytnikXML::czytajZdjecie);
-            } else {
-                mXml.skipCurrentElement();
-            }
+        if (glebokosc == 0) {
+            mKorzen = nazwa == u"BazaWT8" || nazwa == u"BazaWTGeno";
+            return mKorzen; // another root: stop, the document is refused
         }
-        // Read the rest, so that a document broken after the root is still reported.
-        while (!mXml.atEnd())
-            mXml.readNext();
+        if (glebokosc == 1) {
+            mPojemnik = Brak;
+            if (nazwa == u"Osoby" && !mBylyOsoby) {
+                mBylyOsoby = true;
+                mPojemnik = Osoby;
+            } else if (nazwa == u"Rodziny" && !mBylyRodziny) {
+                mBylyRodziny = true;
+                mPojemnik = Rodziny;
+            } else if (nazwa == u"Zdjecia" && !mBylyZdjecia) {
+                mBylyZdjecia = true;
+                mPojemnik = Zdjecia;
+            }
+            return true;
+        }
+        if (glebokosc == 2) {
+            if (mPojemnik == Osoby && nazwa == u"Osoba")
+                czytajOsobe(atrybuty);
+            else if (mPojemnik == Rodziny && nazwa == u"Rodzina")
+                czytajRodzine(atrybuty);
+            else if (mPojemnik == Zdjecia && nazwa == u"Zdjecie")
+                czytajZdjecie(atrybuty);
+        }
         return true;
+    }
+
+    void KoniecElementu(int glebokosc) override
+    {
+        if (glebokosc == 1)
+            mPojemnik = Brak;
     }
 
     // Photo paths go to the entries that persons registered (after all persons were read).
@@ -238,58 +252,50 @@ public:
     {
         if (!mZeZdjeciami)
             return;
-        for (const auto& [id, plik, linia] : mZdjecia) {
-            bool ok = false;
-            const int v = id.trimmed().toInt(&ok, 10);
-            if (!ok)
-                throw BladLiczby { QStringLiteral(
-                    "Wartość \"%1\" atrybutu ID nie jest liczbą całkowitą (wiersz %2).")
-                                       .arg(id)
-                                       .arg(linia) };
-            WT_Miltimedia* wpis = mBaza.ZnajdzZdjecie(v);
-            if (wpis && plik)
-                wpis->Plik = *plik;
+        for (const Zdjecie& z : mZdjecia) {
+            WT_Miltimedia* wpis = mBaza.ZnajdzZdjecie(liczba(z.id, QStringLiteral("ID"), mDokument));
+            if (wpis && z.plik)
+                wpis->Plik = WartoscAtrybutu(*z.plik);
         }
     }
 
 private:
-    using Czytaj = void (CzytnikXML::*)();
+    enum Pojemnik { Brak, Osoby, Rodziny, Zdjecia };
 
-    void czytajPojemnik(QLatin1String element, Czytaj czytaj)
-    {
-        while (mXml.readNextStartElement()) {
-            if (mXml.name() == element)
-                (this->*czytaj)();
-            mXml.skipCurrentElement();
-        }
-    }
+    struct Indeksowany {
+        int k;
+        const AtrybutXML* atrybut;
+        bool adopcja;
+    };
+    struct Zdjecie {
+        AtrybutXML id;
+        std::optional<AtrybutXML> plik;
+    };
 
-    void czytajOsobe()
+    void czytajOsobe(const std::vector<AtrybutXML>& atrybuty)
     {
-        const QXmlStreamAttributes atrybuty = mXml.attributes();
-        const int liczbaNazw = P_Liczba + int(mBaza.NazwyAtrybutow.size());
-        mWartosci.assign(size_t(liczbaNazw), std::nullopt);
+        const size_t liczbaNazw = size_t(P_Liczba) + size_t(mBaza.NazwyAtrybutow.size());
+        mWartosci.assign(liczbaNazw, nullptr);
         mIndeksowane.clear();
-        for (const QXmlStreamAttribute& a : atrybuty) {
-            const QStringView nazwa = a.name();
+        for (const AtrybutXML& a : atrybuty) {
             QStringView reszta;
-            const int k = numerAtrybutu(nazwa, QLatin1String("ROD_"), reszta);
+            const int k = numerAtrybutu(a.nazwa, QLatin1String("ROD_"), reszta);
             if (k > 0 && reszta.isEmpty())
-                mIndeksowane.push_back({ k, a.value(), false });
+                mIndeksowane.push_back({ k, &a, false });
             else
-                mNazwyOsoby.dlaNazwy(nazwa, [&](int slot) { mWartosci[size_t(slot)] = a.value(); });
+                mNazwyOsoby.dlaNazwy(a.nazwa, [&](int slot) { mWartosci[size_t(slot)] = &a; });
         }
         const auto tekst = [&](int slot, QString& pole) {
-            if (mWartosci[size_t(slot)])
-                pole = mWartosci[size_t(slot)]->toString();
+            if (const AtrybutXML* a = mWartosci[size_t(slot)])
+                pole = WartoscAtrybutu(*a);
         };
         const auto calkowita = [&](int slot, int& pole) {
-            if (mWartosci[size_t(slot)])
-                pole = liczba(*mWartosci[size_t(slot)], QString::fromLatin1(kPolaOsoby[slot]), mXml);
+            if (const AtrybutXML* a = mWartosci[size_t(slot)])
+                pole = liczba(*a, QString::fromLatin1(kPolaOsoby[slot]), mDokument);
         };
         const auto data = [&](int slot, __WTData& pole) {
-            if (mWartosci[size_t(slot)])
-                pole.ParsujZapis(mWartosci[size_t(slot)]->toString());
+            if (const AtrybutXML* a = mWartosci[size_t(slot)])
+                pole.ParsujZapis(WartoscAtrybutu(*a));
         };
         WT_Osoba o;
         calkowita(P_ID, o.Id);
@@ -306,48 +312,45 @@ private:
         calkowita(P_Plec, o.Plec);
         int n = 0;
         calkowita(P_ROD, n);
-        for (int id : odwolania(n, QLatin1String("ROD_")))
-            o.DodajRodzine(id);
+        odwolania(n, QLatin1String("ROD_"), o.IdRodzin);
         if (mWartosci[P_IdZdjecieDomyslne]) {
             calkowita(P_IdZdjecieDomyslne, o.IdZdjecieDomyslne);
             mBaza.ZarejestrujZdjecie(o.IdZdjecieDomyslne);
         }
-        for (int i = 0; i < mBaza.NazwyAtrybutow.size(); ++i) {
-            if (const auto& w = mWartosci[size_t(P_Liczba + i)])
-                o.DodajAtrybut(mBaza.NazwyAtrybutow.at(i), w->toString());
+        for (qsizetype i = 0; i < mBaza.NazwyAtrybutow.size(); ++i) {
+            if (const AtrybutXML* a = mWartosci[size_t(P_Liczba + i)])
+                o.DodajAtrybut(mBaza.NazwyAtrybutow.at(i), WartoscAtrybutu(*a));
         }
         if (o.Id > mBaza.OstatnieId)
             mBaza.OstatnieId = o.Id;
         mBaza.DodajOsobe(std::move(o));
     }
 
-    void czytajRodzine()
+    void czytajRodzine(const std::vector<AtrybutXML>& atrybuty)
     {
-        const QXmlStreamAttributes atrybuty = mXml.attributes();
-        mWartosci.assign(R_Liczba, std::nullopt);
+        mWartosci.assign(R_Liczba, nullptr);
         mIndeksowane.clear();
-        for (const QXmlStreamAttribute& a : atrybuty) {
-            const QStringView nazwa = a.name();
+        for (const AtrybutXML& a : atrybuty) {
             QStringView reszta;
-            const int k = numerAtrybutu(nazwa, QLatin1String("DZI_"), reszta);
+            const int k = numerAtrybutu(a.nazwa, QLatin1String("DZI_"), reszta);
             if (k > 0 && reszta.isEmpty())
-                mIndeksowane.push_back({ k, a.value(), false });
-            else if (k > 0 && reszta == QLatin1String("_ADOP"))
-                mIndeksowane.push_back({ k, QStringView(), true });
+                mIndeksowane.push_back({ k, &a, false });
+            else if (k > 0 && reszta == u"_ADOP")
+                mIndeksowane.push_back({ k, &a, true });
             else
-                mNazwyRodziny.dlaNazwy(nazwa, [&](int slot) { mWartosci[size_t(slot)] = a.value(); });
+                mNazwyRodziny.dlaNazwy(a.nazwa, [&](int slot) { mWartosci[size_t(slot)] = &a; });
         }
         const auto tekst = [&](int slot, QString& pole) {
-            if (mWartosci[size_t(slot)])
-                pole = mWartosci[size_t(slot)]->toString();
+            if (const AtrybutXML* a = mWartosci[size_t(slot)])
+                pole = WartoscAtrybutu(*a);
         };
         const auto calkowita = [&](int slot, int& pole) {
-            if (mWartosci[size_t(slot)])
-                pole = liczba(*mWartosci[size_t(slot)], QString::fromLatin1(kPolaRodziny[slot]), mXml);
+            if (const AtrybutXML* a = mWartosci[size_t(slot)])
+                pole = liczba(*a, QString::fromLatin1(kPolaRodziny[slot]), mDokument);
         };
         const auto data = [&](int slot, __WTData& pole) {
-            if (mWartosci[size_t(slot)])
-                pole.ParsujZapis(mWartosci[size_t(slot)]->toString());
+            if (const AtrybutXML* a = mWartosci[size_t(slot)])
+                pole.ParsujZapis(WartoscAtrybutu(*a));
         };
         WT_Rodzina r;
         calkowita(R_ID, r.Id);
@@ -362,98 +365,90 @@ private:
         tekst(R_END_P, r.MiejsceKonca);
         int n = 0;
         calkowita(R_DZI, n);
-        for (int id : odwolania(n, QLatin1String("DZI_")))
-            r.DodajDziecko(id);
+        odwolania(n, QLatin1String("DZI_"), r.IdDzieci);
         mBaza.DodajRodzine(std::move(r));
     }
 
-    void czytajZdjecie()
+    void czytajZdjecie(const std::vector<AtrybutXML>& atrybuty)
     {
-        const QXmlStreamAttributes atrybuty = mXml.attributes();
-        if (!atrybuty.hasAttribute(QLatin1String("ID")))
-            return;
-        std::optional<QString> plik;
-        if (atrybuty.hasAttribute(QLatin1String("Plik")))
-            plik = atrybuty.value(QLatin1String("Plik")).toString();
-        mZdjecia.push_back({ atrybuty.value(QLatin1String("ID")).toString(), plik, mXml.lineNumber() });
+        Zdjecie z;
+        bool maId = false;
+        for (const AtrybutXML& a : atrybuty) {
+            if (a.nazwa == u"ID") {
+                z.id = a;
+                maId = true;
+            } else if (a.nazwa == u"Plik") {
+                z.plik = a;
+            }
+        }
+        if (maId)
+            mZdjecia.push_back(z);
     }
 
-    // Ids of the references 1..n of the element, in order of k. Only the indexed attributes present are
-    // visited, so a huge count costs nothing; a missing reference or one marked adopted is left out.
-    std::vector<int> odwolania(int n, QLatin1String prefiks)
+    // Appends the ids of the references 1..n of the element in order of k. Only the indexed attributes
+    // present are visited, so a huge count costs nothing; a missing reference or one marked adopted is left
+    // out.
+    void odwolania(int n, QLatin1String prefiks, std::vector<int>& wynik)
     {
-        std::vector<int> wynik;
-        if (n < 1)
-            return wynik;
-        std::vector<const Indeksowany*> obecne;
-        std::vector<int> adoptowane;
+        if (n < 1 || mIndeksowane.empty())
+            return;
+        std::sort(mIndeksowane.begin(), mIndeksowane.end(), [](const Indeksowany& a, const Indeksowany& b) {
+            return a.k < b.k || (a.k == b.k && a.adopcja > b.adopcja);
+        });
+        int adoptowany = 0;
         for (const Indeksowany& w : mIndeksowane) {
             if (w.k > n)
+                break;
+            if (w.adopcja) {
+                adoptowany = w.k;
                 continue;
-            if (w.adopcja)
-                adoptowane.push_back(w.k);
-            else
-                obecne.push_back(&w);
-        }
-        std::sort(obecne.begin(), obecne.end(),
-            [](const Indeksowany* a, const Indeksowany* b) { return a->k < b->k; });
-        for (const Indeksowany* w : obecne) {
-            if (std::find(adoptowane.begin(), adoptowane.end(), w->k) != adoptowane.end())
+            }
+            if (w.k == adoptowany)
                 continue;
-            wynik.push_back(liczba(w->wartosc, QString(prefiks + QString::number(w->k)), mXml));
+            wynik.push_back(liczba(*w.atrybut, QString(prefiks + QString::number(w.k)), mDokument));
         }
-        return wynik;
     }
 
-    struct Indeksowany {
-        int k;
-        QStringView wartosc;
-        bool adopcja;
-    };
-    struct Zdjecie {
-        QString id;
-        std::optional<QString> plik;
-        qint64 linia;
-    };
-
     WT_Baza& mBaza;
-    QXmlStreamReader& mXml;
+    QStringView mDokument;
     bool mZeZdjeciami;
+    bool mKorzen = false;
+    bool mBylyOsoby = false, mBylyRodziny = false, mBylyZdjecia = false;
+    Pojemnik mPojemnik = Brak;
     TablicaNazw mNazwyOsoby;
     TablicaNazw mNazwyRodziny;
-    std::vector<std::optional<QStringView>> mWartosci;
+    std::vector<const AtrybutXML*> mWartosci;
     std::vector<Indeksowany> mIndeksowane;
     std::vector<Zdjecie> mZdjecia;
 };
-
-QString opisBleduXml(const QXmlStreamReader& xml)
-{
-    return QStringLiteral("Błąd XML w wierszu %1, kolumna %2: %3")
-        .arg(xml.lineNumber())
-        .arg(xml.columnNumber())
-        .arg(xml.errorString());
-}
 
 } // namespace
 
 bool DekodujXML(const QByteArray& dane, QString& tekst, QString& blad)
 {
     const QString kodowanie = maZnacznikUtf(dane) ? QString() : zadeklarowaneKodowanie(dane);
-    if (jestUtf(kodowanie)) {
-        // Qt reads the byte-order mark and the UTF declarations itself.
-        if (dane.startsWith("\xEF\xBB\xBF"))
-            tekst = QString::fromUtf8(dane.mid(3));
-        else if (dane.startsWith("\xFF\xFE") || dane.startsWith(QByteArray("<\x00", 2)))
-            tekst = QStringDecoder(QStringDecoder::Utf16LE)(dane);
-        else if (dane.startsWith("\xFE\xFF") || dane.startsWith(QByteArray("\x00<", 2)))
-            tekst = QStringDecoder(QStringDecoder::Utf16BE)(dane);
-        else
-            tekst = QString::fromUtf8(dane);
-        if (!tekst.isEmpty() && tekst.at(0) == QChar(0xFEFF))
-            tekst.remove(0, 1);
-        return true;
+    if (!jestUtf(kodowanie))
+        return iconvNaTekst(dane, kodowanie, tekst, blad);
+    const bool utf16le = dane.startsWith("\xFF\xFE") || dane.startsWith(QByteArray("<\x00", 2));
+    const bool utf16be = dane.startsWith("\xFE\xFF") || dane.startsWith(QByteArray("\x00<", 2));
+    const bool utf32be = dane.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
+    const bool utf32le = dane.startsWith(QByteArray("\xFF\xFE\x00\x00", 4));
+    QStringDecoder dekoder(utf32le ? QStringDecoder::Utf32LE
+            : utf32be              ? QStringDecoder::Utf32BE
+            : utf16le              ? QStringDecoder::Utf16LE
+            : utf16be              ? QStringDecoder::Utf16BE
+                                   : QStringDecoder::Utf8);
+    tekst = dekoder(dane);
+    if (dekoder.hasError()) {
+        blad = QStringLiteral("Plik XML zawiera bajty, które nie są poprawnym tekstem %1.")
+                   .arg(utf32le || utf32be      ? QStringLiteral("UTF-32")
+                           : utf16le || utf16be ? QStringLiteral("UTF-16")
+                                                : QStringLiteral("UTF-8"));
+        return false;
     }
-    return iconvNaTekst(dane, kodowanie, tekst, blad);
+    if (!tekst.isEmpty() && tekst.at(0) == QChar(0xFEFF))
+        tekst.remove(0, 1);
+    return true;
 }
 
 bool WT_Baza::Wczytaj(const QString& plik, bool zeZdjeciami, const QString& folderPobierania)
@@ -482,29 +477,25 @@ bool WT_Baza::WczytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdje
         OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, urzadzenie.errorString());
         return false;
     }
-    const QByteArray dane = urzadzenie.readAll();
-    const QString kodowanie = maZnacznikUtf(dane) ? QString() : zadeklarowaneKodowanie(dane);
     QString tekst;
-    QXmlStreamReader xml;
-    if (jestUtf(kodowanie)) {
-        xml.addData(dane);
-    } else {
+    {
+        const QByteArray dane = urzadzenie.readAll();
         QString blad;
-        if (!iconvNaTekst(dane, kodowanie, tekst, blad)) {
+        if (!DekodujXML(dane, tekst, blad)) {
             OpisBledu = blad;
             return false;
         }
-        xml.addData(tekst); // text input: the reader ignores the declared encoding
     }
     try {
-        CzytnikXML czytnik(*this, xml, zeZdjeciami);
-        const bool maKorzen = czytnik.czytaj();
-        if (xml.hasError()) {
-            OpisBledu = opisBleduXml(xml);
+        CzytnikXML czytnik(*this, tekst, zeZdjeciami);
+        QString blad;
+        const bool przeczytany = SkanujXML(tekst, czytnik, blad);
+        if (!blad.isEmpty()) {
+            OpisBledu = blad;
             return false;
         }
-        if (!maKorzen)
-            return false;
+        if (!przeczytany || !czytnik.maKorzen())
+            return false; // no accepted root: refused without a message
         czytnik.przypiszZdjecia();
     } catch (const BladLiczby& b) {
         OpisBledu = b.komunikat;

@@ -11,5 +11,5 @@
 
 /// Decodes the bytes of an XML document to text: a byte-order mark, else the declared encoding (UTF-8/16/32
 /// by Qt, any other such as windows-1250 or ISO-8859-2 through iconv), else UTF-8. False with a message
-/// when the declared encoding is unknown or the bytes do not decode.
+/// when the declared encoding is unknown or the bytes are not valid text of that encoding.
 bool DekodujXML(const QByteArray& dane, QString& tekst, QString& blad);

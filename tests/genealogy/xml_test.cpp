@@ -1,5 +1,6 @@
 // XML data-file reader: fixtures in UTF-8, windows-1250 and ISO-8859-2, and small documents for each rule.
 #include "genealogy/Importwt.h"
+#include "genealogy/ImportwtParser.h"
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -222,6 +223,79 @@ TEST(XmlTest, DecodeDeclaredEncoding)
     EXPECT_TRUE(tekst.contains(QStringLiteral("ą")));
     ASSERT_TRUE(DekodujXML(QByteArray("\xEF\xBB\xBF<a b=\"\xC5\xBC\"/>"), tekst, blad));
     EXPECT_EQ(tekst, QStringLiteral("<a b=\"ż\"/>"));
+}
+
+} // namespace
+
+namespace {
+
+// Collects the root's attributes and the names of all elements met.
+class Zbieracz : public OdbiorcaXML {
+public:
+    QStringList elementy;
+    QStringList wartosci;
+    bool PoczatekElementu(int glebokosc, QStringView nazwa, const std::vector<AtrybutXML>& atrybuty) override
+    {
+        elementy << QString::number(glebokosc) + QLatin1Char(':') + nazwa.toString();
+        for (const auto& a : atrybuty)
+            wartosci << a.nazwa.toString() + QLatin1Char('=') + WartoscAtrybutu(a);
+        return true;
+    }
+};
+
+// The scanner decodes references and white space in values and skips comments, PIs, CDATA and DOCTYPE.
+TEST(XmlTest, ScannerValuesAndMarkup)
+{
+    const QString dok
+        = QStringLiteral("\uFEFF<?xml version=\"1.0\"?>\n<!DOCTYPE BazaWT8 [ <!ELEMENT a (#PCDATA)> ]>\n<!-- "
+                         "komentarz <a> -->\n"
+                         "<BazaWT8 a='&lt;&amp;&gt;&quot;&apos;' b=\"x&#10;y&#x17C;\" c=\"1\t2\r\n3\nź\">"
+                         "tekst &amp; <![CDATA[<Osoba ID=\"9\"/>]]><?pi nic?><x/></BazaWT8 >\n<!-- po -->\n");
+    Zbieracz z;
+    QString blad;
+    ASSERT_TRUE(SkanujXML(dok, z, blad)) << blad.toStdString();
+    EXPECT_EQ(z.elementy, (QStringList { QStringLiteral("0:BazaWT8"), QStringLiteral("1:x") }));
+    EXPECT_EQ(z.wartosci,
+        (QStringList { QStringLiteral("a=<&>\"'"), QStringLiteral("b=x\nyż"), QStringLiteral("c=1 2 3 ź") }));
+}
+
+// Malformed documents are refused with the line of the fault.
+TEST(XmlTest, ScannerErrors)
+{
+    struct P {
+        const char16_t* dok;
+        const char* zawiera;
+    } przypadki[] = {
+        { u"<a><b></a>", "</a> nie pasuje do <b>" },
+        { u"<a x=\"1\" x=\"2\"/>", "Powtórzony atrybut" },
+        { u"<a x=\"&nbsp;\"/>", "encji" },
+        { u"<a>&#0;</a>", "encji" },
+        { u"<a x=\"1\"y=\"2\"/>", "odstępu" },
+        { u"<a x=1/>", "cudzysłowu" },
+        { u"<a x=\"<\"/>", "\"<\"" },
+        { u"<a/><b/>", "po elemencie głównym" },
+        { u"tekst<a/>", "poza elementem" },
+        { u"<a>\n\n<b>", "w wierszu 3" },
+        { u"<a>\u0001</a>", "Niedozwolony znak" },
+        { u"<!-- bez końca", "Przedwczesny koniec" },
+        { u"", "elementu głównego" },
+        { u"<1a/>", "nazwa" },
+    };
+    for (const auto& p : przypadki) {
+        Zbieracz z;
+        QString blad;
+        EXPECT_FALSE(SkanujXML(QString::fromUtf16(p.dok), z, blad)) << p.zawiera;
+        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.zawiera))) << p.zawiera << " / " << blad.toStdString();
+    }
+}
+
+// Bytes that are not UTF-8 in a UTF-8 file are an error, not silently replaced letters.
+TEST(XmlTest, InvalidUtf8Refused)
+{
+    WT_Baza b;
+    EXPECT_FALSE(wczytaj(b, dokument("<Osoby><Osoba ID=\"1\" Nazwisko=\"\xB3\xF3\x64\xBF\"/></Osoby>")));
+    EXPECT_TRUE(b.OpisBledu.contains(QStringLiteral("UTF-8"))) << b.OpisBledu.toStdString();
+    EXPECT_EQ(b.LiczbaOsob(), 0);
 }
 
 } // namespace

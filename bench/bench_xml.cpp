@@ -1,0 +1,133 @@
+// Reading a large XML data file into the genealogical store.
+#include "genealogy/Importwt.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kOsoby = 100000;
+constexpr int kRodziny = 35000;
+
+QString daneXml(const QString& zapis)
+{
+    QString w = zapis;
+    w.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    w.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    w.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    return w;
+}
+
+// A data file of 100,000 persons in 35,000 families with Polish names, dates, places and photos.
+QByteArray generujPlik()
+{
+    const QStringList imionaK
+        = { QStringLiteral("Zofia"), QStringLiteral("Małgorzata"), QStringLiteral("Jadwiga"),
+              QStringLiteral("Łucja"), QStringLiteral("Bożena"), QStringLiteral("Grażyna") };
+    const QStringList imionaM
+        = { QStringLiteral("Józef"), QStringLiteral("Łukasz"), QStringLiteral("Przemysław"),
+              QStringLiteral("Zbigniew"), QStringLiteral("Mieczysław"), QStringLiteral("Wojciech") };
+    const QStringList nazwiska = { QStringLiteral("Wąsowicz"), QStringLiteral("Żółkiewski"),
+        QStringLiteral("Ślęzak"), QStringLiteral("Gąsiorowski"), QStringLiteral("Kołodziej"),
+        QStringLiteral("Dąbrowski"), QStringLiteral("Źródłowski") };
+    const QStringList miejsca = { QStringLiteral("Łódź"), QStringLiteral("Kraków"), QStringLiteral("Gdańsk"),
+        QStringLiteral("Poznań"), QStringLiteral("Białystok"), QStringLiteral("Zielona Góra") };
+
+    QString x;
+    x.reserve(60 * 1000 * 1000);
+    x += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BazaWT8 Wersja=\"8\">\n<Osoby>\n");
+    // Person i is a partner in family i / 2 (for i < 2 * kRodziny) and a child of family i % kRodziny.
+    for (int i = 1; i <= kOsoby; ++i) {
+        const bool kobieta = i % 2 == 0;
+        const QString& imie = kobieta ? imionaK[i % imionaK.size()] : imionaM[i % imionaM.size()];
+        const QString& nazwisko = nazwiska[i % nazwiska.size()];
+        const int rok = 1800 + i % 200;
+        x += QStringLiteral(
+            "<Osoba ID=\"%1\" ImiePierwsze=\"%2\" Nazwisko=\"%3\" Dataur=\"#1%4%5%6\" Miejsceur=\"%7\"")
+                 .arg(i)
+                 .arg(daneXml(imie), daneXml(nazwisko))
+                 .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                 .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                 .arg(rok, 4, 10, QLatin1Char('0'))
+                 .arg(miejsca[i % miejsca.size()]);
+        if (kobieta)
+            x += QStringLiteral(" Rodowe=\"%1\"").arg(nazwiska[(i / 2) % nazwiska.size()]);
+        if (i % 3 == 0)
+            x += QStringLiteral(" Zmarla=\"1\" Datazg=\"#70000%1\" Miejscezg=\"%2\"")
+                     .arg(rok + 60)
+                     .arg(miejsca[(i + 1) % miejsca.size()]);
+        else
+            x += QStringLiteral(" Zmarla=\"0\"");
+        x += QStringLiteral(" Identyfikator=\"%1\" Plec=\"%2\"").arg(i).arg(kobieta ? 0 : 1);
+        if (i <= 2 * kRodziny)
+            x += QStringLiteral(" ROD=\"1\" ROD_1=\"%1\"").arg((i - 1) / 2 + 1);
+        else
+            x += QStringLiteral(" ROD=\"0\"");
+        x += QStringLiteral(
+            " IdZdjecieDomyslne=\"%1\" Tytul=\"\" Email=\"osoba%2@przykład.pl\" Notatki=\"Zapiski "
+            "rodzinne nr %2 – źródło: księga parafialna\"/>\n")
+                 .arg(i % 2 ? 1000000 + i : -1)
+                 .arg(i);
+    }
+    x += QStringLiteral("</Osoby>\n<Rodziny>\n");
+    for (int f = 1; f <= kRodziny; ++f) {
+        x += QStringLiteral(
+            "<Rodzina ID=\"%1\" Maz=\"%2\" Zona=\"%3\" TYPE_F=\"1\" SK_N=\"Ślub\" SK_D=\"#1150619%4\" "
+            "SK_P=\"Częstochowa\" END=\"0\"")
+                 .arg(f)
+                 .arg(2 * f - 1)
+                 .arg(2 * f)
+                 .arg(20 + f % 80);
+        // Children: the persons beyond the couples, spread over the families.
+        QString dzieci;
+        int n = 0;
+        for (int c = 2 * kRodziny + f; c <= kOsoby; c += kRodziny) {
+            ++n;
+            dzieci += QStringLiteral(" DZI_%1=\"%2\"").arg(n).arg(c);
+        }
+        x += QStringLiteral(" DZI=\"%1\"").arg(n) + dzieci + QStringLiteral("/>\n");
+    }
+    x += QStringLiteral("</Rodziny>\n<Zdjecia>\n");
+    for (int i = 1; i <= kOsoby; i += 2)
+        x += QStringLiteral("<Zdjecie ID=\"%1\" Plik=\"[#]\\zdjęcia\\osoba_%2.jpg\"/>\n")
+                 .arg(1000000 + i)
+                 .arg(i);
+    x += QStringLiteral("</Zdjecia>\n</BazaWT8>\n");
+    return x.toUtf8();
+}
+
+const QString& plikDanych()
+{
+    static QTemporaryDir katalog;
+    static const QString plik = [] {
+        const QString nazwa = katalog.filePath(QStringLiteral("duza_baza.wt8"));
+        QFile f(nazwa);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(generujPlik());
+        return nazwa;
+    }();
+    return plik;
+}
+
+void BM_ImportXml100k(benchmark::State& state)
+{
+    const QString plik = plikDanych();
+    qint64 osoby = 0;
+    for (auto _ : state) {
+        WT_Baza baza;
+        if (!baza.WczytajXML(plik)) {
+            state.SkipWithError(baza.OpisBledu.toUtf8().constData());
+            break;
+        }
+        osoby = baza.LiczbaOsob();
+        benchmark::DoNotOptimize(baza.Osoby.data());
+    }
+    state.counters["persons"] = double(osoby);
+    state.counters["MB"] = double(QFile(plik).size()) / 1e6;
+}
+
+} // namespace
+
+BENCHMARK(BM_ImportXml100k)->Unit(benchmark::kMillisecond)->Iterations(3);
