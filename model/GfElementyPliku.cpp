@@ -21,19 +21,42 @@ QString znakDziesietny()
     return QLocale().decimalPoint();
 }
 
-QString liczbaNaTekst(double value, int precision)
+QString liczbaNaTekst(double value, int precision, const QString& mark)
 {
     if (!std::isfinite(value) || value == 0.0)
         value = 0.0;
     QString text = QString::number(value, 'g', precision);
-    text.replace(u'.', znakDziesietny());
+    text.replace(u'.', mark);
     return text;
 }
 
 // A real that must survive a save and load exactly (glyph scales, crop scale): shortest exact form.
-QString dokladnaNaTekst(double value)
+QString dokladnaNaTekst(double value, const QString& mark)
 {
-    return liczbaNaTekst(value, QLocale::FloatingPointShortest);
+    return liczbaNaTekst(value, QLocale::FloatingPointShortest, mark);
+}
+
+QString rozmiarNaTekst(double value, const QString& mark)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    const double hundredths = std::round(value * 100.0);
+    if (std::fabs(hundredths) >= 1e15)
+        return liczbaNaTekst(hundredths / 100.0, 15, mark);
+    // Whole hundredths: the integer part, then the decimals without trailing zeros.
+    const qint64 n = qint64(hundredths);
+    const quint64 a = quint64(n < 0 ? -n : n);
+    QString text = QString::number(a / 100);
+    if (n < 0)
+        text.prepend(u'-');
+    const int fraction = int(a % 100);
+    if (fraction != 0) {
+        text += mark;
+        text += QChar(u'0' + fraction / 10);
+        if (fraction % 10 != 0)
+            text += QChar(u'0' + fraction % 10);
+    }
+    return text;
 }
 
 // X, Y, XTO, YTO: the whole part, the fraction dropped.
@@ -149,99 +172,111 @@ enum Klucz {
     kText,
 };
 
-const QHash<QString, int>& klucze()
+const std::vector<std::pair<QString, int>>& klucze()
 {
-    static const QHash<QString, int> map = {
-        { QStringLiteral("ImgFileName"), kImgFileName },
-        { QStringLiteral("ImgFileNameMD5"), kImgFileNameMD5 },
-        { QStringLiteral("CharFont"), kCharFont },
-        { QStringLiteral("CharLitera"), kCharLitera },
-        { QStringLiteral("CharScalaX"), kCharScalaX },
-        { QStringLiteral("CharScalaY"), kCharScalaY },
-        { QStringLiteral("PersonGroup"), kPersonGroup },
-        { QStringLiteral("PersonSex"), kPersonSex },
-        { QStringLiteral("PersonInfo"), kPersonInfo },
-        { QStringLiteral("PersonSignature"), kPersonInfo },
-        { QStringLiteral("ImgPodpis"), kPersonInfo },
-        { QStringLiteral("PersonForename"), kPersonForename },
-        { QStringLiteral("PersonSurename"), kPersonSurename },
-        { QStringLiteral("PersonFamilyname"), kPersonFamilyname },
-        { QStringLiteral("PersonBirthDate"), kPersonBirthDate },
-        { QStringLiteral("PersonDeathDate"), kPersonDeathDate },
-        { QStringLiteral("GenoID"), kGenoID },
-        { QStringLiteral("Width"), kWidth },
-        { QStringLiteral("Height"), kHeight },
-        { QStringLiteral("TypeItem"), kTypeItem },
-        { QStringLiteral("ClipItemID"), kClipItemID },
-        { QStringLiteral("ClipID"), kClipID },
-        { QStringLiteral("TextR"), kTextR },
-        { QStringLiteral("TextD"), kTextD },
-        { QStringLiteral("TextFont"), kTextFont },
-        { QStringLiteral("TextColor"), kTextColor },
-        { QStringLiteral("TextSize"), kTextSize },
-        { QStringLiteral("TextShadowColor"), kTextShadowColor },
-        { QStringLiteral("TextShadow"), kTextShadow },
-        { QStringLiteral("TextAlign"), kTextAlign },
-        { QStringLiteral("PI_X1"), kPI_X1 },
-        { QStringLiteral("PI_Y1"), kPI_Y1 },
-        { QStringLiteral("PI_X2"), kPI_X2 },
-        { QStringLiteral("PI_Y2"), kPI_Y2 },
-        { QStringLiteral("PI_Scale"), kPI_Scale },
-        { QStringLiteral("PI_ScaleInner"), kPI_ScaleInner },
-        { QStringLiteral("PI_ImgW"), kPI_ImgW },
-        { QStringLiteral("PI_ImgH"), kPI_ImgH },
-        { QStringLiteral("FrameText"), kFrameText },
-        { QStringLiteral("FramePerson"), kFramePerson },
-        { QStringLiteral("FrameSize"), kFrameSize },
-        { QStringLiteral("Frame"), kFrame },
-        { QStringLiteral("FrameBorderOut"), kFrameBorderOut },
-        { QStringLiteral("FrameBorderIn"), kFrameBorderIn },
-        { QStringLiteral("FrameBorderOutShow"), kFrameBorderOutShow },
-        { QStringLiteral("FrameColor"), kFrameColor },
-        { QStringLiteral("FrameColorBack1"), kFrameColorBack1 },
-        { QStringLiteral("FrameColorTransparent"), kFrameColorTransparent },
-        { QStringLiteral("FrameColorBack2"), kFrameColorBack2 },
-        { QStringLiteral("FrameColorTloType"), kFrameColorTloType },
-        { QStringLiteral("FrameLineCurve"), kFrameLineCurve },
-        { QStringLiteral("FrameLineDown"), kFrameLineDown },
-        { QStringLiteral("SignatureFrameTransparancy"), kSignatureFrameTransparancy },
-        { QStringLiteral("SignatureFrameType"), kSignatureFrameType },
-        { QStringLiteral("SignatureFrameFill"), kSignatureFrameFill },
-        { QStringLiteral("SignatureFrameAlign"), kSignatureFrameAlign },
-        { QStringLiteral("SignatureFrameBorder"), kSignatureFrameBorder },
-        { QStringLiteral("SignatureFrameFontColor"), kSignatureFrameFontColor },
-        { QStringLiteral("SignatureFrameFontSize"), kSignatureFrameFontSize },
-        { QStringLiteral("SignatureFrameFontName"), kSignatureFrameFontName },
-        { QStringLiteral("Align"), kAlign },
-        { QStringLiteral("CenterV"), kCenterV },
-        { QStringLiteral("CenterVMargin"), kCenterVMargin },
-        { QStringLiteral("CenterH"), kCenterH },
-        { QStringLiteral("CenterHMargin"), kCenterHMargin },
-        { QStringLiteral("X"), kX },
-        { QStringLiteral("Y"), kY },
-        { QStringLiteral("XTO"), kXTO },
-        { QStringLiteral("YTO"), kYTO },
-        { QStringLiteral("LineColor"), kLineColor },
-        { QStringLiteral("LineStyle"), kLineStyle },
-        { QStringLiteral("LineWidth"), kLineWidth },
-        { QStringLiteral("LineTransparancy"), kLineTransparancy },
-        { QStringLiteral("LineBrushFrom"), kLineBrushFrom },
-        { QStringLiteral("LineBrushTo"), kLineBrushTo },
-        { QStringLiteral("LineBrushStyle"), kLineBrushStyle },
-        { QStringLiteral("LineBegin"), kLineBegin },
-        { QStringLiteral("LineEnd"), kLineEnd },
-        { QStringLiteral("Text"), kText },
-    };
+    static const std::vector<std::pair<QString, int>> map = [] {
+        std::vector<std::pair<QString, int>> m = {
+            { QStringLiteral("ImgFileName"), kImgFileName },
+            { QStringLiteral("ImgFileNameMD5"), kImgFileNameMD5 },
+            { QStringLiteral("CharFont"), kCharFont },
+            { QStringLiteral("CharLitera"), kCharLitera },
+            { QStringLiteral("CharScalaX"), kCharScalaX },
+            { QStringLiteral("CharScalaY"), kCharScalaY },
+            { QStringLiteral("PersonGroup"), kPersonGroup },
+            { QStringLiteral("PersonSex"), kPersonSex },
+            { QStringLiteral("PersonInfo"), kPersonInfo },
+            { QStringLiteral("PersonSignature"), kPersonInfo },
+            { QStringLiteral("ImgPodpis"), kPersonInfo },
+            { QStringLiteral("PersonForename"), kPersonForename },
+            { QStringLiteral("PersonSurename"), kPersonSurename },
+            { QStringLiteral("PersonFamilyname"), kPersonFamilyname },
+            { QStringLiteral("PersonBirthDate"), kPersonBirthDate },
+            { QStringLiteral("PersonDeathDate"), kPersonDeathDate },
+            { QStringLiteral("GenoID"), kGenoID },
+            { QStringLiteral("Width"), kWidth },
+            { QStringLiteral("Height"), kHeight },
+            { QStringLiteral("TypeItem"), kTypeItem },
+            { QStringLiteral("ClipItemID"), kClipItemID },
+            { QStringLiteral("ClipID"), kClipID },
+            { QStringLiteral("TextR"), kTextR },
+            { QStringLiteral("TextD"), kTextD },
+            { QStringLiteral("TextFont"), kTextFont },
+            { QStringLiteral("TextColor"), kTextColor },
+            { QStringLiteral("TextSize"), kTextSize },
+            { QStringLiteral("TextShadowColor"), kTextShadowColor },
+            { QStringLiteral("TextShadow"), kTextShadow },
+            { QStringLiteral("TextAlign"), kTextAlign },
+            { QStringLiteral("PI_X1"), kPI_X1 },
+            { QStringLiteral("PI_Y1"), kPI_Y1 },
+            { QStringLiteral("PI_X2"), kPI_X2 },
+            { QStringLiteral("PI_Y2"), kPI_Y2 },
+            { QStringLiteral("PI_Scale"), kPI_Scale },
+            { QStringLiteral("PI_ScaleInner"), kPI_ScaleInner },
+            { QStringLiteral("PI_ImgW"), kPI_ImgW },
+            { QStringLiteral("PI_ImgH"), kPI_ImgH },
+            { QStringLiteral("FrameText"), kFrameText },
+            { QStringLiteral("FramePerson"), kFramePerson },
+            { QStringLiteral("FrameSize"), kFrameSize },
+            { QStringLiteral("Frame"), kFrame },
+            { QStringLiteral("FrameBorderOut"), kFrameBorderOut },
+            { QStringLiteral("FrameBorderIn"), kFrameBorderIn },
+            { QStringLiteral("FrameBorderOutShow"), kFrameBorderOutShow },
+            { QStringLiteral("FrameColor"), kFrameColor },
+            { QStringLiteral("FrameColorBack1"), kFrameColorBack1 },
+            { QStringLiteral("FrameColorTransparent"), kFrameColorTransparent },
+            { QStringLiteral("FrameColorBack2"), kFrameColorBack2 },
+            { QStringLiteral("FrameColorTloType"), kFrameColorTloType },
+            { QStringLiteral("FrameLineCurve"), kFrameLineCurve },
+            { QStringLiteral("FrameLineDown"), kFrameLineDown },
+            { QStringLiteral("SignatureFrameTransparancy"), kSignatureFrameTransparancy },
+            { QStringLiteral("SignatureFrameType"), kSignatureFrameType },
+            { QStringLiteral("SignatureFrameFill"), kSignatureFrameFill },
+            { QStringLiteral("SignatureFrameAlign"), kSignatureFrameAlign },
+            { QStringLiteral("SignatureFrameBorder"), kSignatureFrameBorder },
+            { QStringLiteral("SignatureFrameFontColor"), kSignatureFrameFontColor },
+            { QStringLiteral("SignatureFrameFontSize"), kSignatureFrameFontSize },
+            { QStringLiteral("SignatureFrameFontName"), kSignatureFrameFontName },
+            { QStringLiteral("Align"), kAlign },
+            { QStringLiteral("CenterV"), kCenterV },
+            { QStringLiteral("CenterVMargin"), kCenterVMargin },
+            { QStringLiteral("CenterH"), kCenterH },
+            { QStringLiteral("CenterHMargin"), kCenterHMargin },
+            { QStringLiteral("X"), kX },
+            { QStringLiteral("Y"), kY },
+            { QStringLiteral("XTO"), kXTO },
+            { QStringLiteral("YTO"), kYTO },
+            { QStringLiteral("LineColor"), kLineColor },
+            { QStringLiteral("LineStyle"), kLineStyle },
+            { QStringLiteral("LineWidth"), kLineWidth },
+            { QStringLiteral("LineTransparancy"), kLineTransparancy },
+            { QStringLiteral("LineBrushFrom"), kLineBrushFrom },
+            { QStringLiteral("LineBrushTo"), kLineBrushTo },
+            { QStringLiteral("LineBrushStyle"), kLineBrushStyle },
+            { QStringLiteral("LineBegin"), kLineBegin },
+            { QStringLiteral("LineEnd"), kLineEnd },
+            { QStringLiteral("Text"), kText },
+        };
+        std::sort(m.begin(), m.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return m;
+    }();
     return map;
+}
+
+int znajdzKlucz(QStringView key)
+{
+    const auto& map = klucze();
+    const auto it = std::lower_bound(map.begin(), map.end(), key,
+        [](const std::pair<QString, int>& entry, QStringView k) { return QStringView(entry.first) < k; });
+    if (it == map.end() || QStringView(it->first) != key)
+        return -1;
+    return it->second;
 }
 
 } // namespace
 
 QString RozmiarNaTekst(double value)
 {
-    if (!std::isfinite(value))
-        value = 0;
-    return liczbaNaTekst(std::round(value * 100.0) / 100.0, 15);
+    return rozmiarNaTekst(value, znakDziesietny());
 }
 
 bool ElementDoZapisu(const GF_DaneItem& item)
@@ -260,8 +295,9 @@ void ZapiszElement(GF_DaneItem& item, PP_Settings& store, bool withoutPhotos, co
     auto put = [&](QLatin1String key, const QString& value) { store.DodajLinie(head + key + u'=' + value); };
     auto str = [&](QLatin1String key, const QString& value) { put(key, bezNowychLinii(value)); };
     auto num = [&](QLatin1String key, int value) { put(key, QString::number(value)); };
-    auto size = [&](QLatin1String key, double value) { put(key, RozmiarNaTekst(value)); };
-    auto exact = [&](QLatin1String key, double value) { put(key, dokladnaNaTekst(value)); };
+    const QString mark = znakDziesietny();
+    auto size = [&](QLatin1String key, double value) { put(key, rozmiarNaTekst(value, mark)); };
+    auto exact = [&](QLatin1String key, double value) { put(key, dokladnaNaTekst(value, mark)); };
     auto pos = [&](QLatin1String key, double value) { put(key, pozycjaNaTekst(value)); };
     const QString infoCode = QString::fromUtf16(KodNowejLiniiOpisu);
     const QString textCode = QString::fromUtf16(KodNowejLiniiTekstu);
@@ -372,10 +408,12 @@ void ZapiszElement(GF_DaneItem& item, PP_Settings& store, bool withoutPhotos, co
     }
 }
 
-bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& value, QString* error)
+namespace {
+
+bool wczytajKlucz(GF_DaneItem& item, QStringView key, QStringView value, QString* error)
 {
-    const auto it = klucze().constFind(key);
-    if (it == klucze().constEnd())
+    const int code = znajdzKlucz(key);
+    if (code < 0)
         return true; // an unknown key is ignored
     GF_ParametryGraficzneGrupy& s = item.Style;
     GF_KadrZdjecia& c = item.Crop;
@@ -390,21 +428,21 @@ bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& 
         return false;
     };
     auto size = [&](double def) { return TekstNaDouble(value, def, true); };
-    const QString infoCode = QString::fromUtf16(KodNowejLiniiOpisu);
-    const QString textCode = QString::fromUtf16(KodNowejLiniiTekstu);
+    static const QString infoCode = QString::fromUtf16(KodNowejLiniiOpisu);
+    static const QString textCode = QString::fromUtf16(KodNowejLiniiTekstu);
 
-    switch (*it) {
+    switch (code) {
     case kImgFileName:
-        item.ImgFileName = value;
+        item.ImgFileName = value.toString();
         return true;
     case kImgFileNameMD5:
-        item.ImgFileNameMD5 = value;
+        item.ImgFileNameMD5 = value.toString();
         return true;
     case kCharFont:
-        item.CharFont = value;
+        item.CharFont = value.toString();
         return true;
     case kCharLitera:
-        item.CharLitera = value;
+        item.CharLitera = value.toString();
         return true;
     case kCharScalaX:
         item.CharScalaX = size(2);
@@ -413,22 +451,22 @@ bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& 
         item.CharScalaY = size(2);
         return true;
     case kPersonInfo:
-        item.PersonInfo = odkodujNoweLinie(value, infoCode);
+        item.PersonInfo = odkodujNoweLinie(value.toString(), infoCode);
         return true;
     case kPersonForename:
-        item.PersonForename = value;
+        item.PersonForename = value.toString();
         return true;
     case kPersonSurename:
-        item.PersonSurename = value;
+        item.PersonSurename = value.toString();
         return true;
     case kPersonFamilyname:
-        item.PersonFamilyname = value;
+        item.PersonFamilyname = value.toString();
         return true;
     case kPersonBirthDate:
-        item.PersonBirthDate = value;
+        item.PersonBirthDate = value.toString();
         return true;
     case kPersonDeathDate:
-        item.PersonDeathDate = value;
+        item.PersonDeathDate = value.toString();
         return true;
     case kWidth:
         item.Width = size(50);
@@ -437,16 +475,16 @@ bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& 
         item.Height = size(50);
         return true;
     case kTextR:
-        item.TextR = odkodujNoweLinie(value, textCode);
+        item.TextR = odkodujNoweLinie(value.toString(), textCode);
         return true;
     case kTextD:
-        item.TextD = odkodujNoweLinie(value, textCode);
+        item.TextD = odkodujNoweLinie(value.toString(), textCode);
         return true;
     case kText:
-        item.Text = odkodujNoweLinie(value, textCode);
+        item.Text = odkodujNoweLinie(value.toString(), textCode);
         return true;
     case kTextFont:
-        item.TextFont = value;
+        item.TextFont = value.toString();
         return true;
     case kPI_X1:
         c.PI_X1 = size(-1);
@@ -476,10 +514,10 @@ bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& 
         s.FrameSize = size(1);
         return true;
     case kFrameBorderOutShow:
-        s.FrameBorderOutShow = TekstNaInt(value, 1) == 1;
+        s.FrameBorderOutShow = TekstNaInt(value.toString(), 1) == 1;
         return true;
     case kSignatureFrameFontName:
-        s.SignatureFrameFontName = value;
+        s.SignatureFrameFontName = value.toString();
         return true;
     case kCenterVMargin:
         item.CenterVMargin = size(2);
@@ -497,7 +535,7 @@ bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& 
     // Every other key holds an integer, read strictly.
     if (!integer())
         return false;
-    switch (*it) {
+    switch (code) {
     case kPersonGroup:
         // A group outside the ten known ones is the undetermined group.
         item.PersonGroup = (v >= 0 && v <= 9) ? v : 9;
@@ -641,6 +679,13 @@ bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& 
     return true;
 }
 
+} // namespace
+
+bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& value, QString* error)
+{
+    return wczytajKlucz(item, key, value, error);
+}
+
 namespace {
 
 bool zapiszElementy(GF_Dane& list, PP_Settings& store, bool withoutPhotos)
@@ -693,6 +738,9 @@ bool wczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
     // Numbers below 1 are never item numbers: each gets a fresh number above every number of the file.
     if (list.OstatnieID < largest)
         list.OstatnieID = largest;
+    const bool searchList = !list.Elementy.empty();
+    list.Elementy.reserve(
+        list.Elementy.size() + size_t(std::min<qsizetype>(largest, qsizetype(rows.size()))));
     QHash<int, int> byNumber; // file number -> slot index
     for (const Wiersz& r : rows) {
         const QString& line = lines.at(r.line);
@@ -701,7 +749,7 @@ bool wczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
         if (found != byNumber.constEnd()) {
             index = *found;
         } else {
-            GF_DaneItem* existing = r.number >= 1 ? list.ZnajdzPoID(r.number, false) : nullptr;
+            GF_DaneItem* existing = searchList && r.number >= 1 ? list.ZnajdzPoID(r.number, false) : nullptr;
             if (existing) {
                 index = int(existing - list.Elementy.data());
             } else {
@@ -712,10 +760,10 @@ bool wczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
             }
             byNumber.insert(r.number, index);
         }
-        const QString key = line.mid(r.u + 1, r.e - r.u - 1);
-        const QString value = line.mid(r.e + 1);
+        const QStringView key = QStringView(line).mid(r.u + 1, r.e - r.u - 1);
+        const QStringView value = QStringView(line).mid(r.e + 1);
         QString why;
-        if (!WczytajKluczElementu(list.Elementy[size_t(index)], key, value, &why)) {
+        if (!wczytajKlucz(list.Elementy[size_t(index)], key, value, &why)) {
             if (error)
                 *error = QStringLiteral("Błąd w wierszu %1: %2").arg(r.line + 1).arg(why);
             return false;

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -132,7 +133,7 @@ bool UtworzFolderyProgramu(QString* error)
     return true;
 }
 
-bool TekstNaIntScisle(const QString& text, int& out)
+bool TekstNaIntScisle(QStringView text, int& out)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -188,7 +189,7 @@ bool TekstNaIntScisle(const QString& text, int& out)
 
 namespace {
 
-bool naDouble(const QString& t, double& out)
+bool naDouble(QStringView t, double& out)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
@@ -200,16 +201,62 @@ bool naDouble(const QString& t, double& out)
     return true;
 }
 
+// Digits with an optional sign and at most one "." or ",": whichever mark it carries, the three tries
+// of TekstNaDouble read it as the decimal mark under every locale, so it is read here directly.
+bool prostaLiczba(QStringView t, double& out)
+{
+    if (t.size() > 40)
+        return false;
+    char buffer[48];
+    int n = 0;
+    int marks = 0;
+    qsizetype i = 0;
+    if (t.at(0) == u'-' || t.at(0) == u'+') {
+        if (t.at(0) == u'-')
+            buffer[n++] = '-';
+        ++i;
+    }
+    bool digitBefore = false, digitAfter = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            buffer[n++] = char(c);
+            (marks ? digitAfter : digitBefore) = true;
+        } else if ((c == u'.' || c == u',') && marks == 0) {
+            buffer[n++] = '.';
+            ++marks;
+        } else {
+            return false;
+        }
+    }
+    if (!digitBefore || (marks && !digitAfter))
+        return false;
+    double v = 0;
+    const auto result = std::from_chars(buffer, buffer + n, v);
+    if (result.ec != std::errc() || result.ptr != buffer + n || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
 } // namespace
 
 double TekstNaDouble(const QString& text, double def, bool absolute)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    return TekstNaDouble(QStringView(text), def, absolute);
+}
+
+double TekstNaDouble(QStringView text, double def, bool absolute)
+{
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty())
         return def;
     double v = 0;
-    if (naDouble(t, v))
+    if (prostaLiczba(trimmed, v))
         return WartoscBezwzgledna(v, absolute);
+    if (naDouble(trimmed, v))
+        return WartoscBezwzgledna(v, absolute);
+    QString t = trimmed.toString();
     if (t.contains(u',')) {
         t.replace(u',', u'.');
         if (naDouble(t, v))

@@ -57,10 +57,12 @@ bool UtworzFolderyProgramu(QString* error = nullptr);
 
 /// Strict integer conversion: leading blanks, a sign, decimal digits, or hexadecimal after "$" or "0x".
 /// False (and out untouched) for anything else, an empty text or a value outside 32 bits.
-bool TekstNaIntScisle(const QString& text, int& out);
+bool TekstNaIntScisle(QStringView text, int& out);
 /// Real from user text in the user's number format, else with "," read as ".", else with "." read as ",".
 /// Empty, unreadable, infinite or NaN texts give the default (never made absolute); absolute drops the sign.
 double TekstNaDouble(const QString& text, double def, bool absolute = false);
+/// TekstNaDouble on a view of a text.
+double TekstNaDouble(QStringView text, double def, bool absolute = false);
 /// TekstNaDouble(text, 0, false).
 double TekstNaDoubleLubZero(const QString& text);
 /// Integer from text, limited to min and max when asked; an empty text gives the default unlimited,

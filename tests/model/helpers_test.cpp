@@ -1,6 +1,7 @@
 // Program-wide helpers: numbers from text, percentages, names, media paths, captions, folders.
 #include <gtest/gtest.h>
 
+#include "model/GfElementyPliku.h"
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 
@@ -83,12 +84,12 @@ TEST(Helpers, TekstNaIntTable)
         EXPECT_EQ(TekstNaInt(QString::fromUtf8(c.text), c.def, c.useMin, c.useMax, 10, 100), c.expected)
             << c.text;
     int v = 0;
-    EXPECT_TRUE(TekstNaIntScisle("$FFFFFFFF", v));
+    EXPECT_TRUE(TekstNaIntScisle(u"$FFFFFFFF", v));
     EXPECT_EQ(v, -1);
-    EXPECT_FALSE(TekstNaIntScisle("", v));
-    EXPECT_FALSE(TekstNaIntScisle("-", v));
-    EXPECT_FALSE(TekstNaIntScisle("2147483648", v));
-    EXPECT_TRUE(TekstNaIntScisle("-2147483648", v));
+    EXPECT_FALSE(TekstNaIntScisle(u"", v));
+    EXPECT_FALSE(TekstNaIntScisle(u"-", v));
+    EXPECT_FALSE(TekstNaIntScisle(u"2147483648", v));
+    EXPECT_TRUE(TekstNaIntScisle(u"-2147483648", v));
     EXPECT_EQ(v, std::numeric_limits<int>::min());
 }
 
@@ -215,4 +216,27 @@ TEST(Helpers, ProgramFolders)
     EXPECT_TRUE(QFileInfo(gDokumentyPathE + "/JPEG").isDir());
     EXPECT_TRUE(QFileInfo(gPathMotywy).isDir());
     EXPECT_TRUE(QFileInfo(gPathDownload).isDir());
+}
+
+// Sizes in item lines: two decimals, halves away from zero, the shortest form, the user's decimal mark.
+TEST(Helpers, RozmiarNaTekstTable)
+{
+    const std::pair<double, const char*> rows[] = {
+        { 29.7, "29.7" },
+        { 21, "21" },
+        { 200.125, "200.13" },
+        { -3.14159, "-3.14" },
+        { -0.004, "0" },
+        { 0.05, "0.05" },
+        { 133.3333, "133.33" },
+        { std::nan(""), "0" },
+        { 1e20, "1e+20" },
+    };
+    {
+        LocaleScope scope { QLocale(QLocale::C) };
+        for (const auto& [value, text] : rows)
+            EXPECT_EQ(RozmiarNaTekst(value), QString::fromUtf8(text)) << value;
+    }
+    LocaleScope scope { QLocale(QLocale::Polish, QLocale::Poland) };
+    EXPECT_EQ(RozmiarNaTekst(29.7), "29,7");
 }
