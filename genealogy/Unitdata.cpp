@@ -26,11 +26,38 @@ bool liczbaCalkowita(QStringView tekst, int& wynik)
     return true;
 }
 
+// Date letters of a picture read without regard to case ("dd-mm-yyyy" and "DD-MM-YYYY" mean day-month-year:
+// a date has no minutes), quoted text left alone.
+QString normalizujFormat(const QString& format)
+{
+    QString wynik = format;
+    bool cytat = false;
+    for (QChar& c : wynik) {
+        if (c == QLatin1Char('\''))
+            cytat = !cytat;
+        else if (cytat)
+            continue;
+        else if (c == QLatin1Char('D'))
+            c = QLatin1Char('d');
+        else if (c == QLatin1Char('m'))
+            c = QLatin1Char('M');
+        else if (c == QLatin1Char('Y'))
+            c = QLatin1Char('y');
+    }
+    return wynik;
+}
+
 QString formatujDzien(TDateTime data)
 {
     static const QLocale polski(QLocale::Polish, QLocale::Poland);
-    const QString format = gFormatDaty.isEmpty() ? QString::fromLatin1(DomyslnyFormatDaty) : gFormatDaty;
-    return polski.toString(DataZTDateTime(data), format);
+    static QString ostatni, znormalizowany;
+    const QString format
+        = TrimTekst(gFormatDaty).isEmpty() ? QString::fromLatin1(DomyslnyFormatDaty) : gFormatDaty;
+    if (format != ostatni) {
+        ostatni = format;
+        znormalizowany = normalizujFormat(format);
+    }
+    return polski.toString(DataZTDateTime(data), znormalizowany);
 }
 
 // Reads one point of the stored form: day, month, year at the given offset; false when a field is no number

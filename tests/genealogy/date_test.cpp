@@ -65,6 +65,7 @@ TEST_F(DataTest, StoredFormsDisplay)
         { u"#100001900-00001910", u"1900 r. - 1910 r.", u"1900 - 1910", u"1900 r.",
             '1' }, // no joiner of its own
         { u"15-03-1900", u"15-mar-1900 r.", u"15-mar-1900", u"1900 r.", '1' }, // not a stored form: free text
+        { u"#115001900", u"1900 r.", u"1900", u"1900 r.", '1' }, // a day without a month shows no day
     };
     for (const auto& p : przypadki) {
         const __WTData d = zZapisu(QString::fromUtf16(p.zapis));
@@ -207,6 +208,24 @@ TEST_F(DataTest, FormatSetting)
     EXPECT_EQ(d.NaTekst(), QStringLiteral("15-mar-1900") + R);
     gFormatDaty.clear(); // set directly by someone: still a readable date
     EXPECT_EQ(d.NaTekst(), QStringLiteral("15-mar-1900") + R);
+    // Date letters in either case; a date has no minutes.
+    const struct {
+        const char* format;
+        const char16_t* wynik;
+    } formaty[] = {
+        { "dd-MM-yyyy", u"15-03-1900" },
+        { "d MMM yyyy", u"15 mar 1900" },
+        { "MMM d, yyyy", u"mar 15, 1900" },
+        { "MM/dd/yyyy", u"03/15/1900" },
+        { "yyyy", u"1900" },
+        { "dd-mm-yyyy", u"15-03-1900" },
+        { "DD.MM.YYYY", u"15.03.1900" },
+        { "d MMMM yyyy 'Dm'", u"15 marca 1900 Dm" },
+    };
+    for (const auto& f : formaty) {
+        UstawFormatDaty(QString::fromLatin1(f.format), false);
+        EXPECT_EQ(d.NaTekst(), QString::fromUtf16(f.wynik)) << f.format;
+    }
 }
 
 // Qualifier words of free text map to their codes; unknown words give false and '1'.
