@@ -262,6 +262,12 @@ const std::vector<std::pair<QString, int>>& klucze()
     return map;
 }
 
+bool nazwaRoboczaPoprawna(QStringView name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') && name != u"."
+        && name != u"..";
+}
+
 int znajdzKlucz(QStringView key)
 {
     const auto& map = klucze();
@@ -436,7 +442,8 @@ bool wczytajKlucz(GF_DaneItem& item, QStringView key, QStringView value, QString
         item.ImgFileName = value.toString();
         return true;
     case kImgFileNameMD5:
-        item.ImgFileNameMD5 = value.toString();
+        // The working copy is a bare name in the working folder; a path is not trusted (a new copy is made).
+        item.ImgFileNameMD5 = nazwaRoboczaPoprawna(value) ? value.toString() : QString();
         return true;
     case kCharFont:
         item.CharFont = value.toString();

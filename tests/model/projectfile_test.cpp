@@ -380,7 +380,8 @@ TEST(ProjectFile, MalformedFilesLeaveProjectIntact)
 }
 
 // Values a file must not break: item numbers below 1, unknown kinds and groups, signs without a
-// character or outline, a page of size 0, clips to missing signs, a broken leaf order.
+// character or outline, a page of size 0, clips to missing signs, a broken leaf order, a working-picture
+// name that is a path.
 TEST(ProjectFile, SaneValuesFromBadFiles)
 {
     const QString text = QStringLiteral(
@@ -390,7 +391,8 @@ TEST(ProjectFile, SaneValuesFromBadFiles)
         "GF_Item_-4_TypeItem=9\n"
         "GF_Item_3_TypeItem=6\nGF_Item_3_CharFont=DejaVu Sans\nGF_Item_3_ClipID=5\n"
         "GF_Item_4_TypeItem=6\nGF_Item_4_CharLitera= \nGF_Item_4_CharFont=DejaVu Sans\nGF_Item_4_ClipID=2\n"
-        "GF_Item_5_TypeItem=2\nGF_Item_5_ClipItemID=5\nGF_Item_5_Width=nan\n");
+        "GF_Item_5_TypeItem=2\nGF_Item_5_ClipItemID=5\nGF_Item_5_Width=nan\n"
+        "GF_Item_5_ImgFileNameMD5=../../etc/passwd\n");
     GF_WachlarzProjekt p;
     QString error;
     ASSERT_TRUE(wczytaj(p, utf16(text), &error)) << error.toStdString();
@@ -414,6 +416,7 @@ TEST(ProjectFile, SaneValuesFromBadFiles)
     }
     EXPECT_EQ(p.Dane.Elementy[4].ClipItemID, 5);
     EXPECT_EQ(p.Dane.Elementy[4].Width, 50);
+    EXPECT_TRUE(p.Dane.Elementy[4].ImgFileNameMD5.isEmpty());
     for (const GF_DaneItem& item : p.Dane.Elementy) {
         EXPECT_TRUE(std::isfinite(item.Width));
         EXPECT_TRUE(std::isfinite(item.Height));
