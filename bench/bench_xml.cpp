@@ -128,6 +128,28 @@ void BM_ImportXml100k(benchmark::State& state)
     state.counters["MB"] = double(QFile(plik).size()) / 1e6;
 }
 
+// Every partner and child of every family looked up by id, as placement and the wizard do.
+void BM_LookupsFamilies35k(benchmark::State& state)
+{
+    WT_Baza baza;
+    if (!baza.WczytajXML(plikDanych())) {
+        state.SkipWithError(baza.OpisBledu.toUtf8().constData());
+        return;
+    }
+    qint64 znalezione = 0;
+    for (auto _ : state) {
+        for (const WT_Rodzina& r : baza.Rodziny) {
+            znalezione += baza.ZnajdzOsobe(r.Maz) != nullptr;
+            znalezione += baza.ZnajdzOsobe(r.Zona) != nullptr;
+            for (int dziecko : r.IdDzieci)
+                znalezione += baza.ZnajdzOsobe(dziecko) != nullptr;
+        }
+        benchmark::DoNotOptimize(znalezione);
+    }
+    state.counters["found"] = double(znalezione) / double(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(BM_ImportXml100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LookupsFamilies35k)->Unit(benchmark::kMillisecond);
