@@ -16,6 +16,12 @@ inline constexpr char16_t KodNowejLiniiTekstu[] = u"#X$X#";
 /// Reading: builds the items from the store's lines; false with an error text on a malformed line.
 bool SerializujElementy(
     GF_Dane& list, PP_Settings& store, bool reading, bool withoutPhotos, QString* error = nullptr);
+/// Appends the lines of every written item in list order; non-line items get XTO and YTO 0.
+void ZapiszElementy(GF_Dane& list, PP_Settings& store, bool withoutPhotos);
+/// Builds the items from every "GF_Item_" line of the store (not filtered), then the fix-ups after the
+/// last line (legacy text, sign outlines, clips to missing signs); false with an error text on a
+/// malformed line (the list then holds what was read so far).
+bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error = nullptr);
 /// True for an item the writer writes: not a cleared slot, and a text only with TextR or TextD.
 bool ElementDoZapisu(const GF_DaneItem& item);
 /// Appends the lines of one item; prefix is "_" + the item number.

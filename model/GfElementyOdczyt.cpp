@@ -1,0 +1,565 @@
+// Reading the item lines of project files.
+#include "model/GfElementyPliku.h"
+
+#include "model/GfDane.h"
+#include "model/GfOperacje.h"
+#include "model/Globalneunit.h"
+#include "model/Pp_settings.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString odkodujNoweLinie(QString text, const QString& code)
+{
+    return text.replace(code, kCrLf);
+}
+
+enum Klucz {
+    kImgFileName,
+    kImgFileNameMD5,
+    kCharFont,
+    kCharLitera,
+    kCharScalaX,
+    kCharScalaY,
+    kPersonGroup,
+    kPersonSex,
+    kPersonInfo,
+    kPersonForename,
+    kPersonSurename,
+    kPersonFamilyname,
+    kPersonBirthDate,
+    kPersonDeathDate,
+    kGenoID,
+    kWidth,
+    kHeight,
+    kTypeItem,
+    kClipItemID,
+    kClipID,
+    kTextR,
+    kTextD,
+    kTextFont,
+    kTextColor,
+    kTextSize,
+    kTextShadowColor,
+    kTextShadow,
+    kTextAlign,
+    kPI_X1,
+    kPI_Y1,
+    kPI_X2,
+    kPI_Y2,
+    kPI_Scale,
+    kPI_ScaleInner,
+    kPI_ImgW,
+    kPI_ImgH,
+    kFrameText,
+    kFramePerson,
+    kFrameSize,
+    kFrame,
+    kFrameBorderOut,
+    kFrameBorderIn,
+    kFrameBorderOutShow,
+    kFrameColor,
+    kFrameColorBack1,
+    kFrameColorTransparent,
+    kFrameColorBack2,
+    kFrameColorTloType,
+    kFrameLineCurve,
+    kFrameLineDown,
+    kSignatureFrameTransparancy,
+    kSignatureFrameType,
+    kSignatureFrameFill,
+    kSignatureFrameAlign,
+    kSignatureFrameBorder,
+    kSignatureFrameFontColor,
+    kSignatureFrameFontSize,
+    kSignatureFrameFontName,
+    kAlign,
+    kCenterV,
+    kCenterVMargin,
+    kCenterH,
+    kCenterHMargin,
+    kX,
+    kY,
+    kXTO,
+    kYTO,
+    kLineColor,
+    kLineStyle,
+    kLineWidth,
+    kLineTransparancy,
+    kLineBrushFrom,
+    kLineBrushTo,
+    kLineBrushStyle,
+    kLineBegin,
+    kLineEnd,
+    kText,
+};
+
+const std::vector<std::pair<QString, int>>& klucze()
+{
+    static const std::vector<std::pair<QString, int>> map = [] {
+        std::vector<std::pair<QString, int>> m = {
+            { QStringLiteral("ImgFileName"), kImgFileName },
+            { QStringLiteral("ImgFileNameMD5"), kImgFileNameMD5 },
+            { QStringLiteral("CharFont"), kCharFont },
+            { QStringLiteral("CharLitera"), kCharLitera },
+            { QStringLiteral("CharScalaX"), kCharScalaX },
+            { QStringLiteral("CharScalaY"), kCharScalaY },
+            { QStringLiteral("PersonGroup"), kPersonGroup },
+            { QStringLiteral("PersonSex"), kPersonSex },
+            { QStringLiteral("PersonInfo"), kPersonInfo },
+            { QStringLiteral("PersonSignature"), kPersonInfo },
+            { QStringLiteral("ImgPodpis"), kPersonInfo },
+            { QStringLiteral("PersonForename"), kPersonForename },
+            { QStringLiteral("PersonSurename"), kPersonSurename },
+            { QStringLiteral("PersonFamilyname"), kPersonFamilyname },
+            { QStringLiteral("PersonBirthDate"), kPersonBirthDate },
+            { QStringLiteral("PersonDeathDate"), kPersonDeathDate },
+            { QStringLiteral("GenoID"), kGenoID },
+            { QStringLiteral("Width"), kWidth },
+            { QStringLiteral("Height"), kHeight },
+            { QStringLiteral("TypeItem"), kTypeItem },
+            { QStringLiteral("ClipItemID"), kClipItemID },
+            { QStringLiteral("ClipID"), kClipID },
+            { QStringLiteral("TextR"), kTextR },
+            { QStringLiteral("TextD"), kTextD },
+            { QStringLiteral("TextFont"), kTextFont },
+            { QStringLiteral("TextColor"), kTextColor },
+            { QStringLiteral("TextSize"), kTextSize },
+            { QStringLiteral("TextShadowColor"), kTextShadowColor },
+            { QStringLiteral("TextShadow"), kTextShadow },
+            { QStringLiteral("TextAlign"), kTextAlign },
+            { QStringLiteral("PI_X1"), kPI_X1 },
+            { QStringLiteral("PI_Y1"), kPI_Y1 },
+            { QStringLiteral("PI_X2"), kPI_X2 },
+            { QStringLiteral("PI_Y2"), kPI_Y2 },
+            { QStringLiteral("PI_Scale"), kPI_Scale },
+            { QStringLiteral("PI_ScaleInner"), kPI_ScaleInner },
+            { QStringLiteral("PI_ImgW"), kPI_ImgW },
+            { QStringLiteral("PI_ImgH"), kPI_ImgH },
+            { QStringLiteral("FrameText"), kFrameText },
+            { QStringLiteral("FramePerson"), kFramePerson },
+            { QStringLiteral("FrameSize"), kFrameSize },
+            { QStringLiteral("Frame"), kFrame },
+            { QStringLiteral("FrameBorderOut"), kFrameBorderOut },
+            { QStringLiteral("FrameBorderIn"), kFrameBorderIn },
+            { QStringLiteral("FrameBorderOutShow"), kFrameBorderOutShow },
+            { QStringLiteral("FrameColor"), kFrameColor },
+            { QStringLiteral("FrameColorBack1"), kFrameColorBack1 },
+            { QStringLiteral("FrameColorTransparent"), kFrameColorTransparent },
+            { QStringLiteral("FrameColorBack2"), kFrameColorBack2 },
+            { QStringLiteral("FrameColorTloType"), kFrameColorTloType },
+            { QStringLiteral("FrameLineCurve"), kFrameLineCurve },
+            { QStringLiteral("FrameLineDown"), kFrameLineDown },
+            { QStringLiteral("SignatureFrameTransparancy"), kSignatureFrameTransparancy },
+            { QStringLiteral("SignatureFrameType"), kSignatureFrameType },
+            { QStringLiteral("SignatureFrameFill"), kSignatureFrameFill },
+            { QStringLiteral("SignatureFrameAlign"), kSignatureFrameAlign },
+            { QStringLiteral("SignatureFrameBorder"), kSignatureFrameBorder },
+            { QStringLiteral("SignatureFrameFontColor"), kSignatureFrameFontColor },
+            { QStringLiteral("SignatureFrameFontSize"), kSignatureFrameFontSize },
+            { QStringLiteral("SignatureFrameFontName"), kSignatureFrameFontName },
+            { QStringLiteral("Align"), kAlign },
+            { QStringLiteral("CenterV"), kCenterV },
+            { QStringLiteral("CenterVMargin"), kCenterVMargin },
+            { QStringLiteral("CenterH"), kCenterH },
+            { QStringLiteral("CenterHMargin"), kCenterHMargin },
+            { QStringLiteral("X"), kX },
+            { QStringLiteral("Y"), kY },
+            { QStringLiteral("XTO"), kXTO },
+            { QStringLiteral("YTO"), kYTO },
+            { QStringLiteral("LineColor"), kLineColor },
+            { QStringLiteral("LineStyle"), kLineStyle },
+            { QStringLiteral("LineWidth"), kLineWidth },
+            { QStringLiteral("LineTransparancy"), kLineTransparancy },
+            { QStringLiteral("LineBrushFrom"), kLineBrushFrom },
+            { QStringLiteral("LineBrushTo"), kLineBrushTo },
+            { QStringLiteral("LineBrushStyle"), kLineBrushStyle },
+            { QStringLiteral("LineBegin"), kLineBegin },
+            { QStringLiteral("LineEnd"), kLineEnd },
+            { QStringLiteral("Text"), kText },
+        };
+        std::sort(m.begin(), m.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return m;
+    }();
+    return map;
+}
+
+bool nazwaRoboczaPoprawna(QStringView name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') && name != u"."
+        && name != u"..";
+}
+
+int znajdzKlucz(QStringView key)
+{
+    const auto& map = klucze();
+    const auto it = std::lower_bound(map.begin(), map.end(), key,
+        [](const std::pair<QString, int>& entry, QStringView k) { return QStringView(entry.first) < k; });
+    if (it == map.end() || QStringView(it->first) != key)
+        return -1;
+    return it->second;
+}
+
+bool wczytajKlucz(GF_DaneItem& item, QStringView key, QStringView value, QString* error)
+{
+    const int code = znajdzKlucz(key);
+    if (code < 0)
+        return true; // an unknown key is ignored
+    GF_ParametryGraficzneGrupy& s = item.Style;
+    GF_KadrZdjecia& c = item.Crop;
+    GF_ParametryLinii& l = item.LineParams;
+
+    int v = 0;
+    auto integer = [&]() {
+        if (TekstNaIntScisle(value, v))
+            return true;
+        if (error)
+            *error = QStringLiteral("Niepoprawna liczba całkowita w kluczu %1: \"%2\"").arg(key, value);
+        return false;
+    };
+    auto size = [&](double def) { return TekstNaDouble(value, def, true); };
+    static const QString infoCode = QString::fromUtf16(KodNowejLiniiOpisu);
+    static const QString textCode = QString::fromUtf16(KodNowejLiniiTekstu);
+
+    switch (code) {
+    case kImgFileName:
+        item.ImgFileName = value.toString();
+        return true;
+    case kImgFileNameMD5:
+        // The working copy is a bare name in the working folder; a path is not trusted (a new copy is made).
+        item.ImgFileNameMD5 = nazwaRoboczaPoprawna(value) ? value.toString() : QString();
+        return true;
+    case kCharFont:
+        item.CharFont = value.toString();
+        return true;
+    case kCharLitera:
+        item.CharLitera = value.toString();
+        return true;
+    case kCharScalaX:
+        item.CharScalaX = size(2);
+        return true;
+    case kCharScalaY:
+        item.CharScalaY = size(2);
+        return true;
+    case kPersonInfo:
+        item.PersonInfo = odkodujNoweLinie(value.toString(), infoCode);
+        return true;
+    case kPersonForename:
+        item.PersonForename = value.toString();
+        return true;
+    case kPersonSurename:
+        item.PersonSurename = value.toString();
+        return true;
+    case kPersonFamilyname:
+        item.PersonFamilyname = value.toString();
+        return true;
+    case kPersonBirthDate:
+        item.PersonBirthDate = value.toString();
+        return true;
+    case kPersonDeathDate:
+        item.PersonDeathDate = value.toString();
+        return true;
+    case kWidth:
+        item.Width = size(50);
+        return true;
+    case kHeight:
+        item.Height = size(50);
+        return true;
+    case kTextR:
+        item.TextR = odkodujNoweLinie(value.toString(), textCode);
+        return true;
+    case kTextD:
+        item.TextD = odkodujNoweLinie(value.toString(), textCode);
+        return true;
+    case kText:
+        item.Text = odkodujNoweLinie(value.toString(), textCode);
+        return true;
+    case kTextFont:
+        item.TextFont = value.toString();
+        return true;
+    case kPI_X1:
+        c.PI_X1 = size(-1);
+        return true;
+    case kPI_Y1:
+        c.PI_Y1 = size(-1);
+        return true;
+    case kPI_X2:
+        c.PI_X2 = size(-1);
+        return true;
+    case kPI_Y2:
+        c.PI_Y2 = size(-1);
+        return true;
+    case kPI_Scale:
+        c.PI_Scale = size(1);
+        return true;
+    case kPI_ScaleInner:
+        c.PI_ScaleInner = size(1);
+        return true;
+    case kPI_ImgW:
+        c.PI_ImgW = size(0);
+        return true;
+    case kPI_ImgH:
+        c.PI_ImgH = size(0);
+        return true;
+    case kFrameSize:
+        s.FrameSize = size(1);
+        return true;
+    case kFrameBorderOutShow:
+        s.FrameBorderOutShow = TekstNaInt(value.toString(), 1) == 1;
+        return true;
+    case kSignatureFrameFontName:
+        s.SignatureFrameFontName = value.toString();
+        return true;
+    case kCenterVMargin:
+        item.CenterVMargin = size(2);
+        return true;
+    case kCenterHMargin:
+        item.CenterHMargin = size(2);
+        return true;
+    case kLineWidth:
+        l.LineWidth = size(0.5);
+        return true;
+    default:
+        break;
+    }
+
+    // Every other key holds an integer, read strictly.
+    if (!integer())
+        return false;
+    switch (code) {
+    case kPersonGroup:
+        // A group outside the ten known ones is the undetermined group.
+        item.PersonGroup = (v >= 0 && v <= 9) ? v : 9;
+        break;
+    case kPersonSex:
+        item.PersonSex = v;
+        break;
+    case kGenoID:
+        item.GenoID = v;
+        break;
+    case kTypeItem:
+        // An unknown kind is read as a cleared slot, which nothing draws or saves.
+        item.TypeItem = CzyZnanyTyp(v) ? v : GF_TypPusty;
+        break;
+    case kClipItemID:
+        item.ClipItemID = v < 1 ? -1 : v;
+        break;
+    case kClipID:
+        item.ClipID = v < 1 ? -1 : v;
+        break;
+    case kTextColor:
+        item.TextColor = v;
+        break;
+    case kTextSize:
+        item.TextSize = std::max(v, 1);
+        break;
+    case kTextShadowColor:
+        item.TextShadowColor = v;
+        break;
+    case kTextShadow:
+        item.TextShadow = v;
+        break;
+    case kTextAlign:
+        item.TextAlign = v;
+        break;
+    case kFrameText:
+        s.FrameText = v;
+        break;
+    case kFramePerson:
+        s.FramePerson = v;
+        break;
+    case kFrame:
+        s.Frame = v;
+        break;
+    case kFrameBorderOut:
+        s.FrameBorderOut = v;
+        break;
+    case kFrameBorderIn:
+        s.FrameBorderIn = v;
+        break;
+    case kFrameColor:
+        s.FrameColor = v;
+        break;
+    case kFrameColorBack1:
+        s.FrameColorBack1 = v;
+        break;
+    case kFrameColorTransparent:
+        s.FrameColorTransparent = v;
+        break;
+    case kFrameColorBack2:
+        s.FrameColorBack2 = v;
+        break;
+    case kFrameColorTloType:
+        s.FrameColorTloType = v;
+        break;
+    case kFrameLineCurve:
+        s.FrameLineCurve = v == 1;
+        break;
+    case kFrameLineDown:
+        s.FrameLineDown = v == 1;
+        break;
+    case kSignatureFrameTransparancy:
+        s.SignatureFrameTransparancy = std::clamp(v, 0, 100);
+        break;
+    case kSignatureFrameType:
+        s.SignatureFrameType = v;
+        break;
+    case kSignatureFrameFill:
+        s.SignatureFrameFill = v;
+        break;
+    case kSignatureFrameAlign:
+        s.SignatureFrameAlign = (v < 0 || v > 2) ? 1 : v;
+        break;
+    case kSignatureFrameBorder:
+        s.SignatureFrameBorder = v;
+        break;
+    case kSignatureFrameFontColor:
+        s.SignatureFrameFontColor = v;
+        break;
+    case kSignatureFrameFontSize:
+        s.SignatureFrameFontSize = std::max(v, 1);
+        break;
+    case kAlign:
+        item.Align = v;
+        break;
+    case kCenterV:
+        item.CenterV = v;
+        break;
+    case kCenterH:
+        item.CenterH = v;
+        break;
+    case kX:
+        item.X = v;
+        break;
+    case kY:
+        item.Y = v;
+        break;
+    case kXTO:
+        item.XTO = v;
+        break;
+    case kYTO:
+        item.YTO = v;
+        break;
+    case kLineColor:
+        l.LineColor = v;
+        break;
+    case kLineStyle:
+        l.LineStyle = v;
+        break;
+    case kLineTransparancy:
+        l.LineTransparancy = std::clamp(v, 10, 100);
+        break;
+    case kLineBrushFrom:
+        l.LineBrushFrom = v;
+        break;
+    case kLineBrushTo:
+        l.LineBrushTo = v;
+        break;
+    case kLineBrushStyle:
+        l.LineBrushStyle = v;
+        break;
+    case kLineBegin:
+        l.LineBegin = v;
+        break;
+    case kLineEnd:
+        l.LineEnd = v;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& value, QString* error)
+{
+    return wczytajKlucz(item, key, value, error);
+}
+
+bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
+{
+    static const QString head = QStringLiteral("GF_Item_");
+    const QStringList& lines = store.Lines();
+
+    struct Wiersz {
+        int line;
+        int number;
+        qsizetype u;
+        qsizetype e;
+    };
+    std::vector<Wiersz> rows;
+    rows.reserve(size_t(lines.size()));
+    int largest = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (!line.startsWith(head))
+            continue;
+        const qsizetype u = line.indexOf(u'_', head.size());
+        const qsizetype e = line.indexOf(u'=', head.size());
+        int n = 0;
+        if (u < 0 || (e >= 0 && e < u) || !TekstNaIntScisle(line.mid(head.size(), u - head.size()), n)) {
+            if (error)
+                *error = QStringLiteral("Niepoprawny numer elementu w wierszu %1: \"%2\"")
+                             .arg(i + 1)
+                             .arg(line.left(80));
+            return false;
+        }
+        if (e < 0)
+            continue; // a line without "=" names nothing
+        largest = std::max(largest, n);
+        rows.push_back({ i, n, u, e });
+    }
+
+    // Numbers below 1 are never item numbers: each gets a fresh number above every number of the file.
+    if (list.OstatnieID < largest)
+        list.OstatnieID = largest;
+    const bool searchList = !list.Elementy.empty();
+    list.Elementy.reserve(
+        list.Elementy.size() + size_t(std::min<qsizetype>(largest, qsizetype(rows.size()))));
+    QHash<int, int> byNumber; // file number -> slot index
+    for (const Wiersz& r : rows) {
+        const QString& line = lines.at(r.line);
+        int index;
+        const auto found = byNumber.constFind(r.number);
+        if (found != byNumber.constEnd()) {
+            index = *found;
+        } else {
+            GF_DaneItem* existing = searchList && r.number >= 1 ? list.ZnajdzPoID(r.number, false) : nullptr;
+            if (existing) {
+                index = int(existing - list.Elementy.data());
+            } else {
+                GF_DaneItem item;
+                item.ItemID = r.number >= 1 ? r.number : -1;
+                list.Dodaj(std::move(item));
+                index = list.LiczbaElementow() - 1;
+            }
+            byNumber.insert(r.number, index);
+        }
+        const QStringView key = QStringView(line).mid(r.u + 1, r.e - r.u - 1);
+        const QStringView value = QStringView(line).mid(r.e + 1);
+        QString why;
+        if (!wczytajKlucz(list.Elementy[size_t(index)], key, value, &why)) {
+            if (error)
+                *error = QStringLiteral("Błąd w wierszu %1: %2").arg(r.line + 1).arg(why);
+            return false;
+        }
+    }
+
+    for (GF_DaneItem& item : list.Elementy) {
+        if (item.TypeItem == GF_TypTekst && item.TextD.isEmpty())
+            item.TextD = item.Text;
+        if (item.TypeItem == GF_TypZnak)
+            ZbudujKsztaltZnaku(item);
+    }
+    ZwolnijNieistniejaceZnaki(list);
+    return true;
+}
