@@ -77,5 +77,6 @@ void DomyslneParametryGrupy(const GF_WachlarzProjekt* project, GF_ParametryGrafi
 extern GF_WachlarzProjekt gProjekt;
 
 #include "model/GfElementyPliku.h"
+#include "model/GfKadrowanie.h"
 #include "model/GfOperacje.h"
 #include "model/GfPlikProjektu.h"

@@ -1,0 +1,37 @@
+#pragma once
+// Committing drags to items, and the photo crop inside the frame of a person or picture: pan, limit,
+// first fit and wheel zoom.
+
+#include "model/GfDane.h"
+
+/// Commits a move of (dx, dy) page units to the item (all: more than one item is selected).
+/// The start point moves when the body or the whole line was hit, the end point when the end or the
+/// whole line was hit. In crop mode, with the item the only selected one (selectedCount 1), the photo is
+/// panned inside its frame instead.
+void PrzesunElement(GF_DaneItem& item, double dx, double dy, bool all, int selectedCount);
+/// PrzesunElement with the number of selected items of the global project.
+void PrzesunElement(GF_DaneItem& item, double dx, double dy, bool all);
+/// Commits a resize drag: a text takes its drag font size, a sign its drag scales (and the size of its
+/// outline at them), a person or picture the box the view's running resize gives (through view).
+/// Lines do not change. The drag delta is not used.
+void ZatwierdzZmianeRozmiaru(
+    GF_DaneItem& item, double dx, double dy, const ViewServices& view = gViewServices);
+/// The item is selected, in crop mode, and a person or a picture.
+bool TrybKadrowania(const GF_DaneItem& item);
+/// Keeps the crop rectangle inside the zoomed picture; the crop keeps the size it had at mouse down.
+void OgraniczKadr(GF_DaneItem& item);
+/// Width and height each differ from the fitted box by less than 1.
+bool CzyKadrBezZmian(const GF_KadrZdjecia& crop, double width, double height);
+/// Fits a crop to a box of the given size (page units): the first fit takes the largest centred rectangle
+/// of the box's proportions; a fitted crop is kept. True when the caller must treat the crop as changed.
+/// Without a picture or a box size there is nothing to fit: false.
+bool DopasujKadr(GF_KadrZdjecia& crop, double width, double height);
+/// One wheel step of the zoom inside the frame (0.05); refused (false) when the crop would reach beyond
+/// the zoomed picture.
+bool PowiekszZdjecieWRamce(GF_KadrZdjecia& crop, bool zoomIn);
+/// Stores two values into a pair of fields.
+inline void UstawPare(double& first, double& second, double a, double b)
+{
+    first = a;
+    second = b;
+}

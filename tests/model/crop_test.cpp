@@ -1,0 +1,154 @@
+// Committing drags to items and the photo crop: pans, limits, the first fit and the wheel zoom.
+#include <gtest/gtest.h>
+
+#include "model/Gfprojektunit.h"
+
+#include <cmath>
+
+namespace {
+
+// A selected person in crop mode with a fitted crop of a 400 x 300 picture.
+GF_DaneItem osobaWKadrowaniu()
+{
+    GF_DaneItem item;
+    item.TypeItem = GF_TypOsoba;
+    item.Selected = true;
+    item.CropMode = true;
+    item.HitPart = 1;
+    GF_KadrZdjecia& c = item.Crop;
+    c.PI_ImgW = 400;
+    c.PI_ImgH = 300;
+    c.PI_Scale = 3;
+    c.PI_X1 = 50;
+    c.PI_Y1 = 0;
+    c.PI_X2 = 350;
+    c.PI_Y2 = 300;
+    item.CropStart = c;
+    return item;
+}
+
+} // namespace
+
+// In crop mode the only selected item pans its photo; with two selected the items move instead.
+TEST(Crop, DragPansPhotoOrMovesItem)
+{
+    GF_DaneItem item = osobaWKadrowaniu();
+    item.Crop.PI_X1 = 10;
+    PrzesunElement(item, 10, 0, false, 1);
+    EXPECT_EQ(item.Crop.PI_X1, 80);
+    EXPECT_EQ(item.Crop.PI_X2, 380);
+    EXPECT_EQ(item.X, 0);
+
+    GF_DaneItem moved = osobaWKadrowaniu();
+    PrzesunElement(moved, 10, 0, true, 2);
+    EXPECT_EQ(moved.X, 10);
+    EXPECT_EQ(moved.Crop.PI_X1, 50);
+}
+
+// A pan past the left edge stops at 0 and keeps the crop's width; past the right edge likewise.
+TEST(Crop, PanIsLimitedToPicture)
+{
+    GF_DaneItem item = osobaWKadrowaniu();
+    PrzesunElement(item, -30, 0, false, 1);
+    EXPECT_EQ(item.Crop.PI_X1, 0);
+    EXPECT_EQ(item.Crop.PI_X2, 300);
+    PrzesunElement(item, 30, 0, false, 1);
+    EXPECT_EQ(item.Crop.PI_X2, 400);
+    EXPECT_EQ(item.Crop.PI_X1, 100);
+}
+
+// Lines: the start, the end or both move, as the hit part says.
+TEST(Crop, LinePartsMove)
+{
+    struct Case {
+        int hitPart;
+        double x, xto;
+    };
+    for (const Case c : { Case { 1, 15, 100 }, Case { 2, 10, 105 }, Case { 3, 15, 105 } }) {
+        GF_DaneItem line;
+        line.TypeItem = GF_TypLinia;
+        line.X = 10;
+        line.XTO = 100;
+        line.HitPart = c.hitPart;
+        PrzesunElement(line, 5, 0, false, 1);
+        EXPECT_EQ(line.X, c.x) << c.hitPart;
+        EXPECT_EQ(line.XTO, c.xto) << c.hitPart;
+    }
+}
+
+// The first fit takes the largest centred rectangle; a fitted crop stays, whatever the box does.
+TEST(Crop, FirstFitAndKeep)
+{
+    GF_KadrZdjecia c;
+    UstawPare(c.PI_ImgW, c.PI_ImgH, 400, 300);
+    EXPECT_TRUE(DopasujKadr(c, 100, 100));
+    EXPECT_EQ(c.PI_Scale, 3);
+    EXPECT_EQ(c.PI_X1, 50);
+    EXPECT_EQ(c.PI_Y1, 0);
+    EXPECT_EQ(c.PI_X2, 350);
+    EXPECT_EQ(c.PI_Y2, 300);
+    const GF_KadrZdjecia fitted = c;
+    EXPECT_FALSE(DopasujKadr(c, 100.5, 100.5));
+    EXPECT_TRUE(DopasujKadr(c, 105, 105));
+    EXPECT_EQ(c, fitted);
+
+    // No picture, or a box without size: nothing is fitted and nothing becomes infinite.
+    GF_KadrZdjecia none;
+    EXPECT_FALSE(DopasujKadr(none, 100, 100));
+    GF_KadrZdjecia flat;
+    UstawPare(flat.PI_ImgW, flat.PI_ImgH, 400, 300);
+    EXPECT_FALSE(DopasujKadr(flat, 0, 100));
+    EXPECT_TRUE(std::isfinite(flat.PI_X2));
+}
+
+// Zooming out is refused once the crop would reach beyond the zoomed picture.
+TEST(Crop, WheelZoom)
+{
+    GF_KadrZdjecia c = osobaWKadrowaniu().Crop;
+    c.PI_X1 = 100;
+    c.PI_X2 = 400;
+    EXPECT_FALSE(PowiekszZdjecieWRamce(c, false));
+    EXPECT_EQ(c.PI_ScaleInner, 1.0);
+    EXPECT_TRUE(PowiekszZdjecieWRamce(c, true));
+    EXPECT_DOUBLE_EQ(c.PI_ScaleInner, 1.05);
+}
+
+// A resized sign ends with its outline's extents times the new scales; a text takes its drag size;
+// a photo takes the box the view gives.
+TEST(Crop, CommitResize)
+{
+    GF_DaneItem sign;
+    sign.TypeItem = GF_TypZnak;
+    sign.GlyphShape.MaxX = 600;
+    sign.GlyphShape.MaxY = 700;
+    sign.CharScalaX = sign.CharScalaY = 0.1;
+    sign.DragCharScalaX = 0.2;
+    sign.DragCharScalaY = 0.3;
+    ZatwierdzZmianeRozmiaru(sign, 0, 0);
+    EXPECT_DOUBLE_EQ(sign.Width, 120);
+    EXPECT_DOUBLE_EQ(sign.Height, 210);
+
+    GF_DaneItem text;
+    text.TypeItem = GF_TypTekst;
+    text.DragTextSize = 40;
+    ZatwierdzZmianeRozmiaru(text, 0, 0);
+    EXPECT_EQ(text.TextSize, 40);
+
+    GF_DaneItem photo;
+    photo.TypeItem = GF_TypObraz;
+    photo.X = 10;
+    photo.Width = 100;
+    photo.Height = 50;
+    ViewServices view;
+    view.OrigToDraw = [](double v) { return v * 2; };
+    view.DrawToOrig = [](double v) { return v / 2; };
+    view.AdjustPhotoCrop = [](GF_DaneItem&, double& x, double&, double& w, double& h) {
+        x += 20;
+        w += 40;
+        h = w / 2;
+    };
+    ZatwierdzZmianeRozmiaru(photo, 0, 0, view);
+    EXPECT_EQ(photo.X, 20);
+    EXPECT_EQ(photo.Width, 120);
+    EXPECT_EQ(photo.Height, 60);
+}
