@@ -36,17 +36,17 @@ def style(name):
 def klas_dr4():
     # the default theme: a broad classic crown over a flared trunk
     crown = union_of(ellipse(500, 300, 440, 250), ellipse(290, 380, 240, 170), ellipse(710, 380, 240, 170))
-    return build_tree("KLAS_dr4", 4, crown, (40, 40, 960, 560), n_attr=1500, trunk_top=540, kill=12,
-                      base_radius=40, leaf_len=(22, 32), leaf_density=0.6, leaf_radius_max=3.5, tip_cluster=4)
+    return build_tree("KLAS_dr4", 4, crown, (40, 40, 960, 560), n_attr=2400, trunk_top=540, kill=12,
+                      base_radius=40, leaf_len=(26, 36), leaf_density=3.4, leaf_radius_max=3.5, tip_cluster=5)
 
 
 @style("KLAS_dr0")
 def klas_dr0():
     # colour variants: trunk and 19 twigs keep the trunk colour, every leaf gets a random colour
     crown = union_of(ellipse(500, 330, 400, 270), ellipse(330, 420, 200, 150), ellipse(670, 420, 200, 150))
-    return build_tree("KLAS_dr0", 10, crown, (60, 50, 940, 580), n_attr=1300, trunk_top=560, kill=12,
-                      base_radius=38, leaf_kind="heart", leaf_len=(20, 28), leaf_w=0.5, leaf_density=0.55,
-                      leaf_radius_max=3.0, tip_cluster=3, twig_split=2.2, extra_trunk=19)
+    return build_tree("KLAS_dr0", 10, crown, (60, 50, 940, 580), n_attr=2080, trunk_top=560, kill=12,
+                      base_radius=38, leaf_kind="heart", leaf_len=(20, 28), leaf_w=0.5, leaf_density=4.4,
+                      leaf_radius_max=3.0, tip_cluster=5, twig_split=2.2, extra_trunk=19)
 
 
 @style("KLAS_dr7")
@@ -54,9 +54,9 @@ def klas_dr7():
     # a wide, low crown of long narrow leaves
     crown = union_of(ellipse(500, 310, 470, 200), ellipse(250, 400, 220, 140), ellipse(750, 400, 220, 140),
                      ellipse(500, 230, 300, 180))
-    return build_tree("KLAS_dr7", 77, crown, (20, 40, 980, 560), n_attr=1400, trunk_top=560, kill=13,
-                      base_radius=46, leaf_kind="almond", leaf_len=(28, 40), leaf_w=0.2, leaf_density=0.4,
-                      leaf_radius_max=3.2, tip_cluster=4, flare=0.6, curl=0.3)
+    return build_tree("KLAS_dr7", 77, crown, (20, 40, 980, 560), n_attr=2240, trunk_top=560, kill=13,
+                      base_radius=46, leaf_kind="almond", leaf_len=(30, 44), leaf_w=0.2, leaf_density=2.4,
+                      leaf_radius_max=3.2, tip_cluster=5, flare=0.6, curl=0.3)
 
 
 @style("KORZ_dr0")
@@ -65,9 +65,9 @@ def korz_dr0():
     crown = union_of(ellipse(500, 240, 420, 210), ellipse(320, 300, 220, 140), ellipse(680, 300, 220, 140))
     roots = {"inside": ellipse(500, 600, 430, 190), "box": (70, 600, 930, 790), "count": 260,
              "influence": 110}
-    return build_tree("KORZ_dr0", 21, crown, (60, 20, 940, 450), n_attr=1100, ground=600, trunk_top=440,
-                      kill=12, base_radius=36, leaf_len=(20, 28), leaf_density=0.5, leaf_radius_max=3.0,
-                      tip_cluster=3, roots=roots, twig_split=1.9, extra_trunk=87, root_stubs=0, flare=0.3)
+    return build_tree("KORZ_dr0", 21, crown, (60, 20, 940, 450), n_attr=1760, ground=600, trunk_top=440,
+                      kill=12, base_radius=36, leaf_len=(20, 28), leaf_density=4.0, leaf_radius_max=3.0,
+                      tip_cluster=5, roots=roots, twig_split=1.9, extra_trunk=87, root_stubs=0, flare=0.3)
 
 
 @style("KORZ_dr2")
@@ -76,9 +76,9 @@ def korz_dr2():
     crown = union_of(ellipse(500, 250, 360, 230), ellipse(330, 330, 200, 140), ellipse(670, 330, 200, 140))
     roots = {"inside": ellipse(500, 620, 380, 170), "box": (120, 620, 880, 790), "count": 220,
              "influence": 110}
-    return build_tree("KORZ_dr2", 22, crown, (100, 20, 900, 470), n_attr=1000, ground=620, trunk_top=470,
-                      kill=12, base_radius=34, leaf_kind="round", leaf_len=(16, 22), leaf_w=0.5,
-                      leaf_density=0.6, leaf_radius_max=3.0, tip_cluster=3, roots=roots, root_stubs=0,
+    return build_tree("KORZ_dr2", 22, crown, (100, 20, 900, 470), n_attr=1600, ground=620, trunk_top=470,
+                      kill=12, base_radius=34, leaf_kind="round", leaf_len=(20, 26), leaf_w=0.5,
+                      leaf_density=3.2, leaf_radius_max=3.0, tip_cluster=5, roots=roots, root_stubs=0,
                       flare=0.3)
 
 
@@ -86,27 +86,27 @@ def korz_dr2():
 def podst_dr4():
     # basic tree, colour variants: one trunk outline, the rest leaves of random colours
     crown = ellipse(500, 330, 430, 280)
-    return build_tree("PODST_dr4", 44, crown, (70, 50, 930, 610), n_attr=1100, trunk_top=580, kill=14,
-                      base_radius=36, leaf_kind="round", leaf_len=(20, 28), leaf_w=0.48, leaf_density=0.5,
-                      leaf_radius_max=3.0, tip_cluster=3)
+    return build_tree("PODST_dr4", 44, crown, (70, 50, 930, 610), n_attr=1760, trunk_top=580, kill=14,
+                      base_radius=36, leaf_kind="round", leaf_len=(20, 28), leaf_w=0.48, leaf_density=4.0,
+                      leaf_radius_max=3.0, tip_cluster=5)
 
 
 @style("PODST_dr38")
 def podst_dr38():
     # basic tree on a mound: the trunk and the mound keep the trunk colour
     crown = union_of(ellipse(500, 300, 420, 240), ellipse(500, 200, 260, 160))
-    return build_tree("PODST_dr38", 38, crown, (80, 40, 920, 540), n_attr=1100, trunk_top=560, kill=13,
-                      base_radius=34, leaf_len=(22, 30), leaf_density=0.55, leaf_radius_max=3.0,
-                      tip_cluster=4, mound=(500, 820, 55), root_stubs=2)
+    return build_tree("PODST_dr38", 38, crown, (80, 40, 920, 540), n_attr=1760, trunk_top=560, kill=13,
+                      base_radius=34, leaf_len=(26, 34), leaf_density=3.2, leaf_radius_max=3.0,
+                      tip_cluster=5, mound=(500, 820, 55), root_stubs=2)
 
 
 @style("PODST_dr15")
 def podst_dr15():
     # a heart-shaped crown of heart leaves
     crown = heart(500, 330, 300)
-    return build_tree("PODST_dr15", 15, crown, (150, 20, 850, 650), n_attr=1000, trunk_top=600, kill=12,
-                      base_radius=32, leaf_kind="heart", leaf_len=(20, 28), leaf_w=0.5, leaf_density=0.6,
-                      leaf_radius_max=3.0, tip_cluster=3)
+    return build_tree("PODST_dr15", 15, crown, (150, 20, 850, 650), n_attr=1600, trunk_top=600, kill=12,
+                      base_radius=32, leaf_kind="heart", leaf_len=(24, 32), leaf_w=0.5, leaf_density=3.2,
+                      leaf_radius_max=3.0, tip_cluster=5)
 
 
 def main():

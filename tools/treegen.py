@@ -83,6 +83,9 @@ def colonise(sk, attractors, start_nodes, rng, step=8.0, influence=70.0, kill=14
             v = v / (np.linalg.norm(v) + 1e-9)
             src = growable[ni]
             p = sk.pos[src] + v * step
+            # attractors pulling from both sides make a node grow back and forth: no duplicates
+            if tree.query(p)[0] < step * 0.45:
+                continue
             new_nodes.append(sk.add(p, src))
         if not new_nodes:
             break
@@ -218,7 +221,7 @@ def ring_to_path(coords, smooth=True):
     return " ".join(out)
 
 
-def smooth_ring(coords, spacing=3.0, passes=2):
+def smooth_ring(coords, spacing=4.0, passes=2):
     """Densify a closed ring and relax it with a small binomial filter; sharp corners stay put."""
     pts = [np.asarray(c, float) for c in coords]
     if np.allclose(pts[0], pts[-1]):
@@ -244,7 +247,7 @@ def smooth_ring(coords, spacing=3.0, passes=2):
     if not ring.is_valid:
         ring = ring.buffer(0)
         ring = max(geom_polygons(ring), key=lambda g: g.area)
-    return list(ring.simplify(0.12, preserve_topology=True).exterior.coords)
+    return list(ring.simplify(0.45, preserve_topology=True).exterior.coords)
 
 
 def geom_polygons(g):
@@ -497,6 +500,7 @@ def build_tree(name, seed, crown, crown_box, n_attr=900, W=1000.0, ground=800.0,
     sx = (crown_box[2] - crown_box[0]) / 2
     sy = (crown_box[3] - crown_box[1]) / 2
     leaves = []
+    seen = set()
     for i in range(1, len(sk.pos)):
         r = sk.radius[i]
         if r > leaf_radius_max:
@@ -511,8 +515,8 @@ def build_tree(name, seed, crown, crown_box, n_attr=900, W=1000.0, ground=800.0,
         count = 0
         if not sk.children[i]:
             count = tip_cluster
-        elif rng.random() < leaf_density:
-            count = 1 + (rng.random() < 0.35)
+        else:
+            count = int(leaf_density) + (rng.random() < leaf_density - int(leaf_density))
         for k in range(count):
             if not sk.children[i] and k == 0:
                 ang = rng.uniform(-0.2, 0.2)
@@ -524,7 +528,12 @@ def build_tree(name, seed, crown, crown_box, n_attr=900, W=1000.0, ground=800.0,
             # let leaves droop a little
             dd = dd + np.array([0, 0.25])
             ln = rng.uniform(*leaf_len)
-            base = p + np.array([rng.uniform(-1.5, 1.5), rng.uniform(-1.5, 1.5)])
+            along = 1.0 if (not sk.children[i] and k == 0) else rng.random()
+            base = par + (p - par) * along + np.array([rng.uniform(-1.5, 1.5), rng.uniform(-1.5, 1.5)])
+            key = (int(base[0] // 4), int(base[1] // 4), int((math.atan2(dd[1], dd[0]) + 4) // 0.5))
+            if key in seen:
+                continue
+            seen.add(key)
             path, tip = leaf_path(base, dd, ln, ln * leaf_w, leaf_kind, curl=rng.uniform(-curl, curl))
             # class: outer and upper leaves light, inner and lower dark
             rr = math.hypot((p[0] - cx) / sx, (p[1] - cy) / sy)
