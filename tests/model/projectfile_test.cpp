@@ -183,6 +183,7 @@ TEST(ProjectFile, GoldenFileRoundTrip)
     const QByteArray golden = testsupport::readAll(testsupport::dataPath(kGolden));
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(written, golden);
+    EXPECT_EQ(zapisz(p), written); // writing twice gives the same file
     EXPECT_EQ(p.Dane.Elementy[1].XTO, 0.0);
 
     GF_WachlarzProjekt back;
