@@ -109,6 +109,34 @@ def podst_dr15():
                       leaf_radius_max=3.0, tip_cluster=5)
 
 
+@style("PODST_dr28")
+def podst_dr28():
+    # colour variants, a tall crown that suits portrait pages
+    crown = union_of(ellipse(500, 330, 300, 320), ellipse(500, 200, 220, 190))
+    return build_tree("PODST_dr28", 28, crown, (190, 0, 810, 650), n_attr=1700, trunk_top=640, kill=12,
+                      base_radius=34, leaf_len=(24, 34), leaf_density=3.0, leaf_radius_max=3.0,
+                      tip_cluster=5)
+
+
+@style("PODST_dr47")
+def podst_dr47():
+    # colour variants on a mound: the trunk and the mound keep the trunk colour
+    crown = union_of(ellipse(500, 320, 460, 230), ellipse(280, 380, 220, 150), ellipse(720, 380, 220, 150))
+    return build_tree("PODST_dr47", 47, crown, (30, 80, 970, 560), n_attr=1800, trunk_top=570, kill=13,
+                      base_radius=38, leaf_kind="round", leaf_len=(22, 30), leaf_w=0.5, leaf_density=2.6,
+                      leaf_radius_max=3.0, tip_cluster=5, mound=(500, 900, 60), root_stubs=2)
+
+
+@style("GALE_dr1")
+def gale_dr1():
+    # a bare tree: the branches carry the photos, small buds in the three leaf colours
+    crown = union_of(ellipse(500, 300, 470, 260), ellipse(500, 180, 300, 170))
+    return build_tree("GALE_dr1", 101, crown, (20, 20, 980, 560), n_attr=1100, trunk_top=520, kill=16,
+                      influence=120, base_radius=44, leaf_kind="round", leaf_len=(8, 11), leaf_w=0.55,
+                      leaf_density=0.8, leaf_radius_max=2.2, tip_cluster=2, flare=0.6, curl=0.0,
+                      jitter=0.35, step=10.0)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets", "Background"))
