@@ -513,3 +513,20 @@ TEST(ProjectFile, SaveAndOpenFiles)
     EXPECT_TRUE(error.contains("folder.tnk"));
     EXPECT_TRUE(QFileInfo(folder + "/inside").isDir());
 }
+
+// Lines of one item need not be adjacent; a key given twice takes the last value; unknown keys and
+// keys in the wrong letter case are ignored.
+TEST(ProjectFile, ItemLinesInAnyOrder)
+{
+    GF_WachlarzProjekt p;
+    ASSERT_TRUE(wczytaj(p,
+        utf16("GF_Item_7_TypeItem=2\nGF_Item_3_TypeItem=5\nGF_Item_7_X=5\n"
+              "GF_Item_7_X=9\nGF_Item_7_Unknown=1\nGF_Item_7_y=40\ngf_item_3_X=4")));
+    ASSERT_EQ(p.Dane.LiczbaElementow(), 2);
+    EXPECT_EQ(p.Dane.Elementy[0].ItemID, 7);
+    EXPECT_EQ(p.Dane.Elementy[0].X, 9);
+    EXPECT_EQ(p.Dane.Elementy[0].Y, 0);
+    EXPECT_EQ(p.Dane.Elementy[1].ItemID, 3);
+    EXPECT_EQ(p.Dane.Elementy[1].X, 0);
+    EXPECT_EQ(p.Dane.OstatnieID, 7);
+}
