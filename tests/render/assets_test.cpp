@@ -199,3 +199,12 @@ TEST(ProgramFolderAssets, EmptyTemplateNamesShippedAssets)
     EXPECT_FALSE(text.contains(QStringLiteral("GF_Item_")));
     EXPECT_TRUE(QFileInfo::exists(assetPath(QStringLiteral("Background/KLAS_dr4.svg_clean"))));
 }
+
+// The help file that "Pomoc do programu Tarnika" opens is a complete PDF document.
+TEST(ProgramFolderAssets, HelpFileIsPdf)
+{
+    const QByteArray pdf = testsupport::readAll(assetPath(QStringLiteral("help.pdf")));
+    ASSERT_GT(pdf.size(), 1000);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+}
