@@ -296,10 +296,9 @@ def sign_glyph(ch):
     elif ch == "4":
         g = unary_union([S([(400, CAP), (h, 230), (570, 230)], cap=2), S([(400, CAP), (400, 0)], cap=2)])
     elif ch == "5":
-        g = unary_union([S([(520, CAP - h), (120, CAP - h), (105, 380)], cap=2),
-                         S([(105, 380)] + arc(300, 235, 220, 225, 140, -155), cap=2)])
+        g = S([(520, CAP - h), (125, CAP - h), (112, 372)] + arc(300, 235, 220, 225, 142, -155), cap=2)
     elif ch == "6":
-        g = unary_union([ring(300, 235, 255, 240), S(arc(400, 340, 330, 360, 75, 175) + [(h + 5, 250)], cap=2)])
+        g = unary_union([ring(300, 235, 255, 240), S(arc(420, 240, 300, 420, 72, 180), cap=2)])
     elif ch == "7":
         g = unary_union([S([(40, CAP - h), (560, CAP - h), (230, 0)], cap=2)])
     elif ch == "8":
@@ -323,8 +322,7 @@ def sign_glyph(ch):
     elif ch == "F":
         g = unary_union([S([(520, CAP - h), (h, CAP - h), (h, 0)], cap=2), box(h, 270, 460, 400)])
     elif ch == "G":
-        g = unary_union([S(arc(320, 350, 270, 330, 40, 340), cap=2), S([(560, 280), (560, 0)], cap=2),
-                         box(330, 220, 600, 340)])
+        g = unary_union([S(arc(320, 350, 270, 330, 42, 330), cap=2), S([(340, 300), (555, 300), (555, 150)], cap=2)])
     elif ch == "H":
         g = unary_union([S([(h, 0), (h, CAP)]), S([(W - h, 0), (W - h, CAP)]), box(h, 290, W - h, 420)])
     elif ch == "I":
