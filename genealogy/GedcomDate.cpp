@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -79,20 +80,20 @@ QString liczbowa(QStringView slowo)
 }
 
 // One date point: "[day] [month] year"; empty when it is no date.
-QString punkt(const QList<QStringView>& slowa)
+QString punkt(const QStringView* slowa, qsizetype ile)
 {
-    if (slowa.size() == 1) {
+    if (ile == 1) {
         const int r = rok(slowa[0]);
         if (r > 0)
             return czteryCyfry(r);
         return liczbowa(slowa[0]);
     }
-    if (slowa.size() == 2) {
+    if (ile == 2) {
         const int m = miesiac(slowa[0]);
         const int r = rok(slowa[1]);
         return m && r > 0 ? dwieCyfry(m) + u'-' + czteryCyfry(r) : QString();
     }
-    if (slowa.size() == 3) {
+    if (ile == 3) {
         if (slowa[0].size() > 2 || !sameCyfry(slowa[0]))
             return {};
         const int d = slowa[0].toInt();
@@ -132,34 +133,57 @@ bool CzyLiczba(const QString& tekst)
 
 QString KonwertujDate(const QString& dataGedcom)
 {
-    QString tekst = dataGedcom.toUpper();
+    if (dataGedcom.isEmpty())
+        return {};
+    QString tekst = dataGedcom;
+    for (QChar c : dataGedcom) {
+        if (c >= u'a' && c <= u'z') {
+            tekst = dataGedcom.toUpper();
+            break;
+        }
+    }
     if (!bezKalendarza(tekst))
         return {};
     // An interpreted date keeps its date; the phrase in parentheses is not a date.
-    const qsizetype nawias = tekst.indexOf(u'(');
+    QStringView widok(tekst);
+    const qsizetype nawias = widok.indexOf(u'(');
     if (nawias >= 0)
-        tekst.truncate(nawias);
-    tekst = tekst.simplified();
-    if (tekst.startsWith(QLatin1String("INT ")))
-        tekst.remove(0, 4);
-    if (tekst.isEmpty())
+        widok = widok.left(nawias);
+
+    // Words, any run of blanks separating them.
+    QVarLengthArray<QStringView, 8> slowa;
+    for (qsizetype i = 0; i < widok.size();) {
+        while (i < widok.size() && widok[i].unicode() <= 0x20)
+            ++i;
+        qsizetype j = i;
+        while (j < widok.size() && widok[j].unicode() > 0x20)
+            ++j;
+        if (j > i)
+            slowa.append(widok.mid(i, j - i));
+        i = j;
+    }
+    qsizetype pierwsze = 0;
+    if (!slowa.isEmpty() && slowa[0] == u"INT")
+        pierwsze = 1;
+    const qsizetype ile = slowa.size() - pierwsze;
+    if (ile <= 0)
         return {};
+    const QStringView* s = slowa.data() + pierwsze;
+    const QStringView slowo = s[0];
+    const QStringView* reszta = s + 1;
+    const qsizetype ileReszty = ile - 1;
 
-    const QList<QStringView> slowa = QStringView(tekst).split(u' ');
-    const QStringView pierwsze = slowa.first();
-    const QList<QStringView> reszta = slowa.mid(1);
-
-    auto zakres = [&](QLatin1String laczace, const char* samoOd) -> QString {
+    auto zakres = [&](QLatin1String laczace) -> QString {
         qsizetype k = -1;
-        for (qsizetype i = 0; i < reszta.size() && k < 0; ++i)
+        for (qsizetype i = 0; i < ileReszty && k < 0; ++i)
             if (reszta[i] == laczace)
                 k = i;
         if (k < 0) {
-            const QString p = punkt(reszta);
-            return p.isEmpty() ? QString() : QString::fromUtf8(samoOd) + p;
+            const QString p = punkt(reszta, ileReszty);
+            return p.isEmpty() ? QString() : QStringLiteral("od ") + p;
         }
-        const QString od = punkt(reszta.mid(0, k));
-        const QString doP = punkt(reszta.mid(k + 1));
+        const QString od = punkt(reszta, k);
+        const QString doP = punkt(reszta + k + 1, ileReszty - k - 1);
         if (od.isEmpty() && doP.isEmpty())
             return {};
         if (doP.isEmpty())
@@ -168,22 +192,22 @@ QString KonwertujDate(const QString& dataGedcom)
             return QStringLiteral("do ") + doP;
         return od + QStringLiteral(" - ") + doP;
     };
-    auto z = [&](const char* slowo) -> QString {
-        const QString p = punkt(reszta);
-        return p.isEmpty() ? QString() : QString::fromUtf8(slowo) + p;
+    auto z = [&](const QString& przedrostek) -> QString {
+        const QString p = punkt(reszta, ileReszty);
+        return p.isEmpty() ? QString() : przedrostek + p;
     };
 
-    if (pierwsze == u"ABT" || pierwsze == u"CAL" || pierwsze == u"EST")
-        return z("około ");
-    if (pierwsze == u"BEF")
-        return z("przed ");
-    if (pierwsze == u"AFT")
-        return z("po ");
-    if (pierwsze == u"TO")
-        return z("do ");
-    if (pierwsze == u"FROM")
-        return zakres(QLatin1String("TO"), "od ");
-    if (pierwsze == u"BET")
-        return zakres(QLatin1String("AND"), "od ");
-    return punkt(slowa);
+    if (slowo == u"ABT" || slowo == u"CAL" || slowo == u"EST")
+        return z(QStringLiteral("około "));
+    if (slowo == u"BEF")
+        return z(QStringLiteral("przed "));
+    if (slowo == u"AFT")
+        return z(QStringLiteral("po "));
+    if (slowo == u"TO")
+        return z(QStringLiteral("do "));
+    if (slowo == u"FROM")
+        return zakres(QLatin1String("TO"));
+    if (slowo == u"BET")
+        return zakres(QLatin1String("AND"));
+    return punkt(s, ile);
 }

@@ -92,17 +92,23 @@ int ZnajdzOsobeGedcom(const QString& odwolanie, int& plec) { return ZnajdzOsobeG
 
 int OsobaZGedcomDoBazy(WT_Baza& baza, const _Gedcom& czytnik, int indeks)
 {
-    _Osoba r = czytnik.Osoby[size_t(indeks)];
-    czytnik.PoprawImieNazwisko(r);
+    const _Osoba& r = czytnik.Osoby[size_t(indeks)];
     if (r.Xref.isEmpty())
         return -1;
+    // The name parts are completed once more, on a copy of them.
+    _Osoba nazwa;
+    nazwa.Nazwa = r.Nazwa;
+    nazwa.Imiona = r.Imiona;
+    nazwa.Nazwisko = r.Nazwisko;
+    nazwa.NazwiskoRodowe = r.NazwiskoRodowe;
+    czytnik.PoprawImieNazwisko(nazwa);
 
     WT_Osoba o;
     o.Id = baza.NoweId();
     o.Klucz = r.Xref;
-    o.Nazwisko = r.NazwiskoPoSlubie.isEmpty() ? r.Nazwisko : r.NazwiskoPoSlubie;
-    o.Rodowe = r.NazwiskoRodowe;
-    o.Imiona = imiona(r.Imiona);
+    o.Nazwisko = r.NazwiskoPoSlubie.isEmpty() ? nazwa.Nazwisko : r.NazwiskoPoSlubie;
+    o.Rodowe = nazwa.NazwiskoRodowe;
+    o.Imiona = imiona(nazwa.Imiona);
     o.DataUrodzenia.ParsujTekst(r.DataUrodzenia);
     o.DataZgonu.ParsujTekst(r.DataZgonu);
     o.Zmarla = r.Zmarla ? 1 : 0;

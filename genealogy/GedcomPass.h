@@ -3,6 +3,9 @@
 
 #include "genealogy/_gedcom.h"
 
+/// A tag packed at compile time.
+consteval quint64 kz(const char* znacznik) { return KodZnacznikaGedcom(znacznik); }
+
 /// Thrown inside a record pass when a record cannot be read; the pass skips that record.
 struct BladRekorduGedcom { };
 
@@ -24,32 +27,35 @@ template <typename Rekord, typename Otworz, typename Linia, typename Zamknij, ty
 void PrzebiegRekordowGedcom(_Gedcom& g, QStringView slowo, std::vector<Rekord>& wynik, Otworz otworz,
     Linia linia, Zamknij zamknij, Blad blad)
 {
+    // Only the level-0 lines are visited to find the records; a record's lines run to the next one.
+    const std::vector<int>& naglowki = g.Naglowki();
+    size_t rekordy = 0;
+    for (int h : naglowki)
+        if (g.Wartosc(h) == slowo)
+            ++rekordy;
+    wynik.reserve(wynik.size() + rekordy);
     const int n = g.LiczbaLinii();
-    int i = 0;
-    while (i < n) {
-        if (g.Poziom(i) != 0 || g.Wartosc(i) != slowo) {
-            ++i;
+    for (size_t k = 0; k < naglowki.size(); ++k) {
+        const int i = naglowki[k];
+        if (g.Wartosc(i) != slowo)
             continue;
-        }
-        Rekord r;
+        const int koniec = k + 1 < naglowki.size() ? naglowki[k + 1] : n;
+        // The record is built in place and taken back when it fails.
+        Rekord& r = wynik.emplace_back();
         r.Xref = g.Znacznik(i).toString();
         r.PierwszaLinia = i + 1;
         otworz(r);
-        int j = i + 1;
         try {
-            for (; j < n && g.Poziom(j) != 0; ++j) {
+            for (int j = i + 1; j < koniec; ++j) {
                 if (g.Poziom(j) < 0)
                     throw BladRekorduGedcom {};
                 linia(r, j);
             }
-            r.OstatniaLinia = j - 1;
+            r.OstatniaLinia = koniec - 1;
             zamknij(r);
-            wynik.push_back(std::move(r));
         } catch (const BladRekorduGedcom&) {
             g.Bledy.append(blad(r, g.NumerWiersza(i)));
-            while (j < n && g.Poziom(j) != 0)
-                ++j;
+            wynik.pop_back();
         }
-        i = j;
     }
 }

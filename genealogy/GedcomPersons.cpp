@@ -69,7 +69,7 @@ void _Gedcom::ParsujOsoby()
     auto otworz = [&stan](_Osoba&) { stan = StanOsoby {}; };
     auto linia = [&](_Osoba& o, int j) {
         const int L = Poziom(j);
-        const QStringView T = Znacznik(j);
+        const quint64 T = Kod(j);
         auto V = [&] { return Wartosc(j).toString(); };
         auto w = [&](QStringView znacznik) { return ZnajdzWartoscTagu(j + 1, znacznik, 1); };
         if (L == 1)
@@ -77,7 +77,7 @@ void _Gedcom::ParsujOsoby()
         const bool glowna = stan.rodzaj == RodzajNazwy::Brak || stan.rodzaj == RodzajNazwy::Glowna;
         const bool rodowa = stan.rodzaj == RodzajNazwy::Rodowa;
 
-        if (L == 1 && T == u"NAME") {
+        if (L == 1 && T == kz("NAME")) {
             QString typ = w(u"TYPE").trimmed().toUpper();
             if (typ == u"BIRTH")
                 typ.clear();
@@ -96,34 +96,34 @@ void _Gedcom::ParsujOsoby()
             } else {
                 stan.rodzaj = RodzajNazwy::Inna;
             }
-        } else if (L == 2 && T == u"GIVN") {
+        } else if (L == 2 && T == kz("GIVN")) {
             if (glowna)
                 o.Imiona = V();
-        } else if (L == 2 && T == u"NPFX") {
+        } else if (L == 2 && T == kz("NPFX")) {
             if (glowna)
                 o.Przedrostek = V();
-        } else if (L == 2 && T == u"NSFX") {
+        } else if (L == 2 && T == kz("NSFX")) {
             if (glowna)
                 o.Przyrostek = V();
-        } else if (L == 2 && T == u"MIDDLE") {
+        } else if (L == 2 && T == kz("MIDDLE")) {
             if (glowna)
                 o.Imiona = PolaczTekstyGedcom(o.Imiona, QStringLiteral(" "), V());
-        } else if (L == 2 && T == u"SURN") {
+        } else if (L == 2 && T == kz("SURN")) {
             if (rodowa)
                 o.NazwiskoRodowe = V();
             else if (glowna)
                 o.Nazwisko = V();
-        } else if (L == 2 && (T == u"_MARNM" || T == u"_MAR")) {
+        } else if (L == 2 && (T == kz("_MARNM") || T == kz("_MAR"))) {
             if (glowna)
                 o.NazwiskoPoSlubie = V();
-        } else if (L == 1 && T == u"SEX") {
+        } else if (L == 1 && T == kz("SEX")) {
             o.Plec = V();
-        } else if (L == 1 && T == u"BIRT") {
+        } else if (L == 1 && T == kz("BIRT")) {
             stan.kontekst = et[4];
             o.DataUrodzenia = w(u"DATE");
             o.MiejsceUrodzenia = w(u"PLAC");
             o.NotatkaUrodzenia = CzytajNotatke(j + 1, 1, 2);
-        } else if (L == 1 && (T == u"BAPM" || T == u"BAPTISM" || T == u"CHR")) {
+        } else if (L == 1 && (T == kz("BAPM") || T == kz("BAPTISM") || T == kz("CHR"))) {
             stan.kontekst = et[5];
             o.DataChrztu = w(u"DATE");
             o.MiejsceChrztu = w(u"PLAC");
@@ -131,25 +131,25 @@ void _Gedcom::ParsujOsoby()
             if (o.RodziceChrzestni.isEmpty())
                 o.RodziceChrzestni = PolaczTekstyGedcom(w(u"GODFATHER"), QStringLiteral("; "), w(u"GODMOTHER"));
             o.NotatkaChrztu = CzytajNotatke(j + 1, 1, 2);
-        } else if (L == 1 && T == u"DEAT") {
+        } else if (L == 1 && T == kz("DEAT")) {
             stan.kontekst = et[6];
             o.Zmarla = true;
             o.DataZgonu = w(u"DATE");
             o.MiejsceZgonu = w(u"PLAC");
             o.PrzyczynaZgonu = w(u"CAUS");
             o.NotatkaZgonu = CzytajNotatke(j + 1, 1, 2);
-        } else if (L == 1 && T == u"BURI") {
+        } else if (L == 1 && T == kz("BURI")) {
             stan.kontekst = et[7];
             o.DataPochowku = w(u"DATE");
             o.MiejscePochowku = w(u"PLAC");
             o.NotatkaPochowku = CzytajNotatke(j + 1, 1, 2);
-        } else if (L == 1 && T == u"OCCU") {
+        } else if (L == 1 && T == kz("OCCU")) {
             o.Zawod = V();
-        } else if (L == 1 && T == u"NATI") {
+        } else if (L == 1 && T == kz("NATI")) {
             o.Narodowosc = V();
-        } else if (L == 1 && T == u"RELI") {
+        } else if (L == 1 && T == kz("RELI")) {
             o.Wyznanie = V();
-        } else if (L == 1 && T == u"RESI") {
+        } else if (L == 1 && T == kz("RESI")) {
             // CITY, STAE, POST, CTRY and ADR1 stand below the ADDR line in the standard.
             auto a = [&](QStringView znacznik) { return ZnajdzWartoscTagu(j + 1, znacznik, 1, 2); };
             o.Adres.Miejscowosc = a(u"CITY");
@@ -162,25 +162,25 @@ void _Gedcom::ParsujOsoby()
             o.Adres.Panstwo = a(u"CTRY");
             if (o.Adres.Miejscowosc.isEmpty())
                 o.Adres.Miejscowosc = w(u"PLAC");
-        } else if (L == 1 && T == u"ADOPT") {
+        } else if (L == 1 && T == kz("ADOPT")) {
             stan.kontekst = et[8];
             o.RodzinaAdopcyjna = w(u"FAMC");
-        } else if (L == 1 && T == u"NOTE") {
+        } else if (L == 1 && T == kz("NOTE")) {
             o.Notatka = CzytajNotatke(j, 1, 1);
-        } else if (L == 1 && T == u"OBJE") {
+        } else if (L == 1 && T == kz("OBJE")) {
             o.Media.push_back(CzytajMultimedia(j));
-        } else if (L == 1 && T == u"PICTURES") {
+        } else if (L == 1 && T == kz("PICTURES")) {
             o.ListaZdjec = V();
             for (int i = j + 1; i < LiczbaLinii(); ++i) {
                 const int p = PoziomPorownywany(i);
                 if (p <= 1)
                     break;
-                if (Znacznik(i) == u"CONC")
+                if (Kod(i) == kz("CONC"))
                     o.ListaZdjec += Wartosc(i);
-                else if (Znacznik(i) == u"PRIMARY")
+                else if (Kod(i) == kz("PRIMARY"))
                     o.ZdjecieGlowne = Wartosc(i).toString();
             }
-        } else if ((L == 1 || L == 2) && T == u"SOUR") {
+        } else if ((L == 1 || L == 2) && T == kz("SOUR")) {
             o.Odwolania.push_back(CzytajOdwolanie(j, stan.kontekst));
         }
         // The event table holds none of the tags above.

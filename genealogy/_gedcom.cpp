@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 _Gedcom gGedcom;
 
 namespace {
@@ -49,6 +51,19 @@ int liczbaNaPoczatku(QStringView s)
 
 } // namespace
 
+quint64 KodZnacznikaGedcom(QStringView znacznik)
+{
+    if (znacznik.size() > 8)
+        return 0;
+    quint64 kod = 0;
+    for (QChar c : znacznik) {
+        if (c.unicode() >= 128 || c.unicode() == 0)
+            return 0;
+        kod = kod << 8 | c.unicode();
+    }
+    return kod;
+}
+
 _Gedcom::_Gedcom()
 {
     const char* const tabela[][2] = {
@@ -72,8 +87,10 @@ _Gedcom::_Gedcom()
         { "MARL", "MARR LICENSE" },
         { "MARS", "Intercyza" },
     };
-    for (const auto& wiersz : tabela)
+    for (const auto& wiersz : tabela) {
         Zdarzenia.push_back({ QString::fromLatin1(wiersz[0]), QString::fromUtf8(wiersz[1]) });
+        KodyZdarzen.push_back(KodZnacznikaGedcom(wiersz[0]));
+    }
     EtykietyOdwolan = {
         QStringLiteral("dot. małżeństwa"),
         QStringLiteral("dot. zaręczyn"),
@@ -98,6 +115,7 @@ void _Gedcom::WyczyscGedcom()
     IndeksOsob.clear();
     IndeksZdjec.clear();
     PlikiFolderow.clear();
+    LiczbaOstatnich = 0;
 }
 
 bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)
@@ -130,22 +148,29 @@ bool _Gedcom::WczytajGedcom(QIODevice& urzadzenie, QString* blad)
 
 void _Gedcom::WczytajBajtyGedcom(const QByteArray& bajty)
 {
-    const QString zrodlo = DekodujPlikGedcom(bajty, &Kodowanie);
-    Tekst.clear();
-    Tekst.reserve(zrodlo.size());
+    // The decoded text is kept as it is; lines are ranges of it. Only a wrapped line is moved, to
+    // join the line it continues.
+    Tekst = DekodujPlikGedcom(bajty, &Kodowanie);
     Linie.clear();
-    Linie.reserve(zrodlo.size() / 24 + 16);
+    Linie.reserve(Tekst.size() / 24 + 16);
     JestAgelongTree = false;
 
-    const QChar* z = zrodlo.constData();
-    const qsizetype n = zrodlo.size();
+    QChar* z = Tekst.data();
+    const qsizetype n = Tekst.size();
     qsizetype i = 0;
     int wiersz = 0;
     while (i < n) {
         // One line: up to CR, LF, CR LF or LF CR.
         qsizetype koniec = i;
-        while (koniec < n && z[koniec] != u'\r' && z[koniec] != u'\n')
-            ++koniec;
+        bool sterujace = false;
+        for (; koniec < n; ++koniec) {
+            const char16_t c = z[koniec].unicode();
+            if (c < 0x20) {
+                if (c == u'\r' || c == u'\n')
+                    break;
+                sterujace = true;
+            }
+        }
         ++wiersz;
         const qsizetype poczatek = i;
         qsizetype a = i, b = koniec;
@@ -155,38 +180,40 @@ void _Gedcom::WczytajBajtyGedcom(const QByteArray& bajty)
         } else {
             i = n;
         }
+        // Blanks at the end stay: they may belong to a CONC or CONT value.
         while (a < b && jestBialy(z[a]))
             ++a;
         while (b > a && jestBialy(z[b - 1]) && z[b - 1] != u' ' && z[b - 1] != u'\t')
             --b;
         if (a == b)
             continue;
-        // Blanks at the end stay: they may belong to a CONC or CONT value.
         // A line that does not begin with a level continues the value of the line before it (a
         // value wrapped by an editor), keeping the blanks the wrap left at its start; the first
         // line of a file always stands alone.
+        qsizetype cel = a;
         if (!jestCyfra(z[a]) && !Linie.empty()) {
             a = poczatek;
             while (z[a] != u' ' && z[a] != u'\t' && jestBialy(z[a]))
                 ++a;
+            cel = Linie.back().Start + Linie.back().Dlugosc;
+            std::memmove(static_cast<void*>(z + cel), z + a, size_t(b - a) * sizeof(QChar));
         } else {
             Linie.push_back({});
-            Linie.back().Start = int(Tekst.size());
+            Linie.back().Start = int(a);
             Linie.back().Wiersz = wiersz;
         }
-        for (qsizetype k = a; k < b; ++k) {
-            const QChar c = z[k];
-            if (c == u'\t')
-                Tekst.append(QChar(u' '));
-            else if (c.unicode() < 0x20)
-                Tekst.append(QChar(u'?'));
-            else
-                Tekst.append(c);
+        for (qsizetype k = cel; sterujace && k < cel + (b - a); ++k) {
+            if (z[k].unicode() < 0x20)
+                z[k] = z[k] == u'\t' ? QChar(u' ') : QChar(u'?');
         }
-        Linie.back().Dlugosc = int(Tekst.size()) - Linie.back().Start;
+        Linie.back().Dlugosc += int(b - a);
     }
-    for (auto& linia : Linie)
-        PodzielLinie(linia);
+    IndeksyNaglowkow.clear();
+    for (int i = 0; i < int(Linie.size()); ++i) {
+        PodzielLinie(Linie[size_t(i)]);
+        if (Linie[size_t(i)].Poziom == 0)
+            IndeksyNaglowkow.push_back(i);
+    }
 }
 
 void _Gedcom::PodzielLinie(_gedcom_linia& linia)
@@ -210,9 +237,9 @@ void _Gedcom::PodzielLinie(_gedcom_linia& linia)
     linia.DlugoscZnacznika = int(q - s);
     // CONC and CONT values keep their blanks (after the one blank that ends the tag), so words split
     // across lines do not run together; other values are trimmed.
-    const QStringView znacznik = l.mid(s, q - s);
+    linia.Kod = KodZnacznikaGedcom(l.mid(s, q - s));
     qsizetype koniecWartosci = l.size();
-    if (znacznik == u"CONC" || znacznik == u"CONT") {
+    if (linia.Kod == kz("CONC") || linia.Kod == kz("CONT")) {
         if (q < l.size())
             ++q;
     } else {
@@ -261,11 +288,12 @@ int _Gedcom::PoziomPorownywany(int i) const
 QString _Gedcom::ZnajdzWartoscTagu(int start, QStringView znacznik, int limit, int glebokosc) const
 {
     const int n = LiczbaLinii();
+    const quint64 kod = KodZnacznikaGedcom(znacznik);
     for (int i = start; i < n; ++i) {
         const int p = PoziomPorownywany(i);
         if (p <= limit)
             return {};
-        if (p <= limit + glebokosc && Znacznik(i) == znacznik)
+        if (p <= limit + glebokosc && (kod ? Kod(i) == kod : Znacznik(i) == znacznik))
             return Wartosc(i).toString();
     }
     return {};
@@ -277,7 +305,7 @@ QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
     int i = start;
     for (; i < n; ++i) {
         const int p = PoziomPorownywany(i);
-        if (p == poziomNotatki && Znacznik(i) == u"NOTE")
+        if (p == poziomNotatki && Kod(i) == kz("NOTE"))
             break;
         if (p <= limit)
             return {};
@@ -289,9 +317,9 @@ QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
         const int p = PoziomPorownywany(i);
         if (p != poziomNotatki + 1)
             break;
-        if (Znacznik(i) == u"CONC")
+        if (Kod(i) == kz("CONC"))
             notatka += Wartosc(i);
-        else if (Znacznik(i) == u"CONT")
+        else if (Kod(i) == kz("CONT"))
             notatka = PolaczTekstyGedcom(notatka, QStringLiteral("\r\n"), Wartosc(i).toString());
         else
             break;
@@ -333,38 +361,58 @@ _ODWOLANIE _Gedcom::CzytajOdwolanie(int j, const QString& kontekst) const
         const int p = PoziomPorownywany(i);
         if (p <= n)
             break;
-        const QStringView z = Znacznik(i);
-        if (p == n + 1 && z == u"PAGE")
+        const quint64 z = Kod(i);
+        if (p == n + 1 && z == kz("PAGE"))
             o.Strona = Wartosc(i).toString();
-        else if (p == n + 1 && z == u"EVEN")
+        else if (p == n + 1 && z == kz("EVEN"))
             o.Kontekst = Wartosc(i).toString();
-        else if (p == n + 2 && z == u"DATE")
+        else if (p == n + 2 && z == kz("DATE"))
             o.Data = KonwertujDate(Wartosc(i).toString());
-        else if (p == n + 2 && z == u"TEXT")
+        else if (p == n + 2 && z == kz("TEXT"))
             o.Tekst = Wartosc(i).toString();
-        else if ((p == n + 3 || p == n + 1) && z == u"CONC")
+        else if ((p == n + 3 || p == n + 1) && z == kz("CONC"))
             o.Tekst += Wartosc(i);
-        else if ((p == n + 3 || p == n + 1) && z == u"CONT")
+        else if ((p == n + 3 || p == n + 1) && z == kz("CONT"))
             o.Tekst = PolaczTekstyGedcom(o.Tekst, QStringLiteral("\r\n"), Wartosc(i).toString());
-        else if (p == n + 1 && z == u"QUAY")
+        else if (p == n + 1 && z == kz("QUAY"))
             o.Jakosc = liczbaNaPoczatku(Wartosc(i));
     }
     return o;
 }
 
-bool _Gedcom::PlikIstnieje(const QString& sciezka)
+bool _Gedcom::PlikIstnieje(QStringView folder, QStringView podfolder, QStringView nazwa)
 {
-    const qsizetype ukosnik = sciezka.lastIndexOf(u'/');
-    const QString folder = ukosnik < 0 ? QStringLiteral(".") : sciezka.left(ukosnik + 1);
-    auto it = PlikiFolderow.find(folder);
-    if (it == PlikiFolderow.end()) {
-        QSet<QString> pliki;
-        const QStringList lista = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& nazwa : lista)
-            pliki.insert(nazwa);
-        it = PlikiFolderow.insert(folder, pliki);
+    // Folders are listed once; the two looked at last are kept at hand, since the media of one
+    // record after another mostly share their folders.
+    auto ten = [&](const QString& f) {
+        const QStringView w(f);
+        return w.size() == folder.size() + podfolder.size() && w.startsWith(folder) && w.sliced(folder.size()) == podfolder;
+    };
+    int k = 0;
+    while (k < LiczbaOstatnich && !ten(OstatnieFoldery[k].folder))
+        ++k;
+    if (k == LiczbaOstatnich) {
+        ListaFolderu nowy;
+        nowy.folder = folder + podfolder;
+        const QString doListy = nowy.folder.isEmpty() ? QStringLiteral(".") : nowy.folder;
+        auto it = PlikiFolderow.find(doListy);
+        if (it == PlikiFolderow.end()) {
+            QSet<QString> pliki;
+            const QStringList lista = QDir(doListy).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            for (const QString& n : lista)
+                pliki.insert(n);
+            it = PlikiFolderow.insert(doListy, pliki);
+        }
+        nowy.pliki = *it;
+        k = qMin(LiczbaOstatnich, 1);
+        if (LiczbaOstatnich < 2)
+            ++LiczbaOstatnich;
+        OstatnieFoldery[k] = std::move(nowy);
     }
-    return it->contains(sciezka.mid(ukosnik + 1));
+    if (k > 0)
+        std::swap(OstatnieFoldery[0], OstatnieFoldery[k]);
+    const QSet<QString>& pliki = OstatnieFoldery[0].pliki;
+    return !nazwa.isEmpty() && !pliki.isEmpty() && pliki.contains(nazwa.toString());
 }
 
 QString _Gedcom::ZnajdzPlikMultimediow(const QString& sciezka)
@@ -372,31 +420,49 @@ QString _Gedcom::ZnajdzPlikMultimediow(const QString& sciezka)
     if (sciezka.isEmpty())
         return {};
     QString p = sciezka;
-    p.replace(u'\\', u'/');
-    if (QDir::isAbsolutePath(p) && PlikIstnieje(p))
+    if (p.contains(u'\\'))
+        p.replace(u'\\', u'/');
+    const qsizetype ukosnik = p.lastIndexOf(u'/');
+    const QStringView podfolder = QStringView(p).left(ukosnik + 1);
+    const QStringView nazwa = QStringView(p).sliced(ukosnik + 1);
+    const bool bezwzgledna = QDir::isAbsolutePath(p);
+    if (bezwzgledna && PlikIstnieje(podfolder, {}, nazwa))
         return sciezka;
     if (NazwaPliku.isEmpty())
         return sciezka;
-    const QString folder = QFileInfo(NazwaPliku).absolutePath() + u'/';
+    if (FolderDla != NazwaPliku) {
+        FolderDla = NazwaPliku;
+        Folder = QFileInfo(NazwaPliku).absolutePath() + u'/';
+    }
     // A relative path is taken from the GEDCOM file's folder; a path of another machine (a drive
     // letter, another home) is looked for by its file name in that folder.
-    if (!QDir::isAbsolutePath(p) && !p.contains(u':') && PlikIstnieje(folder + p))
-        return folder + p;
-    const QString nazwa = p.mid(p.lastIndexOf(u'/') + 1);
-    if (!nazwa.isEmpty() && PlikIstnieje(folder + nazwa))
-        return folder + nazwa;
+    if (!bezwzgledna && !p.contains(u':') && PlikIstnieje(Folder, podfolder, nazwa))
+        return Folder + p;
+    if (PlikIstnieje(Folder, {}, nazwa))
+        return Folder + nazwa;
     return sciezka;
 }
 
 const _PICTURE* _Gedcom::ZnajdzZdjecieGedcom(const QString& odwolanie) const
 {
-    const auto it = IndeksZdjec.constFind(odwolanie);
-    return it == IndeksZdjec.cend() ? nullptr : &Zdjecia[*it];
+    const auto it = IndeksZdjec.find(odwolanie);
+    return it == IndeksZdjec.end() ? nullptr : &Zdjecia[size_t(it->second)];
 }
 
 int _Gedcom::ZnajdzIndeksOsoby(const QString& odwolanie) const
 {
-    return IndeksOsob.value(odwolanie, -1);
+    const auto it = IndeksOsob.find(odwolanie);
+    return it == IndeksOsob.end() ? -1 : it->second;
+}
+
+bool _Gedcom::JestZdarzeniem(quint64 kod) const
+{
+    if (kod == 0)
+        return false;
+    for (quint64 k : KodyZdarzen)
+        if (k == kod)
+            return true;
+    return false;
 }
 
 bool _Gedcom::JestZdarzeniem(QStringView znacznik) const
@@ -424,12 +490,12 @@ void _Gedcom::ParsujGedcom()
     ParsujZdjecia();
     // Look-ups by reference: the first record with a reference wins.
     IndeksOsob.clear();
-    IndeksOsob.reserve(qsizetype(Osoby.size()));
-    for (int i = int(Osoby.size()) - 1; i >= 0; --i)
-        IndeksOsob.insert(Osoby[i].Xref, i);
+    IndeksOsob.reserve(Osoby.size());
+    for (int i = 0; i < int(Osoby.size()); ++i)
+        IndeksOsob.emplace(Osoby[size_t(i)].Xref, i);
     IndeksZdjec.clear();
-    for (int i = int(Zdjecia.size()) - 1; i >= 0; --i)
-        IndeksZdjec.insert(Zdjecia[i].Xref, i);
+    for (int i = 0; i < int(Zdjecia.size()); ++i)
+        IndeksZdjec.emplace(Zdjecia[size_t(i)].Xref, i);
 }
 
 QString _Gedcom::PodsumowanieBledow() const

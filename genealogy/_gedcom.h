@@ -10,13 +10,31 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 class QIODevice;
 
 /// One kept line of the file, split once into level, tag and value (offsets into the reader's text).
+/// A tag of up to 8 ASCII characters packed into an integer (0 for any other tag), so that the passes
+/// compare tags without comparing strings.
+constexpr quint64 KodZnacznikaGedcom(const char* znacznik)
+{
+    quint64 kod = 0;
+    int n = 0;
+    for (; znacznik[n]; ++n) {
+        if (n == 8 || static_cast<unsigned char>(znacznik[n]) >= 128)
+            return 0;
+        kod = kod << 8 | static_cast<unsigned char>(znacznik[n]);
+    }
+    return kod;
+}
+quint64 KodZnacznikaGedcom(QStringView znacznik);
+
 struct _gedcom_linia {
     int Poziom = -1; ///< the level as an integer; -1 when the level is no integer
+    quint64 Kod = 0; ///< the tag as `KodZnacznikaGedcom` packs it
     int Wiersz = 0; ///< the line's number in the file, from 1
     int Start = 0; ///< where the line starts in the text
     int Dlugosc = 0;
@@ -31,6 +49,7 @@ public:
     _Gedcom();
 
     std::vector<_gedcom_event> Zdarzenia;
+    std::vector<quint64> KodyZdarzen; // tags of the event table, packed
     QString NazwaPliku;
     QStringList EtykietyOdwolan;
     std::vector<_Osoba> Osoby;
@@ -85,6 +104,7 @@ public:
     _ODWOLANIE CzytajOdwolanie(int j, const QString& kontekst) const;
 
     bool JestZdarzeniem(QStringView znacznik) const;
+    bool JestZdarzeniem(quint64 kod) const;
     QString EtykietaZdarzenia(QStringView znacznik) const;
 
     /// Completes the name parts of a person from its NAME text.
@@ -95,19 +115,40 @@ public:
     QStringView Znacznik(int i) const { return QStringView(Tekst).mid(Linie[i].StartZnacznika, Linie[i].DlugoscZnacznika); }
     QStringView Wartosc(int i) const { return QStringView(Tekst).mid(Linie[i].StartWartosci, Linie[i].DlugoscWartosci); }
     int Poziom(int i) const { return Linie[i].Poziom; }
+    quint64 Kod(int i) const { return Linie[i].Kod; }
     int NumerWiersza(int i) const { return Linie[i].Wiersz; }
+    /// Indexes of the level-0 lines, in file order.
+    const std::vector<int>& Naglowki() const { return IndeksyNaglowkow; }
     /// The level of line i where depths are compared; a level that is no integer breaks the record.
     int PoziomPorownywany(int i) const;
 
 private:
     QString Tekst; // the kept lines, one after another
     std::vector<_gedcom_linia> Linie;
-    QHash<QString, int> IndeksOsob;
-    QHash<QString, int> IndeksZdjec;
+    std::vector<int> IndeksyNaglowkow;
+    struct HashTekstu {
+        size_t operator()(const QString& s) const noexcept { return qHash(s); }
+    };
+    struct RownyTekst {
+        bool operator()(const QString& a, const QString& b) const noexcept
+        {
+            return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * 2) == 0;
+        }
+    };
+    using IndeksTekstu = std::unordered_map<QString, int, HashTekstu, RownyTekst>;
+    IndeksTekstu IndeksOsob;
+    IndeksTekstu IndeksZdjec;
     QHash<QString, QSet<QString>> PlikiFolderow; // folder listings for media look-ups
+    struct ListaFolderu {
+        QString folder;
+        QSet<QString> pliki;
+    };
+    ListaFolderu OstatnieFoldery[2]; // the two folders looked at last, the newest first
+    int LiczbaOstatnich = 0;
+    QString FolderDla, Folder; // the folder of NazwaPliku, with its "/"
 
     void PodzielLinie(_gedcom_linia& linia);
-    bool PlikIstnieje(const QString& sciezka);
+    bool PlikIstnieje(QStringView folder, QStringView podfolder, QStringView nazwa);
 
 };
 

@@ -1,0 +1,106 @@
+// Reading a large GEDCOM file into the genealogical store.
+#include "genealogy/GedcomImport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <sys/resource.h>
+
+namespace {
+
+// A GEDCOM file of `osoby` persons in `rodziny` families: Polish names, dates, places, photo objects.
+QByteArray generujGedcom(int osoby, int rodziny)
+{
+    static const char* const imionaM[] = { "Łukasz", "Józef", "Stanisław", "Wojciech", "Grzegorz", "Przemysław" };
+    static const char* const imionaK[] = { "Małgorzata", "Jadwiga", "Bożena", "Żaneta", "Urszula", "Agnieszka" };
+    static const char* const nazwiska[] = { "Wiśniewsk", "Dąbrowsk", "Kamińsk", "Woźniak", "Zieliński", "Szymańsk",
+        "Kołodziej", "Żółkiewsk" };
+    static const char* const miejsca[] = { "Łódź", "Kraków", "Gdańsk", "Poznań", "Białystok", "Zielona Góra",
+        "Świętochłowice", "Żyrardów" };
+    static const char* const miesiace[] = { "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT",
+        "NOV", "DEC" };
+    QByteArray t;
+    t.reserve(qsizetype(osoby) * 260);
+    t += "0 HEAD\r\n1 SOUR TARNIKA-BENCH\r\n1 GEDC\r\n2 VERS 5.5.1\r\n1 CHAR UTF-8\r\n";
+    for (int i = 0; i < osoby; ++i) {
+        const bool mezczyzna = i % 2 == 0;
+        QByteArray nazwisko = nazwiska[i % 8];
+        if (nazwisko.endsWith("sk"))
+            nazwisko += mezczyzna ? "i" : "a";
+        const char* imie = mezczyzna ? imionaM[(i / 2) % 6] : imionaK[(i / 2) % 6];
+        const QByteArray n = QByteArray::number(i + 1);
+        t += "0 @I" + n + "@ INDI\r\n1 NAME " + imie + " /" + nazwisko + "/\r\n2 GIVN " + imie + "\r\n2 SURN "
+            + nazwisko + "\r\n1 SEX " + (mezczyzna ? "M" : "F") + "\r\n1 BIRT\r\n2 DATE "
+            + QByteArray::number(1 + i % 28) + " " + miesiace[i % 12] + " " + QByteArray::number(1850 + i % 150)
+            + "\r\n2 PLAC " + miejsca[i % 8] + "\r\n";
+        if (i % 3 == 0)
+            t += "1 DEAT\r\n2 DATE ABT " + QByteArray::number(1920 + i % 90) + "\r\n2 PLAC " + miejsca[(i + 3) % 8]
+                + "\r\n";
+        t += "1 OBJE\r\n2 FILE zdjecia\\osoba" + n + ".jpg\r\n3 FORM jpg\r\n3 TITL Portret\r\n";
+        if (i % 5 == 0)
+            t += "1 NOTE Zapisek o osobie " + n + "\r\n2 CONT z drugą linią\r\n";
+    }
+    // Families: the first 2 × rodziny persons are couples; the rest are their children.
+    const int dzieci = osoby - 2 * rodziny;
+    for (int f = 0; f < rodziny; ++f) {
+        const QByteArray n = QByteArray::number(f + 1);
+        t += "0 @F" + n + "@ FAM\r\n1 HUSB @I" + QByteArray::number(2 * f + 1) + "@\r\n1 WIFE @I"
+            + QByteArray::number(2 * f + 2) + "@\r\n1 MARR\r\n2 DATE " + QByteArray::number(1 + f % 28) + " "
+            + miesiace[f % 12] + " " + QByteArray::number(1870 + f % 120) + "\r\n2 PLAC " + miejsca[f % 8] + "\r\n";
+        for (int c = f; c < dzieci; c += rodziny)
+            t += "1 CHIL @I" + QByteArray::number(2 * rodziny + c + 1) + "@\r\n";
+    }
+    t += "0 TRLR\r\n";
+    return t;
+}
+
+long szczytPamieciMB()
+{
+    rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss / 1024;
+}
+
+} // namespace
+
+static void BM_ImportGedcom100k(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString sciezka = dir.filePath(QStringLiteral("drzewo.ged"));
+    {
+        QFile plik(sciezka);
+        if (!plik.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the GEDCOM file");
+            return;
+        }
+        plik.write(generujGedcom(100000, 35000));
+    }
+    const qint64 rozmiar = QFileInfo(sciezka).size();
+    for (auto _ : state) {
+        // The store and the reader are made and destroyed outside the measured time: only reading counts.
+        state.PauseTiming();
+        auto baza = std::make_unique<WT_Baza>();
+        auto czytnik = std::make_unique<_Gedcom>();
+        state.ResumeTiming();
+        QString komunikat;
+        const bool ok = ImportujGedcomDoBazy(*baza, *czytnik, sciezka, &komunikat);
+        state.PauseTiming();
+        const bool dobrze = ok && baza->LiczbaOsob() == 100000 && baza->LiczbaRodzin() == 35000 && komunikat.isEmpty();
+        benchmark::DoNotOptimize(baza->Osoby.data());
+        baza.reset();
+        czytnik.reset();
+        state.ResumeTiming();
+        if (!dobrze) {
+            state.SkipWithError("import gave a wrong store");
+            break;
+        }
+    }
+    state.counters["file_MB"] = double(rozmiar) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MB"] = double(szczytPamieciMB());
+}
+BENCHMARK(BM_ImportGedcom100k)->Unit(benchmark::kMillisecond)->Iterations(3);
