@@ -1,0 +1,276 @@
+// Page view: item pictures (working copies, loading, reloading), the frame-style copy, and the running
+// move or resize drag applied to a photo's rectangle and crop.
+
+#include "render/Gfviewunit.h"
+
+#include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
+#include "model/ViewServices.h"
+#include "render/Gfwachlarzdraw.h"
+#include "render/Rotate.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+/// A working-picture name is used only as a bare file name inside the working folder.
+bool isBareFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':')
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString workingPath(const QString& folder, const QString& name)
+{
+    return QDir(folder).filePath(name);
+}
+
+/// Source file of an item's picture: the media-folder marker expanded, "\" read as a separator.
+QString sourcePath(const GF_DaneItem& item)
+{
+    QString path = RozwinSciezkeMultimediow(item.ImgFileName);
+    path.replace(u'\\', u'/');
+    return path;
+}
+
+bool finitePositive(double v)
+{
+    return v > 0 && std::isfinite(v);
+}
+
+} // namespace
+
+GF_Obraz GFView::LoadImageFromFile(const QString& file, double& width, double& height)
+{
+    width = 0;
+    height = 0;
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return {};
+    QImage picture = ReadImage(file);
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return {};
+    width = picture.width();
+    height = picture.height();
+    return std::make_shared<QImage>(std::move(picture));
+}
+
+void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
+{
+    if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
+        return;
+    if (item.ImgFileName.isEmpty()) {
+        item.Image.reset();
+        return;
+    }
+    const QString source = sourcePath(item);
+    if (!isBareFileName(item.ImgFileNameMD5)) {
+        const bool png = QFileInfo(source).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+        item.ImgFileNameMD5
+            = BezpiecznaNazwaPliku(NowyGuid()) + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+    }
+    const QString working = workingPath(folder, item.ImgFileNameMD5);
+    const bool exists = QFileInfo(working).isFile();
+    // A forced load replaces the working copy only by a complete new one: when the source is gone or
+    // unreadable, the copy that exists stays.
+    if (!exists || force)
+        ScaleImageToFile(source, working, -1, -1, nullptr);
+
+    double pw = 0, ph = 0;
+    GF_Obraz picture = LoadImageFromFile(working, pw, ph);
+    item.Image = picture;
+    if (!picture)
+        return;
+    if (item.Width == 0 && item.Height == 0) {
+        item.Width = GF_WachlarzDraw::DefaultPhotoWidth();
+        item.Height = gWachlarzDraw.DefaultPhotoHeight();
+    }
+    if (item.Width == 0)
+        item.Width = item.Height * pw / ph;
+    else if (item.Height == 0)
+        item.Height = item.Width * ph / pw;
+}
+
+void GFView::ReloadItemImages(const QString& folder)
+{
+    GF_WachlarzProjekt& project = CurrentProject();
+    const QFileInfo projectFile(project.NazwaPliku);
+    const bool haveProjectTime = !project.NazwaPliku.isEmpty() && projectFile.isFile();
+    const QDateTime projectTime = haveProjectTime ? projectFile.lastModified() : QDateTime();
+    for (GF_DaneItem& item : project.Dane.Elementy) {
+        if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
+            continue;
+        bool force = false;
+        if (haveProjectTime && isBareFileName(item.ImgFileNameMD5)) {
+            const QFileInfo copy(workingPath(folder, item.ImgFileNameMD5));
+            if (copy.isFile() && copy.lastModified() > projectTime)
+                force = true;
+        }
+        LoadItemImage(item, folder, force);
+    }
+}
+
+bool GFView::ReloadSelectedItemImage()
+{
+    GF_DaneItem* item = CurrentProject().Dane.PierwszyZaznaczony();
+    if (!item || (item->TypeItem != GF_TypOsoba && item->TypeItem != GF_TypObraz))
+        return false;
+    // The working copy does not depend on the item's size: a resize only needs the picture in memory.
+    if (!item->Image)
+        LoadItemImage(*item, gWachlarzDraw.MediaFolder, false);
+    return true;
+}
+
+bool GFView::IsImageItemSelected()
+{
+    const GF_DaneItem* item = CurrentProject().Dane.PierwszyZaznaczony();
+    return item && (item->TypeItem == GF_TypOsoba || item->TypeItem == GF_TypObraz);
+}
+
+void GFView::CopyFrameStyle(const GF_DaneItem& item, int scope)
+{
+    if (scope != 1 && scope != 2)
+        return;
+    GF_Dane& list = CurrentProject().Dane;
+    const int group = list.NowaGrupaCofania();
+    const GF_ParametryGraficzneGrupy style = item.Style;
+    for (GF_DaneItem& p : list.Elementy) {
+        if (p.TypeItem != GF_TypOsoba)
+            continue;
+        if (scope == 1 && p.PersonGroup != item.PersonGroup)
+            continue;
+        if (&p == &item || (item.ItemID != -1 && p.ItemID == item.ItemID))
+            continue;
+        ZapamietajCofniecie(list, group, GF_CofnijStyl, p);
+        p.Style = style;
+    }
+}
+
+void GFView::AdjustPhotoCrop(GF_DaneItem& item, double& sx, double& sy, double& sw, double& sh)
+{
+    if (!item.Selected || (DragMode != GFDragMove && DragMode != GFDragResize))
+        return;
+    const double Z = Zoom;
+    const double dx = DragDeltaX, dy = DragDeltaY;
+    GF_KadrZdjecia& c = item.Crop;
+    const GF_KadrZdjecia& start = item.CropStart;
+    const double S = c.PI_Scale;
+    // Without a picture, or before its crop is fitted, the rectangle follows the drag on its own and
+    // the crop is left alone (no division by a zero scale).
+    const bool withCrop = c.PI_ImgW != -1 && finitePositive(S) && finitePositive(c.PI_ScaleInner);
+
+    if (DragMode == GFDragMove) {
+        if (withCrop && TrybKadrowania(item) && CurrentProject().Dane.LiczbaZaznaczonych() == 1) {
+            c.PI_X1 = S * dx + start.PI_X1;
+            c.PI_Y1 = S * dy + start.PI_Y1;
+            c.PI_X2 = S * dx + start.PI_X2;
+            c.PI_Y2 = S * dy + start.PI_Y2;
+            OgraniczKadr(item);
+        } else {
+            sx += Z * dx;
+            sy += Z * dy;
+        }
+        return;
+    }
+
+    const int g = item.GripCode;
+    const bool right = g == 2 || g == 6 || g == 8;
+    const bool bottom = g == 4 || g == 7 || g == 8;
+    const bool top = g == 3 || g == 5 || g == 6;
+    const bool left = g == 1 || g == 5 || g == 7;
+
+    if (!withCrop) {
+        const double minPx = OrigToDraw(25);
+        if (right)
+            sw = std::max(minPx, sw + Z * dx);
+        if (bottom)
+            sh = std::max(minPx, sh + Z * dy);
+        if (top) {
+            const double d = std::min(Z * dy, sh - minPx);
+            sy += d;
+            sh -= d;
+        }
+        if (left) {
+            const double d = std::min(Z * dx, sw - minPx);
+            sx += d;
+            sw -= d;
+        }
+        return;
+    }
+
+    const double m = S * OrigToDraw(25);
+    if (right) {
+        const double w = S * dx + start.PI_X2;
+        const double B = c.PI_ImgW * c.PI_ScaleInner;
+        c.PI_X2 = w;
+        if (w >= B) {
+            sw += Z * (B - start.PI_X2) / S;
+            c.PI_X2 = B;
+        } else if (w - m < c.PI_X1) {
+            c.PI_X2 = c.PI_X1 + m;
+            sw = Z * (c.PI_X2 - c.PI_X1) / S;
+        } else {
+            sw += Z * dx;
+        }
+    }
+    if (bottom) {
+        const double w = S * dy + start.PI_Y2;
+        const double B = c.PI_ImgH * c.PI_ScaleInner;
+        c.PI_Y2 = w;
+        if (w >= B) {
+            sh += Z * (B - start.PI_Y2) / S;
+            c.PI_Y2 = B;
+        } else if (w - m < c.PI_Y1) {
+            c.PI_Y2 = c.PI_Y1 + m;
+            sh = Z * (c.PI_Y2 - c.PI_Y1) / S;
+        } else {
+            sh += Z * dy;
+        }
+    }
+    if (top) {
+        const double w = S * dy + start.PI_Y1;
+        c.PI_Y1 = w;
+        if (w <= 0) {
+            c.PI_Y1 = 0;
+            sh += Z * start.PI_Y1 / S;
+            sy -= Z * start.PI_Y1 / S;
+        } else if (w + m >= c.PI_Y2) {
+            c.PI_Y1 = c.PI_Y2 - m;
+            sh = Z * (c.PI_Y2 - c.PI_Y1) / S;
+            sy += Z * (c.PI_Y1 - start.PI_Y1) / S;
+        } else {
+            sy += Z * dy;
+            sh -= Z * dy;
+        }
+    }
+    if (left) {
+        const double w = S * dx + start.PI_X1;
+        c.PI_X1 = w;
+        if (w < 0) {
+            c.PI_X1 = 0;
+            sw += Z * start.PI_X1 / S;
+            sx -= Z * start.PI_X1 / S;
+        } else if (w + m >= c.PI_X2) {
+            c.PI_X1 = c.PI_X2 - m;
+            sw = Z * (c.PI_X2 - c.PI_X1) / S;
+            sx += Z * (c.PI_X1 - start.PI_X1) / S;
+        } else {
+            sx += Z * dx;
+            sw -= Z * dx;
+        }
+    }
+}
+
+void GFView::InstallServices(ViewServices& services)
+{
+    services.LoadItemImage
+        = [this](GF_DaneItem& item, bool force) { LoadItemImage(item, gWachlarzDraw.MediaFolder, force); };
+    services.OrigToDraw = [this](double length) { return OrigToDraw(length); };
+    services.DrawToOrig = [this](double length) { return DrawToOrig(length); };
+    services.AdjustPhotoCrop = [this](GF_DaneItem& item, double& x, double& y, double& w, double& h) {
+        AdjustPhotoCrop(item, x, y, w, h);
+    };
+}

@@ -1,0 +1,333 @@
+#pragma once
+// The page view: page and screen geometry, zoom, scrolling, drags, hit testing, the off-screen bitmaps
+// and the paint pipeline, the item pictures, and the renderers of the page ground, the theme and the
+// five item kinds.
+//
+// Coordinate spaces: page space (points, 1/72 inch, from the page's top-left corner); view space
+// (pixels from the top-left corner of the page area: view = (page - scroll) × Zoom); surface space
+// (pixels of the drawing surface: surface = view + Margin + page offset). Every operation below takes
+// view-space points. Real-to-integer conversions truncate toward zero.
+//
+// The view paints into its own images: the page bitmap (the visible part of the page), the back buffer
+// (page bitmap with frame, on white) and the target canvas, an image the main window owns and shows.
+
+#include "model/GfDaneItem.h"
+#include "model/Gfsvgshape.h"
+#include "render/GfTlaSVG.h"
+#include "render/GfViewRecords.h"
+
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class GF_WachlarzProjekt;
+struct ViewServices;
+
+/// Drag modes of the view (`GFView::DragMode`).
+enum GFDragMode : int {
+    GFDragNone = 0, ///< no drag
+    GFDragMove = 1, ///< move the selected items
+    GFDragResize = 2, ///< resize the one selected item
+    GFDragPan = 3, ///< pan the page
+};
+
+/// The page view; one global instance gView.
+class GFView {
+public:
+    // --- cached theme pictures (theme drawing) ---
+    bool PreviewImageCurrent = false; ///< the preview slot holds the current picture
+    QImage ThemeImage; ///< full-size picture of a picture theme or texture, as decoded
+    QImage ThemeImageHandle; ///< the same, converted once for fast drawing
+    QImage PreviewImage; ///< reduced ".preview" picture
+    QImage PreviewImageHandle; ///< the same, converted once for fast drawing
+    QString ThemeImageFile; ///< file of the full-size slot ("" when empty)
+    QString PreviewImageFile; ///< file of the preview slot ("" when empty)
+
+    // --- ground ---
+    QList<GFSnowItem> SnowItems; ///< current snow particles
+    GFTloSVG* CurrentTheme = nullptr; ///< theme of the catalog being drawn, not owned; null: look it up
+    GFTlaSVG ThemeCatalog; ///< the theme catalog, owned
+
+    // --- geometry ---
+    double PageWidth = 0.0; ///< page width, points
+    double PageHeight = 0.0; ///< page height, points
+    double ThemeOffsetX = 0.0; ///< shape-to-page transform of the last drawn vector theme
+    double ThemeOffsetY = 0.0;
+    double ThemeScaleX = 0.0;
+    double ThemeScaleY = 0.0;
+    double Zoom = 0.0; ///< surface pixels per page unit
+    double FitZoom = 0.0; ///< zoom at which the whole page fits the viewport
+    double MaxZoom = 0.0; ///< upper zoom bound (1.5 once a canvas is attached)
+    double ViewportWidth = 0.0; ///< drawing surface minus two margins; size of the back buffer
+    double ViewportHeight = 0.0;
+    double PageAreaWidth = 0.0; ///< size of the page area in pixels; size of the page bitmap
+    double PageAreaHeight = 0.0;
+    double PageOffsetX = 0.0; ///< offset of the page area inside the viewport
+    double PageOffsetY = 0.0;
+    double Margin = 10.0; ///< blank border in pixels around the viewport
+
+    // --- mouse and drags ---
+    double MouseDownX = 0.0; ///< view point of the last press
+    double MouseDownY = 0.0;
+    double MouseX = 0.0; ///< view point of the pointer during a drag
+    double MouseY = 0.0;
+    double AnchorViewX = 0.0; ///< view point fixed while zooming; -1: no anchor
+    double AnchorViewY = 0.0;
+    double AnchorPageX = 0.0; ///< page point shown under the anchor
+    double AnchorPageY = 0.0;
+    double ScrollX = 0.0; ///< page point at the top-left corner of the page area
+    double ScrollY = 0.0;
+    double DragStartScrollX = 0.0; ///< scroll when the drag mode was set
+    double DragStartScrollY = 0.0;
+    double DragDeltaX = 0.0; ///< displacement of the running drag, page units
+    double DragDeltaY = 0.0;
+    bool ButtonDown = false; ///< a button is held for a drag
+    bool DragModeChanged = false; ///< set by SetDragMode; the main window reads and clears it
+    int DragMode = GFDragNone; ///< see GFDragMode
+
+    // --- bitmaps ---
+    QImage* TargetCanvas = nullptr; ///< the drawing surface, not owned; nothing is painted while null
+    QImage PageBitmap; ///< page area (PageAreaWidth × PageAreaHeight)
+    QImage BackBuffer; ///< viewport (ViewportWidth × ViewportHeight)
+    /// Called after PaintView has put a new page on TargetCanvas (the window schedules its update).
+    std::function<void()> CanvasPainted;
+
+    // --- renderer state ---
+    int ScallopCountX = 0; ///< scallop counts shared by the two passes of a scalloped frame
+    int ScallopCountY = 0;
+    bool FastThemeBlit = false; ///< theme pictures copied without smoothing
+    std::array<QPointF, 11> ArrowPoints {}; ///< outline of the last computed line or arrow
+    QPointF ArrowStartInset; ///< shortening of a line with a head at its start
+    QPointF ArrowEndInset; ///< shortening of a line with a head at its end
+
+    /// The project drawn and edited; null: the exporter's current project (gWachlarzDraw.Project),
+    /// else the global project.
+    GF_WachlarzProjekt* Project = nullptr;
+
+    /// Values saved by SetRenderMode(true, ...) and restored by SetRenderMode(false, ...).
+    struct RenderState {
+        bool Active = false;
+        double Zoom = 0.0;
+        double ScrollX = 0.0;
+        double ScrollY = 0.0;
+        double PageWidth = 0.0;
+        double PageHeight = 0.0;
+        bool operator==(const RenderState&) const = default;
+    };
+    RenderState SavedRenderState; ///< the one saved state (calls do not nest)
+
+    GFView() = default;
+    GFView(const GFView&) = delete;
+    GFView& operator=(const GFView&) = delete;
+
+    /// The project the view works on (see Project).
+    GF_WachlarzProjekt& CurrentProject() const;
+
+    // ===== geometry and zoom (GfViewGeometry.cpp) =====
+
+    /// Page size from centimetres; then ResetView.
+    void SetPageSize(double widthCm, double heightCm);
+    /// Clears anchors, scroll, zoom and the viewport, page-area and page-offset fields.
+    void ResetView();
+    /// Attaches the drawing surface of width × height pixels and recomputes the geometry; with fitPage
+    /// the zoom becomes the fit zoom. Nothing happens while the page size is 0.
+    void SetCanvas(bool fitPage, QImage* canvas, double width, double height);
+    /// Keeps Zoom within [FitZoom, MaxZoom], the lower bound winning.
+    void ClampZoom();
+    /// Centres the zoomed page in the viewport and sizes the page area.
+    void CenterPage();
+    /// Rebuilds both bitmaps for the current geometry; resetAnchors shows the page centre in the middle.
+    void CreateBuffers(bool resetAnchors);
+    /// One zoom step of 0.05 about a view point; (-2, -2) the centre of the page area, (-1, -1) recentres.
+    void ZoomStep(bool zoomIn, double x, double y);
+    /// Zoom to fit the whole page.
+    void ZoomToPage();
+    /// Sets zoom and anchors, then clamps, centres and rebuilds the bitmaps keeping the anchors.
+    void RestoreViewState(
+        double zoom, double anchorViewX, double anchorViewY, double anchorPageX, double anchorPageY);
+    /// View length to page length. With no zoom a warning is logged and 0 returned.
+    double DrawToOrig(double length) const;
+    /// Page length to view length.
+    double OrigToDraw(double length) const { return length * Zoom; }
+    /// Computes the scroll for the next paint from the anchor or the running pan, kept on the page.
+    void ClampScroll();
+
+    // ===== mouse and drags (GfViewGeometry.cpp) =====
+
+    /// Stores the view point of a press.
+    void SetMouseDownPos(double x, double y);
+    /// Stores the view point of the pointer.
+    void SetMousePos(double x, double y);
+    /// ButtonDown.
+    bool IsButtonDown() const { return ButtonDown; }
+    /// The pointer's travel since the press in page units.
+    void UpdateDragDelta();
+    /// Ends or starts a drag; an ending move or resize is committed to every selected item (with its
+    /// undo snapshot). Returns true.
+    bool SetDragMode(int mode, bool buttonDown);
+    /// A button is down in move mode and the delta is not (0, 0).
+    bool IsMoving() const;
+    /// A button is down in resize mode and the delta is not (0, 0).
+    bool IsResizing() const;
+    /// A button is down in pan mode and the delta is not (0, 0).
+    bool IsPanning() const;
+    /// |DragDeltaX| > 1 or |DragDeltaY| > 1.
+    bool IsMovedEnough() const;
+
+    // ===== hit testing (GfViewHitTest.cpp) =====
+
+    /// Hit test of the items from the topmost down: -1 nothing, 0 a body (or a person's caption box),
+    /// 1 to 8 a resize handle. select selects the hit item (keepOthers keeps the others); signsOnly hits
+    /// only signs, otherwise signs are never hit.
+    int HitTestItems(double x, double y, bool onlySelected, bool select, bool keepOthers, bool signsOnly);
+    /// The resize handle of an item's view rectangle under a point (0: none).
+    int HitTestHandle(
+        const GF_DaneItem& item, int rectX, int rectY, int rectW, int rectH, int x, int y) const;
+    /// The point lies within 2 pixels of the segment.
+    static bool HitTestSegment(float x1, float y1, float x2, float y2, float x, float y);
+    /// Corner ornament under a view point: 0 none, 1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left.
+    int HitTestCorner(double x, double y) const;
+    /// The project's visibility switch of a kind (signs and other kinds: always visible).
+    static bool IsKindVisible(const GF_WachlarzProjekt& project, int kind);
+
+    // ===== placement rules (GfViewGeometry.cpp) =====
+
+    /// Places an item by CenterH / CenterV and returns the resulting view point in outViewX, outViewY
+    /// (unchanged for an axis that is not placed). width is not used.
+    void ApplyAutoPlacement(
+        GF_DaneItem& item, double& outViewX, double& outViewY, double width, double height);
+    /// Keeps an item's anchor region on the page (5 mm, 10 mm for texts).
+    void ClampItemToPage(GF_DaneItem& item) const;
+    /// After a page-size change, scales every item's position by new size / old size.
+    void ScaleItemsToPage(double oldWidth, double oldHeight);
+    /// Sets FastThemeBlit.
+    void SetFastThemeBlit(bool on) { FastThemeBlit = on; }
+
+    // ===== paint pipeline (GfViewPaint.cpp) =====
+
+    /// Redraws the page into the bitmaps and puts it on TargetCanvas; nothing while there is no canvas.
+    void PaintView();
+    /// Draws the page (ground, theme, corners, items) into a painter on the page bitmap.
+    void PaintPage(QPainter& painter);
+    /// Switches to a fixed zoom 1 without scroll and a page of width × height pixels (on), or back.
+    void SetRenderMode(bool on, double width, double height);
+
+    // ===== item pictures (GfViewPictures.cpp) =====
+
+    /// (Re)loads the picture of a person or picture item from its working copy in folder.
+    void LoadItemImage(GF_DaneItem& item, const QString& folder, bool force);
+    /// Reads a picture by content, upright; its size in pixels (0 × 0 and null when unreadable).
+    static GF_Obraz LoadImageFromFile(const QString& file, double& width, double& height);
+    /// Reloads every person's and picture's picture; working copies newer than the project file are
+    /// made again.
+    void ReloadItemImages(const QString& folder);
+    /// Reloads the first selected item's picture when it is a person or picture.
+    bool ReloadSelectedItemImage();
+    /// The first selected item is a person or picture.
+    bool IsImageItemSelected();
+    /// Copies the item's style to the persons of its group (scope 1) or all persons (2), one undo group.
+    void CopyFrameStyle(const GF_DaneItem& item, int scope);
+    /// Applies the running drag to a photo's view rectangle and to its crop.
+    void AdjustPhotoCrop(GF_DaneItem& item, double& sx, double& sy, double& sw, double& sh);
+    /// Fills the model's hooks (gViewServices) with this view's operations.
+    void InstallServices(ViewServices& services);
+
+    // ===== theme lookup (GfViewPaint.cpp) =====
+
+    /// The theme to draw: the page takes the background's applied Theme, previews prefer ThemePending.
+    /// A CurrentTheme set for the page under another name is looked up again.
+    GFTloSVG* ResolveTheme(bool preview);
+
+    // ===== ground: backgrounds, snow, corners (renderer of the page ground) =====
+
+    /// Background in the rectangle (pixels of the painter), then the snow.
+    void DrawBackground(QPainter& painter, float x, float y, float w, float h, int type, int gradientType,
+        int colourFrom, int colourTo);
+    /// Appends one snow particle.
+    void AddSnowItem(int alpha, double x, double y, double size);
+    /// The settings dialog's background preview; outlineOnly draws only a gradient rectangle's outline.
+    void DrawBackgroundPreview(QPainter& painter, int x, int y, int w, int h, int type, int gradientType,
+        int colourFrom, int colourTo, bool outlineOnly);
+    /// The four corner ornaments.
+    void DrawCorners(QPainter& painter);
+
+    // ===== frames (renderer of frame outlines) =====
+
+    /// Appends the frame outline of a style to a path as Bezier segments (isText: text outlines).
+    void BuildFramePath(const GF_ParametryGraficzneGrupy& style, bool isText, QPainterPath& path, double x,
+        double y, double w, double h, int kind, bool outer);
+    /// An item's frame around the rectangle (pixels).
+    void DrawItemFrame(
+        QPainter& painter, double x, double y, double w, double h, const GF_DaneItem& item, int kind);
+    /// Fills a path (null: the rectangle) with one colour (fillKind 1) or a linear gradient (2 to 5).
+    void FillFrameArea(QPainter& painter, double x, double y, double w, double h, const QPainterPath* path,
+        int fillKind, int colour1, int colour2, int alpha);
+
+    // ===== item renderers =====
+
+    /// A person or picture item: photo, frame, caption, selection marks.
+    void DrawPersonItem(QPainter& painter, GF_DaneItem& item);
+    /// A text item: measures it (sets Width, Height), and with draw draws frame, selection and text.
+    void DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw);
+    /// A line item; moveWholeLine while more than one item is selected.
+    void DrawLineItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine);
+    /// The line or arrow between two view points, w pixels wide.
+    void DrawLineShape(QPainter& painter, float w, float x1, float y1, float x2, float y2,
+        const GF_ParametryLinii& lineStyle);
+    /// A sign and the items it clips.
+    void DrawSignItem(QPainter& painter, GF_DaneItem& item);
+
+    // ===== theme drawing =====
+
+    /// Draws the current theme into an area of width × height (units of the call).
+    void DrawTheme(bool tileFrame, QPainter& painter, double width, double height, double scrollX,
+        double scrollY, bool marginsInPageUnits, bool zoomed, bool preview);
+    /// DrawTheme on a painter of a preview canvas, with the view's render hints.
+    void DrawThemePreview(bool tileFrame, QPainter& painter, double width, double height, double scrollX,
+        double scrollY, bool marginsInPageUnits, bool zoomed, bool preview);
+    /// Stretches a picture file over the area; with tileFrame fitted, framed. 0 when drawn.
+    int DrawThemeBitmap(bool tileFrame, const QString& file, QPainter& painter, double width, double height,
+        double scrollX, double scrollY, bool marginsInPageUnits, bool zoomed, bool preview);
+    /// Makes the file's picture (or its ".preview" copy) the current picture.
+    void LoadThemeBitmap(const QString& file, bool usePreview);
+    /// Empties picture slots: -1 both, 1 full-size, 2 preview. Returns true.
+    bool FreeThemeBitmaps(int which);
+    /// A shape point on the area with the theme transform, minus scroll, times Zoom when zoomed.
+    QPointF ShapeToPage(const QPointF& point, double scrollX, double scrollY, bool zoomed) const;
+    /// Fills a path with the trunk (class 0) or a leaf colour of the palette.
+    void FillShapePath(int fillClass, const QPainterPath& path, QPainter& painter, bool preview);
+};
+
+// ===== free renderer functions =====
+
+/// One gradient rectangle: kind 0 horizontal, 1 vertical, 2 diagonal, 9 radial; outlineOnly outlines it.
+void FillGradientRect(QPainter& painter, int x, int y, int w, int h, int kind, int colourA, int colourB,
+    bool outlineOnly = false);
+/// Photo and picture outlines (kinds 2 to 7) for a millimetre of mm pixels; scalloped frames compute the
+/// counts on the inner pass and reuse them on the outer pass.
+void BuildFrameOutlineB(double mm, const GF_ParametryGraficzneGrupy& style, int kind, double x, double y,
+    double w, double h, SVGSegentList& out, bool outer, int& scallopCountX, int& scallopCountY);
+/// Text outlines (kinds 1 to 11; above 11 the plain 7-point banner) for a millimetre of mm pixels.
+void BuildFrameOutlineA(double mm, const GF_ParametryGraficzneGrupy& style, int kind, double x, double y,
+    double w, double h, SVGSegentList& out, bool outer);
+/// Caption-box alpha from SignatureFrameTransparancy.
+int AlphaFromTransparency(const GF_ParametryGraficzneGrupy& style);
+/// Rounded (2), wavy (3) and concave (4) caption boxes.
+void DrawCaptionBoxShape(int kind, QPainter& painter, double x, double y, double w, double h, double r,
+    int fillColour, int borderColour, int alpha);
+/// Outline of a line or arrow (pure): shortHeads for the export.
+GFArrowGeometry ComputeArrowGeometry(
+    bool shortHeads, float w, float x1, float y1, float x2, float y2, const GF_ParametryLinii& lineStyle);
+/// ComputeArrowGeometry stored into the view's arrow fields.
+void ComputeArrowPoints(GFView& view, bool shortHeads, float w, float x1, float y1, float x2, float y2,
+    const GF_ParametryLinii& lineStyle);
+
+/// The program's one page view.
+extern GFView gView;
