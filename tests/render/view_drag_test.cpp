@@ -1,0 +1,110 @@
+// Drags on the page view: the release commits a move or resize to every selected item with its undo
+// snapshots, and undo takes it back.
+#include <gtest/gtest.h>
+
+#include "view_support.h"
+
+using viewtest::ViewFixture;
+
+namespace {
+
+// Presses at (px, py), drags by (dx, dy) view pixels and releases.
+void drag(GFView& v, int mode, double px, double py, double dx, double dy)
+{
+    v.SetDragMode(mode, true);
+    v.SetMouseDownPos(px, py);
+    v.SetMousePos(px + dx, py + dy);
+    v.UpdateDragDelta();
+    v.SetDragMode(GFDragNone, false);
+}
+
+} // namespace
+
+// A move of 0.8 page units moves the item but pushes no snapshot; a longer move of two items pushes one
+// stand-alone snapshot each, and undo restores one item per step.
+TEST(ViewDrag, MoveCommitsAndUndoes)
+{
+    ViewFixture f;
+    f.view->Zoom = 2;
+    GF_DaneItem& a = f.add(GF_TypObraz, 100, 100, 50, 50);
+    a.Selected = true;
+    a.HitPart = 1;
+    drag(*f.view, GFDragMove, 10, 10, 1.6, 0);
+    EXPECT_DOUBLE_EQ(f.project.Dane.Elementy[0].X, 100.8);
+    EXPECT_TRUE(BrakCofniec(f.project.Dane));
+    EXPECT_TRUE(f.view->DragModeChanged);
+    EXPECT_EQ(f.view->DragDeltaX, 0);
+
+    GF_DaneItem& b = f.add(GF_TypTekst, 300, 100, 50, 20);
+    b.Selected = true;
+    drag(*f.view, GFDragMove, 10, 10, 20, -40);
+    auto& items = f.project.Dane.Elementy;
+    EXPECT_DOUBLE_EQ(items[0].X, 110.8);
+    EXPECT_DOUBLE_EQ(items[0].Y, 80);
+    EXPECT_DOUBLE_EQ(items[1].X, 310);
+    EXPECT_EQ(f.project.Dane.Cofania.size(), 2u);
+    Cofnij(f.project.Dane, ViewServices {});
+    EXPECT_DOUBLE_EQ(items[1].X, 300);
+    EXPECT_DOUBLE_EQ(items[0].X, 110.8);
+    Cofnij(f.project.Dane, ViewServices {});
+    EXPECT_DOUBLE_EQ(items[0].X, 100.8);
+}
+
+// A line dragged by its end square moves only its end; with two items selected it moves whole.
+TEST(ViewDrag, LineEndsFollowTheHitPart)
+{
+    ViewFixture f;
+    GF_DaneItem& line = f.add(GF_TypLinia, 100, 100, 0, 0);
+    line.XTO = 200;
+    line.YTO = 200;
+    ASSERT_EQ(f.view->HitTestItems(201, 199, false, true, false, false), 0);
+    drag(*f.view, GFDragMove, 201, 199, 30, 0);
+    const GF_DaneItem& l = f.project.Dane.Elementy[0];
+    EXPECT_DOUBLE_EQ(l.X, 100);
+    EXPECT_DOUBLE_EQ(l.XTO, 230);
+
+    f.add(GF_TypTekst, 400, 100, 10, 10).Selected = true;
+    drag(*f.view, GFDragMove, 0, 0, 10, 10);
+    EXPECT_DOUBLE_EQ(f.project.Dane.Elementy[0].X, 110);
+    EXPECT_DOUBLE_EQ(f.project.Dane.Elementy[0].XTO, 240);
+}
+
+// A resize of any size pushes one snapshot per selected item; a picture's box follows its right edge and
+// the crop's fitted box takes the new size; undo restores the size.
+TEST(ViewDrag, ResizeCommitsWithSnapshot)
+{
+    ViewFixture f;
+    GF_DaneItem& p = f.add(GF_TypObraz, 100, 100, 100, 100);
+    p.Selected = true;
+    p.GripCode = 2;
+    p.Crop.PI_ImgW = 800; // fitted crop: scale 4, x 200 .. 600
+    p.Crop.PI_ImgH = 400;
+    ASSERT_TRUE(DopasujKadr(p.Crop, 100, 100));
+    p.CropStart = p.Crop;
+    drag(*f.view, GFDragResize, 199, 150, 0.5, 0);
+    auto& items = f.project.Dane.Elementy;
+    EXPECT_EQ(f.project.Dane.Cofania.size(), 1u);
+    EXPECT_DOUBLE_EQ(items[0].Width, 100.5);
+    EXPECT_DOUBLE_EQ(items[0].Crop.PI_FrameW, 100.5);
+
+    items[0].CropStart = items[0].Crop;
+    drag(*f.view, GFDragResize, 199, 150, -30, 0);
+    EXPECT_NEAR(items[0].Width, 70.5, 1e-9);
+    EXPECT_EQ(f.project.Dane.Cofania.size(), 2u);
+    Cofnij(f.project.Dane, ViewServices {});
+    EXPECT_DOUBLE_EQ(items[0].Width, 100.5);
+}
+
+// A person without a picture can still be resized (its box follows the drag, at least 25 units wide).
+TEST(ViewDrag, ResizeWithoutPicture)
+{
+    ViewFixture f;
+    GF_DaneItem& p = f.add(GF_TypOsoba, 100, 100, 100, 100);
+    p.Selected = true;
+    p.GripCode = 8;
+    drag(*f.view, GFDragResize, 199, 199, 20, -90);
+    const GF_DaneItem& r = f.project.Dane.Elementy[0];
+    EXPECT_DOUBLE_EQ(r.Width, 120);
+    EXPECT_DOUBLE_EQ(r.Height, 25);
+    EXPECT_DOUBLE_EQ(r.X, 100);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A page view on its own project, for the view tests.
+
+#include "model/Gfprojektunit.h"
+#include "render/Gfviewunit.h"
+
+#include <memory>
+
+namespace viewtest {
+
+/// A view at zoom 1 without scroll on a page of the given size in points, drawing its own project.
+struct ViewFixture {
+    GF_WachlarzProjekt project;
+    std::unique_ptr<GFView> view = std::make_unique<GFView>();
+
+    explicit ViewFixture(double pageW = 842, double pageH = 595)
+    {
+        view->Project = &project;
+        view->PageWidth = pageW;
+        view->PageHeight = pageH;
+        view->ResetView();
+        view->Zoom = 1;
+        view->AnchorViewX = -1;
+    }
+
+    /// Appends an item and returns its slot (valid until the next append).
+    GF_DaneItem& add(int kind, double x, double y, double w, double h)
+    {
+        GF_DaneItem item;
+        item.TypeItem = kind;
+        item.X = x;
+        item.Y = y;
+        item.Width = w;
+        item.Height = h;
+        return *project.Dane.Dodaj(item);
+    }
+};
+
+} // namespace viewtest
