@@ -124,20 +124,6 @@ QList<GFWypelnienieTla> WypelnieniaTla(
     return fills;
 }
 
-void FillGradientRect(
-    QPainter& painter, int x, int y, int w, int h, int kind, int colourA, int colourB, bool outlineOnly)
-{
-    if (outlineOnly && kind != GFGradientRadialny) {
-        painter.save();
-        painter.setPen(PainterRules::MakePen(GdiplusColor(colourA, 255), 2.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(x, y, w, h));
-        painter.restore();
-        return;
-    }
-    RysujWypelnieniaTla(painter, { OpiszGradient(x, y, w, h, kind, colourA, colourB) });
-}
-
 void RysujWypelnieniaTla(QPainter& painter, const QList<GFWypelnienieTla>& fills)
 {
     for (const GFWypelnienieTla& fill : fills)
@@ -167,9 +153,9 @@ int LiczbaPlatkowSniegu(int density, double w, double h)
     return count > GFMaksSniegu ? GFMaksSniegu : static_cast<int>(count);
 }
 
-QList<GFPlatekSniegu> LosujSnieg(int count, double w, double h, quint32 seed)
+QList<GFSnowItem> LosujSnieg(int count, double w, double h, quint32 seed)
 {
-    QList<GFPlatekSniegu> snow;
+    QList<GFSnowItem> snow;
     if (count <= 0 || !isFin(w) || !isFin(h))
         return snow;
     count = std::min(count, GFMaksSniegu);
@@ -178,7 +164,7 @@ QList<GFPlatekSniegu> LosujSnieg(int count, double w, double h, quint32 seed)
     QRandomGenerator gen(seed);
     snow.reserve(count);
     for (int i = 0; i < count; ++i) {
-        GFPlatekSniegu p;
+        GFSnowItem p;
         p.Size = drawIn(gen, 1, 5);
         p.Y = drawIn(gen, 1, static_cast<int>(hl));
         p.X = drawIn(gen, 1, static_cast<int>(wl));
@@ -252,32 +238,33 @@ bool RysujNarozniki(QPainter& painter, const GF_Narozniki& corners, const GFUkla
 
 // --- vector theme ---
 
+GFTloSVG* MotywDoRysowania(GFTlaSVG& catalog, GFTloSVG* current, const GF_Tlo& background, bool preview)
+{
+    if (preview) {
+        if (current)
+            return current;
+        const QString name = GF_WachlarzDraw::GetThemeName(background, true);
+        return name.isEmpty() ? nullptr : catalog.FindTheme(name);
+    }
+    if (current && current->Name == background.Theme)
+        return current;
+    return background.Theme.isEmpty() ? nullptr : catalog.FindTheme(background.Theme);
+}
+
 GFUkladMotywu UkladMotywu(const GF_Tlo& background, const GFTloSVG& shape, double width, double height,
     double pageWidthPt, double pageHeightPt, bool marginsInPageUnits)
 {
+    GFThemeTransform t;
     GFUkladMotywu fit;
-    if (!ShapeHasExtent(shape) || !isFin(width) || !isFin(height))
+    if (!ComputeThemeTransform(
+            shape, background, width, height, marginsInPageUnits, pageWidthPt, pageHeightPt, t))
         return fit;
-    const double L = background.ThemeMarginLeft, R = background.ThemeMarginRight;
-    const double T = background.ThemeMarginTop, B = background.ThemeMarginBottom;
-    double mW = GF_WachlarzDraw::CmToPt(L + R);
-    double mH = GF_WachlarzDraw::CmToPt(T + B);
-    if (!marginsInPageUnits) {
-        if (!(pageWidthPt > 0.0) || !(pageHeightPt > 0.0))
-            return fit;
-        mW = mW / pageWidthPt * width;
-        mH = mH / pageHeightPt * height;
-    }
-    const double fx = (L + R) == 0.0 ? 0.5 : L / (L + R);
-    const double fy = (T + B) == 0.0 ? 0.5 : T / (T + B);
-    fit.ScaleX = (width - mW) / shape.MaxX;
-    fit.ScaleY = (height - mH) / shape.MaxY;
-    if (background.ThemeProportional && fit.ScaleX > fit.ScaleY)
-        fit.ScaleX = fit.ScaleY;
-    fit.OffsetX = (width - shape.MaxX * fit.ScaleX) * fx;
-    fit.OffsetY = (height - shape.MaxY * fit.ScaleY) * fy;
-    fit.Valid = isFin(fit.ScaleX) && isFin(fit.ScaleY) && isFin(fit.OffsetX) && isFin(fit.OffsetY)
-        && fit.ScaleX > 0.0 && fit.ScaleY > 0.0;
+    fit.ScaleX = t.ScaleX;
+    fit.ScaleY = t.ScaleY;
+    fit.OffsetX = t.OffsetX;
+    fit.OffsetY = t.OffsetY;
+    // Margins wider than the area would mirror the shape: nothing is drawn then.
+    fit.Valid = fit.ScaleX > 0.0 && fit.ScaleY > 0.0;
     return fit;
 }
 

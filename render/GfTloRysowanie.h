@@ -6,6 +6,7 @@
 
 #include "model/GfTlo.h"
 #include "model/Gfsvgshape.h"
+#include "render/GfViewRecords.h"
 
 #include <QBrush>
 #include <QColor>
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QTransform>
 
+class GFTlaSVG;
 class QPainter;
 class PdfDocument;
 
@@ -53,12 +55,7 @@ GFWypelnienieTla OpiszGradient(double x, double y, double w, double h, int kind,
 QList<GFWypelnienieTla> WypelnieniaTla(
     int type, int pattern, int colourA, int colourB, const QRectF& area, bool wholePixels = true);
 
-/// Paints one gradient rectangle (integers, pixels of the painter). With `outlineOnly` (kinds other
-/// than 9) the rectangle is only outlined with a 2-pixel pen of colour A.
-void FillGradientRect(QPainter& painter, int x, int y, int w, int h, int kind, int colourA, int colourB,
-    bool outlineOnly = false);
-
-/// Paints the fills of WypelnieniaTla.
+/// Paints the fills of WypelnieniaTla (FillGradientRect of the view paints one of them).
 void RysujWypelnieniaTla(QPainter& painter, const QList<GFWypelnienieTla>& fills);
 
 /// The texture picture of a background: `programFolder` + "/Texture/Texture" + (Texture + 1) + ".jpg"
@@ -66,16 +63,6 @@ void RysujWypelnieniaTla(QPainter& painter, const QList<GFWypelnienieTla>& fills
 QString PlikTekstury(const GF_Tlo& background, const QString& programFolder);
 
 // --- snow ---
-
-/// One snow particle.
-struct GFPlatekSniegu {
-    double X = 0.0; ///< left of the particle's box
-    double Y = 0.0; ///< top of the particle's box
-    double Size = 1.0; ///< diameter 1 to 4
-    int Alpha = 0; ///< opacity 0 to 254
-
-    bool operator==(const GFPlatekSniegu&) const = default;
-};
 
 /// Number of particles for a density 0..3 on an area w x h: density * trunc(w / 4 + h / 4). No snow for
 /// a density of 0 or less, or an empty or non-finite area; at most GFMaksSniegu.
@@ -86,7 +73,7 @@ inline constexpr int GFMaksSniegu = 1000000;
 /// A scatter of `count` particles over an area w x h, reproducible from `seed`: each particle draws its
 /// size in [1, 5), y in [1, trunc(h - 3)), x in [1, trunc(w - 3)) and alpha in [0, 255), in this order
 /// (a range that is empty on a tiny area gives its lower bound).
-QList<GFPlatekSniegu> LosujSnieg(int count, double w, double h, quint32 seed);
+QList<GFSnowItem> LosujSnieg(int count, double w, double h, quint32 seed);
 
 // --- corner ornaments ---
 
@@ -127,7 +114,13 @@ bool RysujNarozniki(QPainter& painter, const GF_Narozniki& corners, const GFUkla
 
 // --- vector theme ---
 
-/// The shape-to-page transform of a vector theme: page = shape x Scale + Offset.
+/// The theme a drawing shows. The page (preview false) shows the applied `Theme`: `current` when it
+/// has that name, else the catalog's entry. Previews (preview true) keep `current` when set (the theme
+/// chooser sets it per tile), else take the catalog's entry of `ThemePending`, or of `Theme` while
+/// nothing is pending. Null when the name is empty or not in the catalog.
+GFTloSVG* MotywDoRysowania(GFTlaSVG& catalog, GFTloSVG* current, const GF_Tlo& background, bool preview);
+
+/// The shape-to-page transform of a vector theme (page = shape x Scale + Offset), with its validity.
 struct GFUkladMotywu {
     double ScaleX = 0.0;
     double ScaleY = 0.0;
@@ -138,7 +131,8 @@ struct GFUkladMotywu {
     bool operator==(const GFUkladMotywu&) const = default;
 };
 
-/// Fits a shape into an area width x height inside the theme margins of `background`. With
+/// Fits a shape into an area width x height inside the theme margins of `background` (the rules of
+/// ComputeThemeTransform; not valid either when no room is left inside the margins). With
 /// `marginsInPageUnits` the area is the page in points and the margins apply unscaled; otherwise the
 /// margins are scaled by width / pageWidthPt and height / pageHeightPt. The shape spans the height
 /// between the top and bottom margins; with ThemeProportional a larger horizontal scale is lowered to

@@ -3,11 +3,6 @@
 
 #include "render/Gfviewunit.h"
 
-void GFView::DrawBackground(QPainter&, float, float, float, float, int, int, int, int) { }
-void GFView::AddSnowItem(int, double, double, double) { }
-void GFView::DrawBackgroundPreview(QPainter&, int, int, int, int, int, int, int, int, bool) { }
-void GFView::DrawCorners(QPainter&) { }
-
 void GFView::BuildFramePath(
     const GF_ParametryGraficzneGrupy&, bool, QPainterPath&, double, double, double, double, int, bool)
 {
@@ -23,24 +18,6 @@ void GFView::DrawLineItem(QPainter&, GF_DaneItem&, bool) { }
 void GFView::DrawLineShape(QPainter&, float, float, float, float, float, const GF_ParametryLinii&) { }
 void GFView::DrawSignItem(QPainter&, GF_DaneItem&) { }
 
-void GFView::DrawTheme(bool, QPainter&, double, double, double, double, bool, bool, bool) { }
-void GFView::DrawThemePreview(bool, QPainter&, double, double, double, double, bool, bool, bool) { }
-int GFView::DrawThemeBitmap(bool, const QString&, QPainter&, double, double, double, double, bool, bool, bool)
-{
-    return 0;
-}
-void GFView::LoadThemeBitmap(const QString&, bool) { }
-bool GFView::FreeThemeBitmaps(int)
-{
-    return true;
-}
-QPointF GFView::ShapeToPage(const QPointF&, double, double, bool) const
-{
-    return {};
-}
-void GFView::FillShapePath(int, const QPainterPath&, QPainter&, bool) { }
-
-void FillGradientRect(QPainter&, int, int, int, int, int, int, int, bool) { }
 void BuildFrameOutlineB(double, const GF_ParametryGraficzneGrupy&, int, double, double, double, double,
     SVGSegentList&, bool, int&, int&)
 {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "render/GfTloRysowanie.h"
+#include "render/Gfviewunit.h"
 #include "render/PainterRules.h"
 #include "render/Rotate.h"
 #include "testsupport.h"
@@ -155,11 +156,11 @@ TEST(GroundSnow, CountAndScatter)
     EXPECT_EQ(LiczbaPlatkowSniegu(3, std::nan(""), 600), 0);
     EXPECT_EQ(LiczbaPlatkowSniegu(3, 1e300, 1e300), GFMaksSniegu);
 
-    const QList<GFPlatekSniegu> a = LosujSnieg(700, 800, 600, 42);
+    const QList<GFSnowItem> a = LosujSnieg(700, 800, 600, 42);
     ASSERT_EQ(a.size(), 700);
     EXPECT_EQ(a, LosujSnieg(700, 800, 600, 42));
     EXPECT_NE(a, LosujSnieg(700, 800, 600, 43));
-    for (const GFPlatekSniegu& s : a) {
+    for (const GFSnowItem& s : a) {
         EXPECT_GE(s.Size, 1);
         EXPECT_LT(s.Size, 5);
         EXPECT_GE(s.X, 1);
