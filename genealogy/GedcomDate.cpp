@@ -27,8 +27,36 @@ int miesiac(QStringView slowo)
     return 0;
 }
 
-QString dwieCyfry(int n) { return QString::number(n).rightJustified(2, u'0'); }
-QString czteryCyfry(int n) { return QString::number(n).rightJustified(4, u'0'); }
+// Numbers with leading zeros, written without temporary strings.
+void cyfry(QString& wynik, int n, int ile)
+{
+    char16_t bufor[12];
+    int k = 0;
+    do {
+        bufor[k++] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0 && k < 11);
+    for (int i = k; i < ile; ++i)
+        wynik.append(QChar(u'0'));
+    while (k > 0)
+        wynik.append(QChar(bufor[--k]));
+}
+
+QString dzienMiesiacRok(int d, int m, int r)
+{
+    QString wynik;
+    wynik.reserve(10);
+    if (d > 0) {
+        cyfry(wynik, d, 2);
+        wynik.append(QChar(u'-'));
+    }
+    if (m > 0) {
+        cyfry(wynik, m, 2);
+        wynik.append(QChar(u'-'));
+    }
+    cyfry(wynik, r, 4);
+    return wynik;
+}
 
 // A year, "1699/00" dual years giving the later (new style) year; 0 when the text is no year.
 int rok(QStringView slowo)
@@ -70,11 +98,11 @@ QString liczbowa(QStringView slowo)
             std::swap(d, r);
         else if (czesci[2].size() < 3 || czesci[0].size() > 2)
             return {};
-        return QDate::isValid(r, m, d) ? dwieCyfry(d) + u'-' + dwieCyfry(m) + u'-' + czteryCyfry(r) : QString();
+        return QDate::isValid(r, m, d) ? dzienMiesiacRok(d, m, r) : QString();
     }
     if (czesci.size() == 2 && czesci[0].size() <= 2 && czesci[1].size() >= 3) {
         const int m = czesci[0].toInt(), r = czesci[1].toInt();
-        return m >= 1 && m <= 12 && r > 0 && r <= 9999 ? dwieCyfry(m) + u'-' + czteryCyfry(r) : QString();
+        return m >= 1 && m <= 12 && r > 0 && r <= 9999 ? dzienMiesiacRok(0, m, r) : QString();
     }
     return {};
 }
@@ -85,13 +113,13 @@ QString punkt(const QStringView* slowa, qsizetype ile)
     if (ile == 1) {
         const int r = rok(slowa[0]);
         if (r > 0)
-            return czteryCyfry(r);
+            return dzienMiesiacRok(0, 0, r);
         return liczbowa(slowa[0]);
     }
     if (ile == 2) {
         const int m = miesiac(slowa[0]);
         const int r = rok(slowa[1]);
-        return m && r > 0 ? dwieCyfry(m) + u'-' + czteryCyfry(r) : QString();
+        return m && r > 0 ? dzienMiesiacRok(0, m, r) : QString();
     }
     if (ile == 3) {
         if (slowa[0].size() > 2 || !sameCyfry(slowa[0]))
@@ -99,9 +127,7 @@ QString punkt(const QStringView* slowa, qsizetype ile)
         const int d = slowa[0].toInt();
         const int m = miesiac(slowa[1]);
         const int r = rok(slowa[2]);
-        return m && r > 0 && QDate::isValid(r, m, d)
-            ? dwieCyfry(d) + u'-' + dwieCyfry(m) + u'-' + czteryCyfry(r)
-            : QString();
+        return m && r > 0 && QDate::isValid(r, m, d) ? dzienMiesiacRok(d, m, r) : QString();
     }
     return {};
 }

@@ -96,19 +96,15 @@ int OsobaZGedcomDoBazy(WT_Baza& baza, const _Gedcom& czytnik, int indeks)
     if (r.Xref.isEmpty())
         return -1;
     // The name parts are completed once more, on a copy of them.
-    _Osoba nazwa;
-    nazwa.Nazwa = r.Nazwa;
-    nazwa.Imiona = r.Imiona;
-    nazwa.Nazwisko = r.Nazwisko;
-    nazwa.NazwiskoRodowe = r.NazwiskoRodowe;
-    czytnik.PoprawImieNazwisko(nazwa);
+    QString imionaRekordu = r.Imiona, nazwisko = r.Nazwisko, rodowe = r.NazwiskoRodowe;
+    czytnik.PoprawImieNazwisko(r.Nazwa, imionaRekordu, nazwisko, rodowe);
 
     WT_Osoba o;
     o.Id = baza.NoweId();
     o.Klucz = r.Xref;
-    o.Nazwisko = r.NazwiskoPoSlubie.isEmpty() ? nazwa.Nazwisko : r.NazwiskoPoSlubie;
-    o.Rodowe = nazwa.NazwiskoRodowe;
-    o.Imiona = imiona(nazwa.Imiona);
+    o.Nazwisko = r.NazwiskoPoSlubie.isEmpty() ? nazwisko : r.NazwiskoPoSlubie;
+    o.Rodowe = rodowe;
+    o.Imiona = imiona(imionaRekordu);
     o.DataUrodzenia.ParsujTekst(r.DataUrodzenia);
     o.DataZgonu.ParsujTekst(r.DataZgonu);
     o.Zmarla = r.Zmarla ? 1 : 0;
@@ -139,6 +135,14 @@ int OsobaZGedcomDoBazy(WT_Baza& baza, const _Gedcom& czytnik, int indeks)
 void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
 {
     baza.OstatnieId = 0;
+    size_t media = 0;
+    for (const _Osoba& o : czytnik.Osoby)
+        media += o.Media.size() + (o.ListaZdjec.isEmpty() ? 0 : size_t(o.ListaZdjec.count(u',') + 1));
+    for (const _Fam& f : czytnik.Rodziny)
+        media += f.Media.size();
+    baza.Osoby.reserve(baza.Osoby.size() + czytnik.Osoby.size());
+    baza.Rodziny.reserve(baza.Rodziny.size() + czytnik.Rodziny.size());
+    baza.Zdjecia.reserve(baza.Zdjecia.size() + media);
     // Store positions of the converted persons, so that partners are reached without a search.
     QHash<int, int> pozycje;
     pozycje.reserve(qsizetype(czytnik.Osoby.size()));

@@ -29,35 +29,40 @@ QString miedzyUkosnikami(const QString& nazwa, qsizetype p)
 
 void _Gedcom::PoprawImieNazwisko(_Osoba& o) const
 {
-    const qsizetype p = o.Nazwa.indexOf(u'/');
-    if (o.Nazwisko.isEmpty() && o.Imiona.isEmpty() && p >= 0) {
-        QString imiona = o.Nazwa.left(p);
-        while (!imiona.isEmpty() && imiona.back().isSpace())
-            imiona.chop(1);
-        o.Imiona = imiona;
-        o.Nazwisko = miedzyUkosnikami(o.Nazwa, p);
+    PoprawImieNazwisko(o.Nazwa, o.Imiona, o.Nazwisko, o.NazwiskoRodowe);
+}
+
+void _Gedcom::PoprawImieNazwisko(const QString& nazwa, QString& imiona, QString& nazwisko, QString& rodowe) const
+{
+    const qsizetype p = nazwa.indexOf(u'/');
+    if (nazwisko.isEmpty() && imiona.isEmpty() && p >= 0) {
+        QString przed = nazwa.left(p);
+        while (!przed.isEmpty() && przed.back().isSpace())
+            przed.chop(1);
+        imiona = przed;
+        nazwisko = miedzyUkosnikami(nazwa, p);
     }
-    if (o.NazwiskoRodowe.isEmpty())
-        o.NazwiskoRodowe = o.Nazwisko;
+    if (rodowe.isEmpty())
+        rodowe = nazwisko;
     if (JestAgelongTree) {
         // That program writes the maiden name in parentheses inside the surname part.
-        if (p >= 0 && o.Nazwa != u"//") {
-            o.Imiona = o.Nazwa.left(p).trimmed();
-            const QString reszta = miedzyUkosnikami(o.Nazwa, p);
+        if (p >= 0 && nazwa != u"//") {
+            imiona = nazwa.left(p).trimmed();
+            const QString reszta = miedzyUkosnikami(nazwa, p);
             const qsizetype nawias = reszta.indexOf(u'(');
             if (nawias >= 0) {
-                o.Nazwisko = reszta.left(nawias).trimmed();
+                nazwisko = reszta.left(nawias).trimmed();
                 const qsizetype zamkniecie = reszta.indexOf(u')', nawias);
-                o.NazwiskoRodowe
+                rodowe
                     = zamkniecie < 0 ? QString() : reszta.mid(nawias + 1, zamkniecie - nawias - 1).trimmed();
             } else {
-                o.NazwiskoRodowe.clear();
-                o.Nazwisko = reszta;
+                rodowe.clear();
+                nazwisko = reszta;
             }
         } else {
-            o.Imiona.clear();
-            o.Nazwisko.clear();
-            o.NazwiskoRodowe.clear();
+            imiona.clear();
+            nazwisko.clear();
+            rodowe.clear();
         }
     }
 }

@@ -112,8 +112,8 @@ void _Gedcom::WyczyscGedcom()
     Zdjecia.clear();
     JestAgelongTree = false;
     Bledy.clear();
-    IndeksOsob.clear();
-    IndeksZdjec.clear();
+    IndeksOsob.wyczysc();
+    IndeksZdjec.wyczysc();
     PlikiFolderow.clear();
     LiczbaOstatnich = 0;
 }
@@ -445,14 +445,13 @@ QString _Gedcom::ZnajdzPlikMultimediow(const QString& sciezka)
 
 const _PICTURE* _Gedcom::ZnajdzZdjecieGedcom(const QString& odwolanie) const
 {
-    const auto it = IndeksZdjec.find(odwolanie);
-    return it == IndeksZdjec.end() ? nullptr : &Zdjecia[size_t(it->second)];
+    const int i = IndeksZdjec.znajdz(Zdjecia, odwolanie);
+    return i < 0 ? nullptr : &Zdjecia[size_t(i)];
 }
 
 int _Gedcom::ZnajdzIndeksOsoby(const QString& odwolanie) const
 {
-    const auto it = IndeksOsob.find(odwolanie);
-    return it == IndeksOsob.end() ? -1 : it->second;
+    return IndeksOsob.znajdz(Osoby, odwolanie);
 }
 
 bool _Gedcom::JestZdarzeniem(quint64 kod) const
@@ -489,13 +488,8 @@ void _Gedcom::ParsujGedcom()
     ParsujZrodla();
     ParsujZdjecia();
     // Look-ups by reference: the first record with a reference wins.
-    IndeksOsob.clear();
-    IndeksOsob.reserve(Osoby.size());
-    for (int i = 0; i < int(Osoby.size()); ++i)
-        IndeksOsob.emplace(Osoby[size_t(i)].Xref, i);
-    IndeksZdjec.clear();
-    for (int i = 0; i < int(Zdjecia.size()); ++i)
-        IndeksZdjec.emplace(Zdjecia[size_t(i)].Xref, i);
+    IndeksOsob.buduj(Osoby);
+    IndeksZdjec.buduj(Zdjecia);
 }
 
 QString _Gedcom::PodsumowanieBledow() const

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -109,6 +108,7 @@ public:
 
     /// Completes the name parts of a person from its NAME text.
     void PoprawImieNazwisko(_Osoba& osoba) const;
+    void PoprawImieNazwisko(const QString& nazwa, QString& imiona, QString& nazwisko, QString& rodowe) const;
 
     int LiczbaLinii() const { return int(Linie.size()); }
     QString Linia(int i) const { return Tekst.mid(Linie[i].Start, Linie[i].Dlugosc); }
@@ -126,18 +126,60 @@ private:
     QString Tekst; // the kept lines, one after another
     std::vector<_gedcom_linia> Linie;
     std::vector<int> IndeksyNaglowkow;
-    struct HashTekstu {
-        size_t operator()(const QString& s) const noexcept { return qHash(s); }
-    };
-    struct RownyTekst {
-        bool operator()(const QString& a, const QString& b) const noexcept
+    // Records by reference: open addressing over record positions, the first record of a
+    // reference winning; no allocation per record.
+    class IndeksOdwolan {
+    public:
+        template <typename Rekord>
+        void buduj(const std::vector<Rekord>& rekordy)
         {
-            return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * 2) == 0;
+            size_t rozmiar = 16;
+            while (rozmiar < rekordy.size() * 2)
+                rozmiar *= 2;
+            sloty.assign(rozmiar, -1);
+            liczba = rekordy.size();
+            for (size_t i = 0; i < rekordy.size(); ++i) {
+                size_t s = size_t(qHash(rekordy[i].Xref)) & (rozmiar - 1);
+                for (; sloty[s] != -1; s = (s + 1) & (rozmiar - 1))
+                    if (rekordy[size_t(sloty[s])].Xref == rekordy[i].Xref)
+                        break;
+                if (sloty[s] == -1)
+                    sloty[s] = int(i);
+            }
         }
+        template <typename Rekord>
+        int znajdz(const std::vector<Rekord>& rekordy, const QString& xref) const
+        {
+            if (liczba != rekordy.size()) {
+                // The records changed since the index was built: search them one by one.
+                for (size_t i = 0; i < rekordy.size(); ++i)
+                    if (rekordy[i].Xref == xref)
+                        return int(i);
+                return -1;
+            }
+            if (sloty.empty())
+                return -1;
+            const size_t maska = sloty.size() - 1;
+            for (size_t s = size_t(qHash(xref)) & maska; sloty[s] != -1; s = (s + 1) & maska) {
+                const QString& k = rekordy[size_t(sloty[s])].Xref;
+                if (k.size() == xref.size()
+                    && std::memcmp(k.constData(), xref.constData(), size_t(k.size()) * sizeof(QChar)) == 0)
+                    return sloty[s];
+            }
+            return -1;
+        }
+        void wyczysc()
+        {
+            sloty.clear();
+            liczba = 0;
+        }
+
+    private:
+        std::vector<int> sloty;
+        size_t liczba = 0;
     };
-    using IndeksTekstu = std::unordered_map<QString, int, HashTekstu, RownyTekst>;
-    IndeksTekstu IndeksOsob;
-    IndeksTekstu IndeksZdjec;
+    IndeksOdwolan IndeksOsob;
+    IndeksOdwolan IndeksZdjec;
     QHash<QString, QSet<QString>> PlikiFolderow; // folder listings for media look-ups
     struct ListaFolderu {
         QString folder;
