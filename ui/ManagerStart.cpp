@@ -1,0 +1,531 @@
+// Start-up of the main window: controls, cursors, folders, theme catalog, caption-line list, settings,
+// the first activation and the first resize that bring the first project on screen, the caption with
+// the modified mark, the view refresh after a load, and the project open routine.
+#include "ui/Managerunit.h"
+
+#include "model/Globalneunit.h"
+#include "model/Gfprojektunit.h"
+#include "render/Gfviewunit.h"
+#include "render/Gfwachlarzdraw.h"
+#include "ui/Hooks.h"
+#include "ui/PageWidget.h"
+#include "ui/Startformunit.h"
+#include "ui/TWaitCursor.h"
+#include "ui/Ustawienia.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QtEndian>
+
+Q_LOGGING_CATEGORY(lcManager, "tarnika.manager", QtWarningMsg)
+
+TFormManager* FormManager = nullptr;
+QString TFormManager::FolderProgramu;
+
+namespace {
+
+/// Hot spot of a Windows cursor file (the first image's directory entry), or (-1, -1).
+QPoint hotSpotKursora(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return { -1, -1 };
+    const QByteArray head = f.read(22);
+    if (head.size() < 22)
+        return { -1, -1 };
+    const auto* p = reinterpret_cast<const uchar*>(head.constData());
+    if (qFromLittleEndian<quint16>(p) != 0 || qFromLittleEndian<quint16>(p + 2) != 2
+        || qFromLittleEndian<quint16>(p + 4) == 0)
+        return { -1, -1 };
+    return { qFromLittleEndian<quint16>(p + 10), qFromLittleEndian<quint16>(p + 12) };
+}
+
+/// The picture of a cursor file: the file itself when an image reader takes it, else the ".png" beside it.
+QImage obrazKursora(const QString& file)
+{
+    QImage image(file);
+    if (image.isNull()) {
+        const QFileInfo info(file);
+        image = QImage(info.path() + u'/' + info.completeBaseName() + QStringLiteral(".png"));
+    }
+    return image;
+}
+
+/// Hot spot named in "cursors.txt" beside the cursor file ("Name x y" lines), or (-1, -1).
+QPoint hotSpotZListy(const QString& file)
+{
+    const QFileInfo info(file);
+    QFile list(info.path() + QStringLiteral("/cursors.txt"));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return { -1, -1 };
+    while (!list.atEnd()) {
+        const QStringList parts = QString::fromUtf8(list.readLine()).simplified().split(u' ');
+        if (parts.size() == 3 && parts[0] == info.completeBaseName()) {
+            bool okX = false, okY = false;
+            const int x = parts[1].toInt(&okX), y = parts[2].toInt(&okY);
+            if (okX && okY)
+                return { x, y };
+        }
+    }
+    return { -1, -1 };
+}
+
+} // namespace
+
+TFormManager::TFormManager(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FormManager"));
+    FormManager = this;
+    resize(944, 592);
+    setMinimumSize(700, 500);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    gWersja = QStringLiteral("2.0.2.0");
+    Projekt = &gProjekt;
+    PierwszaAktywacja = true;
+
+    UstawSciezki();
+
+    KursorPrzesun = WczytajKursor(gPathProgram + QStringLiteral("/hmove.cur"), crPrzesun,
+        KursorStandardowy(Qt::SizeAllCursor));
+    KursorTekst = WczytajKursor(gPathProgram + QStringLiteral("/InsertText.cur"), crWstawTekst,
+        KursorStandardowy(Qt::IBeamCursor));
+    KursorOsoba = WczytajKursor(gPathProgram + QStringLiteral("/InsertPerson.cur"), crWstawOsobe,
+        KursorStandardowy(Qt::IBeamCursor));
+    KursorObraz = WczytajKursor(gPathProgram + QStringLiteral("/InsertPicture.cur"), crWstawObraz,
+        KursorStandardowy(Qt::IBeamCursor));
+    KursorOsoby = WczytajKursor(gPathProgram + QStringLiteral("/InsertPersonMulti.cur"), crWstawOsoby,
+        KursorStandardowy(Qt::IBeamCursor));
+    KursorLinia = WczytajKursor(gPathProgram + QStringLiteral("/InsertLine.cur"), crWstawLinie,
+        KursorStandardowy(Qt::IBeamCursor));
+
+    UtworzKontrolki();
+    setWindowIcon(QIcon(gPathProgram + QStringLiteral("/tarnika.png")));
+
+    // The view paints into the surface's canvas; the surface shows it.
+    gView.Project = nullptr;
+    gView.InstallServices(gViewServices);
+    gView.CanvasPainted = [this] {
+        if (PaintBoxDraw)
+            PaintBoxDraw->update();
+    };
+    gWachlarzDraw.Project = Projekt;
+    gWachlarzDraw.MediaFolder = gPathTemp;
+    UstawModyfikacje(false);
+}
+
+TFormManager::~TFormManager()
+{
+    gView.CanvasPainted = nullptr;
+    gView.TargetCanvas = nullptr;
+    if (FormManager == this)
+        FormManager = nullptr;
+}
+
+void TFormManager::UtworzKontrolki()
+{
+    UtworzPasekNarzedzi();
+    UtworzMenu();
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("ClientArea"));
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column->addLayout(row, 1);
+
+    AdvPanel3 = new QWidget(central);
+    AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
+    auto* panel3 = new QVBoxLayout(AdvPanel3);
+    panel3->setContentsMargins(0, 0, 0, 0);
+    PanelBack = new QWidget(AdvPanel3);
+    PanelBack->setObjectName(QStringLiteral("PanelBack"));
+    PanelBack->setAutoFillBackground(true);
+    QPalette white = PanelBack->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    PanelBack->setPalette(white);
+    auto* back = new QVBoxLayout(PanelBack);
+    back->setContentsMargins(0, 0, 0, 0);
+    PaintBoxDraw = new PageWidget(this, PanelBack);
+    back->addWidget(PaintBoxDraw);
+    panel3->addWidget(PanelBack);
+    row->addWidget(AdvPanel3, 1);
+
+    // The side panel of the trace log: never shown; holds the tuning buttons "+" and "-".
+    AdvPanel2 = new QWidget(central);
+    AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
+    auto* panel2 = new QVBoxLayout(AdvPanel2);
+    Button5 = new QPushButton(QStringLiteral("+"), AdvPanel2);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button6 = new QPushButton(QStringLiteral("-"), AdvPanel2);
+    Button6->setObjectName(QStringLiteral("Button6"));
+    panel2->addWidget(Button5);
+    panel2->addWidget(Button6);
+    connect(Button5, &QPushButton::clicked, this,
+        [this] { Uruchom(&TFormManager::Button5Click, "Button5Click", Button5); });
+    connect(Button6, &QPushButton::clicked, this,
+        [this] { Uruchom(&TFormManager::Button6Click, "Button6Click", Button6); });
+    AdvPanel2->setFixedWidth(0);
+    AdvPanel2->hide();
+    row->addWidget(AdvPanel2);
+
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(34);
+    auto* bottom = new QHBoxLayout(Panel1);
+    bottom->setContentsMargins(8, 0, 12, 0);
+    bottom->addStretch(1);
+    HTMLabel1 = new QLabel(Panel1);
+    HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
+    HTMLabel1->setTextFormat(Qt::RichText);
+    HTMLabel1->setText(QStringLiteral("<a href=\"%1\">Kliknij, aby obejrzeć nasze poradniki filmowe</a>")
+                           .arg(AdresPoradnikow().toHtmlEscaped()));
+    HTMLabel1->setOpenExternalLinks(false);
+    connect(HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
+    bottom->addWidget(HTMLabel1);
+    column->addWidget(Panel1);
+
+    setCentralWidget(central);
+    UtworzPopupy();
+}
+
+QString TFormManager::AdresPoradnikow()
+{
+    return QStringLiteral("https://www.youtube.com/results?search_query=Tarnika+poradnik");
+}
+
+QString TFormManager::PustySzablon()
+{
+    return gPathProgram + QStringLiteral("/pl_empty.stnk");
+}
+
+// ----- cursors -----
+
+int TFormManager::KursorStandardowy(Qt::CursorShape shape)
+{
+    return -1 - int(shape);
+}
+
+int TFormManager::WczytajKursor(const QString& file, int number, int fallback)
+{
+    const QImage image = obrazKursora(file);
+    if (image.isNull())
+        return fallback;
+    QPoint hot = hotSpotKursora(file);
+    if (hot.x() < 0)
+        hot = hotSpotZListy(file);
+    if (hot.x() < 0 || hot.x() >= image.width() || hot.y() >= image.height())
+        hot = QPoint(image.width() / 2, image.height() / 2);
+    Kursory.insert(number, QCursor(QPixmap::fromImage(image), hot.x(), hot.y()));
+    return number;
+}
+
+QCursor TFormManager::Kursor(int number) const
+{
+    if (number < 0)
+        return QCursor(Qt::CursorShape(-1 - number));
+    const auto it = Kursory.constFind(number);
+    if (it != Kursory.constEnd())
+        return *it;
+    return QCursor(Qt::ArrowCursor);
+}
+
+bool TFormManager::MaKursor(int number) const
+{
+    return Kursory.contains(number);
+}
+
+void TFormManager::UstawKursor(int number)
+{
+    if (PaintBoxDraw)
+        PaintBoxDraw->setCursor(Kursor(number));
+}
+
+// ----- folders, catalog, settings -----
+
+void TFormManager::UstawSciezki()
+{
+    KorzenieFolderow roots;
+    roots.program = FolderProgramu;
+    UstawSciezkiProgramu(roots);
+    QString error;
+    if (!UtworzFolderyProgramu(&error))
+        qCWarning(lcManager).noquote() << error;
+
+    GFTlaSVG& catalog = gView.ThemeCatalog;
+    catalog.SetFolder(gPathProgram + QStringLiteral("/Background/"));
+    if (!catalog.EncodeShapeFiles(&error))
+        qCWarning(lcManager).noquote() << error;
+    catalog.LoadShapeThemes();
+    catalog.LoadImageThemes();
+    catalog.LoadUserThemes(gPathMotywy);
+    catalog.LoadTemplatePreviews(gPathTemplate);
+    gView.SetFastThemeBlit(true);
+
+    Projekt->GF_DisplaysTypes.clear();
+    WypelnijTypyWyswietlania(Projekt->GF_DisplaysTypes);
+
+    UstawieniaProgramu(true);
+}
+
+void TFormManager::UstawieniaProgramu(bool load)
+{
+    if (load) {
+        PlikProjektu = WczytajUstawieniaDoGlobalnych();
+        return;
+    }
+    QString error;
+    if (!ZapiszUstawieniaZGlobalnych(PlikProjektu, &error))
+        qCWarning(lcManager).noquote() << error;
+}
+
+// ----- caption and log -----
+
+QString TFormManager::Tytul() const
+{
+    return gTytulAplikacji + QStringLiteral(" v. ") + gWersja + QStringLiteral(" | ")
+        + (PlikProjektu.isEmpty() ? QStringLiteral("Nowy projekt") : PlikProjektu)
+        + (Zmodyfikowany ? QStringLiteral(" *") : QString());
+}
+
+void TFormManager::UstawModyfikacje(bool modified)
+{
+    Zmodyfikowany = modified;
+    setWindowTitle(Tytul());
+}
+
+void TFormManager::DodajLog(const QString& where, const QString& what)
+{
+    qCDebug(lcManager).noquote() << where << "-" << what;
+}
+
+// ----- project open and view refresh -----
+
+bool TFormManager::OtworzProjekt(const QString& fileName, bool asNew, bool refresh, QString* error)
+{
+    GFTloSVG* previousTheme = gView.CurrentTheme;
+    gView.CurrentTheme = nullptr; // the view looks the project's theme up again
+    QString why;
+    if (!WczytajPlikProjektu(*Projekt, fileName, &why)) {
+        gView.CurrentTheme = previousTheme;
+        if (error)
+            *error = why;
+        return false;
+    }
+    BuforKopii = -1;
+    WyczyscCofanie(Projekt->Dane);
+    for (QWidget* w : { static_cast<QWidget*>(SpeedButtonUsun), static_cast<QWidget*>(SpeedButtonEdytuj) })
+        if (w)
+            w->setEnabled(false);
+    for (QAction* a : { Edytuj2, Usu2 })
+        if (a)
+            a->setEnabled(false);
+    if (asNew) {
+        PlikProjektu.clear();
+        Projekt->NazwaPliku.clear();
+    } else {
+        PlikProjektu = fileName;
+    }
+    if (refresh)
+        OdswiezWidok();
+    UstawModyfikacje(false);
+    return true;
+}
+
+void TFormManager::PrzygotujPowierzchnie()
+{
+    PaintBoxDraw->WyczyscCanvas();
+    gView.SetCanvas(true, &PaintBoxDraw->Canvas, PaintBoxDraw->width(), PaintBoxDraw->height());
+}
+
+void TFormManager::OdswiezWidok()
+{
+    TWaitCursor wait;
+    gView.FreeThemeBitmaps(-1);
+    gWachlarzDraw.Project = Projekt;
+    gWachlarzDraw.MediaFolder = gPathTemp;
+    gView.SetPageSize(Projekt->Width, Projekt->Height);
+    gView.ReloadItemImages(gPathTemp);
+    PrzygotujPowierzchnie();
+    PokazSkale(false, 0, 0, true);
+    PaintBoxDrawPaint();
+}
+
+// ----- first activation and resizes -----
+
+void TFormManager::FormActivate()
+{
+    if (PierwszaAktywacja) {
+        PierwszaAktywacja = false;
+        bool opened = false;
+        QString error;
+        if (!PlikProjektu.isEmpty() && PlikIstnieje(PlikProjektu)) {
+            opened = OtworzProjekt(PlikProjektu, false, false, &error);
+            if (!opened) {
+                // The remembered project cannot be read: say so once and forget it.
+                NieudanyOstatniProjekt = PlikProjektu;
+                PlikProjektu.clear();
+                UstawieniaProgramu(false);
+                const QString text = error;
+                QTimer::singleShot(0, this,
+                    [this, text] { hooks().error(this, QStringLiteral("Uwaga"), text); });
+            }
+        } else {
+            PlikProjektu.clear();
+        }
+        if (!opened) {
+            QString emptyError;
+            if (!OtworzProjekt(PustySzablon(), true, true, &emptyError)) {
+                // Without the empty template the program still runs, on the built-in defaults.
+                PlikProjektu.clear();
+                Projekt->NazwaPliku.clear();
+                if (Projekt->Width <= 0 || Projekt->Height <= 0) {
+                    Projekt->Width = 29.7;
+                    Projekt->Height = 21.0;
+                }
+                OdswiezWidok();
+                QTimer::singleShot(0, this,
+                    [this, emptyError] { hooks().error(this, QStringLiteral("Uwaga"), emptyError); });
+            }
+            PokazKreatorPoStarcie = true;
+        }
+        if (SprawdzNowaWersja) // may ask a question: after the activation
+            QTimer::singleShot(0, this, [this] { Sprawdczyjestnowawersjaprogramu1Click(this); });
+        PierwszaZmianaRozmiaru = true;
+        if (windowState() & Qt::WindowMaximized) {
+            FormResize();
+        } else {
+            showMaximized();
+            // A session without a window manager may not maximise: finish the first resize anyway.
+            QTimer::singleShot(0, this, [this] { PierwszaAktywacjaZakolejkowana(); });
+        }
+        UstawModyfikacje(false);
+    }
+    DodajLog(QStringLiteral("FormActivate"), QStringLiteral("Koniec"));
+}
+
+void TFormManager::PierwszaAktywacjaZakolejkowana()
+{
+    if (!PierwszaZmianaRozmiaru)
+        return;
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (isVisible() && (width() < area.width() - 50 || height() < area.height() - 80))
+            setGeometry(area.adjusted(0, 30, 0, 0));
+    }
+    if (PierwszaZmianaRozmiaru)
+        FormResize();
+}
+
+void TFormManager::FormResize()
+{
+    if (Zamykanie || !PaintBoxDraw)
+        return;
+    DodajLog(QStringLiteral("FormResize"), QStringLiteral("Zmiana rozmiaru"));
+    PrzygotujPowierzchnie();
+    if (PierwszaZmianaRozmiaru) {
+        PierwszaZmianaRozmiaru = false;
+        OdswiezWidok();
+        if (PokazOknoStart)
+            Szybkistart1Click(nullptr);
+    }
+    gView.PaintView();
+    if (PokazKreatorPoStarcie) {
+        // A modal chooser is not run inside the resize: queue it after the event.
+        PokazKreatorPoStarcie = false;
+        QTimer::singleShot(0, this, [this] { KreatorSzablonu(); });
+    }
+}
+
+void TFormManager::PanelBackResize()
+{
+    if (PierwszaAktywacja || Zamykanie || !PaintBoxDraw)
+        return;
+    DodajLog(QStringLiteral("Panel resize"), QString());
+    PrzygotujPowierzchnie();
+    gView.PaintView();
+}
+
+void TFormManager::PaintBoxDrawPaint()
+{
+    DodajLog(QStringLiteral("-----DrawPaint"), QStringLiteral("Draw"));
+    gView.PaintView();
+}
+
+void TFormManager::Zakoncz(QObject*)
+{
+    close();
+}
+
+// ----- Qt events -----
+
+void TFormManager::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFormManager::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Without a window manager the window may never become active: run the first activation anyway.
+    if (PierwszaAktywacja)
+        QTimer::singleShot(0, this, [this] {
+            if (PierwszaAktywacja)
+                FormActivate();
+        });
+}
+
+void TFormManager::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFormManager::closeEvent(QCloseEvent* event)
+{
+    if (FormClose()) {
+        Zamykanie = true;
+        if (FormStartProgram)
+            FormStartProgram->close();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TFormManager::keyPressEvent(QKeyEvent* event)
+{
+    if (FormShortCut(event->key(), event->modifiers()))
+        return;
+    FormKeyDown(event->key(), event->modifiers());
+}
+
+void TFormManager::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta != 0 && FormMouseWheel(event->modifiers(), delta, event->globalPosition().toPoint()))
+        event->accept();
+    else
+        QMainWindow::wheelEvent(event);
+}
