@@ -1,0 +1,174 @@
+// Main window: the project commands of the menu "Plik" (new, new from the wizard or an own template, open,
+// save, save as, save as template) and the save question asked before a project is replaced or the window
+// closes.
+#include "ui/Managerunit.h"
+
+#include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
+#include "render/Gfviewunit.h"
+#include "ui/Dialogi.h"
+#include "ui/Hooks.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kFiltrProjektow = QStringLiteral("Projekty (*.tnk)");
+const QString kFiltrSzablonow = QStringLiteral("Szablony (*.stnk)");
+
+QString wFolderze(const QString& folder, const QString& name)
+{
+    return name.isEmpty() ? folder : QDir(folder).filePath(name);
+}
+
+} // namespace
+
+bool TFormManager::PytajOZapis()
+{
+    if (!Zmodyfikowany)
+        return true;
+    switch (hooks().question(this, QStringLiteral("Uwaga"),
+        QStringLiteral("Projekt został zmodyfikowany.\n\nCzy zapisać zmiany?"))) {
+    case Odpowiedz::Tak:
+        Zapisz1Click();
+        return !Zmodyfikowany;
+    case Odpowiedz::Nie:
+        return true;
+    case Odpowiedz::Anuluj:
+        break;
+    }
+    return false;
+}
+
+bool TFormManager::ZapiszProjekt(const QString& fileName, bool asTemplate, bool withoutPhotos, QString* error)
+{
+    QString why;
+    if (!ZapiszPlikProjektu(*Projekt, fileName, withoutPhotos, &why)) {
+        // The old file, the window's path, the undo stack and the modified mark stay as they were.
+        if (why.isEmpty())
+            why = QStringLiteral("Nie można zapisać projektu do pliku [%1]!").arg(fileName);
+        if (error)
+            *error = why;
+        else
+            hooks().error(this, gTytulAplikacji, why);
+        return false;
+    }
+    if (asTemplate) {
+        // A template is a copy elsewhere: the project itself is as unsaved as before, so its modified
+        // mark, its path and its undo stack stay.
+        return true;
+    }
+    PlikProjektu = fileName;
+    Projekt->NazwaPliku = fileName;
+    WyczyscCofanie(Projekt->Dane);
+    UstawModyfikacje(false);
+    return true;
+}
+
+void TFormManager::KreatorSzablonu()
+{
+    const WynikKreatora wynik = dialogi().WybierzSzablon(*this);
+    if (wynik.NazwaSzablonu.isEmpty())
+        return;
+    const QString path = wFolderze(gPathTemplate, wynik.NazwaSzablonu + QStringLiteral(".stnk"));
+    if (!QFileInfo(path).isFile())
+        return;
+    QString error;
+    if (!OtworzProjekt(path, true, true, &error)) {
+        hooks().error(this, gTytulAplikacji, error);
+        return;
+    }
+    if (dialogi().RozwinSzablon(*this, wynik.NazwaSzablonu, wynik.Proband) > 0)
+        gView.PaintView();
+}
+
+void TFormManager::NowyProjekt(QObject*)
+{
+    if (!PytajOZapis())
+        return;
+    QString error;
+    if (!OtworzProjekt(PustySzablon(), true, true, &error))
+        hooks().error(this, gTytulAplikacji, error);
+}
+
+void TFormManager::NowyZKreatora1Click(QObject*)
+{
+    if (!PytajOZapis())
+        return;
+    KreatorSzablonu();
+}
+
+void TFormManager::Nowyzszablonu1Click(QObject*)
+{
+    if (!PytajOZapis())
+        return;
+    const QString file = hooks().openFile(
+        this, QStringLiteral("Wybierz szablon dla nowego projektu"), gDokumentyPathS, kFiltrSzablonow);
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!OtworzProjekt(file, true, true, &error))
+        hooks().error(this, gTytulAplikacji, error);
+}
+
+void TFormManager::Otwrz1Click(QObject*)
+{
+    if (!PytajOZapis())
+        return;
+    const QString file
+        = hooks().openFile(this, QStringLiteral("Wybierz plik z projektem"), gDokumentyPathP, kFiltrProjektow);
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!OtworzProjekt(file, false, true, &error))
+        hooks().error(this, gTytulAplikacji, error);
+}
+
+void TFormManager::Zapisz1Click(QObject*)
+{
+    if (PlikProjektu.isEmpty()) {
+        Zapiszjako1Click();
+        return;
+    }
+    ZapiszProjekt(PlikProjektu, false, false);
+}
+
+void TFormManager::Zapiszjako1Click(QObject*)
+{
+    const QString file = hooks().saveFile(this, QStringLiteral("Zapisz projekt do pliku"),
+        wFolderze(gDokumentyPathP, QString()), kFiltrProjektow, QStringLiteral("tnk"));
+    if (file.isEmpty())
+        return;
+    ZapiszProjekt(file, false, false);
+}
+
+void TFormManager::Zapiszjakoszablon1Click(QObject*)
+{
+    const QString name = BezpiecznaNazwaPliku(NazwaProjektu(Projekt->NazwaPliku)) + QStringLiteral(".stnk");
+    const QString file = hooks().saveFile(this, QStringLiteral("Zapisz projekt jako szablon"),
+        wFolderze(gDokumentyPathS, name), kFiltrSzablonow, QStringLiteral("stnk"));
+    if (file.isEmpty())
+        return;
+    ZapiszProjekt(file, true, false);
+}
+
+void TFormManager::Zapiszjakoszablonbezzdj1Click(QObject*)
+{
+    const QString name = BezpiecznaNazwaPliku(NazwaProjektu(Projekt->NazwaPliku)) + QStringLiteral(".stnk");
+    const QString file = hooks().saveFile(this, QStringLiteral("Zapisz projekt jako szablon [bez zdjęć]"),
+        wFolderze(gDokumentyPathS, name), kFiltrSzablonow, QStringLiteral("stnk"));
+    if (file.isEmpty())
+        return;
+    ZapiszProjekt(file, true, true);
+}
+
+void TFormManager::Wczytajustawieniazszablonu1Click(QObject*) { }
+
+bool TFormManager::FormClose()
+{
+    if (Zmodyfikowany && !PytajOZapis())
+        return false;
+    UstawieniaProgramu(false);
+    return true;
+}
