@@ -4,6 +4,7 @@
 
 #include "render/GfTloRysowanie.h"
 #include "render/PainterRules.h"
+#include "render/PdfLibrary.h"
 
 #include <QPainter>
 #include <QSet>
@@ -215,4 +216,29 @@ TEST(ThemePicture, Placement)
     EXPECT_TRUE(ProstokatObrazuMotywu(false, 0, 10, 800, 500, 0, 0, 1).isEmpty());
     EXPECT_EQ(PlikPodgladu("/a/b.c/OBRAZ_zima.jpg"), "/a/b.c/OBRAZ_zima.preview");
     EXPECT_EQ(PlikPodgladu("/a/b.c/plik"), "/a/b.c/plik.preview");
+}
+
+// The export gets the same fills as the screen: one filled theme path per group, holes kept, colours
+// from the palette.
+TEST(ThemeGroups, IntoPdfDocument)
+{
+    GFTloSVG shape = shapeOf(100, 100);
+    shape.Paths = { square(0, 0, 100, 0, false), square(25, 25, 50, 0, true), square(0, 0, 10, 2, false) };
+    GF_Tlo bg;
+    bg.ThemeColorRoot = 0x0000FF;
+    bg.ThemeColorLeafRandom = false;
+    bg.ThemeColorLeafGroup_2 = 0x00FF00;
+    const GFUkladMotywu fit = UkladMotywu(bg, shape, 200, 200, 200, 200, true);
+    const QList<GFGrupaWypelnienia> groups = GrupyWypelnieniaMotywu(shape, fit, bg, false);
+    PdfDocument doc;
+    DodajGrupyDoDokumentu(doc, groups);
+    const std::vector<PdfOp> fills = doc.OpsOf(PdfOpKind::FillThemePath);
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0].State.Fill, PdfColor::FromPlatform(0x0000FF));
+    EXPECT_EQ(fills[1].State.Fill, PdfColor::FromPlatform(0x00FF00));
+    QPainterPath ring = fills[0].Path;
+    ring.setFillRule(Qt::OddEvenFill);
+    EXPECT_TRUE(ring.contains(QPointF(10, 10)));
+    EXPECT_FALSE(ring.contains(QPointF(100, 100))); // the hole
+    EXPECT_TRUE(fills[1].Path.boundingRect().contains(QRectF(1, 1, 18, 18)));
 }
