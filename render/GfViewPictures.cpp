@@ -72,6 +72,8 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
         item.ImgFileNameMD5
             = BezpiecznaNazwaPliku(NowyGuid()) + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
     }
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
     const QString working = workingPath(folder, item.ImgFileNameMD5);
     const bool exists = QFileInfo(working).isFile();
     // A forced load replaces the working copy only by a complete new one: when the source is gone or

@@ -1,0 +1,335 @@
+// Item pictures: working copies in the working folder (made, kept, replaced only by a complete copy),
+// loading by content and upright, sizes taken from the picture, reload after opening, frame-style copy,
+// and the running drag applied to a photo's rectangle and crop.
+#include <gtest/gtest.h>
+
+#include "render/Gfwachlarzdraw.h"
+#include "render/Rotate.h"
+#include "view_support.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using viewtest::ViewFixture;
+
+namespace {
+
+QByteArray encode(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 95);
+    return bytes;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QImage solid(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A JPEG with an EXIF block holding only the orientation tag.
+QByteArray jpegWithOrientation(const QImage& image, quint16 orientation)
+{
+    const QByteArray jpeg = encode(image, "JPEG");
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    tiff += QByteArray("\x01\0", 2);
+    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8);
+    tiff += char(orientation & 0xFF);
+    tiff += char(orientation >> 8);
+    tiff += QByteArray("\0\0\0\0\0\0", 6);
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = app1.size() + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    return jpeg.left(2) + segment + app1 + jpeg.mid(2);
+}
+
+struct PictureFixture : ViewFixture {
+    QTemporaryDir dir;
+    QString work;
+    QString source;
+
+    PictureFixture()
+    {
+        work = dir.filePath(QStringLiteral("Temp/"));
+        QDir().mkpath(work);
+        source = dir.filePath(QStringLiteral("photo.jpg"));
+        gWachlarzDraw.Project = &project;
+    }
+    ~PictureFixture() { gWachlarzDraw.Project = nullptr; }
+
+    GF_DaneItem person(const QString& file, const QString& workingName, double w = 0, double h = 0)
+    {
+        GF_DaneItem item;
+        item.TypeItem = GF_TypOsoba;
+        item.ImgFileName = file;
+        item.ImgFileNameMD5 = workingName;
+        item.Width = w;
+        item.Height = h;
+        return item;
+    }
+};
+
+} // namespace
+
+// A 1200 × 900 source gives a 400 × 300 working copy; an item without size takes the default photo size,
+// one with only a width takes the height from the picture.
+TEST(ViewPictures, WorkingCopyAndSizes)
+{
+    PictureFixture f;
+    ASSERT_TRUE(solid(1200, 900, Qt::red).save(f.source));
+    GF_DaneItem a = f.person(f.source, QStringLiteral("a.jpg"));
+    f.view->LoadItemImage(a, f.work, false);
+    ASSERT_TRUE(a.Image);
+    EXPECT_EQ(a.Image->size(), QSize(400, 300));
+    EXPECT_EQ(QImage(f.work + QStringLiteral("a.jpg")).size(), QSize(400, 300));
+    EXPECT_DOUBLE_EQ(a.Width, GF_WachlarzDraw::DefaultPhotoWidth());
+    EXPECT_DOUBLE_EQ(a.Height, gWachlarzDraw.DefaultPhotoHeight());
+
+    GF_DaneItem b = f.person(f.source, QStringLiteral("b.jpg"), 100, 0);
+    f.view->LoadItemImage(b, f.work, false);
+    EXPECT_DOUBLE_EQ(b.Height, 75);
+
+    GF_DaneItem empty = f.person(QString(), QStringLiteral("a.jpg"), 50, 60);
+    empty.Image = a.Image;
+    f.view->LoadItemImage(empty, f.work, true);
+    EXPECT_FALSE(empty.Image);
+    EXPECT_DOUBLE_EQ(empty.Width, 50);
+    EXPECT_DOUBLE_EQ(empty.Height, 60);
+}
+
+// A working name from a file that is not a bare file name is replaced by a new one in the working folder;
+// nothing is written where the old name pointed.
+TEST(ViewPictures, UnsafeWorkingNamesAreReplaced)
+{
+    PictureFixture f;
+    ASSERT_TRUE(solid(90, 60, Qt::blue).save(f.source));
+    for (const QString& bad : { QStringLiteral("../evil.jpg"), QStringLiteral("/tmp/x.jpg"),
+             QStringLiteral("a\\b.jpg"), QStringLiteral(".."), QString() }) {
+        GF_DaneItem item = f.person(f.source, bad, 30, 20);
+        f.view->LoadItemImage(item, f.work, false);
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_NE(item.ImgFileNameMD5, bad);
+        EXPECT_FALSE(item.ImgFileNameMD5.contains(u'/'));
+        EXPECT_TRUE(QFile::exists(f.work + item.ImgFileNameMD5));
+        ASSERT_TRUE(item.Image);
+    }
+    EXPECT_FALSE(QFile::exists(f.dir.filePath(QStringLiteral("evil.jpg"))));
+}
+
+// A forced reload replaces the copy from a changed source, and keeps the copy when the source is gone.
+TEST(ViewPictures, ForcedReloadNeverLosesTheCopy)
+{
+    PictureFixture f;
+    ASSERT_TRUE(solid(300, 300, Qt::red).save(f.source));
+    GF_DaneItem item = f.person(f.source, QStringLiteral("w.jpg"), 50, 50);
+    f.view->LoadItemImage(item, f.work, false);
+    ASSERT_TRUE(item.Image);
+
+    ASSERT_TRUE(solid(600, 300, Qt::blue).save(f.source));
+    f.view->LoadItemImage(item, f.work, false); // an existing copy is used unchanged
+    EXPECT_EQ(item.Image->size(), QSize(100, 100));
+    f.view->LoadItemImage(item, f.work, true);
+    EXPECT_EQ(item.Image->size(), QSize(200, 100));
+
+    ASSERT_TRUE(QFile::remove(f.source));
+    f.view->LoadItemImage(item, f.work, true);
+    ASSERT_TRUE(item.Image);
+    EXPECT_EQ(item.Image->size(), QSize(200, 100));
+    EXPECT_TRUE(QFile::exists(f.work + QStringLiteral("w.jpg")));
+}
+
+// Pictures are read by content (a JPEG named .png) and turned upright by their EXIF orientation.
+TEST(ViewPictures, ReadByContentAndUpright)
+{
+    PictureFixture f;
+    const QString misnamed = f.dir.filePath(QStringLiteral("turned.png"));
+    ASSERT_TRUE(writeBytes(misnamed, jpegWithOrientation(solid(90, 30, Qt::green), 6)));
+    GF_DaneItem item = f.person(misnamed, QStringLiteral("t.jpg"), 40, 0);
+    f.view->LoadItemImage(item, f.work, false);
+    ASSERT_TRUE(item.Image);
+    EXPECT_EQ(item.Image->size(), QSize(10, 30));
+    EXPECT_DOUBLE_EQ(item.Height, 120);
+}
+
+// A picture that cannot be decoded leaves the item without picture and its size unchanged (no NaN).
+TEST(ViewPictures, UndecodablePictureIsGuarded)
+{
+    PictureFixture f;
+    ASSERT_TRUE(writeBytes(f.source, QByteArray("not a picture at all")));
+    ASSERT_TRUE(writeBytes(f.work + QStringLiteral("bad.jpg"), QByteArray("\xFF\xD8 broken", 9)));
+    GF_DaneItem item = f.person(f.source, QStringLiteral("bad.jpg"), 0, 0);
+    f.view->LoadItemImage(item, f.work, false);
+    EXPECT_FALSE(item.Image);
+    EXPECT_EQ(item.Width, 0);
+    EXPECT_EQ(item.Height, 0);
+    double w = -1, h = -1;
+    EXPECT_FALSE(GFView::LoadImageFromFile(f.work + QStringLiteral("bad.jpg"), w, h));
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+}
+
+// After opening, copies newer than the project file are made again; older or equal ones are kept; a
+// project without a file keeps every copy.
+TEST(ViewPictures, ReloadAfterOpeningByFileTimes)
+{
+    PictureFixture f;
+    ASSERT_TRUE(solid(300, 300, Qt::blue).save(f.source));
+    const QString projectFile = f.dir.filePath(QStringLiteral("p.tnk"));
+    ASSERT_TRUE(writeBytes(projectFile, "x"));
+    const QDateTime saved = QDateTime::currentDateTime().addSecs(-3600);
+    auto setTime = [](const QString& path, const QDateTime& t) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(t, QFileDevice::FileModificationTime));
+    };
+    setTime(projectFile, saved);
+    const struct {
+        const char* name;
+        int offsetSecs;
+        bool remade;
+    } cases[] = { { "later.jpg", 300, true }, { "earlier.jpg", -300, false }, { "same.jpg", 0, false } };
+    for (const auto& c : cases) {
+        // Each working copy holds a 10 × 10 picture the source would not give.
+        const QString copy = f.work + QLatin1String(c.name);
+        ASSERT_TRUE(solid(10, 10, Qt::red).save(copy));
+        setTime(copy, saved.addSecs(c.offsetSecs));
+        f.project.Dane.Dodaj(f.person(f.source, QLatin1String(c.name), 50, 50));
+    }
+    f.project.NazwaPliku = projectFile;
+    f.view->ReloadItemImages(f.work);
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(f.project.Dane.Elementy[i].Image);
+        EXPECT_EQ(f.project.Dane.Elementy[i].Image->width(), cases[i].remade ? 100 : 10) << cases[i].name;
+    }
+    f.project.NazwaPliku.clear();
+    setTime(f.work + QStringLiteral("later.jpg"), saved.addSecs(900));
+    ASSERT_TRUE(solid(10, 10, Qt::red).save(f.work + QStringLiteral("later.jpg")));
+    f.view->ReloadItemImages(f.work);
+    EXPECT_EQ(f.project.Dane.Elementy[0].Image->width(), 10);
+}
+
+// Copying a frame style to the group changes only persons of that group, and one undo restores them all.
+TEST(ViewPictures, CopyFrameStyleToGroup)
+{
+    ViewFixture f;
+    for (int group : { 1, 1, 2, 1 }) {
+        GF_DaneItem& p = f.add(GF_TypOsoba, 0, 0, 10, 10);
+        p.PersonGroup = group;
+    }
+    GF_DaneItem& picture = f.add(GF_TypObraz, 0, 0, 10, 10);
+    picture.PersonGroup = 1;
+    GF_DaneItem source = f.project.Dane.Elementy[0];
+    source.Style.FramePerson = 7;
+    source.Style.SignatureFrameFill = 0x123456;
+    f.project.Dane.Elementy[0] = source;
+    f.view->CopyFrameStyle(source, 1);
+    auto& items = f.project.Dane.Elementy;
+    EXPECT_EQ(items[1].Style, source.Style);
+    EXPECT_EQ(items[3].Style, source.Style);
+    EXPECT_NE(items[2].Style, source.Style);
+    EXPECT_NE(items[4].Style, source.Style);
+    EXPECT_EQ(f.project.Dane.Cofania.size(), 2u);
+    Cofnij(f.project.Dane, ViewServices {});
+    EXPECT_EQ(items[1].Style, GF_ParametryGraficzneGrupy {});
+    EXPECT_EQ(items[3].Style, GF_ParametryGraficzneGrupy {});
+    EXPECT_TRUE(BrakCofniec(f.project.Dane));
+}
+
+// Resize drags of a photo edge move the frame and the crop together (zoom 1, scale 2, crop 50 .. 250 of a
+// 400-pixel picture, smallest extent 50).
+TEST(ViewPictures, ResizeDragMovesFrameAndCrop)
+{
+    const struct {
+        int grip;
+        double dx;
+        double x1, x2, dsx, sw;
+    } cases[] = {
+        { 2, 30, 50, 310, 0, 130 },
+        { 2, 100, 50, 400, 0, 175 },
+        { 2, -180, 50, 100, 0, 25 },
+        { 1, -40, 0, 250, -25, 125 },
+        { 1, 90, 200, 250, 75, 25 },
+        { 1, 20, 90, 250, 20, 80 },
+    };
+    for (const auto& c : cases) {
+        ViewFixture f;
+        GF_DaneItem& p = f.add(GF_TypObraz, 0, 0, 100, 100);
+        p.Selected = true;
+        p.GripCode = c.grip;
+        p.Crop.PI_ImgW = 400;
+        p.Crop.PI_ImgH = 400;
+        p.Crop.PI_Scale = 2;
+        p.Crop.PI_ScaleInner = 1;
+        p.Crop.PI_X1 = 50;
+        p.Crop.PI_X2 = 250;
+        p.Crop.PI_Y1 = 0;
+        p.Crop.PI_Y2 = 200;
+        p.CropStart = p.Crop;
+        f.view->DragMode = GFDragResize;
+        f.view->DragDeltaX = c.dx;
+        double sx = 10, sy = 10, sw = 100, sh = 100;
+        f.view->AdjustPhotoCrop(p, sx, sy, sw, sh);
+        SCOPED_TRACE(testing::Message() << "grip " << c.grip << " by " << c.dx);
+        EXPECT_DOUBLE_EQ(p.Crop.PI_X1, c.x1);
+        EXPECT_DOUBLE_EQ(p.Crop.PI_X2, c.x2);
+        EXPECT_DOUBLE_EQ(sx, 10 + c.dsx);
+        EXPECT_DOUBLE_EQ(sw, c.sw);
+        EXPECT_DOUBLE_EQ(sh, 100);
+    }
+}
+
+// A move drag in crop mode pans the crop by scale × delta and leaves the frame; with two items selected
+// the frame moves. An unfitted crop (scale 0) never yields NaN.
+TEST(ViewPictures, MoveDragPansOrMoves)
+{
+    ViewFixture f;
+    GF_DaneItem& p = f.add(GF_TypOsoba, 0, 0, 100, 100);
+    p.Selected = true;
+    p.CropMode = true;
+    p.Crop.PI_ImgW = 400;
+    p.Crop.PI_ImgH = 400;
+    p.Crop.PI_Scale = 3;
+    p.Crop.PI_X1 = 50;
+    p.Crop.PI_X2 = 350;
+    p.Crop.PI_Y1 = 0;
+    p.Crop.PI_Y2 = 300;
+    p.CropStart = p.Crop;
+    f.view->DragMode = GFDragMove;
+    f.view->DragDeltaX = 10;
+    double sx = 0, sy = 0, sw = 100, sh = 100;
+    f.view->AdjustPhotoCrop(f.project.Dane.Elementy[0], sx, sy, sw, sh);
+    EXPECT_DOUBLE_EQ(f.project.Dane.Elementy[0].Crop.PI_X1, 80);
+    EXPECT_DOUBLE_EQ(sx, 0);
+
+    f.add(GF_TypTekst, 0, 0, 10, 10).Selected = true;
+    f.view->AdjustPhotoCrop(f.project.Dane.Elementy[0], sx, sy, sw, sh);
+    EXPECT_DOUBLE_EQ(sx, 10);
+
+    GF_DaneItem& q = f.project.Dane.Elementy[0];
+    q.Crop.PI_Scale = 0;
+    q.GripCode = 8;
+    f.view->DragMode = GFDragResize;
+    f.view->DragDeltaY = 5;
+    sx = sy = 0;
+    sw = sh = 100;
+    f.view->AdjustPhotoCrop(q, sx, sy, sw, sh);
+    EXPECT_TRUE(std::isfinite(sw) && std::isfinite(sh) && std::isfinite(q.Crop.PI_X2));
+    EXPECT_DOUBLE_EQ(sw, 110);
+    EXPECT_DOUBLE_EQ(sh, 105);
+}
