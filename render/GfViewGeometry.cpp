@@ -3,6 +3,7 @@
 #include "render/Gfviewunit.h"
 
 #include "model/Gfprojektunit.h"
+#include "model/ViewServices.h"
 #include "render/Gfwachlarzdraw.h"
 
 #include <QLoggingCategory>
@@ -65,6 +66,10 @@ void GFView::SetCanvas(bool fitPage, QImage* canvas, double width, double height
     if (PageWidth == 0 || PageHeight == 0)
         return;
     TargetCanvas = canvas;
+    // The program's view serves the model's hooks from the moment it has a surface (after static
+    // initialisation, before any edit).
+    if (this == &gView && !gViewServices.LoadItemImage)
+        InstallServices(gViewServices);
     ViewportWidth = std::max(0.0, width - 2 * Margin);
     ViewportHeight = std::max(0.0, height - 2 * Margin);
     if (fitPage)

@@ -66,13 +66,16 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
         item.Image.reset();
         return;
     }
+    // Without a working folder a copy would land in whatever the current directory is.
+    if (folder.isEmpty())
+        return;
     const QString source = sourcePath(item);
     if (!isBareFileName(item.ImgFileNameMD5)) {
         const bool png = QFileInfo(source).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
         item.ImgFileNameMD5
             = BezpiecznaNazwaPliku(NowyGuid()) + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
     }
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+    if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
     const QString working = workingPath(folder, item.ImgFileNameMD5);
     const bool exists = QFileInfo(working).isFile();

@@ -137,7 +137,8 @@ public:
     /// Clears anchors, scroll, zoom and the viewport, page-area and page-offset fields.
     void ResetView();
     /// Attaches the drawing surface of width × height pixels and recomputes the geometry; with fitPage
-    /// the zoom becomes the fit zoom. Nothing happens while the page size is 0.
+    /// the zoom becomes the fit zoom. Nothing happens while the page size is 0. The program's view (gView)
+    /// fills the model's hooks (gViewServices) on its first surface.
     void SetCanvas(bool fitPage, QImage* canvas, double width, double height);
     /// Keeps Zoom within [FitZoom, MaxZoom], the lower bound winning.
     void ClampZoom();
@@ -221,7 +222,8 @@ public:
 
     // ===== item pictures (GfViewPictures.cpp) =====
 
-    /// (Re)loads the picture of a person or picture item from its working copy in folder.
+    /// (Re)loads the picture of a person or picture item from its working copy in folder. Without a working
+    /// folder nothing is written and the item is left as it is.
     void LoadItemImage(GF_DaneItem& item, const QString& folder, bool force);
     /// Reads a picture by content, upright; its size in pixels (0 × 0 and null when unreadable).
     static GF_Obraz LoadImageFromFile(const QString& file, double& width, double& height);

@@ -333,3 +333,18 @@ TEST(ViewPictures, MoveDragPansOrMoves)
     EXPECT_DOUBLE_EQ(sw, 110);
     EXPECT_DOUBLE_EQ(sh, 105);
 }
+
+// Without a working folder nothing is written (not into the current directory) and the item keeps its
+// picture and size.
+TEST(ViewPictures, NoWorkingFolderWritesNothing)
+{
+    PictureFixture f;
+    ASSERT_TRUE(solid(90, 60, Qt::blue).save(f.source));
+    GF_DaneItem item = f.person(f.source, QStringLiteral("nowhere.jpg"), 30, 20);
+    item.Image = std::make_shared<QImage>(solid(3, 2, Qt::red));
+    f.view->LoadItemImage(item, QString(), true);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("nowhere.jpg")));
+    ASSERT_TRUE(item.Image);
+    EXPECT_EQ(item.Image->size(), QSize(3, 2));
+    EXPECT_DOUBLE_EQ(item.Width, 30);
+}
