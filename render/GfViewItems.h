@@ -1,0 +1,18 @@
+#pragma once
+// Shared pieces of the item renderers of the page view (persons, pictures, texts, lines, signs).
+
+#include "render/Gfviewunit.h"
+#include "render/PainterRules.h"
+
+/// The selection pen: red, 2 pixels, dashed.
+QPen SelectionPen();
+/// The insertion-point pen: yellow, 2 pixels.
+QPen MarkerPen();
+
+/// Draws a person or picture item as GFView::DrawPersonItem does, with `frameCode` in place of the
+/// style's FramePerson (persons) or Frame (pictures). The item's stored style is not changed. The
+/// painter's clip on entry (a sign's glyph) stays in force for the photo and is restored on return.
+void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frameCode);
+
+/// The frame code of a person (FramePerson) or picture (Frame) item.
+int PhotoFrameCode(const GF_DaneItem& item);

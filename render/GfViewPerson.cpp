@@ -1,0 +1,352 @@
+// Person and picture items on the page view: the photo cropped and clipped to its frame, the frame,
+// the caption box, the selection marks; and the frames of every item kind.
+
+#include "render/GfViewItems.h"
+
+#include "model/GfKadrowanie.h"
+#include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
+#include "render/GfRamki.h"
+#include "render/Gfwachlarzdraw.h"
+#include "render/Rotate.h"
+
+#include <QLinearGradient>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool FinitePositive(double v)
+{
+    return std::isfinite(v) && v > 0;
+}
+
+QColor Opaque(int colour)
+{
+    return GdiplusColor(colour, 255);
+}
+
+// A caption's lines (joined by CR LF, or a lone LF or CR).
+QStringList CaptionLines(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+// The measured size of a multi-line caption: the widest line by the lines' total height.
+QSizeF MeasureCaption(const QFont& font, const QStringList& lines)
+{
+    double width = 0;
+    double height = 0;
+    for (const QString& line : lines) {
+        const QSizeF s = PainterRules::MeasureText(font, line);
+        width = std::max(width, s.width());
+        height += s.height();
+    }
+    return QSizeF(width, height);
+}
+
+// Draws a caption's lines centred both ways in a box.
+void DrawCaptionText(
+    QPainter& painter, const QRectF& box, const QFont& font, const QStringList& lines, const QColor& colour)
+{
+    const QSizeF size = MeasureCaption(font, lines);
+    double y = box.y() + (box.height() - size.height()) / 2;
+    for (const QString& line : lines) {
+        const QSizeF s = PainterRules::MeasureText(font, line);
+        PainterRules::DrawTextTop(
+            painter, QPointF(box.x() + (box.width() - s.width()) / 2, y), line, font, colour);
+        y += s.height();
+    }
+}
+
+} // namespace
+
+// ===== shared pieces =====
+
+QPen SelectionPen()
+{
+    return PainterRules::MakePen(PainterRules::ArgbColor(255, 255, 0, 0), 2, PainterRules::DashStyle::Dash);
+}
+
+QPen MarkerPen()
+{
+    return PainterRules::MakePen(PainterRules::ArgbColor(255, 255, 255, 0), 2);
+}
+
+int PhotoFrameCode(const GF_DaneItem& item)
+{
+    return item.TypeItem == GF_TypObraz ? item.Style.Frame : item.Style.FramePerson;
+}
+
+// ===== outline builders with the view's signature =====
+
+void BuildFrameOutlineB(double mm, const GF_ParametryGraficzneGrupy&, int kind, double x, double y, double w,
+    double h, SVGSegentList& out, bool outer, int& scallopCountX, int& scallopCountY)
+{
+    GFScallopCounts counts { scallopCountX, scallopCountY };
+    out = PhotoFrameOutline(kind, x, y, w, h, mm, counts, outer);
+    scallopCountX = counts.X;
+    scallopCountY = counts.Y;
+}
+
+void BuildFrameOutlineA(double mm, const GF_ParametryGraficzneGrupy& style, int kind, double x, double y,
+    double w, double h, SVGSegentList& out, bool)
+{
+    out = TextFrameOutline(kind, x, y, w, h, mm, style.FrameLineCurve, style.FrameLineDown);
+}
+
+int AlphaFromTransparency(const GF_ParametryGraficzneGrupy& style)
+{
+    return VisibilityAlpha(style.SignatureFrameTransparancy);
+}
+
+void DrawCaptionBoxShape(int kind, QPainter& painter, double x, double y, double w, double h, double r,
+    int fillColour, int borderColour, int alpha)
+{
+    const QPainterPath path = CaptionBoxPath(kind, x, y, w, h, r);
+    if (path.isEmpty())
+        return;
+    painter.save();
+    painter.fillPath(path, GdiplusColor(fillColour, alpha));
+    painter.strokePath(path, PainterRules::MakePen(Opaque(borderColour), 1));
+    painter.restore();
+}
+
+// ===== frames =====
+
+void GFView::BuildFramePath(const GF_ParametryGraficzneGrupy& style, bool isText, QPainterPath& path,
+    double x, double y, double w, double h, int kind, bool outer)
+{
+    const double mm = FrameMillimetre(Zoom);
+    SVGSegentList points;
+    if (isText)
+        BuildFrameOutlineA(mm, style, kind, x, y, w, h, points, outer);
+    else
+        BuildFrameOutlineB(mm, style, kind, x, y, w, h, points, outer, ScallopCountX, ScallopCountY);
+    const QPainterPath outline = OutlinePath(points);
+    if (!outline.isEmpty())
+        path.addPath(outline);
+}
+
+void GFView::FillFrameArea(QPainter& painter, double x, double y, double w, double h,
+    const QPainterPath* path, int fillKind, int colour1, int colour2, int alpha)
+{
+    QPainterPath area;
+    if (path)
+        area = *path;
+    else
+        area.addRect(QRectF(x, y, w, h));
+    if (fillKind == 1) {
+        painter.fillPath(area, GdiplusColor(colour1, alpha));
+        return;
+    }
+    if (fillKind < 2 || fillKind > 5)
+        return;
+    const QLineF line = FrameGradientLine(fillKind, QRectF(x, y, w, h));
+    if (line.length() <= 0 || !std::isfinite(line.length())) {
+        painter.fillPath(area, GdiplusColor(colour1, alpha));
+        return;
+    }
+    QLinearGradient gradient(line.p1(), line.p2());
+    gradient.setColorAt(0, GdiplusColor(colour1, alpha));
+    gradient.setColorAt(1, GdiplusColor(colour2, alpha));
+    painter.fillPath(area, gradient);
+}
+
+void GFView::DrawItemFrame(
+    QPainter& painter, double x, double y, double w, double h, const GF_DaneItem& item, int kind)
+{
+    const GF_ParametryGraficzneGrupy& style = item.Style;
+    const bool isText = item.TypeItem == GF_TypTekst;
+    const int alpha = VisibilityAlpha(style.FrameColorTransparent);
+    const double lw = OrigToDraw(GF_WachlarzDraw::CmToPt(style.FrameBorderOutShow ? 0.06 : 0.04));
+
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+
+    if (isText && kind >= 12) {
+        const double u = FrameMillimetre(Zoom);
+        const GFTextLineFrame frame = TextLineFrame(kind, x, y, w, h, u);
+        if (style.FrameColorTloType >= 1)
+            FillFrameArea(painter, frame.Fill.x(), frame.Fill.y(), frame.Fill.width(), frame.Fill.height(),
+                nullptr, style.FrameColorTloType, style.FrameColorBack1, style.FrameColorBack2, alpha);
+        painter.setPen(PainterRules::MakePen(Opaque(style.FrameBorderIn), frame.PenWidth));
+        for (const QLineF& line : frame.InnerLines)
+            painter.drawLine(line);
+        painter.setPen(PainterRules::MakePen(Opaque(style.FrameBorderOut), frame.PenWidth));
+        for (const QLineF& line : frame.OuterLines)
+            painter.drawLine(line);
+        painter.restore();
+        return;
+    }
+
+    // The shape of the frame on a rectangle: rectangle, ellipse or outline.
+    const auto shape = [&](const QRectF& r, bool outer) {
+        QPainterPath path;
+        if (!isText && kind == 0)
+            path.addRect(r);
+        else if (!isText && kind == 1)
+            path.addEllipse(r);
+        else
+            BuildFramePath(style, isText, path, r.x(), r.y(), r.width(), r.height(), kind, outer);
+        return path;
+    };
+    if ((isText && (kind < 1 || kind > 11)) || (!isText && kind < 0)) {
+        painter.restore();
+        return;
+    }
+
+    const QRectF rect(x, y, w, h);
+    const QPainterPath inner = shape(rect, false);
+    if (isText && style.FrameColorTloType == 1)
+        painter.fillPath(inner, GdiplusColor(style.FrameColorBack1, alpha));
+    else if (isText && style.FrameColorTloType >= 2 && style.FrameColorTloType <= 5)
+        FillFrameArea(painter, x - h, y - h, w + 2 * h, h + 2 * h, &inner, style.FrameColorTloType,
+            style.FrameColorBack1, style.FrameColorBack2, alpha);
+    painter.strokePath(inner, PainterRules::MakePen(Opaque(style.FrameBorderIn), lw));
+
+    if (style.FrameBorderOutShow && !inner.isEmpty()) {
+        painter.strokePath(shape(rect.adjusted(-lw, -lw, lw, lw), true),
+            PainterRules::MakePen(Opaque(style.FrameBorderOut), lw));
+        painter.strokePath(shape(rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2), true),
+            PainterRules::MakePen(Opaque(style.FrameColor), lw));
+    }
+    painter.restore();
+}
+
+// ===== persons and pictures =====
+
+void GFView::DrawPersonItem(QPainter& painter, GF_DaneItem& item)
+{
+    DrawPhotoItem(*this, painter, item, PhotoFrameCode(item));
+}
+
+void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frameCode)
+{
+    const double d1 = view.OrigToDraw(GF_WachlarzDraw::MmToPt(2.2));
+    const double d2 = view.OrigToDraw(GF_WachlarzDraw::MmToPt(1));
+
+    double sx = view.OrigToDraw(item.X - view.ScrollX);
+    double sy = view.OrigToDraw(item.Y - view.ScrollY);
+    double sw = view.OrigToDraw(item.Width);
+    double sh = view.OrigToDraw(item.Height);
+
+    const QImage* image = item.Image && !item.Image->isNull() ? item.Image.get() : nullptr;
+    if (image) {
+        item.Crop.PI_ImgW = image->width();
+        item.Crop.PI_ImgH = image->height();
+        DopasujKadr(item.Crop, item.Width, item.Height);
+    } else {
+        item.Crop.PI_ImgW = -1;
+        item.Crop.PI_ImgH = -1;
+    }
+    view.AdjustPhotoCrop(item, sx, sy, sw, sh);
+    view.ApplyAutoPlacement(item, sx, sy, view.DrawToOrig(sw), view.DrawToOrig(sh));
+
+    QRectF R(sx, sy, sw, sh);
+    if (item.Align == 1)
+        R.translate(-sw / 2, 0);
+    else if (item.Align == 2)
+        R.translate(-sw, 0);
+    const QRectF marker(sx - 5, sy - 5, 10, 10);
+    const GF_ParametryGraficzneGrupy& style = item.Style;
+    const GF_KadrZdjecia& crop = item.Crop;
+
+    if (image || PictureTloShow) {
+        painter.save(); // keeps the clip the caller set (a sign's glyph)
+        const QRectF P = frameCode == 8 ? R.adjusted(-d2, -d2, d2, d2) : R;
+
+        if (image && TrybKadrowania(item) && FinitePositive(crop.PI_Scale)
+            && FinitePositive(crop.PI_ScaleInner)) {
+            // The whole picture around the frame, placed so that the framed part stays where it is.
+            const double S = crop.PI_Scale;
+            const double left = P.x() - (crop.PI_X1 > 0 ? view.OrigToDraw(crop.PI_X1 / S) : 0);
+            const double top = P.y() - (crop.PI_Y1 > 0 ? view.OrigToDraw(crop.PI_Y1 / S) : 0);
+            const QRectF whole(left, top, view.OrigToDraw(crop.PI_ImgW / S * crop.PI_ScaleInner),
+                view.OrigToDraw(crop.PI_ImgH / S * crop.PI_ScaleInner));
+            painter.drawImage(whole, *image, QRectF(0, 0, crop.PI_ImgW, crop.PI_ImgH));
+        }
+
+        QPainterPath clip;
+        bool clipped = false;
+        if (frameCode == 2) {
+            clip.addEllipse(R);
+            clipped = true;
+        } else if (frameCode >= 3) {
+            view.BuildFramePath(
+                style, false, clip, R.x(), R.y(), R.width(), R.height(), frameCode - 1, false);
+            clipped = true;
+        }
+        if (clipped)
+            painter.setClipPath(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+
+        if (image) {
+            const double k = crop.PI_ScaleInner;
+            if (FinitePositive(k) && crop.SzerokoscKadru() > 0 && crop.WysokoscKadru() > 0) {
+                const QRectF source(
+                    crop.PI_X1 / k, crop.PI_Y1 / k, crop.SzerokoscKadru() / k, crop.WysokoscKadru() / k);
+                painter.drawImage(P, *image, source);
+            }
+        } else {
+            painter.fillRect(P, GdiplusColor(PictureTloColor, VisibilityAlpha(PictureTloTransparent)));
+        }
+        painter.restore();
+    }
+
+    if (item.Selected) {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(SelectionPen());
+        painter.drawRect(R.adjusted(2, 2, -2, -2));
+        if (image) {
+            painter.setPen(MarkerPen());
+            painter.drawRect(marker);
+        }
+        painter.restore();
+    }
+
+    if (frameCode != 0)
+        view.DrawItemFrame(painter, R.x(), R.y(), R.width(), R.height(), item, frameCode - 1);
+
+    item.HasCaptionBox = false;
+    const GF_WachlarzProjekt& project = view.CurrentProject();
+    if (item.TypeItem != GF_TypOsoba || !project.ShowCaptions)
+        return;
+    const QString text = TekstOpisu(item, project);
+    if (text.isEmpty())
+        return;
+
+    const QFont font
+        = PainterRules::MakeFont(style.SignatureFrameFontName, view.OrigToDraw(style.SignatureFrameFontSize));
+    const QStringList lines = CaptionLines(text);
+    const QSizeF measured = MeasureCaption(font, lines);
+    const QRectF box = CaptionBoxRect(
+        R, measured, d1, view.OrigToDraw(GF_WachlarzDraw::CmToPt(0.3)), style.SignatureFrameAlign);
+    const int alpha = AlphaFromTransparency(style);
+
+    painter.save();
+    if (style.SignatureFrameType == 1) {
+        painter.fillRect(box, GdiplusColor(style.SignatureFrameFill, alpha));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(PainterRules::MakePen(Opaque(style.SignatureFrameBorder), 1));
+        painter.drawRect(box);
+    } else if (style.SignatureFrameType >= 2 && style.SignatureFrameType <= 4) {
+        DrawCaptionBoxShape(style.SignatureFrameType, painter, box.x(), box.y(), box.width(), box.height(),
+            d1, style.SignatureFrameFill, style.SignatureFrameBorder, alpha);
+    }
+    DrawCaptionText(painter, box, font, lines, Opaque(style.SignatureFrameFontColor));
+    if (item.Selected) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(SelectionPen());
+        painter.drawRect(box);
+    }
+    painter.restore();
+
+    item.HasCaptionBox = true;
+    item.CaptionBox = box;
+}

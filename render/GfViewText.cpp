@@ -1,0 +1,286 @@
+// Text, line and sign items on the page view.
+
+#include "render/GfViewItems.h"
+
+#include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
+#include "render/GfRamki.h"
+#include "render/GfStrzalki.h"
+#include "render/Gfwachlarzdraw.h"
+#include "render/Rotate.h"
+#include "render/TextHTML.h"
+
+#include <QLinearGradient>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool Dragging(const GFView& view, const GF_DaneItem& item, int mode)
+{
+    return item.Selected && view.ButtonDown && view.DragMode == mode;
+}
+
+// A yellow square of the given side centred on a point.
+void DrawMarker(QPainter& painter, double x, double y, double side)
+{
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(MarkerPen());
+    painter.drawRect(QRectF(x - side / 2, y - side / 2, side, side));
+    painter.restore();
+}
+
+double Truncated(double v)
+{
+    return std::isfinite(v) ? std::trunc(v) : 0.0;
+}
+
+} // namespace
+
+// ===== arrow geometry with the view's signature =====
+
+GFArrowGeometry ComputeArrowGeometry(
+    bool shortHeads, float w, float x1, float y1, float x2, float y2, const GF_ParametryLinii& lineStyle)
+{
+    return ArrowOutline(shortHeads, w, x1, y1, x2, y2, lineStyle);
+}
+
+void ComputeArrowPoints(GFView& view, bool shortHeads, float w, float x1, float y1, float x2, float y2,
+    const GF_ParametryLinii& lineStyle)
+{
+    const GFArrowGeometry g = ArrowOutline(shortHeads, w, x1, y1, x2, y2, lineStyle);
+    view.ArrowPoints = g.Points;
+    view.ArrowStartInset = g.StartInset;
+    view.ArrowEndInset = g.EndInset;
+}
+
+// ===== texts =====
+
+void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
+{
+    double fs = OrigToDraw(item.TextSize);
+    item.DragTextSize = item.TextSize;
+    if (Dragging(*this, item, GFDragResize)) {
+        fs = std::max(10.0, fs + OrigToDraw(DragDeltaY * 0.5));
+        item.DragTextSize = int(Truncated(DrawToOrig(fs)));
+    }
+
+    double sx = OrigToDraw(item.X - ScrollX);
+    double sy = OrigToDraw(item.Y - ScrollY);
+
+    // The four faces of the text and each run measured in its face; line sums truncated as they grow.
+    const QFont faces[4] = { PainterRules::MakeFont(item.TextFont, fs, false, false),
+        PainterRules::MakeFont(item.TextFont, fs, true, false),
+        PainterRules::MakeFont(item.TextFont, fs, false, true),
+        PainterRules::MakeFont(item.TextFont, fs, true, true) };
+    const auto face
+        = [&](const TextFragment& f) -> const QFont& { return faces[(f.Bold ? 1 : 0) + (f.Italic ? 2 : 0)]; };
+    TextHTML text;
+    ParseTextHtml(text, item.TextD);
+    for (TextLine& line : text.Lines) {
+        line.Width = 0;
+        line.Height = 0;
+        for (TextFragment& f : line.Fragments) {
+            const QSizeF size = PainterRules::MeasureText(face(f), UnescapeHtml(f.Text));
+            f.Width = std::isfinite(size.width()) ? size.width() : 0;
+            f.Height = std::isfinite(size.height()) ? size.height() : 0;
+            line.Width = Truncated(line.Width + f.Width);
+            line.Height = std::max(line.Height, Truncated(f.Height));
+        }
+        if (line.Fragments.isEmpty())
+            line.Height = Truncated(PainterRules::MeasureText(faces[0], QString()).height());
+    }
+    const double textWidth = TextWidth(text);
+    const double textHeight = TextHeight(text);
+    item.Width = DrawToOrig(textWidth);
+    item.Height = DrawToOrig(textHeight);
+
+    if (Dragging(*this, item, GFDragMove)) {
+        sx += OrigToDraw(DragDeltaX);
+        sy += OrigToDraw(DragDeltaY);
+    }
+    ApplyAutoPlacement(item, sx, sy, item.Width, item.Height);
+
+    if (item.Selected)
+        DrawMarker(painter, sx, sy, OrigToDraw(20));
+
+    QRectF block(sx, sy, OrigToDraw(item.Width), OrigToDraw(item.Height));
+    if (item.Align == 1)
+        block.translate(-block.width() / 2, 0);
+    else if (item.Align == 2)
+        block.translate(-block.width(), 0);
+    if (!draw)
+        return;
+
+    if (item.Style.FrameText > 0)
+        DrawItemFrame(
+            painter, block.x(), block.y(), block.width(), block.height(), item, item.Style.FrameText);
+    if (item.Selected) {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(SelectionPen());
+        painter.drawRect(block);
+        painter.restore();
+    }
+
+    const QColor colour = GdiplusColor(item.TextColor, 255);
+    const QColor shadow = GdiplusColor(item.TextShadowColor, 255);
+    double y = block.y();
+    for (const TextLine& line : text.Lines) {
+        double x = block.x();
+        if (item.TextAlign == 1)
+            x += (textWidth - line.Width) / 2;
+        else if (item.TextAlign == 2)
+            x += textWidth - line.Width;
+        for (const TextFragment& f : line.Fragments) {
+            const QString shown = UnescapeHtml(f.Text);
+            if (item.TextShadow)
+                PainterRules::DrawTextTop(painter, QPointF(x + 2, y + 2), shown, face(f), shadow);
+            PainterRules::DrawTextTop(painter, QPointF(x, y), shown, face(f), colour);
+            x += f.Width;
+        }
+        y += line.Height;
+    }
+}
+
+// ===== lines =====
+
+void GFView::DrawLineItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine)
+{
+    const float w = float(OrigToDraw(GF_WachlarzDraw::MmToPt(item.LineParams.LineWidth)));
+    double x1 = OrigToDraw(item.X - ScrollX), y1 = OrigToDraw(item.Y - ScrollY);
+    double x2 = OrigToDraw(item.XTO - ScrollX), y2 = OrigToDraw(item.YTO - ScrollY);
+    if (Dragging(*this, item, GFDragMove)) {
+        const double dx = OrigToDraw(DragDeltaX), dy = OrigToDraw(DragDeltaY);
+        if (item.HitPart == 1 || item.HitPart == 3 || moveWholeLine) {
+            x1 += dx;
+            y1 += dy;
+        }
+        if (item.HitPart == 2 || item.HitPart == 3 || moveWholeLine) {
+            x2 += dx;
+            y2 += dy;
+        }
+    }
+    if (item.Selected) {
+        DrawMarker(painter, x1, y1, OrigToDraw(20));
+        DrawMarker(painter, x2, y2, OrigToDraw(20));
+    }
+    DrawLineShape(painter, w, float(x1), float(y1), float(x2), float(y2), item.LineParams);
+}
+
+void GFView::DrawLineShape(
+    QPainter& painter, float w, float x1, float y1, float x2, float y2, const GF_ParametryLinii& lineStyle)
+{
+    ComputeArrowPoints(*this, false, w, x1, y1, x2, y2, lineStyle);
+    const int alpha = VisibilityAlpha(lineStyle.LineTransparancy);
+    const QColor colour = GdiplusColor(lineStyle.LineColor, alpha);
+    QPolygonF outline;
+    for (const QPointF& p : ArrowPoints)
+        outline << p;
+
+    painter.save();
+    if (lineStyle.LineBrushStyle == 1) {
+        const QRect area = ArrowGradientRect(w, x1, y1, x2, y2);
+        int from = lineStyle.LineBrushFrom, to = lineStyle.LineBrushTo;
+        if (y2 < y1)
+            std::swap(from, to);
+        QLinearGradient gradient(
+            area.left(), area.top(), area.left(), area.top() + std::max(1, area.height()));
+        gradient.setColorAt(0, GdiplusColor(from, alpha));
+        gradient.setColorAt(1, GdiplusColor(to, alpha));
+        painter.setBrush(gradient);
+        painter.setPen(PainterRules::MakePen(colour, 1));
+        painter.drawPolygon(outline);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        const auto& P = ArrowPoints;
+        if (lineStyle.LineBegin)
+            painter.drawPolygon(QPolygonF({ P[9], P[0], P[1] }));
+        if (lineStyle.LineEnd)
+            painter.drawPolygon(QPolygonF({ P[4], P[5], P[6] }));
+        const auto dash = lineStyle.LineStyle == 1 ? PainterRules::DashStyle::Dash
+            : lineStyle.LineStyle == 2             ? PainterRules::DashStyle::Dot
+                                                   : PainterRules::DashStyle::Solid;
+        painter.setPen(PainterRules::MakePen(colour, w, dash));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLine(LineShaft(
+            GFArrowGeometry { ArrowPoints, ArrowStartInset, ArrowEndInset }, x1, y1, x2, y2, lineStyle));
+    }
+    painter.restore();
+}
+
+// ===== signs =====
+
+void GFView::DrawSignItem(QPainter& painter, GF_DaneItem& item)
+{
+    const QPen red = SelectionPen();
+    const QPen green
+        = PainterRules::MakePen(PainterRules::ArgbColor(255, 0, 128, 0), 2, PainterRules::DashStyle::Dash);
+
+    double px = item.X, py = item.Y;
+    if (Dragging(*this, item, GFDragMove)) {
+        px += DragDeltaX;
+        py += DragDeltaY;
+    }
+    double kx = item.CharScalaX, ky = item.CharScalaY;
+    if (Dragging(*this, item, GFDragResize)) {
+        const QPointF k = SignDragScales(item.GlyphShape, kx, ky, DragDeltaX, DragDeltaY);
+        kx = k.x();
+        ky = k.y();
+        item.DragCharScalaX = kx;
+        item.DragCharScalaY = ky;
+    }
+    const QPainterPath glyph = SignGlyphPath(item.GlyphShape, kx, ky, px, py, ScrollX, ScrollY, Zoom);
+
+    // The linked persons and pictures, clipped to the glyph; each draws with a box frame in place of a
+    // shaped one, without the style being changed.
+    GF_Dane& list = CurrentProject().Dane;
+    std::vector<size_t> linked;
+    if (item.ClipID != -1)
+        for (size_t i = 0; i < list.Elementy.size(); ++i) {
+            const GF_DaneItem& other = list.Elementy[i];
+            if (other.ClipItemID == item.ClipID && &other != &item
+                && (other.TypeItem == GF_TypOsoba || other.TypeItem == GF_TypObraz))
+                linked.push_back(i);
+        }
+    painter.save();
+    painter.setClipPath(glyph, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    for (size_t i : linked) {
+        GF_DaneItem& other = list.Elementy[i];
+        const int frame = std::min(PhotoFrameCode(other), 1);
+        painter.save();
+        if (other.Selected)
+            painter.setClipping(false); // seen whole while it is edited
+        DrawPhotoItem(*this, painter, other, frame);
+        painter.restore();
+    }
+    painter.restore();
+
+    if (item.Style.SignatureFrameType == 1)
+        painter.fillPath(glyph,
+            GdiplusColor(
+                item.Style.SignatureFrameFill, VisibilityAlpha(item.Style.SignatureFrameTransparancy)));
+    if (item.Style.FramePerson == 1)
+        painter.strokePath(glyph,
+            PainterRules::MakePen(GdiplusColor(item.Style.FrameColor, 255),
+                OrigToDraw(GF_WachlarzDraw::MmToPt(item.Style.FrameSize))));
+
+    if (item.Selected && item.ClipID > 0) {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(red);
+        painter.drawRect(QRectF(OrigToDraw(px - ScrollX), OrigToDraw(py - ScrollY),
+            OrigToDraw(item.GlyphShape.MaxX * kx), OrigToDraw(item.GlyphShape.MaxY * ky)));
+        painter.setPen(green);
+        for (size_t i : linked) {
+            const GF_DaneItem& other = list.Elementy[i];
+            painter.drawRect(QRectF(OrigToDraw(other.X - ScrollX), OrigToDraw(other.Y - ScrollY),
+                OrigToDraw(other.Width), OrigToDraw(other.Height)));
+        }
+        painter.restore();
+    }
+}
