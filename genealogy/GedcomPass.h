@@ -28,18 +28,22 @@ void PrzebiegRekordowGedcom(_Gedcom& g, QStringView slowo, std::vector<Rekord>& 
     Linia linia, Zamknij zamknij, Blad blad)
 {
     // Only the level-0 lines are visited to find the records; a record's lines run to the next one.
-    const std::vector<int>& naglowki = g.Naglowki();
+    const std::vector<_Gedcom::Naglowek>& naglowki = g.Naglowki();
+    const quint64 kod = KodZnacznikaGedcom(slowo);
+    auto otwiera = [&](const _Gedcom::Naglowek& h) {
+        return kod ? h.KodWartosci == kod : g.Wartosc(h.Linia) == slowo;
+    };
     size_t rekordy = 0;
-    for (int h : naglowki)
-        if (g.Wartosc(h) == slowo)
+    for (const auto& h : naglowki)
+        if (otwiera(h))
             ++rekordy;
     wynik.reserve(wynik.size() + rekordy);
     const int n = g.LiczbaLinii();
     for (size_t k = 0; k < naglowki.size(); ++k) {
-        const int i = naglowki[k];
-        if (g.Wartosc(i) != slowo)
+        if (!otwiera(naglowki[k]))
             continue;
-        const int koniec = k + 1 < naglowki.size() ? naglowki[k + 1] : n;
+        const int i = naglowki[k].Linia;
+        const int koniec = k + 1 < naglowki.size() ? naglowki[k + 1].Linia : n;
         // The record is built in place and taken back when it fails.
         Rekord& r = wynik.emplace_back();
         r.Xref = g.Znacznik(i).toString();

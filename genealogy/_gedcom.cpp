@@ -212,7 +212,7 @@ void _Gedcom::WczytajBajtyGedcom(const QByteArray& bajty)
     for (int i = 0; i < int(Linie.size()); ++i) {
         PodzielLinie(Linie[size_t(i)]);
         if (Linie[size_t(i)].Poziom == 0)
-            IndeksyNaglowkow.push_back(i);
+            IndeksyNaglowkow.push_back({ i, KodZnacznikaGedcom(Wartosc(i)) });
     }
 }
 

@@ -117,15 +117,20 @@ public:
     int Poziom(int i) const { return Linie[i].Poziom; }
     quint64 Kod(int i) const { return Linie[i].Kod; }
     int NumerWiersza(int i) const { return Linie[i].Wiersz; }
-    /// Indexes of the level-0 lines, in file order.
-    const std::vector<int>& Naglowki() const { return IndeksyNaglowkow; }
+    /// A level-0 line: its index and its value packed like a tag (the record word).
+    struct Naglowek {
+        int Linia;
+        quint64 KodWartosci;
+    };
+    /// The level-0 lines, in file order.
+    const std::vector<Naglowek>& Naglowki() const { return IndeksyNaglowkow; }
     /// The level of line i where depths are compared; a level that is no integer breaks the record.
     int PoziomPorownywany(int i) const;
 
 private:
     QString Tekst; // the kept lines, one after another
     std::vector<_gedcom_linia> Linie;
-    std::vector<int> IndeksyNaglowkow;
+    std::vector<Naglowek> IndeksyNaglowkow;
     // Records by reference: open addressing over record positions, the first record of a
     // reference winning; no allocation per record.
     class IndeksOdwolan {
