@@ -156,3 +156,40 @@ TEST(FramesOnScreen, FaintCaptionFill)
     const QRectF box = item.CaptionBox;
     EXPECT_EQ(canvas.pixelColor(int(box.x() + 3), int(box.y() + 3)).red(), 255 - 12);
 }
+
+// Without a picture the frame is filled with the placeholder colour at its visibility, unless the setting
+// is off; a frame code beyond the outlines draws neither photo nor frame.
+TEST(FramesOnScreen, PlaceholderAndUnknownFrames)
+{
+    struct Row {
+        bool withPicture;
+        bool placeholder;
+        int framePerson;
+        QColor centre;
+    };
+    // Pale beige (248, 242, 220) at alpha 127 over white.
+    const QColor beige(252, 249, 238);
+    const Row rows[] = { { false, true, 1, beige }, { false, false, 1, Qt::white },
+        { false, true, 9, Qt::white }, { true, true, 9, Qt::white }, { true, true, 1, kPhoto } };
+    const bool saved = PictureTloShow;
+    for (const Row& r : rows) {
+        PictureTloShow = r.placeholder;
+        viewtest::ViewFixture f;
+        f.project.ShowCaptions = false;
+        GF_DaneItem& item = AddPhotoPerson(f, r.framePerson, 20, 20, 100, 100);
+        if (!r.withPicture)
+            item.Image.reset();
+        QImage canvas = PainterRules::NewCanvas(200, 200);
+        {
+            QPainter painter(&canvas);
+            f.view->DrawPersonItem(painter, item);
+        }
+        const QColor c = canvas.pixelColor(70, 70);
+        EXPECT_LE(std::abs(c.red() - r.centre.red()) + std::abs(c.green() - r.centre.green())
+                + std::abs(c.blue() - r.centre.blue()),
+            6)
+            << r.withPicture << r.placeholder << r.framePerson << " " << c.name().toStdString();
+        EXPECT_EQ(canvas.pixelColor(20, 70) == QColor(Qt::white), r.framePerson == 9);
+    }
+    PictureTloShow = saved;
+}

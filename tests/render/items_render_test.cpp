@@ -245,3 +245,68 @@ TEST(ItemsOnScreen, SignWithoutExtentResizes)
     EXPECT_EQ(sign.DragCharScalaX, 0.5);
     EXPECT_EQ(sign.DragCharScalaY, 0.5);
 }
+
+// A resize drag of 40 page units down at zoom 1 raises a text's size by 20; upwards it stops at 10 pixels.
+TEST(ItemsOnScreen, TextResizeDrag)
+{
+    const std::pair<double, int> rows[] = { { 40, 44 }, { -100, 10 }, { 0, 24 } };
+    for (auto [delta, size] : rows) {
+        viewtest::ViewFixture f;
+        GF_DaneItem& text = AddText(f, QStringLiteral("Abc"), false);
+        text.TextSize = 24;
+        text.Selected = true;
+        f.view->ButtonDown = true;
+        f.view->DragMode = GFDragResize;
+        f.view->DragDeltaY = delta;
+        QImage canvas = PainterRules::NewCanvas(100, 100);
+        QPainter painter(&canvas);
+        f.view->DrawTextItem(painter, text, false);
+        EXPECT_EQ(text.DragTextSize, size) << delta;
+        EXPECT_EQ(text.TextSize, 24);
+    }
+}
+
+// A move drag of a selected line moves the end its square was grabbed by, or the whole line.
+TEST(ItemsOnScreen, LineMoveDragByPart)
+{
+    struct Row {
+        int hitPart;
+        bool whole;
+        QPointF start, end;
+    };
+    const Row rows[] = { { 1, false, { 30, 25 }, { 100, 100 } }, { 2, false, { 20, 20 }, { 110, 105 } },
+        { 3, false, { 30, 25 }, { 110, 105 } }, { 2, true, { 30, 25 }, { 110, 105 } } };
+    for (const Row& r : rows) {
+        viewtest::ViewFixture f;
+        GF_DaneItem& line = f.add(GF_TypLinia, 20, 20, 0, 0);
+        line.XTO = 100;
+        line.YTO = 100;
+        line.Selected = true;
+        line.HitPart = r.hitPart;
+        f.view->ButtonDown = true;
+        f.view->DragMode = GFDragMove;
+        f.view->DragDeltaX = 10;
+        f.view->DragDeltaY = 5;
+        QImage canvas = PainterRules::NewCanvas(200, 200);
+        QPainter painter(&canvas);
+        f.view->DrawLineItem(painter, line, r.whole);
+        EXPECT_NEAR(f.view->ArrowPoints[0].x(), r.start.x(), 0.01) << r.hitPart;
+        EXPECT_NEAR(f.view->ArrowPoints[0].y(), r.start.y(), 0.01) << r.hitPart;
+        EXPECT_NEAR(f.view->ArrowPoints[5].x(), r.end.x(), 0.01) << r.hitPart;
+        EXPECT_NEAR(f.view->ArrowPoints[5].y(), r.end.y(), 0.01) << r.hitPart;
+        EXPECT_EQ(line.X, 20); // nothing is stored while the drag runs
+    }
+}
+
+// A sign that has no clip region yet (ClipID -1) does not take over the page's top-level photos.
+TEST(ItemsOnScreen, SignWithoutClipRegionLinksNothing)
+{
+    viewtest::ViewFixture f;
+    GF_DaneItem& photo = f.add(GF_TypObraz, 10, 10, 80, 80);
+    photo.Style.Frame = 3;
+    GF_DaneItem& sign = f.add(GF_TypZnak, 0, 0, 0, 0);
+    sign.ClipID = -1;
+    const QImage image = Render(f, sign, 120, 120);
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::white));
+    EXPECT_EQ(f.project.Dane.Elementy[0].Style.Frame, 3);
+}
