@@ -246,8 +246,8 @@ GFTloSVG* MotywDoRysowania(GFTlaSVG& catalog, GFTloSVG* current, const GF_Tlo& b
         const QString name = GF_WachlarzDraw::GetThemeName(background, true);
         return name.isEmpty() ? nullptr : catalog.FindTheme(name);
     }
-    if (current && current->Name == background.Theme)
-        return current;
+    // The page looks its theme up by name every time (a short list): a theme left over from a preview
+    // or a tile never shows on the page, and a pointer kept across a catalog reload is never used.
     return background.Theme.isEmpty() ? nullptr : catalog.FindTheme(background.Theme);
 }
 

@@ -114,8 +114,8 @@ bool RysujNarozniki(QPainter& painter, const GF_Narozniki& corners, const GFUkla
 
 // --- vector theme ---
 
-/// The theme a drawing shows. The page (preview false) shows the applied `Theme`: `current` when it
-/// has that name, else the catalog's entry. Previews (preview true) keep `current` when set (the theme
+/// The theme a drawing shows. The page (preview false) shows the catalog's entry of the applied
+/// `Theme`, whatever `current` holds. Previews (preview true) keep `current` when set (the theme
 /// chooser sets it per tile), else take the catalog's entry of `ThemePending`, or of `Theme` while
 /// nothing is pending. Null when the name is empty or not in the catalog.
 GFTloSVG* MotywDoRysowania(GFTlaSVG& catalog, GFTloSVG* current, const GF_Tlo& background, bool preview);
