@@ -17,14 +17,16 @@ namespace {
 // A GEDCOM file of `osoby` persons in `rodziny` families: Polish names, dates, places, photo objects.
 QByteArray generujGedcom(int osoby, int rodziny)
 {
-    static const char* const imionaM[] = { "Łukasz", "Józef", "Stanisław", "Wojciech", "Grzegorz", "Przemysław" };
-    static const char* const imionaK[] = { "Małgorzata", "Jadwiga", "Bożena", "Żaneta", "Urszula", "Agnieszka" };
-    static const char* const nazwiska[] = { "Wiśniewsk", "Dąbrowsk", "Kamińsk", "Woźniak", "Zieliński", "Szymańsk",
-        "Kołodziej", "Żółkiewsk" };
-    static const char* const miejsca[] = { "Łódź", "Kraków", "Gdańsk", "Poznań", "Białystok", "Zielona Góra",
-        "Świętochłowice", "Żyrardów" };
-    static const char* const miesiace[] = { "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT",
-        "NOV", "DEC" };
+    static const char* const imionaM[]
+        = { "Łukasz", "Józef", "Stanisław", "Wojciech", "Grzegorz", "Przemysław" };
+    static const char* const imionaK[]
+        = { "Małgorzata", "Jadwiga", "Bożena", "Żaneta", "Urszula", "Agnieszka" };
+    static const char* const nazwiska[] = { "Wiśniewsk", "Dąbrowsk", "Kamińsk", "Woźniak", "Zieliński",
+        "Szymańsk", "Kołodziej", "Żółkiewsk" };
+    static const char* const miejsca[]
+        = { "Łódź", "Kraków", "Gdańsk", "Poznań", "Białystok", "Zielona Góra", "Świętochłowice", "Żyrardów" };
+    static const char* const miesiace[]
+        = { "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC" };
     QByteArray t;
     t.reserve(qsizetype(osoby) * 260);
     t += "0 HEAD\r\n1 SOUR TARNIKA-BENCH\r\n1 GEDC\r\n2 VERS 5.5.1\r\n1 CHAR UTF-8\r\n";
@@ -37,11 +39,11 @@ QByteArray generujGedcom(int osoby, int rodziny)
         const QByteArray n = QByteArray::number(i + 1);
         t += "0 @I" + n + "@ INDI\r\n1 NAME " + imie + " /" + nazwisko + "/\r\n2 GIVN " + imie + "\r\n2 SURN "
             + nazwisko + "\r\n1 SEX " + (mezczyzna ? "M" : "F") + "\r\n1 BIRT\r\n2 DATE "
-            + QByteArray::number(1 + i % 28) + " " + miesiace[i % 12] + " " + QByteArray::number(1850 + i % 150)
-            + "\r\n2 PLAC " + miejsca[i % 8] + "\r\n";
+            + QByteArray::number(1 + i % 28) + " " + miesiace[i % 12] + " "
+            + QByteArray::number(1850 + i % 150) + "\r\n2 PLAC " + miejsca[i % 8] + "\r\n";
         if (i % 3 == 0)
-            t += "1 DEAT\r\n2 DATE ABT " + QByteArray::number(1920 + i % 90) + "\r\n2 PLAC " + miejsca[(i + 3) % 8]
-                + "\r\n";
+            t += "1 DEAT\r\n2 DATE ABT " + QByteArray::number(1920 + i % 90) + "\r\n2 PLAC "
+                + miejsca[(i + 3) % 8] + "\r\n";
         t += "1 OBJE\r\n2 FILE zdjecia\\osoba" + n + ".jpg\r\n3 FORM jpg\r\n3 TITL Portret\r\n";
         if (i % 5 == 0)
             t += "1 NOTE Zapisek o osobie " + n + "\r\n2 CONT z drugą linią\r\n";
@@ -52,7 +54,8 @@ QByteArray generujGedcom(int osoby, int rodziny)
         const QByteArray n = QByteArray::number(f + 1);
         t += "0 @F" + n + "@ FAM\r\n1 HUSB @I" + QByteArray::number(2 * f + 1) + "@\r\n1 WIFE @I"
             + QByteArray::number(2 * f + 2) + "@\r\n1 MARR\r\n2 DATE " + QByteArray::number(1 + f % 28) + " "
-            + miesiace[f % 12] + " " + QByteArray::number(1870 + f % 120) + "\r\n2 PLAC " + miejsca[f % 8] + "\r\n";
+            + miesiace[f % 12] + " " + QByteArray::number(1870 + f % 120) + "\r\n2 PLAC " + miejsca[f % 8]
+            + "\r\n";
         for (int c = f; c < dzieci; c += rodziny)
             t += "1 CHIL @I" + QByteArray::number(2 * rodziny + c + 1) + "@\r\n";
     }
@@ -92,7 +95,8 @@ static void BM_ImportGedcom100k(benchmark::State& state)
         QString komunikat;
         const bool ok = ImportujGedcomDoBazy(*baza, *czytnik, sciezka, &komunikat);
         state.PauseTiming();
-        const bool dobrze = ok && baza->LiczbaOsob() == 100000 && baza->LiczbaRodzin() == 35000 && komunikat.isEmpty();
+        const bool dobrze
+            = ok && baza->LiczbaOsob() == 100000 && baza->LiczbaRodzin() == 35000 && komunikat.isEmpty();
         benchmark::DoNotOptimize(baza->Osoby.data());
         baza.reset();
         czytnik.reset();

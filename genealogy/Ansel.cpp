@@ -112,7 +112,10 @@ constexpr std::array<char16_t, 128> kAnsel = [] {
     return t;
 }();
 
-bool jestZnakiemLaczacym(unsigned char b) { return b >= 0xE0 && b <= 0xFE && kAnsel[b - 0x80] != kBrak; }
+bool jestZnakiemLaczacym(unsigned char b)
+{
+    return b >= 0xE0 && b <= 0xFE && kAnsel[b - 0x80] != kBrak;
+}
 
 } // namespace
 

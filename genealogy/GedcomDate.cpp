@@ -66,7 +66,8 @@ int rok(QStringView slowo)
         return slowo.size() <= 4 && sameCyfry(slowo) ? slowo.toInt() : 0;
     const QStringView stary = slowo.left(ukosnik);
     const QStringView nowy = slowo.mid(ukosnik + 1);
-    if (stary.size() < 3 || stary.size() > 4 || !sameCyfry(stary) || nowy.isEmpty() || nowy.size() > 4 || !sameCyfry(nowy))
+    if (stary.size() < 3 || stary.size() > 4 || !sameCyfry(stary) || nowy.isEmpty() || nowy.size() > 4
+        || !sameCyfry(nowy))
         return 0;
     const int r = stary.toInt();
     if (nowy.size() >= 3)

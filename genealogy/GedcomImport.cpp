@@ -88,7 +88,10 @@ int ZnajdzOsobeGedcom(const _Gedcom& czytnik, const QString& odwolanie, int& ple
     return o.Id;
 }
 
-int ZnajdzOsobeGedcom(const QString& odwolanie, int& plec) { return ZnajdzOsobeGedcom(gGedcom, odwolanie, plec); }
+int ZnajdzOsobeGedcom(const QString& odwolanie, int& plec)
+{
+    return ZnajdzOsobeGedcom(gGedcom, odwolanie, plec);
+}
 
 int OsobaZGedcomDoBazy(WT_Baza& baza, const _Gedcom& czytnik, int indeks)
 {
@@ -217,4 +220,7 @@ bool WT_Baza::ImportujGedcom(const QString& plik)
     return ImportujGedcomDoBazy(*this, gGedcom, plik, &OpisBledu);
 }
 
-int WT_Baza::OsobaZGedcom(int indeks) { return OsobaZGedcomDoBazy(*this, gGedcom, indeks); }
+int WT_Baza::OsobaZGedcom(int indeks)
+{
+    return OsobaZGedcomDoBazy(*this, gGedcom, indeks);
+}

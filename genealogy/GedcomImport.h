@@ -12,7 +12,8 @@ class QIODevice;
 /// summary (`_Gedcom::PodsumowanieBledow`) is left in `komunikat`, empty when every record was read.
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat = nullptr);
 /// The same for a GEDCOM file held by a device (media paths are not resolved against a folder).
-bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, QIODevice& urzadzenie, QString* komunikat = nullptr);
+bool ImportujGedcomDoBazy(
+    WT_Baza& baza, _Gedcom& czytnik, QIODevice& urzadzenie, QString* komunikat = nullptr);
 
 /// Converts the reader's records (already parsed) into the store: persons, then families.
 void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik);

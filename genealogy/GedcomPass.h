@@ -4,7 +4,10 @@
 #include "genealogy/_gedcom.h"
 
 /// A tag packed at compile time.
-consteval quint64 kz(const char* znacznik) { return KodZnacznikaGedcom(znacznik); }
+consteval quint64 kz(const char* znacznik)
+{
+    return KodZnacznikaGedcom(znacznik);
+}
 
 /// Thrown inside a record pass when a record cannot be read; the pass skips that record.
 struct BladRekorduGedcom { };

@@ -32,7 +32,8 @@ void _Gedcom::PoprawImieNazwisko(_Osoba& o) const
     PoprawImieNazwisko(o.Nazwa, o.Imiona, o.Nazwisko, o.NazwiskoRodowe);
 }
 
-void _Gedcom::PoprawImieNazwisko(const QString& nazwa, QString& imiona, QString& nazwisko, QString& rodowe) const
+void _Gedcom::PoprawImieNazwisko(
+    const QString& nazwa, QString& imiona, QString& nazwisko, QString& rodowe) const
 {
     const qsizetype p = nazwa.indexOf(u'/');
     if (nazwisko.isEmpty() && imiona.isEmpty() && p >= 0) {
@@ -134,7 +135,8 @@ void _Gedcom::ParsujOsoby()
             o.MiejsceChrztu = w(u"PLAC");
             o.RodziceChrzestni = w(u"_GODP");
             if (o.RodziceChrzestni.isEmpty())
-                o.RodziceChrzestni = PolaczTekstyGedcom(w(u"GODFATHER"), QStringLiteral("; "), w(u"GODMOTHER"));
+                o.RodziceChrzestni
+                    = PolaczTekstyGedcom(w(u"GODFATHER"), QStringLiteral("; "), w(u"GODMOTHER"));
             o.NotatkaChrztu = CzytajNotatke(j + 1, 1, 2);
         } else if (L == 1 && T == kz("DEAT")) {
             stan.kontekst = et[6];
@@ -200,7 +202,8 @@ void _Gedcom::ParsujOsoby()
         o.DataPochowku = KonwertujDate(o.DataPochowku);
     };
     auto blad = [](const _Osoba& o, int wiersz) -> QString {
-        return QStringLiteral("Error GEDCOM! ") + o.Nazwa + QStringLiteral(" line: ") + QString::number(wiersz);
+        return QStringLiteral("Error GEDCOM! ") + o.Nazwa + QStringLiteral(" line: ")
+            + QString::number(wiersz);
     };
     PrzebiegRekordowGedcom(*this, u"INDI", Osoby, otworz, linia, zamknij, blad);
 }

@@ -6,7 +6,10 @@
 
 namespace {
 
-bool jestBlankiem(char c) { return c == ' ' || c == '\t'; }
+bool jestBlankiem(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 QString zUtf16(QByteArrayView bajty, bool littleEndian)
 {
@@ -15,7 +18,66 @@ QString zUtf16(QByteArrayView bajty, bool littleEndian)
     return dekoder.decode(bajty);
 }
 
-// UTF-8 when the bytes are valid UTF-8, else code page 1250.
+// Length of the valid UTF-8 sequence at i (its code point in `znak`), or 0 when there is none.
+int sekwencjaUtf8(QByteArrayView b, qsizetype i, char32_t& znak)
+{
+    const auto c = static_cast<unsigned char>(b[i]);
+    int dlugosc;
+    char32_t min;
+    if (c >= 0xC2 && c <= 0xDF) {
+        dlugosc = 2;
+        znak = c & 0x1F;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        dlugosc = 3;
+        znak = c & 0x0F;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        dlugosc = 4;
+        znak = c & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + dlugosc > b.size())
+        return 0;
+    for (int k = 1; k < dlugosc; ++k) {
+        const auto d = static_cast<unsigned char>(b[i + k]);
+        if ((d & 0xC0) != 0x80)
+            return 0;
+        znak = znak << 6 | (d & 0x3F);
+    }
+    if (znak < min || znak > 0x10FFFF || (znak >= 0xD800 && znak <= 0xDFFF))
+        return 0;
+    return dlugosc;
+}
+
+// UTF-8 whose stray bytes are read as code page 1250, one by one.
+QString zUtf8ZZapasem(QByteArrayView bajty)
+{
+    QString wynik;
+    wynik.reserve(bajty.size());
+    for (qsizetype i = 0; i < bajty.size();) {
+        const auto c = static_cast<unsigned char>(bajty[i]);
+        char32_t znak = 0;
+        const int dlugosc = c < 0x80 ? 0 : sekwencjaUtf8(bajty, i, znak);
+        if (c < 0x80) {
+            wynik.append(QChar(c));
+            ++i;
+        } else if (dlugosc > 0) {
+            wynik.append(QStringView(QChar::fromUcs4(znak)));
+            i += dlugosc;
+        } else {
+            wynik.append(DekodujCp1250(bajty.sliced(i, 1)));
+            ++i;
+        }
+    }
+    return wynik;
+}
+
+// Valid UTF-8 as such. Otherwise the bytes are weighed: when sequences of valid UTF-8 outnumber
+// the stray high bytes, the file is UTF-8 with a few bytes of code page 1250 (read so); else it is
+// code page 1250.
 QString zUtf8LubCp1250(QByteArrayView bajty, QString* kodowanie)
 {
     QStringDecoder dekoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -24,6 +86,27 @@ QString zUtf8LubCp1250(QByteArrayView bajty, QString* kodowanie)
         if (kodowanie)
             *kodowanie = QStringLiteral("UTF-8");
         return tekst;
+    }
+    qsizetype poprawne = 0, bledne = 0;
+    for (qsizetype i = 0; i < bajty.size();) {
+        if (static_cast<unsigned char>(bajty[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t znak;
+        const int dlugosc = sekwencjaUtf8(bajty, i, znak);
+        if (dlugosc > 0) {
+            ++poprawne;
+            i += dlugosc;
+        } else {
+            ++bledne;
+            ++i;
+        }
+    }
+    if (poprawne > bledne) {
+        if (kodowanie)
+            *kodowanie = QStringLiteral("UTF-8");
+        return zUtf8ZZapasem(bajty);
     }
     if (kodowanie)
         *kodowanie = QStringLiteral("WINDOWS-1250");

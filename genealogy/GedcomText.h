@@ -7,8 +7,9 @@
 /// Decodes a whole GEDCOM file. A byte-order mark (UTF-8, UTF-16LE, UTF-16BE) decides the encoding
 /// and is dropped; without one, UTF-16 is recognised by its zero bytes, else the header's CHAR line
 /// decides: UTF-8, UNICODE, ANSEL, ANSI / WINDOWS-1250 (code page 1250), ASCII. Text that is declared
-/// UTF-8 or ASCII (or declares nothing) but is no valid UTF-8 is read as code page 1250, so Polish
-/// letters of such files survive. `kodowanie` receives the name of the encoding used.
+/// UTF-8 or ASCII (or declares nothing) but is no valid UTF-8 is read as code page 1250 when most of
+/// its high bytes are no UTF-8, else as UTF-8 whose stray bytes are code page 1250; so Polish letters
+/// of such files survive. `kodowanie` receives the name of the encoding used.
 QString DekodujPlikGedcom(const QByteArray& bajty, QString* kodowanie = nullptr);
 
 /// The value of the header's CHAR line, upper-cased, read from 8-bit bytes; empty when there is none.

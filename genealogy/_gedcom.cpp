@@ -13,9 +13,15 @@ _Gedcom gGedcom;
 
 namespace {
 
-bool jestBialy(QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0xFEFF; }
+bool jestBialy(QChar c)
+{
+    return c.unicode() <= 0x20 || c.unicode() == 0xFEFF;
+}
 
-bool jestCyfra(QChar c) { return c >= u'0' && c <= u'9'; }
+bool jestCyfra(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // The integer a level text stands for, or -1.
 int poziomZTekstu(QStringView s)
@@ -139,6 +145,13 @@ bool _Gedcom::WczytajGedcom(QIODevice& urzadzenie, QString* blad)
     if (!urzadzenie.isReadable()) {
         if (blad)
             *blad = QStringLiteral("Nie można odczytać pliku [") + NazwaPliku + QStringLiteral("]!");
+        return false;
+    }
+    // Line positions are kept as int: a file beyond what they can reach is refused.
+    constexpr qint64 najwiekszy = 1000000000;
+    if (urzadzenie.size() > najwiekszy) {
+        if (blad)
+            *blad = QStringLiteral("Plik [") + NazwaPliku + QStringLiteral("] jest zbyt duży!");
         return false;
     }
     const QByteArray bajty = urzadzenie.readAll();
@@ -386,7 +399,8 @@ bool _Gedcom::PlikIstnieje(QStringView folder, QStringView podfolder, QStringVie
     // record after another mostly share their folders.
     auto ten = [&](const QString& f) {
         const QStringView w(f);
-        return w.size() == folder.size() + podfolder.size() && w.startsWith(folder) && w.sliced(folder.size()) == podfolder;
+        return w.size() == folder.size() + podfolder.size() && w.startsWith(folder)
+            && w.sliced(folder.size()) == podfolder;
     };
     int k = 0;
     while (k < LiczbaOstatnich && !ten(OstatnieFoldery[k].folder))

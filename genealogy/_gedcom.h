@@ -81,7 +81,8 @@ public:
 
     /// Splits one line: level, tag and value (all trimmed). A line without blank gives itself as
     /// level, an empty tag and an empty value.
-    static void PodzielLinieGedcom(const QString& linia, QString& poziom, QString& znacznik, QString& wartosc);
+    static void PodzielLinieGedcom(
+        const QString& linia, QString& poziom, QString& znacznik, QString& wartosc);
 
     /// The value of the first line with `znacznik` among the direct children (level `limit` + 1, or
     /// down to `limit` + `glebokosc`) of the line before `start`; the search ends at the first line of
@@ -112,8 +113,14 @@ public:
 
     int LiczbaLinii() const { return int(Linie.size()); }
     QString Linia(int i) const { return Tekst.mid(Linie[i].Start, Linie[i].Dlugosc); }
-    QStringView Znacznik(int i) const { return QStringView(Tekst).mid(Linie[i].StartZnacznika, Linie[i].DlugoscZnacznika); }
-    QStringView Wartosc(int i) const { return QStringView(Tekst).mid(Linie[i].StartWartosci, Linie[i].DlugoscWartosci); }
+    QStringView Znacznik(int i) const
+    {
+        return QStringView(Tekst).mid(Linie[i].StartZnacznika, Linie[i].DlugoscZnacznika);
+    }
+    QStringView Wartosc(int i) const
+    {
+        return QStringView(Tekst).mid(Linie[i].StartWartosci, Linie[i].DlugoscWartosci);
+    }
     int Poziom(int i) const { return Linie[i].Poziom; }
     quint64 Kod(int i) const { return Linie[i].Kod; }
     int NumerWiersza(int i) const { return Linie[i].Wiersz; }
@@ -196,7 +203,6 @@ private:
 
     void PodzielLinie(_gedcom_linia& linia);
     bool PlikIstnieje(QStringView folder, QStringView podfolder, QStringView nazwa);
-
 };
 
 /// The reader used by the store's GEDCOM import.

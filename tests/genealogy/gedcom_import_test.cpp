@@ -59,10 +59,11 @@ TEST(GedcomImport, KolejnoscIdentyfikatorow)
 // PICTURES list overrides it.
 TEST(GedcomImport, Zdjecia)
 {
-    Import im("0 @I1@ INDI\n1 NAME A /B/\n1 OBJE\n2 FILE akt.pdf\n1 OBJE\n2 FILE twarz.PNG\n1 OBJE\n2 FILE c.jpg\n"
-              "0 @I2@ INDI\n1 NAME C /D/\n1 OBJE\n2 FILE x.jpg\n1 PICTURES @P1@,@P9@,@P2@\n2 PRIMARY @P2@\n"
-              "0 @I3@ INDI\n1 NAME E /F/\n1 OBJE\n2 FORM image/jpeg\n2 FILE bez_rozszerzenia\n"
-              "0 @P1@ Picture\n1 PATH p1.jpg\n0 @P2@ Picture\n1 PATH p2.jpg\n0 TRLR\n");
+    Import im(
+        "0 @I1@ INDI\n1 NAME A /B/\n1 OBJE\n2 FILE akt.pdf\n1 OBJE\n2 FILE twarz.PNG\n1 OBJE\n2 FILE c.jpg\n"
+        "0 @I2@ INDI\n1 NAME C /D/\n1 OBJE\n2 FILE x.jpg\n1 PICTURES @P1@,@P9@,@P2@\n2 PRIMARY @P2@\n"
+        "0 @I3@ INDI\n1 NAME E /F/\n1 OBJE\n2 FORM image/jpeg\n2 FILE bez_rozszerzenia\n"
+        "0 @P1@ Picture\n1 PATH p1.jpg\n0 @P2@ Picture\n1 PATH p2.jpg\n0 TRLR\n");
     const WT_Osoba* a = im.osoba("@I1@");
     EXPECT_EQ(a->IdZdjec, (std::vector<int> { 2, 3 }));
     EXPECT_EQ(a->IdZdjecieDomyslne, 3);

@@ -25,7 +25,8 @@ _Gedcom czytajPlik(const QString& nazwa)
     _Gedcom g;
     g.WyczyscGedcom();
     QString blad;
-    EXPECT_TRUE(g.WczytajPlikGedcom(testsupport::dataPath(QStringLiteral("gedcom/") + nazwa), &blad)) << qPrintable(blad);
+    EXPECT_TRUE(g.WczytajPlikGedcom(testsupport::dataPath(QStringLiteral("gedcom/") + nazwa), &blad))
+        << qPrintable(blad);
     g.ParsujGedcom();
     return g;
 }
@@ -68,7 +69,8 @@ TEST_P(KodowaniePliku, PolskieLiteryPrzetrwaja)
     EXPECT_EQ(a.MiejsceUrodzenia, u"Łódź");
     EXPECT_EQ(a.DataUrodzenia, u"12-03-1900");
     EXPECT_EQ(a.Plec, u"F");
-    EXPECT_EQ(a.Notatka, p.pelnyUnicode ? QStringLiteral("Zażółć gęślą jaźń € 漢字 🌳") : QStringLiteral("Zażółć gęślą jaźń"));
+    EXPECT_EQ(a.Notatka,
+        p.pelnyUnicode ? QStringLiteral("Zażółć gęślą jaźń € 漢字 🌳") : QStringLiteral("Zażółć gęślą jaźń"));
     const _Osoba& b = g.Osoby[1];
     EXPECT_EQ(b.Imiona, u"Ślęczysław");
     EXPECT_EQ(b.Nazwisko, u"Ćwiąkała");
@@ -86,13 +88,25 @@ INSTANTIATE_TEST_SUITE_P(Gedcom, KodowaniePliku, testing::ValuesIn(kPliki));
 // ANSEL puts marks before letters; the decoder gives composed Polish letters.
 TEST(GedcomReader, AnselDajeZlozoneLitery)
 {
-    EXPECT_EQ(DekodujAnsel("\xF1" "a\xE2" "c\xF1" "e\xB1\xE2n\xE2o\xE2s\xE2z\xE7z"), u"ąćęłńóśźż");
-    EXPECT_EQ(DekodujAnsel("\xF1" "A\xE2" "C\xF1" "E\xA1\xE2N\xE2O\xE2S\xE2Z\xE7Z"), u"ĄĆĘŁŃÓŚŹŻ");
+    EXPECT_EQ(DekodujAnsel("\xF1"
+                           "a\xE2"
+                           "c\xF1"
+                           "e\xB1\xE2n\xE2o\xE2s\xE2z\xE7z"),
+        u"ąćęłńóśźż");
+    EXPECT_EQ(DekodujAnsel("\xF1"
+                           "A\xE2"
+                           "C\xF1"
+                           "E\xA1\xE2N\xE2O\xE2S\xE2Z\xE7Z"),
+        u"ĄĆĘŁŃÓŚŹŻ");
     EXPECT_EQ(DekodujAnsel("M\xE8uller"), u"Müller");
     // Two marks on one letter, a mark before the line end, the non-sorting markers.
-    EXPECT_EQ(DekodujAnsel("\xF2\xE3" "a"), QStringLiteral("ậ"));
+    EXPECT_EQ(DekodujAnsel("\xF2\xE3"
+                           "a"),
+        QStringLiteral("ậ"));
     EXPECT_EQ(DekodujAnsel("a\xE2\r\nb"), QStringLiteral("a \u0301\r\nb"));
-    EXPECT_EQ(DekodujAnsel("\x88" "Der\x89 Tag"), u"Der Tag");
+    EXPECT_EQ(DekodujAnsel("\x88"
+                           "Der\x89 Tag"),
+        u"Der Tag");
 }
 
 // Windows-1250 is decoded by its own table.
@@ -106,10 +120,23 @@ TEST(GedcomReader, Cp1250)
 TEST(GedcomReader, BezZnacznikaNicNieGinie)
 {
     EXPECT_EQ(DekodujPlikGedcom("0 HEAD\r\n"), u"0 HEAD\r\n");
-    EXPECT_EQ(DekodujPlikGedcom("\xEF\xBB\xBF" "0 HEAD"), u"0 HEAD");
+    EXPECT_EQ(DekodujPlikGedcom("\xEF\xBB\xBF"
+                                "0 HEAD"),
+        u"0 HEAD");
     QString kodowanie;
     EXPECT_EQ(DekodujPlikGedcom(QByteArray("0\0 \0H\0", 6), &kodowanie), u"0 H");
     EXPECT_EQ(kodowanie, u"UTF-16LE");
+}
+
+// UTF-8 with one stray code-page byte keeps both its UTF-8 letters and that byte's letter.
+TEST(GedcomReader, Utf8ZPojedynczymBajtemCp1250)
+{
+    QString kodowanie;
+    EXPECT_EQ(DekodujPlikGedcom("0 HEAD\n1 CHAR UTF-8\n1 NOTE Gęś \xBF"
+                                "aba \xC5\xBC",
+                  &kodowanie),
+        u"0 HEAD\n1 CHAR UTF-8\n1 NOTE Gęś żaba ż");
+    EXPECT_EQ(kodowanie, u"UTF-8");
 }
 
 // LF-only files keep indented lines and two-digit levels as lines of their own.
@@ -130,7 +157,8 @@ TEST(GedcomReader, PlikLfZWcieciamiIPoziomem10)
 // A line wrapped by an editor (not starting with a level) continues the line before it.
 TEST(GedcomReader, ZawinietaLiniaDolaczona)
 {
-    const _Gedcom g = czytajTekst("0 @I1@ INDI\n1 NAME Jan /Kowalski/\n1 NOTE Urodzony w ma\nłej wsi\n0 TRLR\n");
+    const _Gedcom g
+        = czytajTekst("0 @I1@ INDI\n1 NAME Jan /Kowalski/\n1 NOTE Urodzony w ma\nłej wsi\n0 TRLR\n");
     ASSERT_EQ(g.Osoby.size(), 1u);
     EXPECT_EQ(g.Osoby[0].Notatka, u"Urodzony w małej wsi");
 }
@@ -160,9 +188,10 @@ TEST(GedcomReader, ZepsutyRekordPominiety)
 // A date of a source citation below the birth is not taken for the birth date.
 TEST(GedcomReader, TylkoBezposrednieDzieci)
 {
-    const _Gedcom g = czytajTekst("0 @I1@ INDI\n1 NAME Jan /K/\n1 BIRT\n2 SOUR @S1@\n3 DATA\n4 DATE 1 JAN 2000\n"
-                                  "3 PAGE s. 5\n2 DATE 5 MAY 1901\n2 PLAC Wilno\n1 DEAT\n2 SOUR @S2@\n3 DATA\n"
-                                  "4 DATE 1950\n0 TRLR\n");
+    const _Gedcom g
+        = czytajTekst("0 @I1@ INDI\n1 NAME Jan /K/\n1 BIRT\n2 SOUR @S1@\n3 DATA\n4 DATE 1 JAN 2000\n"
+                      "3 PAGE s. 5\n2 DATE 5 MAY 1901\n2 PLAC Wilno\n1 DEAT\n2 SOUR @S2@\n3 DATA\n"
+                      "4 DATE 1950\n0 TRLR\n");
     ASSERT_EQ(g.Osoby.size(), 1u);
     const _Osoba& o = g.Osoby[0];
     EXPECT_EQ(o.DataUrodzenia, u"05-05-1901");
@@ -192,11 +221,13 @@ TEST(GedcomReader, CzesciNazwy)
         { "1 NAME Jan /Kowalski/ Jr.", "Jan", "Kowalski", "Kowalski" },
         { "1 NAME Jan /Kowalski", "Jan", "Kowalski", "Kowalski" },
         { "1 NAME Jan /Kowalski/\n1 NAME Janek /Kowal/", "Jan", "Kowalski", "Kowalski" },
-        { "1 NAME Jan /Kowalski/\n1 NAME Janek /Kowal/\n2 GIVN Janek\n2 SURN Kowal", "Jan", "Kowalski", "Kowalski" },
+        { "1 NAME Jan /Kowalski/\n1 NAME Janek /Kowal/\n2 GIVN Janek\n2 SURN Kowal", "Jan", "Kowalski",
+            "Kowalski" },
         { "1 NAME Anna /Nowak/\n1 NAME Anna /Kos/\n2 TYPE maiden", "Anna", "Nowak", "Anna Kos" },
         { "1 NAME Anna /Nowak/\n1 NAME Anna /Kos/\n2 TYPE MAIDEN\n2 SURN Kos", "Anna", "Nowak", "Kos" },
         { "1 NAME Anna /Nowak/\n1 NAME Ania /Nowaczka/\n2 TYPE AKA\n2 GIVN Ania", "Anna", "Nowak", "Nowak" },
-        { "1 NAME Jan /Kowalski/\n2 GIVN Jan\n2 MIDDLE Maria\n2 SURN Kowalski", "Jan Maria", "Kowalski", "Kowalski" },
+        { "1 NAME Jan /Kowalski/\n2 GIVN Jan\n2 MIDDLE Maria\n2 SURN Kowalski", "Jan Maria", "Kowalski",
+            "Kowalski" },
         { "1 NAME Piotr /Zieliński/\n2 TYPE birth", "Piotr", "Zieliński", "Zieliński" },
     };
     for (const auto& p : przypadki) {
@@ -225,17 +256,18 @@ TEST(GedcomReader, AgelongTree)
 // Notes, godparents, address, adoption, events, media and picture lists of a person.
 TEST(GedcomReader, PolaOsoby)
 {
-    const _Gedcom g = czytajTekst("0 @I1@ INDI\n1 NAME Jan /K/\n"
-                                  "1 NOTE Pierwsza\n2 CONT \n2 CONT druga\n2 CONC  linia\n"
-                                  "1 CHR\n2 DATE 2 FEB 1900\n2 GODMOTHER Ewa\n2 NOTE chrzest\n"
-                                  "1 RESI\n2 ADDR ul. Długa 1\n3 ADR1 Długa 1/2\n3 CITY Gdańsk\n3 POST 80-001\n"
-                                  "1 ADOPT\n2 FAMC @F9@\n"
-                                  "1 EVEN\n2 TYPE Wyjazd\n2 DATE 1920\n2 PLAC Hamburg\n"
-                                  "1 GRAD\n2 DATE 1918\n"
-                                  "1 OBJE\n2 FILE foto.jpg\n3 FORM jpg\n3 TITL Portret\n"
-                                  "1 PICTURES @P1@,@P2@\n2 CONC ,@P3@\n2 PRIMARY @P2@\n"
-                                  "1 DEAT\n2 DATE BEF 1970\n2 CAUS Starość\n"
-                                  "0 @P2@ Picture\n1 PATH zdj/p2.jpg\n1 NAME Drugie\n0 TRLR\n");
+    const _Gedcom g
+        = czytajTekst("0 @I1@ INDI\n1 NAME Jan /K/\n"
+                      "1 NOTE Pierwsza\n2 CONT \n2 CONT druga\n2 CONC  linia\n"
+                      "1 CHR\n2 DATE 2 FEB 1900\n2 GODMOTHER Ewa\n2 NOTE chrzest\n"
+                      "1 RESI\n2 ADDR ul. Długa 1\n3 ADR1 Długa 1/2\n3 CITY Gdańsk\n3 POST 80-001\n"
+                      "1 ADOPT\n2 FAMC @F9@\n"
+                      "1 EVEN\n2 TYPE Wyjazd\n2 DATE 1920\n2 PLAC Hamburg\n"
+                      "1 GRAD\n2 DATE 1918\n"
+                      "1 OBJE\n2 FILE foto.jpg\n3 FORM jpg\n3 TITL Portret\n"
+                      "1 PICTURES @P1@,@P2@\n2 CONC ,@P3@\n2 PRIMARY @P2@\n"
+                      "1 DEAT\n2 DATE BEF 1970\n2 CAUS Starość\n"
+                      "0 @P2@ Picture\n1 PATH zdj/p2.jpg\n1 NAME Drugie\n0 TRLR\n");
     ASSERT_EQ(g.Osoby.size(), 1u);
     const _Osoba& o = g.Osoby[0];
     EXPECT_EQ(o.Notatka, u"Pierwsza\r\ndruga linia");
@@ -268,10 +300,11 @@ TEST(GedcomReader, PolaOsoby)
 // Families: children in order, marriage without date, citation context, end of the union; sources.
 TEST(GedcomReader, RodzinyIZrodla)
 {
-    const _Gedcom g = czytajTekst("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n2 CHIL @I9@\n"
-                                  "1 CHIL @I5@\n1 MARR\n2 PLAC Poznań\n2 SOUR @S1@\n1 DIV\n2 DATE ABT 1950\n"
-                                  "0 @S1@ SOUR\n1 TITL Księga\n1 TEXT Początek\n2 CONT \n2 CONT dalej\n2 CONC  i koniec\n"
-                                  "3 CONC pominięte\n1 REPO @R1@\n2 CALN 12/34\n3 MEDI Book\n0 TRLR\n");
+    const _Gedcom g
+        = czytajTekst("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n2 CHIL @I9@\n"
+                      "1 CHIL @I5@\n1 MARR\n2 PLAC Poznań\n2 SOUR @S1@\n1 DIV\n2 DATE ABT 1950\n"
+                      "0 @S1@ SOUR\n1 TITL Księga\n1 TEXT Początek\n2 CONT \n2 CONT dalej\n2 CONC  i koniec\n"
+                      "3 CONC pominięte\n1 REPO @R1@\n2 CALN 12/34\n3 MEDI Book\n0 TRLR\n");
     ASSERT_EQ(g.Rodziny.size(), 1u);
     const _Fam& f = g.Rodziny[0];
     EXPECT_EQ(f.Dzieci, (std::vector<QString> { "@I3@", "@I4@", "@I5@" }));
@@ -301,9 +334,12 @@ TEST(GedcomReader, SciezkiMultimediow)
     }
     _Gedcom g;
     g.NazwaPliku = dir.filePath(QStringLiteral("drzewo.ged"));
-    EXPECT_EQ(g.ZnajdzPlikMultimediow(QStringLiteral("zdjecia\\a.jpg")), dir.filePath(QStringLiteral("zdjecia/a.jpg")));
-    EXPECT_EQ(g.ZnajdzPlikMultimediow(QStringLiteral("C:\\Users\\x\\b.jpg")), dir.filePath(QStringLiteral("b.jpg")));
-    EXPECT_EQ(g.ZnajdzPlikMultimediow(dir.filePath(QStringLiteral("b.jpg"))), dir.filePath(QStringLiteral("b.jpg")));
+    EXPECT_EQ(g.ZnajdzPlikMultimediow(QStringLiteral("zdjecia\\a.jpg")),
+        dir.filePath(QStringLiteral("zdjecia/a.jpg")));
+    EXPECT_EQ(g.ZnajdzPlikMultimediow(QStringLiteral("C:\\Users\\x\\b.jpg")),
+        dir.filePath(QStringLiteral("b.jpg")));
+    EXPECT_EQ(g.ZnajdzPlikMultimediow(dir.filePath(QStringLiteral("b.jpg"))),
+        dir.filePath(QStringLiteral("b.jpg")));
     EXPECT_EQ(g.ZnajdzPlikMultimediow(QStringLiteral("brak.jpg")), u"brak.jpg");
     EXPECT_EQ(g.ZnajdzPlikMultimediow(QString()), u"");
 }
