@@ -93,6 +93,8 @@ void GFView::PaintView()
     const int top = int(PageOffsetY);
     {
         QPainter back(&BackBuffer);
+        // The bitmaps are opaque: plain copies, no blending.
+        back.setCompositionMode(QPainter::CompositionMode_Source);
         back.drawImage(left, top, PageBitmap);
         // The silver frame, 2 pixels, just inside the page bitmap's edges.
         back.fillRect(left, top, pw, 2, kFrame);
@@ -104,6 +106,7 @@ void GFView::PaintView()
     const int margin = int(Margin);
     {
         QPainter canvas(TargetCanvas);
+        canvas.setCompositionMode(QPainter::CompositionMode_Source);
         canvas.drawImage(margin, margin, BackBuffer);
         // Clear the band under the page, where a larger page may have left its shadow.
         const int bandTop = int(ph + Margin + PageOffsetY);
