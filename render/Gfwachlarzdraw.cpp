@@ -109,21 +109,32 @@ bool GF_WachlarzDraw::Export(GF_WachlarzProjekt* project, const QString& output,
     PdfDocument& doc = *Document();
     SetupPage();
 
-    const GF_ExportTheme theme
-        = Source.FindTheme ? Source.FindTheme(GetThemeName(project->Tlo, true)) : GF_ExportTheme {};
-    if (theme.Found) {
-        if (theme.IsPicture) {
-            const int image = doc.AddImageFromFile(theme.FilePath, 0);
-            if (image != 0 && doc.SelectImage(image) == 1)
-                doc.DrawImage(0.0, 0.0, PageWidthPt, PageHeightPt);
-        } else if (Source.DrawGround) {
-            Source.DrawGround(*this);
+    const QString themeName = GetThemeName(project->Tlo, true);
+    const GF_ExportTheme theme = Source.FindTheme ? Source.FindTheme(themeName) : FindExportTheme(themeName);
+    // A found picture theme covers the page in place of background and snow. A theme name missing from
+    // the catalog still gets its background and snow, as on screen.
+    bool covered = false;
+    if (theme.Found && theme.IsPicture) {
+        const int image = doc.AddImageFromFile(theme.FilePath, 0);
+        if (image != 0 && doc.SelectImage(image) == 1) {
+            doc.DrawImage(0.0, 0.0, PageWidthPt, PageHeightPt);
+            covered = true;
         }
+    }
+    if (!covered) {
+        if (Source.DrawGround)
+            Source.DrawGround(*this);
+        else
+            DrawGround(theme.Found && !theme.IsPicture ? theme.Shape : nullptr);
     }
     if (Source.DrawCorners)
         Source.DrawCorners(*this);
+    else
+        DrawCorners();
     if (Source.DrawItems)
         Source.DrawItems(*this);
+    else
+        DrawItems();
 
     if (pdf) {
         const int permissions

@@ -13,6 +13,11 @@
 
 class GF_WachlarzProjekt;
 struct GF_Tlo;
+struct GFTloSVG;
+struct GF_DaneItem;
+struct GF_ParametryGraficzneGrupy;
+struct GF_ParametryLinii;
+struct GFScallopCounts;
 
 /// Export kinds of GF_WachlarzDraw::Export.
 enum GF_ExportMode : int {
@@ -29,19 +34,21 @@ struct GF_ExportTheme {
     bool Found = false; ///< the name is in the catalog (it is then the view's current theme)
     bool IsPicture = false; ///< a picture theme (drawn over the whole page) rather than a vector shape
     QString FilePath; ///< the picture of a picture theme
+    const GFTloSVG* Shape = nullptr; ///< the catalog's shape of a vector theme (null: none to draw)
 
     bool operator==(const GF_ExportTheme&) const = default;
 };
 
-/// What the export takes from the page view and from the layer drawing code. Each member may be
-/// left empty: the export then leaves that step out (with no member at all the page is empty).
+/// What the export takes from the page view, and replacements of its own drawing steps (tests). An
+/// empty member uses the exporter's own step: the view's catalog (gView) for FindTheme, the project's
+/// page size, and the exporter's ground, corner and item drawing.
 struct GF_ExportSource {
     /// The page size in points as the view computes it for the project. Empty: the project's
     /// Width × Height in cm converted to points.
     std::function<QSizeF(const GF_WachlarzProjekt& project)> PageSize;
     /// Looks a theme name up in the view's catalog and makes it the view's current theme.
     std::function<GF_ExportTheme(const QString& name)> FindTheme;
-    /// Background, snow and the vector theme's outlines (called only for a found vector theme).
+    /// Background, snow and the vector theme's outlines (not called under a picture theme).
     std::function<void(GF_WachlarzDraw& draw)> DrawGround;
     /// The corner ornaments.
     std::function<void(GF_WachlarzDraw& draw)> DrawCorners;
@@ -97,6 +104,66 @@ public:
 
     /// The page size in points for a project (the source's, else the project's cm converted).
     QSizeF PageSizeFor(const GF_WachlarzProjekt& project) const;
+
+    // ===== the page ground (GfExportTlo.cpp) =====
+
+    /// Shape-to-page transform of the vector theme of the export under way (computed from the page).
+    double ThemeScaleX = 0.0;
+    double ThemeScaleY = 0.0;
+    double ThemeOffsetX = 0.0;
+    double ThemeOffsetY = 0.0;
+    /// Seed of the snow scatter; 0 takes a new random seed at every export.
+    quint32 SnowSeed = 0;
+
+    /// The theme of a name in the view's catalog (which makes it the view's current theme).
+    GF_ExportTheme FindExportTheme(const QString& name) const;
+    /// Background, snow and, for a vector theme with ThemeShow, its outlines (theme may be null).
+    void DrawGround(const GFTloSVG* theme);
+    /// The project's background over the whole page: texture, one colour or gradient pattern.
+    void DrawBackground();
+    /// The snow dots of the project's background.
+    void DrawSnowDots();
+    /// The outlines of a vector theme, fitted into the page inside the theme margins.
+    void DrawThemePaths(const GFTloSVG& shape);
+    /// The corner ornaments; a font that cannot be added gives one message in Messages.
+    void DrawCorners();
+    double ShapeToPageX(double x) const { return x * ThemeScaleX + ThemeOffsetX; }
+    double ShapeToPageY(double y) const { return y * ThemeScaleY + ThemeOffsetY; }
+
+    // ===== persons, pictures, frames and signs (GfExportOsoby.cpp) =====
+
+    /// Every item of the project in list order (items clipped by a sign inside their sign).
+    void DrawItems();
+    /// A person (kind 0) or picture (kind 2): photo clipped to its frame, frame lines, caption.
+    void DrawPersonItem(GF_DaneItem& item);
+    /// One frame line of kind 1 (box), 2 (ellipse) or 3+ (outline of kind - 1) around (x, y, w, h).
+    void DrawPhotoFrame(const GF_ParametryGraficzneGrupy& style, double x, double y, double w, double h,
+        int colour, double width, int kind, bool outer, GFScallopCounts& counts);
+    /// The outline of caption box kinds 3 (wavy sides) and 4 (concave sides) as the current path.
+    void BuildCaptionBoxEdgePath(int kind, double x, double y, double w, double h, double r);
+    /// A sign's glyph outline as the current path.
+    void BuildShapePath(const GF_DaneItem& item);
+    /// A sign: clips its linked persons and pictures, then its fill and edge.
+    void DrawSignItem(GF_DaneItem& sign);
+    /// The full path of the picture an item was made from.
+    static QString SourcePicturePath(const GF_DaneItem& item);
+
+    // ===== texts and lines (GfExportTekst.cpp) =====
+
+    /// A text item: its markup run by run over an optional frame.
+    void DrawTextItem(GF_DaneItem& item);
+    /// An outline frame 1 to 11 around a text box.
+    void DrawTextBackground(const GF_ParametryGraficzneGrupy& style, int id, double x, double y, double w,
+        double h, int lineColour, int colour1, int colour2, bool filled, int fillKind, double lineWidth,
+        int kind, bool outer);
+    /// The line frames 12 to 15 around a text box.
+    void DrawTextBackgroundLines(const GF_ParametryGraficzneGrupy& style, int id, double x, double y,
+        double w, double h, int lineColour, int colour1, int colour2, bool filled, int fillKind,
+        double lineWidth, int kind, bool outer);
+    /// A line or block arrow.
+    void DrawLineItem(const GF_DaneItem& item);
+    /// 100 - LineTransparancy, taken into 0..80.
+    static int LineTransparency(const GF_ParametryLinii& line);
 };
 
 /// Default width of a new photo, cm, used while the program setting holds no positive value.

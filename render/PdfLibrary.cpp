@@ -423,6 +423,18 @@ void PdfDocument::DefineLinearShading(const QString& name, double x1, double y1,
     m_shadings[name] = PdfShading { name, QPointF(x1, y1), c1, QPointF(x2, y2), c2, extend };
 }
 
+void PdfDocument::DefineRadialShading(
+    const QString& name, double cx, double cy, double rx, double ry, const PdfColor& c1, const PdfColor& c2)
+{
+    if (!finite({ cx, cy, rx, ry }) || rx <= 0.0 || ry <= 0.0)
+        return;
+    PdfShading shading { name, QPointF(cx, cy), c1, QPointF(cx, cy), c2, 0 };
+    shading.Radial = true;
+    shading.RadiusX = rx;
+    shading.RadiusY = ry;
+    m_shadings[name] = shading;
+}
+
 void PdfDocument::FillWithShading(const QString& name)
 {
     const auto it = m_shadings.find(name);

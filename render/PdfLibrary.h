@@ -112,6 +112,9 @@ public:
     // --- shadings ---
     void DefineLinearShading(const QString& name, double x1, double y1, const PdfColor& c1, double x2,
         double y2, const PdfColor& c2, int extend = 0);
+    /// A named radial shading: c1 at the centre (cx, cy), c2 on the ellipse of half-axes rx, ry.
+    void DefineRadialShading(
+        const QString& name, double cx, double cy, double rx, double ry, const PdfColor& c1, const PdfColor& c2);
     /// The named shading becomes the fill until the next SetFillColor; unknown names are ignored.
     void FillWithShading(const QString& name);
 

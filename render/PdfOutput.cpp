@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLinearGradient>
+#include <QRadialGradient>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -53,11 +54,22 @@ QPen penOf(const PdfState& s)
 QBrush brushOf(const PdfState& s, double alpha = 1.0)
 {
     if (s.Shading) {
-        QLinearGradient gradient(s.Shading->From, s.Shading->To);
         QColor from = toQColor(s.Shading->FromColor);
         QColor to = toQColor(s.Shading->ToColor);
         from.setAlphaF(float(alpha));
         to.setAlphaF(float(alpha));
+        if (s.Shading->Radial) {
+            // A unit circle stretched to the half-axes about the centre.
+            QRadialGradient gradient(QPointF(0.0, 0.0), 1.0);
+            gradient.setColorAt(0.0, from);
+            gradient.setColorAt(1.0, to);
+            gradient.setSpread(QGradient::PadSpread);
+            QBrush brush(gradient);
+            brush.setTransform(QTransform(
+                s.Shading->RadiusX, 0.0, 0.0, s.Shading->RadiusY, s.Shading->From.x(), s.Shading->From.y()));
+            return brush;
+        }
+        QLinearGradient gradient(s.Shading->From, s.Shading->To);
         gradient.setColorAt(0.0, from);
         gradient.setColorAt(1.0, to);
         gradient.setSpread(QGradient::PadSpread);

@@ -35,6 +35,11 @@ struct PdfShading {
     QPointF To;
     PdfColor ToColor;
     int Extend = 0;
+    /// A radial shading: FromColor at the centre From, ToColor on the ellipse of half-axes RadiusX
+    /// and RadiusY about it (To is then not used); colours beyond the ellipse keep ToColor.
+    bool Radial = false;
+    double RadiusX = 0.0;
+    double RadiusY = 0.0;
 
     bool operator==(const PdfShading&) const = default;
 };

@@ -139,11 +139,12 @@ TEST(ExportFrame, ModesOneAndTenMatchButPasswordsDiffer)
     EXPECT_NE(o1, o10);
 }
 
-// With nothing plugged in, a picture export is a white page of the project's size at the dpi.
+// A project with a white background and no items exports as a white page of its size at the dpi.
 TEST(ExportFrame, EmptyPageAsPicture)
 {
     QTemporaryDir dir;
     auto project = makeProject(21, 29.7);
+    project->Tlo.ColorFrom = 0xFFFFFF;
     GF_WachlarzDraw draw;
     const QString file = dir.filePath(QStringLiteral("page.jpg"));
     QString error;
@@ -184,7 +185,8 @@ TEST(ExportFrame, PictureThemeCoversThePage)
         EXPECT_EQ(image.pixel(p), qRgb(255, 0, 0)) << p.x() << "," << p.y();
 }
 
-// A vector theme hands the ground to the drawing code; a name missing from the catalog draws no ground.
+// A vector theme hands the ground to the drawing code, and so does a name missing from the catalog
+// (its background and snow are drawn as on screen).
 TEST(ExportFrame, VectorThemeDrawsGroundOnlyWhenFound)
 {
     QTemporaryDir dir;
@@ -204,8 +206,8 @@ TEST(ExportFrame, VectorThemeDrawsGroundOnlyWhenFound)
     found = false;
     ASSERT_TRUE(
         draw.Export(project.get(), dir.filePath(QStringLiteral("b.png")), GF_ExportPng, 72, QString()));
-    EXPECT_EQ(grounds, 1);
-    EXPECT_TRUE(draw.Messages.isEmpty()); // emptied by the second export
+    EXPECT_EQ(grounds, 2);
+    EXPECT_EQ(draw.Messages.size(), 1); // emptied by the second export, which adds its own
 }
 
 // Failures are reported with a reason and leave the previous file and no temporary file behind.

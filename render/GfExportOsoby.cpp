@@ -1,0 +1,412 @@
+// The exporter's items: the item loop, persons and pictures (photo cut from its picture in memory and
+// clipped to the frame's shape, frame lines, caption box) and signs (glyph outlines that clip the
+// persons and pictures linked to them). Frame, caption and glyph shapes come from the geometry the
+// screen uses (GfRamki), with the millimetre of the page, so they do not depend on the screen's zoom.
+
+#include "render/GfExport.h"
+#include "render/GfRamki.h"
+#include "render/Gfwachlarzdraw.h"
+#include "render/PdfLibrary.h"
+#include "render/Rotate.h"
+
+#include "model/GfKadrowanie.h"
+#include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool finitePositive(double v)
+{
+    return std::isfinite(v) && v > 0.0;
+}
+
+// A working-picture name read from a file is used only as a bare name in the working folder.
+bool isBareFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".")
+        && name != QLatin1String("..");
+}
+
+// At most the pixels a box of widthPt × heightPt needs at the export's photo resolution.
+QSize maxPixels(double widthPt, double heightPt)
+{
+    const auto px = [](double pt) {
+        const double v = std::ceil(std::max(pt, 1.0) / 72.0 * GF_ExportPhotoDpi);
+        return int(std::clamp(v, 1.0, 20000.0));
+    };
+    return QSize(px(widthPt), px(heightPt));
+}
+
+QImage shrinkTo(const QImage& picture, const QSize& most)
+{
+    if (picture.isNull() || (picture.width() <= most.width() && picture.height() <= most.height()))
+        return picture;
+    return picture.scaled(picture.size().boundedTo(most), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Reads the item's crop of a picture file, decoding no more than needed when the file is upright.
+QImage readCrop(const GF_DaneItem& item, const QString& file, double fallbackScale, const QSize& most)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return QImage();
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && reader.transformation() == QImageIOHandler::TransformationNone
+        && reader.supportsOption(QImageIOHandler::ClipRect)) {
+        const QRect rect = ProstokatKadru(item, size.width(), size.height(), fallbackScale);
+        reader.setClipRect(rect);
+        if (reader.supportsOption(QImageIOHandler::ScaledSize))
+            reader.setScaledSize(rect.size().boundedTo(most));
+        QImage picture = reader.read();
+        if (!picture.isNull())
+            return shrinkTo(picture, most);
+    }
+    const QImage whole = ReadImage(file);
+    if (whole.isNull())
+        return QImage();
+    return shrinkTo(whole.copy(ProstokatKadru(item, whole.width(), whole.height(), fallbackScale)), most);
+}
+
+// 100 - visibility, taken into 0..80: the transparency of a caption fill.
+int pdfTransparency(const GF_ParametryGraficzneGrupy& style)
+{
+    return std::clamp(100 - style.SignatureFrameTransparancy, 0, 80);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+PdfColor KolorPdf(int colour)
+{
+    return PdfColor::FromPlatform(ResolveColour(colour));
+}
+
+bool UstawSciezke(PdfDocument& document, const QPainterPath& path)
+{
+    const int n = path.elementCount();
+    if (n == 0)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (!std::isfinite(e.x) || !std::isfinite(e.y))
+            return false;
+    }
+    bool started = false;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (started) {
+                document.ClosePath();
+                document.MoveTo(e.x, e.y);
+            } else {
+                document.StartPath(e.x, e.y);
+                started = true;
+            }
+        } else if (!started) {
+            document.StartPath(e.x, e.y);
+            started = true;
+        } else if (e.isLineTo()) {
+            document.LineTo(e.x, e.y);
+        } else if (e.isCurveTo() && i + 2 < n) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            document.BezierTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
+            i += 2;
+        }
+    }
+    document.ClosePath();
+    return true;
+}
+
+QRect ProstokatKadru(const GF_DaneItem& item, int pictureW, int pictureH, double fallbackScale)
+{
+    const QRect whole(0, 0, std::max(pictureW, 0), std::max(pictureH, 0));
+    const GF_KadrZdjecia& c = item.Crop;
+    const double zoom = finitePositive(c.PI_ScaleInner) ? c.PI_ScaleInner : 1.0;
+    const double scale = finitePositive(c.PI_ImgW) ? pictureW / c.PI_ImgW
+        : finitePositive(fallbackScale)            ? fallbackScale
+                                                   : 1.0;
+    const double k = scale / zoom;
+    const double x1 = c.PI_X1 * k, y1 = c.PI_Y1 * k, x2 = c.PI_X2 * k, y2 = c.PI_Y2 * k;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || c.PI_X1 < 0.0
+        || c.PI_Y1 < 0.0 || x2 - x1 < 1.0 || y2 - y1 < 1.0)
+        return whole;
+    const auto clampInt = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+    const QRect rect = QRect(clampInt(x1), clampInt(y1), clampInt(x2 - x1), clampInt(y2 - y1)) & whole;
+    return rect.isEmpty() ? whole : rect;
+}
+
+QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, const QString& workingPath,
+    double widthPt, double heightPt, GF_ZrodloZdjecia* from)
+{
+    const QSize most = maxPixels(widthPt, heightPt);
+    if (from)
+        *from = GF_ZdjecieBrak;
+    // The working copy is the source reduced to a third: a crop without the copy's size scales by 3.
+    QImage picture = readCrop(item, sourcePath, 3.0, most);
+    if (!picture.isNull()) {
+        if (from)
+            *from = GF_ZdjecieZrodlo;
+        return picture;
+    }
+    if (item.Image && !item.Image->isNull()) {
+        const QImage& copy = *item.Image;
+        picture = shrinkTo(copy.copy(ProstokatKadru(item, copy.width(), copy.height(), 1.0)), most);
+    } else {
+        picture = readCrop(item, workingPath, 1.0, most);
+    }
+    if (!picture.isNull() && from)
+        *from = GF_ZdjecieKopia;
+    return picture;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The item loop
+
+QString GF_WachlarzDraw::SourcePicturePath(const GF_DaneItem& item)
+{
+    if (item.ImgFileName.isEmpty())
+        return QString();
+    QString path = RozwinSciezkeMultimediow(item.ImgFileName);
+    path.replace(u'\\', u'/');
+    return path;
+}
+
+void GF_WachlarzDraw::DrawItems()
+{
+    if (!Project || !Document())
+        return;
+    std::vector<GF_DaneItem>& items = Project->Dane.Elementy;
+    for (size_t i = 0; i < items.size(); ++i) {
+        GF_DaneItem& item = items[i];
+        if (item.ClipItemID != -1)
+            continue; // drawn inside its sign
+        switch (item.TypeItem) {
+        case GF_TypTekst:
+            DrawTextItem(item);
+            break;
+        case GF_TypLinia:
+            DrawLineItem(item);
+            break;
+        case GF_TypZnak:
+            DrawSignItem(item);
+            break;
+        case GF_TypOsoba:
+        case GF_TypObraz:
+            DrawPersonItem(item);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Persons and pictures
+
+void GF_WachlarzDraw::DrawPersonItem(GF_DaneItem& item)
+{
+    PdfDocument* doc = Document();
+    if (!Project || !doc)
+        return;
+    if (!std::isfinite(item.X) || !std::isfinite(item.Y) || !std::isfinite(item.Width)
+        || !std::isfinite(item.Height))
+        return;
+    const GF_ParametryGraficzneGrupy& style = item.Style;
+    const double mm = MmToPt(1.0);
+    double x = std::trunc(item.X), y = std::trunc(item.Y);
+    const double w = std::trunc(item.Width), h = std::trunc(item.Height);
+    if (item.Align == 1)
+        x -= std::trunc(w / 2);
+    else if (item.Align == 2)
+        x -= w;
+
+    const int f = item.TypeItem == GF_TypOsoba ? style.FramePerson : style.Frame;
+    const double e = f == 8 ? mm : 0.0;
+
+    // The photo: its crop fitted to the box as the screen fits it, cut from the source picture (or the
+    // working copy when the source is gone), no finer than the export's photo resolution.
+    QImage photo;
+    if (!item.ImgFileName.isEmpty() || !item.ImgFileNameMD5.isEmpty()) {
+        GF_DaneItem fitted = item;
+        if (fitted.Image && !fitted.Image->isNull()) {
+            fitted.Crop.PI_ImgW = fitted.Image->width();
+            fitted.Crop.PI_ImgH = fitted.Image->height();
+        }
+        if (finitePositive(fitted.Crop.PI_ImgW) && finitePositive(fitted.Crop.PI_ImgH))
+            DopasujKadr(fitted.Crop, item.Width, item.Height);
+        const QString working = isBareFileName(item.ImgFileNameMD5) && !MediaFolder.isEmpty()
+            ? QDir(MediaFolder).filePath(item.ImgFileNameMD5)
+            : QString();
+        photo = ZdjecieDoEksportu(fitted, SourcePicturePath(item), working, w + 2 * e, h + 2 * e);
+    }
+
+    GFScallopCounts counts;
+    bool clipped = false;
+    if (f >= 2 && UstawSciezke(*doc, PhotoFrameShape(f - 1, x, y, w, h, mm, counts, false))) {
+        doc->SaveState();
+        doc->ClipToPath();
+        clipped = true;
+    }
+    if (!photo.isNull()) {
+        const int image = doc->AddImage(photo);
+        if (image != 0 && doc->SelectImage(image) == 1)
+            doc->DrawImage(x - e, y - e, w + 2 * e, h + 2 * e);
+    } else if (PictureTloShow) {
+        doc->SetTransparency(ProcentNaPrzezroczystosc(PictureTloTransparent));
+        doc->SetFillColor(KolorPdf(PictureTloColor));
+        doc->DrawBox(x - e, y - e, w + 2 * e, h + 2 * e, 1);
+        doc->SetTransparency(0);
+    }
+    if (clipped)
+        doc->RestoreState();
+
+    if (f != 0) {
+        if (style.FrameBorderOutShow) {
+            const double t = CmToPt(0.06);
+            DrawPhotoFrame(style, x, y, w, h, style.FrameBorderIn, t, f, false, counts);
+            DrawPhotoFrame(
+                style, x - t, y - t, w + 2 * t, h + 2 * t, style.FrameBorderOut, t, f, true, counts);
+            DrawPhotoFrame(style, x - t / 2, y - t / 2, w + t, h + t, style.FrameColor, t, f, true, counts);
+        } else {
+            DrawPhotoFrame(style, x, y, w, h, style.FrameBorderIn, CmToPt(0.04), f, false, counts);
+        }
+    }
+
+    // The caption box under the photo, shaped as on screen.
+    const QString caption = TekstOpisu(item, *Project);
+    if (caption.isEmpty())
+        return;
+    doc->SelectFont(doc->AddTrueTypeFontSubset(style.SignatureFrameFontName, caption, 0));
+    doc->SetTextSize(style.SignatureFrameFontSize);
+    const double tw = doc->TextWidth(caption);
+    const double th = doc->WrappedTextHeight(tw + 1.0, caption);
+    const double p = MmToPt(2.2);
+    const QRectF box
+        = CaptionBoxRect(QRectF(x, y, w, h), QSizeF(tw, th), p, CmToPt(0.3), style.SignatureFrameAlign);
+
+    doc->SetTransparency(pdfTransparency(style));
+    doc->SetLineColor(KolorPdf(style.SignatureFrameBorder));
+    doc->SetLineWidth(CmToPt(0.05));
+    doc->SetFillColor(KolorPdf(style.SignatureFrameFill));
+    const int kind = style.SignatureFrameType;
+    if (kind == 1) {
+        doc->DrawBox(box.x(), box.y(), box.width(), box.height(), 1);
+        doc->SetTransparency(0);
+        doc->DrawBox(box.x(), box.y(), box.width(), box.height(), 0);
+    } else if (kind >= 2) {
+        // Fill translucent, border opaque.
+        BuildCaptionBoxEdgePath(kind, box.x(), box.y(), box.width(), box.height(), p);
+        doc->DrawPath(1);
+        doc->SetTransparency(0);
+        BuildCaptionBoxEdgePath(kind, box.x(), box.y(), box.width(), box.height(), p);
+        doc->DrawPath(0);
+    }
+    doc->SetTransparency(0);
+    doc->SetTextAlignment(1);
+    doc->ResetTextOption(0);
+    doc->SetTextColor(KolorPdf(style.SignatureFrameFontColor));
+    doc->DrawTextBox(box.x(), box.y() + (box.height() - th) * 0.5, box.width(), th, caption, 1);
+}
+
+void GF_WachlarzDraw::DrawPhotoFrame(const GF_ParametryGraficzneGrupy&, double x, double y, double w,
+    double h, int colour, double width, int kind, bool outer, GFScallopCounts& counts)
+{
+    PdfDocument* doc = Document();
+    if (!doc || kind <= 0)
+        return;
+    doc->SetLineColor(KolorPdf(colour));
+    doc->SetLineWidth(width);
+    if (kind == 1) {
+        doc->DrawBox(x, y, w, h, 0);
+    } else if (kind == 2) {
+        doc->DrawEllipse(x + w * 0.5, y + h * 0.5, w, h, 0);
+    } else if (UstawSciezke(*doc, PhotoFrameShape(kind - 1, x, y, w, h, MmToPt(1.0), counts, outer))) {
+        doc->DrawPath(0);
+    }
+}
+
+void GF_WachlarzDraw::BuildCaptionBoxEdgePath(int kind, double x, double y, double w, double h, double r)
+{
+    if (PdfDocument* doc = Document())
+        UstawSciezke(*doc, CaptionBoxPath(kind, x, y, w, h, r));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signs
+
+void GF_WachlarzDraw::BuildShapePath(const GF_DaneItem& item)
+{
+    PdfDocument* doc = Document();
+    if (!doc)
+        return;
+    const GFTloSVG& glyph = item.GlyphShape;
+    // The sign's own scales, as on screen; an item without them is sized by its box.
+    ShapeScaleX = item.CharScalaX;
+    ShapeScaleY = item.CharScalaY;
+    if (!finitePositive(ShapeScaleX) && finitePositive(glyph.MaxX))
+        ShapeScaleX = item.Width / glyph.MaxX;
+    if (!finitePositive(ShapeScaleY) && finitePositive(glyph.MaxY))
+        ShapeScaleY = item.Height / glyph.MaxY;
+    ShapeOffsetX = item.X;
+    ShapeOffsetY = item.Y;
+    UstawSciezke(
+        *doc, SignGlyphPath(glyph, ShapeScaleX, ShapeScaleY, ShapeOffsetX, ShapeOffsetY, 0.0, 0.0, 1.0));
+}
+
+void GF_WachlarzDraw::DrawSignItem(GF_DaneItem& sign)
+{
+    PdfDocument* doc = Document();
+    if (!Project || !doc)
+        return;
+    const GF_ParametryGraficzneGrupy& style = sign.Style;
+    const bool hasPath = !SignGlyphPath(sign.GlyphShape, 1.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0).isEmpty();
+
+    if (hasPath) {
+        BuildShapePath(sign);
+        doc->SaveState();
+        doc->ClipToPath();
+        std::vector<GF_DaneItem>& items = Project->Dane.Elementy;
+        for (size_t i = 0; i < items.size(); ++i) {
+            GF_DaneItem& item = items[i];
+            if (item.ClipItemID == -1 || item.ClipItemID != sign.ClipID || &item == &sign)
+                continue;
+            if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
+                continue;
+            // Inside a sign a photo gets a box frame, as on screen.
+            if (item.TypeItem == GF_TypOsoba && item.Style.FramePerson > 1)
+                item.Style.FramePerson = 1;
+            if (item.TypeItem == GF_TypObraz && item.Style.Frame > 1)
+                item.Style.Frame = 1;
+            DrawPersonItem(item);
+        }
+        doc->RestoreState();
+    }
+    if (!hasPath)
+        return;
+    doc->SetLineColor(KolorPdf(style.FrameColor));
+    doc->SetFillColor(KolorPdf(style.SignatureFrameFill));
+    if (style.SignatureFrameType == 1) {
+        BuildShapePath(sign);
+        doc->SetTransparency(ProcentNaPrzezroczystosc(style.SignatureFrameTransparancy));
+        doc->DrawPath(1);
+        doc->SetTransparency(0);
+    }
+    if (style.FramePerson == 1) {
+        BuildShapePath(sign);
+        doc->SetLineWidth(MmToPt(style.FrameSize));
+        doc->SetLineColor(KolorPdf(style.FrameColor));
+        doc->DrawPath(0);
+    }
+}
