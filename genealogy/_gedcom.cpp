@@ -271,23 +271,17 @@ void _Gedcom::PodzielLinie(_gedcom_linia& linia)
 
 void _Gedcom::PodzielLinieGedcom(const QString& linia, QString& poziom, QString& znacznik, QString& wartosc)
 {
-    const QString l = linia.trimmed();
-    wartosc.clear();
+    // The same rules as the reader's own splitting: CONC and CONT values keep their blanks.
+    _Gedcom g;
+    g.Tekst = linia.trimmed();
+    g.Linie.push_back({});
+    g.Linie[0].Dlugosc = int(g.Tekst.size());
+    g.PodzielLinie(g.Linie[0]);
+    const QStringView l(g.Tekst);
     const qsizetype p = l.indexOf(u' ');
-    if (p < 0) {
-        poziom = l;
-        znacznik.clear();
-        return;
-    }
-    poziom = l.left(p);
-    const QString reszta = l.mid(p).trimmed();
-    const qsizetype q = reszta.indexOf(u' ');
-    if (q < 0) {
-        znacznik = reszta;
-        return;
-    }
-    znacznik = reszta.left(q);
-    wartosc = reszta.mid(q).trimmed();
+    poziom = (p < 0 ? l : l.left(p)).toString();
+    znacznik = g.Znacznik(0).toString();
+    wartosc = g.Wartosc(0).toString();
 }
 
 int _Gedcom::PoziomPorownywany(int i) const

@@ -352,3 +352,36 @@ TEST(GedcomReader, BrakPliku)
     EXPECT_FALSE(g.WczytajPlikGedcom(QStringLiteral("/nie/ma/takiego.ged"), &blad));
     EXPECT_EQ(blad, u"Nie można otworzyć pliku [/nie/ma/takiego.ged]!");
 }
+
+// A broken picture record is skipped alone; the picture records around it are read.
+TEST(GedcomReader, ZepsutyRekordZdjecia)
+{
+    const _Gedcom g = czytajTekst("0 @P1@ Picture\n1 PATH a.jpg\n1x NAME zle\n0 @P2@ Picture\n1 PATH b.jpg\n"
+                                  "1 DESCRIPTION Opis\n0 TRLR\n");
+    ASSERT_EQ(g.Zdjecia.size(), 1u);
+    EXPECT_EQ(g.Zdjecia[0].Xref, u"@P2@");
+    EXPECT_EQ(g.Zdjecia[0].Sciezka, u"b.jpg");
+    EXPECT_EQ(g.Zdjecia[0].Opis, u"Opis");
+    EXPECT_EQ(g.Bledy, QStringList { QStringLiteral("Error GEDCOM!  line: 1") });
+    EXPECT_EQ(g.ZnajdzZdjecieGedcom(QStringLiteral("@P1@")), nullptr);
+}
+
+// Line splitting: level, tag and value; a line without blank gives only a level.
+TEST(GedcomReader, PodzialLinii)
+{
+    const char* const przypadki[][4] = {
+        { "0 @I1@ INDI", "0", "@I1@", "INDI" },
+        { "1 NAME Jan  /Kowalski/ ", "1", "NAME", "Jan  /Kowalski/" },
+        { "  2   DATE   12 MAR 1900", "2", "DATE", "12 MAR 1900" },
+        { "10 _X", "10", "_X", "" },
+        { "TRLR", "TRLR", "", "" },
+        { "2 CONC  i dalej", "2", "CONC", " i dalej" },
+    };
+    for (const auto& p : przypadki) {
+        QString poziom = QStringLiteral("x"), znacznik = QStringLiteral("y"), wartosc = QStringLiteral("z");
+        _Gedcom::PodzielLinieGedcom(QString::fromLatin1(p[0]), poziom, znacznik, wartosc);
+        EXPECT_EQ(poziom, QString::fromLatin1(p[1])) << p[0];
+        EXPECT_EQ(znacznik, QString::fromLatin1(p[2])) << p[0];
+        EXPECT_EQ(wartosc, QString::fromLatin1(p[3])) << p[0];
+    }
+}
