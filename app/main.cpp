@@ -1,13 +1,59 @@
-// Program entry.
+// Program entry: the application, its fonts and Polish button texts, the forms, the message loop.
+#include "model/Globalneunit.h"
+#include "ui/Hooks.h"
+#include "ui/Managerunit.h"
+#include "ui/Oprogramieunit.h"
+#include "ui/Startformunit.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <exception>
+
+namespace {
+
+/// The program folder's own fonts (corner ornaments, signs).
+void zarejestrujCzcionki(const QString& folder)
+{
+    const QStringList fonts = QDir(folder).entryList({ QStringLiteral("*.ttf"), QStringLiteral("*.otf") }, QDir::Files);
+    for (const QString& name : fonts)
+        QFontDatabase::addApplicationFont(folder + u'/' + name);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnika"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tarnika v. 2.0.2.0 | Nowy projekt"));
-    window.showMaximized();
-    return app.exec();
+    QApplication::setOrganizationName(QStringLiteral("norvena"));
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+
+    // Qt's own buttons in Polish when the translation is installed; otherwise the hooks' Polish buttons.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    zarejestrujCzcionki(QCoreApplication::applicationDirPath());
+
+    int result = 0;
+    try {
+        // The forms, in the program's order; the others are made by the issues that build them.
+        TFormManager manager;
+        FormStartProgram = new TFormStartProgram(&manager);
+        FormOProgramie = new TFormOProgramie(&manager);
+        manager.show();
+        result = app.exec();
+    } catch (const std::exception& e) {
+        hooks().error(nullptr, gTytulAplikacji, QString::fromLocal8Bit(e.what()));
+        result = 1;
+    } catch (...) {
+        hooks().error(nullptr, gTytulAplikacji, QString());
+        result = 1;
+    }
+    return result;
 }

@@ -8,6 +8,7 @@
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 #include "ui/Hooks.h"
+#include "ui/Oprogramieunit.h"
 #include "ui/PageWidget.h"
 #include "ui/Startformunit.h"
 #include "ui/TWaitCursor.h"
@@ -134,6 +135,11 @@ TFormManager::~TFormManager()
 {
     gView.CanvasPainted = nullptr;
     gView.TargetCanvas = nullptr;
+    // The two small windows made for this window go with it.
+    if (FormStartProgram && FormStartProgram->parent() == this)
+        FormStartProgram = nullptr;
+    if (FormOProgramie && FormOProgramie->parent() == this)
+        FormOProgramie = nullptr;
     if (FormManager == this)
         FormManager = nullptr;
 }
@@ -355,6 +361,8 @@ void TFormManager::PrzygotujPowierzchnie()
 {
     PaintBoxDraw->WyczyscCanvas();
     gView.SetCanvas(true, &PaintBoxDraw->Canvas, PaintBoxDraw->width(), PaintBoxDraw->height());
+    // The fit zoom is new: the label follows it.
+    PokazSkale(false, 0, 0, true);
 }
 
 void TFormManager::OdswiezWidok()

@@ -129,9 +129,7 @@ void TFormManager::OdswiezMenuPokaz(QAction* const* items, QMenu* const* lines)
         QMenu* menu = lines[i];
         menu->menuAction()->setEnabled(linesEnabled);
         menu->setEnabled(linesEnabled);
-        const QList<QAction*> old = menu->actions();
-        menu->clear();
-        qDeleteAll(old);
+        menu->clear(); // deletes the entries the menu owns
         qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
         auto* group = new QActionGroup(menu);
         group->setExclusive(true);

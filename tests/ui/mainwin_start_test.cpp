@@ -1,0 +1,184 @@
+// Start-up of the main window: folders and caption on a clean profile, the remembered project, a broken
+// remembered project, cursors, the modified mark, the version check without a service, quick start.
+#include "mainwin_support.h"
+
+#include "model/GfPlikProjektu.h"
+#include "render/Gfviewunit.h"
+#include "ui/Oprogramieunit.h"
+#include "ui/PageWidget.h"
+#include "ui/Startformunit.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+using mainwin::MainWinTest;
+
+namespace {
+
+/// A project file made from the empty template with a page of its own size.
+QString zapiszProjekt(const QString& path, double widthCm)
+{
+    GF_WachlarzProjekt project;
+    EXPECT_TRUE(WczytajPlikProjektu(project, testsupport::assetPath(QStringLiteral("pl_empty.stnk"))));
+    project.Width = widthCm;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    EXPECT_TRUE(ZapiszPlikProjektu(project, path, false));
+    return path;
+}
+
+} // namespace
+
+// A clean profile: the user's folders are made, the empty template opens unnamed, caption without " *".
+TEST_F(MainWinTest, FirstStartOnCleanProfile)
+{
+    TFormManager& w = startAndActivate();
+    const QString docs = home + QStringLiteral("/Documents/Tarnika/");
+    for (const QString& folder : QStringList { docs + "Temp", docs + "Projekty", docs + "Eksport/PDF", docs + "Eksport/PNG",
+             docs + "Eksport/JPEG", docs + "Szablony", docs + "Motywy", home + "/.config/norvena/Tarnika",
+             programDir + "/Download" })
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarnika v. 2.0.2.0 | Nowy projekt"));
+    EXPECT_TRUE(w.PlikProjektu.isEmpty());
+    EXPECT_DOUBLE_EQ(gProjekt.Width, 29.7);
+    EXPECT_DOUBLE_EQ(gProjekt.Height, 21.0);
+    EXPECT_EQ(gProjekt.GF_DisplaysTypes.size(), 10);
+    EXPECT_TRUE(errors.isEmpty());
+    // The first resize handed the surface to the view and fitted the page.
+    EXPECT_GT(gView.Zoom, 0.0);
+    EXPECT_EQ(gView.TargetCanvas, &w.PaintBoxDraw->Canvas);
+    EXPECT_EQ(w.LabelSkala->text(), QStringLiteral("1:%1").arg(int(gView.Zoom * 100)));
+    // The quick-start window is shown (setting on by default), not modally.
+    ASSERT_NE(FormStartProgram, nullptr);
+    EXPECT_TRUE(FormStartProgram->isVisible());
+    EXPECT_FALSE(FormStartProgram->isModal());
+}
+
+// LastProject naming a readable project: it opens named, the caption shows its path.
+TEST_F(MainWinTest, RememberedLastProjectOpens)
+{
+    const QString path = zapiszProjekt(root.filePath(QStringLiteral("projekty/rodzina.tnk")), 42.0);
+    ustawienie(QStringLiteral("Ogolne"), QStringLiteral("LastProject"), path);
+    TFormManager& w = startAndActivate();
+    EXPECT_EQ(w.PlikProjektu, path);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarnika v. 2.0.2.0 | ") + path);
+    EXPECT_DOUBLE_EQ(gProjekt.Width, 42.0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A remembered project that cannot be read: one message naming it (after the activation, not inside
+// it), then the empty template; the bad path is forgotten, also in the settings file.
+TEST_F(MainWinTest, BrokenLastProjectGivesOneMessageThenEmptyTemplate)
+{
+    const QString path = root.filePath(QStringLiteral("zepsuty.tnk"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("to nie jest projekt\n");
+    f.close();
+    ustawienie(QStringLiteral("Ogolne"), QStringLiteral("LastProject"), path);
+
+    TFormManager& w = start();
+    w.FormActivate();
+    EXPECT_TRUE(errors.isEmpty()) << "the message is queued after the activation";
+    MainWinTest::pump();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("zepsuty.tnk")));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarnika v. 2.0.2.0 | Nowy projekt"));
+    EXPECT_TRUE(w.PlikProjektu.isEmpty());
+    EXPECT_DOUBLE_EQ(gProjekt.Width, 29.7);
+    IniFile ini;
+    ASSERT_TRUE(ini.load(iniPath));
+    EXPECT_TRUE(ini.readString(QStringLiteral("Ogolne"), QStringLiteral("LastProject")).isEmpty());
+}
+
+// A remembered project that no longer exists opens the empty template without a message.
+TEST_F(MainWinTest, MissingLastProjectOpensEmptyTemplateSilently)
+{
+    ustawienie(QStringLiteral("Ogolne"), QStringLiteral("LastProject"), root.filePath(QStringLiteral("nie.tnk")));
+    TFormManager& w = startAndActivate();
+    EXPECT_TRUE(w.PlikProjektu.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarnika v. 2.0.2.0 | Nowy projekt"));
+}
+
+// The modified mark: " *" once, however often it is set; cleared again.
+TEST_F(MainWinTest, ModifiedMarkInCaption)
+{
+    TFormManager& w = start();
+    w.UstawModyfikacje(true);
+    w.UstawModyfikacje(true);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarnika v. 2.0.2.0 | Nowy projekt *"));
+    w.PlikProjektu = QStringLiteral("/tmp/a.tnk");
+    w.UstawModyfikacje(false);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarnika v. 2.0.2.0 | /tmp/a.tnk"));
+}
+
+// Cursors 20 to 25: the insert cursors come from the program folder; a missing file gives the stock one.
+TEST_F(MainWinTest, CursorsFromProgramFolderWithStockFallback)
+{
+    QFile::remove(programDir + QStringLiteral("/InsertText.cur"));
+    QFile::remove(programDir + QStringLiteral("/InsertText.png"));
+    TFormManager& w = start();
+    EXPECT_EQ(w.KursorTekst, TFormManager::KursorStandardowy(Qt::IBeamCursor));
+    EXPECT_EQ(w.Kursor(w.KursorTekst).shape(), Qt::IBeamCursor);
+    EXPECT_EQ(w.KursorOsoba, int(crWstawOsobe));
+    EXPECT_EQ(w.KursorObraz, int(crWstawObraz));
+    EXPECT_EQ(w.KursorOsoby, int(crWstawOsoby));
+    EXPECT_EQ(w.KursorLinia, int(crWstawLinie));
+    EXPECT_EQ(w.Kursor(crWstawLinie).shape(), Qt::BitmapCursor);
+    EXPECT_EQ(w.Kursor(crWstawLinie).hotSpot(), QPoint(8, 8));
+    EXPECT_EQ(w.KursorPrzesun, TFormManager::KursorStandardowy(Qt::SizeAllCursor));
+}
+
+// With no update service configured, the start-up check asks nothing even when the check day has passed.
+TEST_F(MainWinTest, VersionCheckWithoutServiceAsksNothing)
+{
+    ustawienie(QStringLiteral("Ogolne"), QStringLiteral("SprawdzNowaWersja"), QStringLiteral("1"));
+    ustawienie(QStringLiteral("Aktualizacja"), QStringLiteral("Sprawdz"), QStringLiteral("1"));
+    startAndActivate();
+    EXPECT_EQ(httpCalls, 0);
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+// Ticking "Nie pokazuj więcej tego okna" and closing the window turns the setting off; it is written
+// at close and the next start shows no quick-start window; "Szybki start..." then shows the box ticked.
+TEST_F(MainWinTest, QuickStartBoxTurnsSettingOff)
+{
+    TFormManager& w = startAndActivate();
+    ASSERT_TRUE(FormStartProgram && FormStartProgram->isVisible());
+    EXPECT_EQ(FormStartProgram->windowTitle(), QStringLiteral("Tarnika"));
+    EXPECT_FALSE(FormStartProgram->AdvOfficeCheckBoxPokaz->isChecked());
+    FormStartProgram->AdvOfficeCheckBoxPokaz->setChecked(true);
+    FormStartProgram->close();
+    EXPECT_FALSE(PokazOknoStart);
+    w.UstawieniaProgramu(false);
+    window.reset();
+    pump();
+
+    TFormManager& again = startAndActivate();
+    EXPECT_FALSE(PokazOknoStart);
+    EXPECT_TRUE(!FormStartProgram || !FormStartProgram->isVisible());
+    again.Szybkistart1Click();
+    ASSERT_NE(FormStartProgram, nullptr);
+    EXPECT_TRUE(FormStartProgram->AdvOfficeCheckBoxPokaz->isChecked());
+    EXPECT_EQ(FormStartProgram->AdvPageControlTabs->tabText(0), QStringLiteral("Szybki start"));
+}
+
+// The about box: caption, the closing button, the program's description.
+TEST_F(MainWinTest, AboutBox)
+{
+    start(); // the program folder with the picture
+    TFormOProgramie box;
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("O programie"));
+    EXPECT_EQ(box.AdvGlowButton1->text(), QStringLiteral("Zamknij"));
+    EXPECT_TRUE(box.AdvGlowButton1->isDefault());
+    EXPECT_TRUE(box.HTMLabel1->text().contains(QStringLiteral("drzewa genealogicznego najbliższej rodziny.")));
+    EXPECT_FALSE(box.Image2->pixmap().isNull());
+}
+
+// The trace log is a logging category, silent unless enabled.
+TEST_F(MainWinTest, TraceLogIsLoggingCategory)
+{
+    EXPECT_STREQ(lcManager().categoryName(), "tarnika.manager");
+    EXPECT_FALSE(lcManager().isDebugEnabled());
+}

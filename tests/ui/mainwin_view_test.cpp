@@ -1,0 +1,206 @@
+// View commands: show and hide kinds, the caption-line choices, the settings dialog's outcome applied
+// to the page, help and tutorial links, the zoom label.
+#include "mainwin_support.h"
+
+#include "render/Gfviewunit.h"
+#include "render/Gfwachlarzdraw.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+using mainwin::MainWinTest;
+
+namespace {
+
+QAction* pozycja(QMenu* menu, const QString& caption)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+/// A settings dialog that changes the page to the given size (cm) and reports it.
+struct UstawieniaStrony : Dialogi {
+    double width, height;
+    bool change;
+    int calls = 0;
+    int lastMode = 0;
+    UstawieniaStrony(double w, double h, bool c)
+        : width(w)
+        , height(h)
+        , change(c)
+    {
+    }
+    WynikUstawien Ustawienia(TFormManager& manager, int tryb, int) override
+    {
+        ++calls;
+        lastMode = tryb;
+        if (!change)
+            return {};
+        manager.Projekt->Width = width;
+        manager.Projekt->Height = height;
+        return { true, true };
+    }
+};
+
+} // namespace
+
+// Each show/hide entry inverts its project switch and marks the project modified; the menu ticks
+// follow the switches when it opens.
+TEST_F(MainWinTest, ShowHideEntriesInvertTheirSwitches)
+{
+    TFormManager& w = startAndActivate();
+    const struct {
+        int tag;
+        bool GF_WachlarzProjekt::*flag;
+    } cases[] = { { 1, &GF_WachlarzProjekt::ShowCaptions }, { 2, &GF_WachlarzProjekt::ShowPersons },
+        { 3, &GF_WachlarzProjekt::ShowPictures }, { 4, &GF_WachlarzProjekt::ShowTexts },
+        { 5, &GF_WachlarzProjekt::ShowLines } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        w.UstawModyfikacje(false);
+        const bool before = gProjekt.*c.flag;
+        w.PokazMenu[c.tag]->trigger();
+        EXPECT_EQ(gProjekt.*c.flag, !before);
+        EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" *")));
+        emit w.Widok1->aboutToShow();
+        EXPECT_EQ(w.PokazMenu[c.tag]->isChecked(), !before);
+        w.PokazPopup[c.tag]->trigger(); // the pop-up's entry switches it back
+        EXPECT_EQ(gProjekt.*c.flag, before);
+    }
+}
+
+// Hiding persons disables "Pokaż podpisy dla osób" and the three line submenus the next time the menu opens.
+TEST_F(MainWinTest, HidingPersonsDisablesCaptionEntries)
+{
+    TFormManager& w = startAndActivate();
+    gProjekt.ShowPersons = false;
+    emit w.Widok1->aboutToShow();
+    EXPECT_FALSE(w.PokazMenu[1]->isEnabled());
+    for (QMenu* m : w.LinieMenu)
+        EXPECT_FALSE(m->menuAction()->isEnabled());
+    gProjekt.ShowPersons = true;
+    gProjekt.ShowCaptions = false;
+    emit w.PopupMenuPokazUkryj->aboutToShow();
+    EXPECT_TRUE(w.PokazPopup[1]->isEnabled());
+    for (QMenu* m : w.LiniePopup)
+        EXPECT_FALSE(m->menuAction()->isEnabled());
+    gProjekt.ShowCaptions = true;
+    emit w.PopupMenuPokazUkryj->aboutToShow();
+    for (QMenu* m : w.LiniePopup)
+        EXPECT_TRUE(m->menuAction()->isEnabled());
+}
+
+// The caption-line submenus list the ten choices with their codes, the current one ticked; choosing
+// "Data zgonu" in line #2 sets Line2Type 6 and marks the project; the ticked entry changes nothing.
+TEST_F(MainWinTest, CaptionLineChoices)
+{
+    TFormManager& w = startAndActivate();
+    gProjekt.Line2Type = 8;
+    emit w.Widok1->aboutToShow();
+    QMenu* line2 = w.LinieMenu[1];
+    ASSERT_EQ(line2->actions().size(), 10);
+    EXPECT_EQ(line2->actions()[0]->text(), QStringLiteral("Nic nie wyświetlaj"));
+    EXPECT_EQ(TFormManager::Tag(line2->actions()[0]), -1);
+    QAction* opis = pozycja(line2, QStringLiteral("Opis"));
+    ASSERT_NE(opis, nullptr);
+    EXPECT_TRUE(opis->isChecked());
+
+    w.UstawModyfikacje(false);
+    opis->trigger();
+    EXPECT_EQ(gProjekt.Line2Type, 8);
+    EXPECT_FALSE(w.Zmodyfikowany);
+
+    QAction* zgon = pozycja(line2, QStringLiteral("Data zgonu"));
+    ASSERT_NE(zgon, nullptr);
+    zgon->trigger();
+    EXPECT_EQ(gProjekt.Line2Type, 6);
+    EXPECT_EQ(gProjekt.Line1Type, 1);
+    EXPECT_EQ(gProjekt.Line3Type, 7);
+    EXPECT_TRUE(w.Zmodyfikowany);
+    emit w.PopupMenuPokazUkryj->aboutToShow();
+    EXPECT_TRUE(pozycja(w.LiniePopup[1], QStringLiteral("Data zgonu"))->isChecked());
+}
+
+// "Układ strony..." changing A4 portrait to A3 portrait moves every item by 297/210 across and 420/297
+// down; a dialog closed without changes leaves the caption as it was.
+TEST_F(MainWinTest, PageLayoutScalesItems)
+{
+    TFormManager& w = startAndActivate();
+    gProjekt.Width = 21.0;
+    gProjekt.Height = 29.7;
+    w.OdswiezWidok();
+    GF_DaneItem item;
+    item.TypeItem = GF_TypObraz;
+    item.X = 100;
+    item.Y = 200;
+    item.Width = 50;
+    item.Height = 50;
+    const int id = gProjekt.Dane.Dodaj(item)->ItemID;
+    w.UstawModyfikacje(false);
+
+    auto* unchanged = new UstawieniaStrony(42.0, 29.7, false);
+    UstawDialogi(std::unique_ptr<Dialogi>(unchanged));
+    w.findChild<QAction*>(QStringLiteral("Ukladstrony1"))->trigger(); // "Plik" > "Układ strony..."
+    EXPECT_EQ(unchanged->lastMode, 2);
+    EXPECT_FALSE(w.Zmodyfikowany);
+
+    UstawDialogi(std::make_unique<UstawieniaStrony>(29.7, 42.0, true));
+    w.OtworzUstawienia(2);
+    const GF_DaneItem* moved = gProjekt.Dane.ZnajdzPoID(id, true);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NEAR(moved->X, 100 * 29.7 / 21.0, 1e-6);
+    EXPECT_NEAR(moved->Y, 200 * 42.0 / 29.7, 1e-6);
+    EXPECT_DOUBLE_EQ(moved->Width, 50);
+    EXPECT_TRUE(w.Zmodyfikowany);
+    EXPECT_NEAR(gView.PageWidth, GF_WachlarzDraw::CmToPt(29.7), 1e-6);
+}
+
+// Each settings Tag opens the dialog in its mode; the tool "Pokaż/Ukryj elementy na widoku" opens no
+// dialog and disarms an armed insert mode.
+TEST_F(MainWinTest, SettingsTagsAndShowHideTool)
+{
+    TFormManager& w = startAndActivate();
+    auto* fake = new UstawieniaStrony(0, 0, false);
+    UstawDialogi(std::unique_ptr<Dialogi>(fake));
+    for (int tag : { 2, 3, 4, 6, 7 }) {
+        QAction probe;
+        probe.setProperty("Tag", tag);
+        w.Ustawienia(&probe);
+        EXPECT_EQ(fake->lastMode, tag);
+    }
+    EXPECT_EQ(fake->calls, 5);
+    w.TrybTekst = true;
+    w.GrupaWstawiania = 3;
+    w.SpeedButtonWstaw->click();
+    EXPECT_FALSE(w.TrybTekst);
+    EXPECT_EQ(w.GrupaWstawiania, -1);
+    EXPECT_EQ(fake->calls, 5);
+    w.PopupMenuPokazUkryj->hide();
+}
+
+// Help opens the program folder's help.pdf, the tutorials their web address, the link label too.
+TEST_F(MainWinTest, HelpAndTutorialLinks)
+{
+    TFormManager& w = start();
+    w.Wywietlpomoc1Click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(programDir + QStringLiteral("/help.pdf")));
+    w.PoradnikifilmowenakanaleYouTube1Click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1], QUrl(TFormManager::AdresPoradnikow()));
+    EXPECT_TRUE(w.HTMLabel1->text().contains(QStringLiteral("Kliknij, aby obejrzeć nasze poradniki filmowe")));
+}
+
+// The zoom label shows "1:" and the zoom in percent, truncated.
+TEST_F(MainWinTest, ZoomLabel)
+{
+    TFormManager& w = startAndActivate();
+    gView.RestoreViewState(1.0, 0, 0, 0, 0);
+    w.PokazSkale(false, 0, 0, true);
+    const QString expected = QStringLiteral("1:%1").arg(int(gView.Zoom * 100));
+    EXPECT_EQ(w.LabelSkala->text(), expected);
+}
