@@ -40,8 +40,8 @@ constexpr RodzajDoUsuniecia kRodzajeDoUsuniecia[5] = {
 
 QString podpisRodzaju(int index, int count)
 {
-    return QString::fromUtf8(kRodzajeDoUsuniecia[index].caption) + QStringLiteral(" [") + QString::number(count)
-        + QStringLiteral("]");
+    return QString::fromUtf8(kRodzajeDoUsuniecia[index].caption) + QStringLiteral(" [")
+        + QString::number(count) + QStringLiteral("]");
 }
 
 bool jestZObrazem(const GF_DaneItem& item)
@@ -57,9 +57,9 @@ int TFormManager::UsunZaznaczone()
     const int n = list.LiczbaZaznaczonych();
     if (n == 0)
         return 0;
-    const QString question = n == 1
-        ? QStringLiteral("Czy chcesz usunąć zaznaczony element?")
-        : QStringLiteral("Czy chcesz usunąć zaznaczone elementy [") + QString::number(n) + QStringLiteral("]?");
+    const QString question = n == 1 ? QStringLiteral("Czy chcesz usunąć zaznaczony element?")
+                                    : QStringLiteral("Czy chcesz usunąć zaznaczone elementy [")
+            + QString::number(n) + QStringLiteral("]?");
     if (hooks().question(this, QStringLiteral("Uwaga"), question) != Odpowiedz::Tak)
         return 0;
     list.UsunZaznaczone();
@@ -112,8 +112,8 @@ void TFormManager::Usudanezprojektu1Click(QObject* sender)
     if (count == 0)
         return;
     // The question names the entry as the opened submenu shows it, with the count as it is now.
-    const QString question = QStringLiteral("Czy chcesz usunąć z projektu ") + podpisRodzaju(tag - 1, count).toLower()
-        + QStringLiteral(" ?");
+    const QString question = QStringLiteral("Czy chcesz usunąć z projektu ")
+        + podpisRodzaju(tag - 1, count).toLower() + QStringLiteral(" ?");
     if (hooks().question(this, QStringLiteral("Uwaga"), question) != Odpowiedz::Tak)
         return;
     if (Projekt->Dane.UsunTyp(kind) > 0) {

@@ -99,7 +99,9 @@ bool TFormManager::EksportujDoPliku(int kind, int dpi, const QString& fileName)
     }
     if (!ok) {
         hooks().error(this, gTytulAplikacji,
-            QStringLiteral("Nie można wyeksportować projektu do pliku [%1]! %2").arg(target, error).trimmed());
+            QStringLiteral("Nie można wyeksportować projektu do pliku [%1]! %2")
+                .arg(target, error)
+                .trimmed());
         return false;
     }
     if (!gWachlarzDraw.Messages.isEmpty())

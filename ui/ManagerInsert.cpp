@@ -326,9 +326,8 @@ bool TFormManager::WstawZPliku(bool asPicture, const QString& fileName, double p
         item.TypeItem = GF_TypObraz;
         item.PersonInfo.clear();
     } else {
-        item.PersonGroup = GrupaWstawiania >= 0 && GrupaWstawiania < GF_WachlarzProjekt::MaxGrup
-            ? GrupaWstawiania
-            : 4;
+        item.PersonGroup
+            = GrupaWstawiania >= 0 && GrupaWstawiania < GF_WachlarzProjekt::MaxGrup ? GrupaWstawiania : 4;
         item.PersonSex = 0;
         item.TypeItem = GF_TypOsoba;
         item.PersonInfo = QFileInfo(fileName).completeBaseName();

@@ -178,7 +178,8 @@ void TFormManager::PaintBoxDrawMouseMove(Qt::KeyboardModifiers shift, int X, int
     }
 
     if (gView.IsButtonDown()) {
-        DodajLog(QStringLiteral("MouseMove"), QStringLiteral("Move & Draw: ") + QString::number(gView.DragDeltaY));
+        DodajLog(
+            QStringLiteral("MouseMove"), QStringLiteral("Move & Draw: ") + QString::number(gView.DragDeltaY));
         gView.SetMousePos(x, y);
         gView.UpdateDragDelta();
         gView.PaintView();
@@ -256,7 +257,8 @@ bool TFormManager::FormMouseWheel(Qt::KeyboardModifiers, int wheelDelta, const Q
 void TFormManager::FormKeyDown(int key, Qt::KeyboardModifiers shift)
 {
     const bool ctrl = shift.testFlag(Qt::ControlModifier);
-    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    const bool arrow
+        = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
 
     if (arrow && !ctrl) {
         // A pan of 90 page units without a pointer; a zoom anchor left from a zoom would undo it.

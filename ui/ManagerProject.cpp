@@ -116,8 +116,8 @@ void TFormManager::Otwrz1Click(QObject*)
 {
     if (!PytajOZapis())
         return;
-    const QString file
-        = hooks().openFile(this, QStringLiteral("Wybierz plik z projektem"), gDokumentyPathP, kFiltrProjektow);
+    const QString file = hooks().openFile(
+        this, QStringLiteral("Wybierz plik z projektem"), gDokumentyPathP, kFiltrProjektow);
     if (file.isEmpty())
         return;
     QString error;

@@ -1,0 +1,207 @@
+// Project commands: the save question, save and reopen, templates, failed open and save, close.
+#include "commands_support.h"
+
+#include <QFileInfo>
+
+using namespace commandstest;
+
+namespace {
+
+class ProjectTest : public CommandsTest {
+protected:
+    /// A modified project with one picture, saved nowhere yet.
+    void changeSomething()
+    {
+        add(GF_TypObraz, 120, 80, 100, 60);
+        w->UstawModyfikacje(true);
+    }
+};
+
+} // namespace
+
+// Closing with unsaved changes asks; Tak saves (and closes only when saved), Nie closes, Anuluj stays.
+TEST_F(ProjectTest, SaveQuestionOnClose)
+{
+    const QString target = dir.filePath(QStringLiteral("zamkniecie.tnk"));
+    const struct {
+        Odpowiedz answer;
+        QString dialogResult;
+        bool closes;
+        bool saved;
+    } cases[] = {
+        { Odpowiedz::Tak, target, true, true },
+        { Odpowiedz::Tak, QString(), false, false }, // the save dialog cancelled
+        { Odpowiedz::Nie, QString(), true, false },
+        { Odpowiedz::Anuluj, QString(), false, false },
+    };
+    for (const auto& c : cases) {
+        QFile::remove(target);
+        w->PlikProjektu.clear();
+        changeSomething();
+        rec.questions.clear();
+        rec.answers = { c.answer };
+        rec.saveFileResult = c.dialogResult;
+        EXPECT_EQ(w->FormClose(), c.closes);
+        ASSERT_EQ(rec.questions.size(), 1);
+        EXPECT_EQ(
+            rec.questions[0], QStringLiteral("Uwaga: Projekt został zmodyfikowany.\n\nCzy zapisać zmiany?"));
+        EXPECT_EQ(QFileInfo(target).isFile(), c.saved);
+        EXPECT_EQ(w->Zmodyfikowany, !c.saved);
+    }
+    // Nothing to save: no question.
+    rec.questions.clear();
+    w->UstawModyfikacje(false);
+    EXPECT_TRUE(w->FormClose());
+    EXPECT_TRUE(rec.questions.isEmpty());
+}
+
+// "Zapisz jako..." then "Otwórz..." and "Zapisz" writes the same bytes; the caption shows the path.
+TEST_F(ProjectTest, SaveAndReopenByteIdentical)
+{
+    const int id = add(GF_TypObraz, 120, 80, 100, 60);
+    item(id).ImgFileName = png(QStringLiteral("zdjecie.png"));
+    gView.LoadItemImage(item(id), gPathTemp, true);
+    ASSERT_TRUE(item(id).Image);
+    item(id).Crop.PI_ImgW = item(id).Image->width();
+    item(id).Crop.PI_ImgH = item(id).Image->height();
+    DopasujKadr(item(id).Crop, 100, 60);
+    w->UstawModyfikacje(true);
+    const QString first = dir.filePath(QStringLiteral("rodzina.tnk"));
+    rec.saveFileResult = first;
+    w->Zapiszjako1Click();
+    EXPECT_EQ(rec.saveDialogs.last().title, QStringLiteral("Zapisz projekt do pliku"));
+    EXPECT_EQ(rec.saveDialogs.last().ext, QStringLiteral("tnk"));
+    EXPECT_EQ(w->PlikProjektu, first);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarnika v. 2.0.2.0 | ") + first);
+
+    rec.openFileResult = first;
+    w->Otwrz1Click();
+    EXPECT_EQ(rec.openDialogs.last().title, QStringLiteral("Wybierz plik z projektem"));
+    EXPECT_EQ(list().LiczbaTypu(GF_TypObraz), 1);
+    const QByteArray before = testsupport::readAll(first);
+    ASSERT_FALSE(before.isEmpty());
+    w->UstawModyfikacje(true);
+    w->Zapisz1Click();
+    EXPECT_FALSE(w->Zmodyfikowany);
+    const QByteArray after = testsupport::readAll(first);
+    EXPECT_EQ(after, before);
+}
+
+// A template save writes the file but keeps the project's path, undo and modified mark: the project
+// itself is still unsaved. Without photos no ImgFileName key is written.
+TEST_F(ProjectTest, TemplateSaveKeepsTheProjectUnsaved)
+{
+    const QString project = dir.filePath(QStringLiteral("rodzina.tnk"));
+    rec.saveFileResult = project;
+    w->Zapiszjako1Click();
+    const int id = add(GF_TypObraz, 10, 10, 50, 50);
+    item(id).ImgFileName = QStringLiteral("/tmp/zdjecie.png");
+    ZapamietajCofniecie(list(), -1, GF_CofnijPrzesuniecie, item(id));
+    w->UstawModyfikacje(true);
+
+    const QString tmpl = dir.filePath(QStringLiteral("rodzina.stnk"));
+    rec.saveFileResult = tmpl;
+    w->Zapiszjakoszablonbezzdj1Click();
+    const Recorder::Dialog& d = rec.saveDialogs.last();
+    EXPECT_EQ(d.title, QStringLiteral("Zapisz projekt jako szablon [bez zdjęć]"));
+    EXPECT_EQ(QFileInfo(d.start).fileName(), QStringLiteral("rodzina.stnk"));
+    EXPECT_EQ(
+        QFileInfo(d.start).absolutePath(), QFileInfo(gDokumentyPathS + QStringLiteral("/x")).absolutePath());
+    ASSERT_TRUE(QFileInfo(tmpl).isFile());
+    EXPECT_FALSE(QString::fromUtf16(reinterpret_cast<const char16_t*>(testsupport::readAll(tmpl).constData()))
+                     .contains(QStringLiteral("_ImgFileName=")));
+    EXPECT_EQ(w->PlikProjektu, project);
+    EXPECT_EQ(gProjekt.NazwaPliku, project);
+    EXPECT_EQ(list().Cofania.size(), 1u);
+    EXPECT_TRUE(w->Zmodyfikowany);
+    EXPECT_TRUE(modifiedCaption());
+}
+
+// An unnamed project proposes "nowy projekt.stnk" as its template name.
+TEST_F(ProjectTest, TemplateNameOfAnUnnamedProject)
+{
+    rec.saveFileResult.clear();
+    w->Zapiszjakoszablon1Click();
+    EXPECT_EQ(QFileInfo(rec.saveDialogs.last().start).fileName(), QStringLiteral("nowy projekt.stnk"));
+    EXPECT_EQ(rec.saveDialogs.last().title, QStringLiteral("Zapisz projekt jako szablon"));
+}
+
+// A file that cannot be read leaves the project, its path, undo and caption as they were, with a message
+// that names the file.
+TEST_F(ProjectTest, FailedOpenChangesNothing)
+{
+    const QString good = dir.filePath(QStringLiteral("dobry.tnk"));
+    rec.saveFileResult = good;
+    changeSomething();
+    w->Zapiszjako1Click();
+    const int id = list().Elementy[0].ItemID;
+    ZapamietajCofniecie(list(), -1, GF_CofnijPrzesuniecie, item(id));
+    w->UstawModyfikacje(true);
+    const QString caption = w->windowTitle();
+
+    const QString bad = dir.filePath(QStringLiteral("zepsuty.tnk"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xFF\xFEG\0F\0_\0I\0t\0e\0m\0_\0x\0_\0X\0=\0"
+            "1\0\r\0\n\0",
+        32);
+    f.close();
+    rec.answers = { Odpowiedz::Nie };
+    rec.openFileResult = bad;
+    w->Otwrz1Click();
+    ASSERT_EQ(rec.errors.size(), 1);
+    EXPECT_TRUE(rec.errors[0].contains(bad)) << rec.errors[0].toStdString();
+    EXPECT_EQ(w->PlikProjektu, good);
+    EXPECT_EQ(list().LiczbaTypu(GF_TypObraz), 1);
+    EXPECT_EQ(list().Cofania.size(), 1u);
+    EXPECT_EQ(w->windowTitle(), caption);
+}
+
+// A save that cannot be written keeps path, undo and modified mark, and names the file.
+TEST_F(ProjectTest, FailedSaveChangesNothing)
+{
+    changeSomething();
+    const QString blocker = dir.filePath(QStringLiteral("plik"));
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString impossible = blocker + QStringLiteral("/projekt.tnk"); // a folder that is a file
+    rec.saveFileResult = impossible;
+    w->Zapisz1Click();
+    ASSERT_EQ(rec.errors.size(), 1);
+    EXPECT_TRUE(rec.errors[0].contains(impossible));
+    EXPECT_TRUE(w->PlikProjektu.isEmpty());
+    EXPECT_TRUE(w->Zmodyfikowany);
+}
+
+// "Nowy" on a modified project: Anuluj keeps it; Nie opens the empty template unnamed and unmodified.
+TEST_F(ProjectTest, NewProject)
+{
+    changeSomething();
+    rec.answers = { Odpowiedz::Anuluj };
+    w->NowyProjekt();
+    EXPECT_EQ(list().LiczbaTypu(GF_TypObraz), 1);
+    rec.answers = { Odpowiedz::Nie };
+    w->NowyProjekt();
+    EXPECT_EQ(list().LiczbaTypu(GF_TypObraz), 0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarnika v. 2.0.2.0 | Nowy projekt"));
+}
+
+// "Nowy z własnego szablonu ..." opens the template unnamed, so "Zapisz" asks for a file.
+TEST_F(ProjectTest, NewFromOwnTemplateIsUnnamed)
+{
+    const QString tmpl = dir.filePath(QStringLiteral("moj.stnk"));
+    changeSomething();
+    rec.saveFileResult = tmpl;
+    w->Zapiszjakoszablon1Click();
+    rec.answers = { Odpowiedz::Nie };
+    rec.openFileResult = tmpl;
+    w->Nowyzszablonu1Click();
+    EXPECT_EQ(rec.openDialogs.last().title, QStringLiteral("Wybierz szablon dla nowego projektu"));
+    EXPECT_EQ(list().LiczbaTypu(GF_TypObraz), 1);
+    EXPECT_TRUE(w->PlikProjektu.isEmpty());
+    const int saves = rec.saveDialogs.size();
+    rec.saveFileResult.clear();
+    w->Zapisz1Click();
+    EXPECT_EQ(rec.saveDialogs.size(), saves + 1);
+}
