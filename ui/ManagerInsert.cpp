@@ -2,6 +2,7 @@
 // insert dispatcher that creates the new item at the pressed point.
 #include "ui/Managerunit.h"
 
+#include "genealogy/Unitdata.h"
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
@@ -290,6 +291,7 @@ bool TFormManager::WstawWPunkcie(int x, int y, bool duringPress)
             }
             UstawPrzyciskiZaznaczenia();
         } else {
+            UstawFormatDaty(FormatDatyGlobal, FormatDatyAddSuffixR);
             const QList<int> ids = dialogi().WybierzOsoby(*this, gPlikWT, true);
             int placed = 0;
             for (const int id : ids) {

@@ -4,6 +4,8 @@
 #include "ui/Managerunit.h"
 
 #include "model/Gfprojektunit.h"
+#include "genealogy/Osobatekst.h"
+#include "genealogy/Unitdata.h"
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "ui/Dialogi.h"
@@ -164,6 +166,18 @@ void TFormManager::Zapiszjakoszablonbezzdj1Click(QObject*)
 }
 
 void TFormManager::Wczytajustawieniazszablonu1Click(QObject*) { }
+
+void TFormManager::Kreator1Click(QObject*)
+{
+    // A hidden check of the person picker: it shows the chosen person's name and changes nothing.
+    UstawFormatDaty(FormatDatyGlobal, FormatDatyAddSuffixR);
+    const QList<int> ids = dialogi().WybierzOsoby(*this, gPlikWT, false);
+    if (ids.isEmpty())
+        return;
+    if (const WT_Osoba* person = gBazaWT.ZnajdzOsobe(ids.first()))
+        hooks().information(
+            this, gTytulAplikacji, FormatujNazweOsoby(*person, TrybNazwyOsoby::ImieNazwisko, false));
+}
 
 bool TFormManager::FormClose()
 {
