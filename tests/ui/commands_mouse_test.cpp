@@ -1,6 +1,8 @@
 // Mouse, wheel and keyboard editing on the page: selection, move, resize, pan, photo zoom, keys.
 #include "commands_support.h"
 
+#include <QTest>
+
 #include <set>
 
 using namespace commandstest;
@@ -214,4 +216,16 @@ TEST_F(MouseTest, DoubleClickOnEmptyPageOpensThemeSettings)
     item(a).Selected = true;
     w->PaintBoxDrawMouseDown(Qt::LeftButton, Qt::NoModifier, centre(a).x(), centre(a).y(), true);
     EXPECT_EQ(dialogs->editCalls, 1);
+}
+
+// Real mouse events on the drawing surface reach the handlers: a press, move and release drag the item.
+TEST_F(MouseTest, MouseEventsOnTheSurface)
+{
+    item(a).Selected = true;
+    const QPoint from = centre(a), to = from + QPoint(40, 20);
+    QTest::mousePress(w->PaintBoxDraw, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(w->PaintBoxDraw, to);
+    QTest::mouseRelease(w->PaintBoxDraw, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_NEAR(item(a).X, 100 + (page(to) - page(from)).x(), 1e-9);
+    EXPECT_TRUE(modifiedCaption());
 }
