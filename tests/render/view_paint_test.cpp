@@ -134,3 +134,44 @@ TEST(ViewPaint, RenderModeSavesAndRestores)
     EXPECT_EQ(f.view->PageWidth, 842);
     EXPECT_EQ(f.view->PageHeight, 595);
 }
+
+// Through the whole pipeline a selected picture shows its dashed red box 2 pixels inside its rectangle and
+// the yellow marker around its position; unselected it shows neither (zoom 1: the page fills the surface).
+TEST(ViewPaint, SelectionMarksAtTheirPixels)
+{
+    ViewFixture f(980, 780);
+    f.project.Tlo.Type = 0;
+    f.project.Tlo.ColorFrom = 0xFFFFFF;
+    f.project.Tlo.Theme.clear();
+    QImage canvas(1000, 800, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(kMarker);
+    f.view->SetCanvas(true, &canvas, 1000, 800);
+    ASSERT_DOUBLE_EQ(f.view->Zoom, 1.0);
+    GF_DaneItem& picture = f.add(GF_TypObraz, 100, 100, 100, 80);
+    picture.Style.Frame = 0;
+    QImage photo(30, 24, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    picture.Image = std::make_shared<QImage>(photo);
+    picture.Selected = true;
+
+    auto red = [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+    auto redRun = [&](int x0, int x1, int y) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            n += red(canvas.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    f.view->PaintView();
+    const int m = 10; // surface margin
+    EXPECT_GT(redRun(m + 110, m + 190, m + 102), 40); // top edge of the box, dashed
+    EXPECT_GT(redRun(m + 110, m + 190, m + 177), 40); // bottom edge
+    EXPECT_EQ(redRun(m + 110, m + 190, m + 99), 0);
+    EXPECT_EQ(canvas.pixelColor(m + 150, m + 140), QColor(Qt::blue)); // the photo inside
+    EXPECT_EQ(canvas.pixelColor(m + 94, m + 100), QColor(255, 255, 0)); // marker around (X, Y)
+    EXPECT_EQ(canvas.pixelColor(m + 100, m + 104), QColor(255, 255, 0));
+
+    f.project.Dane.Elementy[0].Selected = false;
+    f.view->PaintView();
+    EXPECT_EQ(redRun(m + 110, m + 190, m + 102), 0);
+    EXPECT_EQ(canvas.pixelColor(m + 94, m + 100), kWhite);
+}
