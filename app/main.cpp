@@ -19,7 +19,8 @@ namespace {
 /// The program folder's own fonts (corner ornaments, signs).
 void zarejestrujCzcionki(const QString& folder)
 {
-    const QStringList fonts = QDir(folder).entryList({ QStringLiteral("*.ttf"), QStringLiteral("*.otf") }, QDir::Files);
+    const QStringList fonts
+        = QDir(folder).entryList({ QStringLiteral("*.ttf"), QStringLiteral("*.otf") }, QDir::Files);
     for (const QString& name : fonts)
         QFontDatabase::addApplicationFont(folder + u'/' + name);
 }

@@ -76,8 +76,9 @@ QAction* TFormManager::DodajAkcje(QMenu* menu, const QString& caption, int tag,
     return action;
 }
 
-QToolButton* TFormManager::DodajPrzycisk(const QString& objectName, const QString& caption, const QString& hint,
-    const QString& icon, int tag, void (TFormManager::*handler)(QObject*), const char* handlerName)
+QToolButton* TFormManager::DodajPrzycisk(const QString& objectName, const QString& caption,
+    const QString& hint, const QString& icon, int tag, void (TFormManager::*handler)(QObject*),
+    const char* handlerName)
 {
     auto* button = new QToolButton(AdvPanel1);
     button->setObjectName(objectName);
@@ -133,8 +134,9 @@ void TFormManager::UtworzPasekNarzedzi()
     LabelSkala->setMinimumWidth(54);
     LabelSkala->setAlignment(Qt::AlignCenter);
     AdvPanel1->addWidget(LabelSkala);
-    SpeedButton9 = DodajPrzycisk(QStringLiteral("SpeedButton9"), {}, QStringLiteral("Dostosuj do rozmiaru strony"),
-        QStringLiteral("dostosuj_do_strony"), 0, H(PowiekszDoStrony));
+    SpeedButton9
+        = DodajPrzycisk(QStringLiteral("SpeedButton9"), {}, QStringLiteral("Dostosuj do rozmiaru strony"),
+            QStringLiteral("dostosuj_do_strony"), 0, H(PowiekszDoStrony));
     SpeedButton2 = DodajPrzycisk(QStringLiteral("SpeedButton2"), QStringLiteral("100%"),
         QStringLiteral("Dostosuj do rozmiaru strony"), QStringLiteral("skala_100"), 0, H(Skala100procent));
     AdvPanel1->addSeparator();
@@ -190,14 +192,15 @@ void TFormManager::UtworzMenu()
     Plik1->addSeparator();
     DodajAkcje(Plik1, QStringLiteral("Zapisz"), 0, H(Zapisz1Click), QStringLiteral("Zapisz1"))
         ->setIcon(ikona(QStringLiteral("zapisz")));
-    DodajAkcje(Plik1, QStringLiteral("Zapisz jako..."), 0, H(Zapiszjako1Click), QStringLiteral("Zapiszjako1"));
+    DodajAkcje(
+        Plik1, QStringLiteral("Zapisz jako..."), 0, H(Zapiszjako1Click), QStringLiteral("Zapiszjako1"));
     DodajAkcje(Plik1, QStringLiteral("Zapisz jako szablon..."), 0, H(Zapiszjakoszablon1Click),
         QStringLiteral("Zapiszjakoszablon1"));
-    DodajAkcje(Plik1, QStringLiteral("Zapisz jako szablon [bez zdjęć] ..."), 0, H(Zapiszjakoszablonbezzdj1Click),
-        QStringLiteral("Zapiszjakoszablonbezzdj1"));
+    DodajAkcje(Plik1, QStringLiteral("Zapisz jako szablon [bez zdjęć] ..."), 0,
+        H(Zapiszjakoszablonbezzdj1Click), QStringLiteral("Zapiszjakoszablonbezzdj1"));
     Plik1->addSeparator();
-    DodajAkcje(Plik1, QStringLiteral("Wczytaj ustawienia z szablonu..."), 0, H(Wczytajustawieniazszablonu1Click),
-        QStringLiteral("Wczytajustawieniazszablonu1"))
+    DodajAkcje(Plik1, QStringLiteral("Wczytaj ustawienia z szablonu..."), 0,
+        H(Wczytajustawieniazszablonu1Click), QStringLiteral("Wczytajustawieniazszablonu1"))
         ->setVisible(false);
     Plik1->addSeparator();
     DodajAkcje(Plik1, QStringLiteral("Układ strony..."), 2, H(Ustawienia), QStringLiteral("Ukladstrony1"))
@@ -208,12 +211,15 @@ void TFormManager::UtworzMenu()
         ->setIcon(ikona(QStringLiteral("tlo_pulpitu")));
     Plik1->addSeparator();
     Eksportujjako1 = podmenu(Plik1, QStringLiteral("Eksportuj jako"), QStringLiteral("Eksportujjako1"));
-    DodajAkcje(Eksportujjako1, QStringLiteral("PDF..."), 1, H(EksportdoPDF1Click), QStringLiteral("EksportdoPDF1"))
+    DodajAkcje(
+        Eksportujjako1, QStringLiteral("PDF..."), 1, H(EksportdoPDF1Click), QStringLiteral("EksportdoPDF1"))
         ->setIcon(ikona(QStringLiteral("eksportuj_pdf")));
     Eksportujjako1->addSeparator();
-    DodajAkcje(Eksportujjako1, QStringLiteral("JPEG..."), 3, H(EksportdoPDF1Click), QStringLiteral("EksportJPEG1"))
+    DodajAkcje(
+        Eksportujjako1, QStringLiteral("JPEG..."), 3, H(EksportdoPDF1Click), QStringLiteral("EksportJPEG1"))
         ->setIcon(ikona(QStringLiteral("eksportuj_jpeg")));
-    DodajAkcje(Eksportujjako1, QStringLiteral("PNG..."), 2, H(EksportdoPDF1Click), QStringLiteral("EksportPNG1"))
+    DodajAkcje(
+        Eksportujjako1, QStringLiteral("PNG..."), 2, H(EksportdoPDF1Click), QStringLiteral("EksportPNG1"))
         ->setIcon(ikona(QStringLiteral("eksportuj_png")));
     Eksportujjako1->addSeparator();
     DodajAkcje(Eksportujjako1, QStringLiteral("JPEG [300 dpi] ..."), 33, H(EksportdoPDF1Click),
@@ -226,12 +232,14 @@ void TFormManager::UtworzMenu()
     DodajAkcje(Ostatnieuzywanepliki1, QStringLiteral("Plik 1"), 0, nullptr, "", QStringLiteral("Plik11"));
     DodajAkcje(Ostatnieuzywanepliki1, QStringLiteral("Plik 2"), 0, nullptr, "", QStringLiteral("Plik21"));
     Ostatnieuzywanepliki1->addSeparator();
-    DodajAkcje(Ostatnieuzywanepliki1, QStringLiteral("Czyść listę"), 0, nullptr, "", QStringLiteral("Czysclisty1"));
+    DodajAkcje(
+        Ostatnieuzywanepliki1, QStringLiteral("Czyść listę"), 0, nullptr, "", QStringLiteral("Czysclisty1"));
     Ostatnieuzywanepliki1->menuAction()->setVisible(false);
     Plik1->addSeparator();
     DodajAkcje(Plik1, QStringLiteral("Zakończ"), 0, H(Zakoncz), QStringLiteral("Zakoncz1"));
     Plik1->addSeparator();
-    DodajAkcje(Plik1, QStringLiteral("Konwert"), 0, H(Konert1Click), QStringLiteral("Konert1"))->setVisible(false);
+    DodajAkcje(Plik1, QStringLiteral("Konwert"), 0, H(Konert1Click), QStringLiteral("Konert1"))
+        ->setVisible(false);
 
     // --- Edycja ---
     Edycja1 = MainMenu1->addMenu(QStringLiteral("Edycja"));
@@ -248,7 +256,8 @@ void TFormManager::UtworzMenu()
     Usu1->setIcon(ikona(QStringLiteral("usun")));
     Edycja1->addSeparator();
     Usuzprojektu1 = podmenu(Edycja1, QStringLiteral("Usuń z projektu"), QStringLiteral("Usuzprojektu1"));
-    connect(Usuzprojektu1, &QMenu::aboutToShow, this, [this] { Uruchom(H(Usuzprojektu1Click), Usuzprojektu1); });
+    connect(
+        Usuzprojektu1, &QMenu::aboutToShow, this, [this] { Uruchom(H(Usuzprojektu1Click), Usuzprojektu1); });
     const QString usun[5] = { QStringLiteral("Wszystkie osoby"), QStringLiteral("Wszystkie obrazy"),
         QStringLiteral("Wszystkie teksty"), QStringLiteral("Wszystkie linie"),
         QStringLiteral("Wszystkie znaki (obszary przycinania)") };
@@ -271,8 +280,8 @@ void TFormManager::UtworzMenu()
         const char* caption;
         int tag;
     } osoby[] = { { "Kobietę", 0 }, { "Mężczyznę", 1 }, { "-", 0 }, { "Dziewczynkę", 2 }, { "Chłopca", 3 },
-        { "-", 0 }, { "Osobę główną", 4 }, { "-", 0 }, { "Mamę", 5 }, { "Tatę", 6 }, { "-", 0 }, { "Babcię", 7 },
-        { "Dziadka", 8 } };
+        { "-", 0 }, { "Osobę główną", 4 }, { "-", 0 }, { "Mamę", 5 }, { "Tatę", 6 }, { "-", 0 },
+        { "Babcię", 7 }, { "Dziadka", 8 } };
     for (const auto& o : osoby) {
         if (QLatin1String(o.caption) == QLatin1String("-"))
             Osobe1->addSeparator();
@@ -294,19 +303,21 @@ void TFormManager::UtworzMenu()
     for (int digit = 0; digit <= 9; ++digit)
         DodajAkcje(Znakclipregion1, QString::number(digit), 48 + digit, H(Znakclipregion1Click),
             QStringLiteral("Znak%1").arg(digit));
-    DodajAkcje(Znakclipregion1, QStringLiteral("Tree"), 65, H(Znakclipregion1Click), QStringLiteral("ZnakTree"))
+    DodajAkcje(
+        Znakclipregion1, QStringLiteral("Tree"), 65, H(Znakclipregion1Click), QStringLiteral("ZnakTree"))
         ->setVisible(false);
     Znakclipregion1->addSeparator();
-    DodajAkcje(Znakclipregion1, QStringLiteral("Poradnik filmowy"), 0, H(PoradnikifilmowenakanaleYouTube1Click),
-        QStringLiteral("Poradnikfilmowy1"));
+    DodajAkcje(Znakclipregion1, QStringLiteral("Poradnik filmowy"), 0,
+        H(PoradnikifilmowenakanaleYouTube1Click), QStringLiteral("Poradnikfilmowy1"));
     Wstaw1->addSeparator();
     DodajAkcje(Wstaw1, QStringLiteral("Kreator ..."), 0, H(Kreator1Click), QStringLiteral("Kreator1"))
         ->setVisible(false);
     Wstaw1->addSeparator();
-    DodajAkcje(Wstaw1, QStringLiteral("Współmałżonków i dzieci wybranej osoby"), 0, H(Wstawwspolmalonkowidzieci),
-        QStringLiteral("Wstawwspolmalonkowidzieci1"))
+    DodajAkcje(Wstaw1, QStringLiteral("Współmałżonków i dzieci wybranej osoby"), 0,
+        H(Wstawwspolmalonkowidzieci), QStringLiteral("Wstawwspolmalonkowidzieci1"))
         ->setVisible(false);
-    DodajAkcje(Wstaw1, QStringLiteral("Rodziców wybranej osoby"), 0, H(Dzieci1Click), QStringLiteral("Dzieci1"))
+    DodajAkcje(
+        Wstaw1, QStringLiteral("Rodziców wybranej osoby"), 0, H(Dzieci1Click), QStringLiteral("Dzieci1"))
         ->setVisible(false);
 
     // --- Nawigacja ---
@@ -323,7 +334,8 @@ void TFormManager::UtworzMenu()
     // --- Ustawienia ---
     Ustawienia1 = MainMenu1->addMenu(QStringLiteral("Ustawienia"));
     Ustawienia1->setObjectName(QStringLiteral("Ustawienia1"));
-    DodajAkcje(Ustawienia1, QStringLiteral("Układ strony..."), 2, H(Ustawienia), QStringLiteral("Ukladstrony2"))
+    DodajAkcje(
+        Ustawienia1, QStringLiteral("Układ strony..."), 2, H(Ustawienia), QStringLiteral("Ukladstrony2"))
         ->setIcon(ikona(QStringLiteral("uklad_strony")));
     DodajAkcje(Ustawienia1, QStringLiteral("Motyw graficzny..."), 3, H(Ustawienia), QStringLiteral("Motyw1"))
         ->setIcon(ikona(QStringLiteral("motyw_graficzny")));
@@ -331,7 +343,8 @@ void TFormManager::UtworzMenu()
         QStringLiteral("Elementydekoracyjne1"))
         ->setIcon(ikona(QStringLiteral("elementy_dekoracyjne")));
     Ustawienia1->addSeparator();
-    DodajAkcje(Ustawienia1, QStringLiteral("Preferencje..."), 6, H(Ustawienia), QStringLiteral("Preferencje1"))
+    DodajAkcje(
+        Ustawienia1, QStringLiteral("Preferencje..."), 6, H(Ustawienia), QStringLiteral("Preferencje1"))
         ->setIcon(ikona(QStringLiteral("preferencje")));
     DodajAkcje(Ustawienia1, QStringLiteral("Domyślne wartości..."), 7, H(Ustawienia),
         QStringLiteral("Domyslnewartosci1"));
@@ -345,22 +358,24 @@ void TFormManager::UtworzMenu()
     DodajAkcje(Pomoc1, QStringLiteral("Poradniki filmowe na kanale YouTube"), 0,
         H(PoradnikifilmowenakanaleYouTube1Click), QStringLiteral("PoradnikifilmowenakanaleYouTube1"));
     Pomoc1->addSeparator();
-    DodajAkcje(Pomoc1, QStringLiteral("Szybki start..."), 0, H(Szybkistart1Click), QStringLiteral("Szybkistart1"));
+    DodajAkcje(
+        Pomoc1, QStringLiteral("Szybki start..."), 0, H(Szybkistart1Click), QStringLiteral("Szybkistart1"));
     Pomoc1->addSeparator();
     DodajAkcje(Pomoc1, QStringLiteral("Sprawdź, czy jest nowa wersja programu"), 0, H(Sprawdz),
         QStringLiteral("Sprawdczyjestnowawersjaprogramu1"));
     Pomoc1->addSeparator();
-    DodajAkcje(Pomoc1, QStringLiteral("Tarnika - informacje"), 0, H(Oprogramie1Click), QStringLiteral("Oprogramie1"));
+    DodajAkcje(Pomoc1, QStringLiteral("Tarnika - informacje"), 0, H(Oprogramie1Click),
+        QStringLiteral("Oprogramie1"));
 }
 
 // The show/hide entries: the same nine entries in the menu "Pokaż/Ukryj" and in its pop-up.
 static void dodajPozycjePokaz(TFormManager* self, QMenu* menu, QAction** items, QMenu** lines,
-    const QString& prefix,
-    const std::function<QAction*(QMenu*, const QString&, int, const QString&)>& add,
+    const QString& prefix, const std::function<QAction*(QMenu*, const QString&, int, const QString&)>& add,
     const std::function<QMenu*(QMenu*, const QString&, int, const QString&)>& sub)
 {
     items[2] = add(menu, QStringLiteral("Pokaż osoby"), 2, prefix + QStringLiteral("Pokazosoby"));
-    items[1] = add(menu, QStringLiteral("Pokaż podpisy dla osób"), 1, prefix + QStringLiteral("PokazPodpisyOsob"));
+    items[1]
+        = add(menu, QStringLiteral("Pokaż podpisy dla osób"), 1, prefix + QStringLiteral("PokazPodpisyOsob"));
     for (int i = 0; i < 3; ++i)
         lines[i] = sub(menu, QStringLiteral("Wyświetl w linii #%1").arg(i + 1), (i + 1) * 100,
             prefix + QStringLiteral("Linia%1").arg(i + 1));
@@ -407,8 +422,8 @@ void TFormManager::UtworzPopupy()
         const char* caption;
         int tag;
     } osoby[] = { { "Kobietę", 0 }, { "Mężczyznę", 1 }, { "-", 0 }, { "Dziewczynkę", 2 }, { "Chłopca", 3 },
-        { "-", 0 }, { "Osobę główną", 4 }, { "-", 0 }, { "Mamę", 5 }, { "Tatę", 6 }, { "-", 0 }, { "Babcię", 7 },
-        { "Dziadka", 8 } };
+        { "-", 0 }, { "Osobę główną", 4 }, { "-", 0 }, { "Mamę", 5 }, { "Tatę", 6 }, { "-", 0 },
+        { "Babcię", 7 }, { "Dziadka", 8 } };
     for (const auto& o : osoby) {
         if (QLatin1String(o.caption) == QLatin1String("-"))
             PopupMenuWstawPersonSingle->addSeparator();
@@ -416,7 +431,8 @@ void TFormManager::UtworzPopupy()
             DodajAkcje(PopupMenuWstawPersonSingle, QString::fromUtf8(o.caption), o.tag, H(WstawSinglePerson));
     }
     PopupMenuWstawPersonSingle->addSeparator();
-    DodajAkcje(PopupMenuWstawPersonSingle, QStringLiteral("Osobę/Osoby z pliku WT"), 100, H(WstawSinglePerson));
+    DodajAkcje(
+        PopupMenuWstawPersonSingle, QStringLiteral("Osobę/Osoby z pliku WT"), 100, H(WstawSinglePerson));
     PopupMenuWstawPersonSingle->addSeparator();
 
     PopupMenuWstawOsoby = new QMenu(this);
@@ -440,36 +456,39 @@ void TFormManager::UtworzPopupy()
     }
     WstawosobezplikuWT1 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Wstaw osobę z pliku WT"), 4,
         H(Wstawtekst2Click), QStringLiteral("WstawosobezplikuWT1"));
-    Wstawtekst2 = DodajAkcje(
-        PopupMenuPodreczne, QStringLiteral("Wstaw tekst"), 1, H(Wstawtekst2Click), QStringLiteral("Wstawtekst2"));
+    Wstawtekst2 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Wstaw tekst"), 1, H(Wstawtekst2Click),
+        QStringLiteral("Wstawtekst2"));
     Wstawtekst2->setIcon(ikona(QStringLiteral("wstaw_tekst")));
-    Wstawobraz2 = DodajAkcje(
-        PopupMenuPodreczne, QStringLiteral("Wstaw obraz"), 3, H(Wstawtekst2Click), QStringLiteral("Wstawobraz2"));
+    Wstawobraz2 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Wstaw obraz"), 3, H(Wstawtekst2Click),
+        QStringLiteral("Wstawobraz2"));
     Wstawobraz2->setIcon(ikona(QStringLiteral("wstaw_obraz")));
-    Wstawlinie2 = DodajAkcje(
-        PopupMenuPodreczne, QStringLiteral("Wstaw linię"), 5, H(Wstawtekst2Click), QStringLiteral("Wstawlinie2"));
+    Wstawlinie2 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Wstaw linię"), 5, H(Wstawtekst2Click),
+        QStringLiteral("Wstawlinie2"));
     Wstawlinie2->setIcon(ikona(QStringLiteral("wstaw_linie")));
     PopupMenuPodreczne->addSeparator();
-    Edytuj2 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Edytuj"), 0, H(EdytujElement), QStringLiteral("Edytuj2"));
+    Edytuj2 = DodajAkcje(
+        PopupMenuPodreczne, QStringLiteral("Edytuj"), 0, H(EdytujElement), QStringLiteral("Edytuj2"));
     Edytuj2->setIcon(ikona(QStringLiteral("edytuj")));
     Edytuj2->setEnabled(false);
     PopupMenuPodreczne->addSeparator();
-    Kopiuj1 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Kopiuj"), 0, H(Kopiuj1Click), QStringLiteral("Kopiuj1"));
+    Kopiuj1 = DodajAkcje(
+        PopupMenuPodreczne, QStringLiteral("Kopiuj"), 0, H(Kopiuj1Click), QStringLiteral("Kopiuj1"));
     Kopiuj1->setIcon(ikona(QStringLiteral("kopiuj")));
-    Wklej1 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Wklej"), 0, H(Wklej1Click), QStringLiteral("Wklej1"));
+    Wklej1 = DodajAkcje(
+        PopupMenuPodreczne, QStringLiteral("Wklej"), 0, H(Wklej1Click), QStringLiteral("Wklej1"));
     Wklej1->setIcon(ikona(QStringLiteral("wklej")));
     PopupMenuPodreczne->addSeparator();
-    Polaczzobszarem1 = podmenu(
-        PopupMenuPodreczne, QStringLiteral("Połącz z obszarem przycinania"), QStringLiteral("Polaczzobszarem1"));
-    Usuclip1 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Usuń z obszarem przycinania"), 0, H(Usuclip1Click),
-        QStringLiteral("Usuclip1"));
+    Polaczzobszarem1 = podmenu(PopupMenuPodreczne, QStringLiteral("Połącz z obszarem przycinania"),
+        QStringLiteral("Polaczzobszarem1"));
+    Usuclip1 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Usuń z obszarem przycinania"), 0,
+        H(Usuclip1Click), QStringLiteral("Usuclip1"));
     PopupMenuPodreczne->addSeparator();
-    DodajAkcje(PopupMenuPodreczne, QStringLiteral("Dostosuj wymiary zdjęć osób..."), 0, H(Dostosujwymiaryzdj1Click),
-        QStringLiteral("Dostosujwymiaryzdj1"))
+    DodajAkcje(PopupMenuPodreczne, QStringLiteral("Dostosuj wymiary zdjęć osób..."), 0,
+        H(Dostosujwymiaryzdj1Click), QStringLiteral("Dostosujwymiaryzdj1"))
         ->setVisible(false);
     PopupMenuPodreczne->addSeparator();
-    QMenu* zaznacz
-        = podmenu(PopupMenuPodreczne, QStringLiteral("Zaznacz wszystkie"), QStringLiteral("Zaznaczwszystkie1"));
+    QMenu* zaznacz = podmenu(
+        PopupMenuPodreczne, QStringLiteral("Zaznacz wszystkie"), QStringLiteral("Zaznaczwszystkie1"));
     zaznacz->menuAction()->setIcon(ikona(QStringLiteral("zaznacz")));
     DodajAkcje(zaznacz, QStringLiteral("Osoby"), 1, H(ZaznaczoObiekty));
     DodajAkcje(zaznacz, QStringLiteral("Teksty"), 3, H(ZaznaczoObiekty));

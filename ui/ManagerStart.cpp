@@ -3,8 +3,8 @@
 // the modified mark, the view refresh after a load, and the project open routine.
 #include "ui/Managerunit.h"
 
-#include "model/Globalneunit.h"
 #include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 #include "ui/Hooks.h"
@@ -103,18 +103,18 @@ TFormManager::TFormManager(QWidget* parent)
 
     UstawSciezki();
 
-    KursorPrzesun = WczytajKursor(gPathProgram + QStringLiteral("/hmove.cur"), crPrzesun,
-        KursorStandardowy(Qt::SizeAllCursor));
-    KursorTekst = WczytajKursor(gPathProgram + QStringLiteral("/InsertText.cur"), crWstawTekst,
-        KursorStandardowy(Qt::IBeamCursor));
-    KursorOsoba = WczytajKursor(gPathProgram + QStringLiteral("/InsertPerson.cur"), crWstawOsobe,
-        KursorStandardowy(Qt::IBeamCursor));
+    KursorPrzesun = WczytajKursor(
+        gPathProgram + QStringLiteral("/hmove.cur"), crPrzesun, KursorStandardowy(Qt::SizeAllCursor));
+    KursorTekst = WczytajKursor(
+        gPathProgram + QStringLiteral("/InsertText.cur"), crWstawTekst, KursorStandardowy(Qt::IBeamCursor));
+    KursorOsoba = WczytajKursor(
+        gPathProgram + QStringLiteral("/InsertPerson.cur"), crWstawOsobe, KursorStandardowy(Qt::IBeamCursor));
     KursorObraz = WczytajKursor(gPathProgram + QStringLiteral("/InsertPicture.cur"), crWstawObraz,
         KursorStandardowy(Qt::IBeamCursor));
     KursorOsoby = WczytajKursor(gPathProgram + QStringLiteral("/InsertPersonMulti.cur"), crWstawOsoby,
         KursorStandardowy(Qt::IBeamCursor));
-    KursorLinia = WczytajKursor(gPathProgram + QStringLiteral("/InsertLine.cur"), crWstawLinie,
-        KursorStandardowy(Qt::IBeamCursor));
+    KursorLinia = WczytajKursor(
+        gPathProgram + QStringLiteral("/InsertLine.cur"), crWstawLinie, KursorStandardowy(Qt::IBeamCursor));
 
     UtworzKontrolki();
     setWindowIcon(QIcon(gPathProgram + QStringLiteral("/tarnika.png")));
@@ -206,7 +206,8 @@ void TFormManager::UtworzKontrolki()
     HTMLabel1->setText(QStringLiteral("<a href=\"%1\">Kliknij, aby obejrzeć nasze poradniki filmowe</a>")
                            .arg(AdresPoradnikow().toHtmlEscaped()));
     HTMLabel1->setOpenExternalLinks(false);
-    connect(HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
+    connect(
+        HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
     bottom->addWidget(HTMLabel1);
     column->addWidget(Panel1);
 
@@ -394,8 +395,8 @@ void TFormManager::FormActivate()
                 PlikProjektu.clear();
                 UstawieniaProgramu(false);
                 const QString text = error;
-                QTimer::singleShot(0, this,
-                    [this, text] { hooks().error(this, QStringLiteral("Uwaga"), text); });
+                QTimer::singleShot(
+                    0, this, [this, text] { hooks().error(this, QStringLiteral("Uwaga"), text); });
             }
         } else {
             PlikProjektu.clear();
@@ -438,7 +439,7 @@ void TFormManager::PierwszaAktywacjaZakolejkowana()
     if (QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         if (isVisible() && (width() < area.width() - 50 || height() < area.height() - 80))
-            setGeometry(area.adjusted(0, 30, 0, 0));
+            setGeometry(area);
     }
     if (PierwszaZmianaRozmiaru)
         FormResize();
@@ -453,6 +454,7 @@ void TFormManager::FormResize()
     if (PierwszaZmianaRozmiaru) {
         PierwszaZmianaRozmiaru = false;
         OdswiezWidok();
+        PaintBoxDraw->setFocus(); // arrows and keys go to the page
         if (PokazOknoStart)
             Szybkistart1Click(nullptr);
     }

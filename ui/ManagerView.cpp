@@ -3,8 +3,8 @@
 // tutorials, the new-version check; the opening of an item editor; the zoom label.
 #include "ui/Managerunit.h"
 
-#include "model/Globalneunit.h"
 #include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "ui/Aktualizacja.h"
 #include "ui/Dialogi.h"

@@ -216,8 +216,8 @@ public:
     void Zakoncz(QObject* sender = nullptr);
 
     // ----- mouse, wheel, keys and zoom (ManagerMouse.cpp) -----
-    void PaintBoxDrawMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y,
-        bool doubleClick = false);
+    void PaintBoxDrawMouseDown(
+        Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y, bool doubleClick = false);
     void PaintBoxDrawMouseMove(Qt::KeyboardModifiers shift, int X, int Y);
     void PaintBoxDrawMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
     void PaintBoxDrawDblClick();

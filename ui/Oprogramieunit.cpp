@@ -21,17 +21,21 @@ QString TFormOProgramie::Opis()
 {
     const QString tytul = gTytulAplikacji.toHtmlEscaped();
     return QStringLiteral("<div style=\"font-family:Verdana; font-size:11px\">")
-        + QStringLiteral("<span style=\"font-size:12pt\"><b>") + tytul + QStringLiteral("</b></span><br/><br/>")
-        + QStringLiteral("to intuicyjny i prosty w obsłudze polski program komputerowy, za pomocą którego, szybko "
-                         "przygotujesz do wydruku graficzny obraz (ze zdjęciami) drzewa genealogicznego najbliższej "
-                         "rodziny.<br/><br/>")
-        + QStringLiteral("Utworzone drzewo można zapisać w formacie PDF wzbogacając jego prezentację o stylowe "
-                         "narożniki, tło, tytuł oraz ciekawy motyw graficzny Program ")
+        + QStringLiteral("<span style=\"font-size:12pt\"><b>") + tytul
+        + QStringLiteral("</b></span><br/><br/>")
+        + QStringLiteral(
+            "to intuicyjny i prosty w obsłudze polski program komputerowy, za pomocą którego, szybko "
+            "przygotujesz do wydruku graficzny obraz (ze zdjęciami) drzewa genealogicznego najbliższej "
+            "rodziny.<br/><br/>")
+        + QStringLiteral(
+            "Utworzone drzewo można zapisać w formacie PDF wzbogacając jego prezentację o stylowe "
+            "narożniki, tło, tytuł oraz ciekawy motyw graficzny Program ")
         + QStringLiteral("<b>") + tytul + QStringLiteral("</b>")
         + QStringLiteral(" oferuje szeroki zakres dostosowania jego wyglądu do indywidualnych preferencji "
                          "Użytkownika.<br/><br/>")
-        + QStringLiteral("Aplikacja umożliwia ręczne wprowadzanie danych, a także wczytywanie danych z plików *.wt "
-                         "(format zapisu danych programu Wertika).<br/><br/>")
+        + QStringLiteral(
+            "Aplikacja umożliwia ręczne wprowadzanie danych, a także wczytywanie danych z plików *.wt "
+            "(format zapisu danych programu Wertika).<br/><br/>")
         + QStringLiteral("<a href=\"%1\">Strona programu</a>").arg(StronaProgramu().toHtmlEscaped())
         + QStringLiteral("</div>");
 }
@@ -58,7 +62,8 @@ TFormOProgramie::TFormOProgramie(QWidget* parent)
     HTMLabel1->setFont(verdana);
     HTMLabel1->setText(Opis());
     HTMLabel1->setOpenExternalLinks(false);
-    connect(HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
+    connect(
+        HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
     row->addWidget(HTMLabel1, 1);
     layout->addLayout(row, 1);
     auto* bottom = new QHBoxLayout;

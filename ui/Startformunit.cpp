@@ -27,7 +27,8 @@ QString sekcja(const QString& naglowek, std::initializer_list<Wpis> wpisy)
         + QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
     for (const Wpis& w : wpisy)
         html += QStringLiteral("<tr><td width=\"230\">") + QString::fromUtf8(w.temat).toHtmlEscaped()
-            + QStringLiteral("</td><td>") + QString::fromUtf8(w.tekst).toHtmlEscaped() + QStringLiteral("</td></tr>");
+            + QStringLiteral("</td><td>") + QString::fromUtf8(w.tekst).toHtmlEscaped()
+            + QStringLiteral("</td></tr>");
     return html + QStringLiteral("</table><br/>");
 }
 
@@ -44,7 +45,8 @@ QString TFormStartProgram::TekstPodpowiedzi()
 {
     QString html = QStringLiteral("<div style=\"font-family:Verdana; font-size:11px\">");
     html += sekcja(QStringLiteral("Ogólne:"),
-        { { "Wstawienie osoby, zdjęcia, tekstu", "- Menu Wstaw. Po wybraniu funkcji, kliknij w dowolne miejsce na widoku" },
+        { { "Wstawienie osoby, zdjęcia, tekstu",
+              "- Menu Wstaw. Po wybraniu funkcji, kliknij w dowolne miejsce na widoku" },
             { "Zaznaczenie", "- Kliknij na dowolny element (dane osoby, zdjęcie, tekst)" },
             { "Edycja", "- Podwójnie kliknij na obiekt lub zaznacz obiekt i z menu Edycja -> Edytuj" },
             { "Wstaw osoby z pliku WT", "- menu Wstaw -> Osobę -> Z pliku WT..." },
@@ -52,34 +54,42 @@ QString TFormStartProgram::TekstPodpowiedzi()
             { "Usunięcie wszystkich danych", "- menu Edycja ->Usuń dane z projektu" } });
     html += QStringLiteral("<p style=\"margin:0\"><b>") + kNowosc
         + QStringLiteral("Znak (obszar przycinania):</b></p><br/>")
-        + QStringLiteral("Wszelkie operacje zaznaczania. zmiany rozmiarów  oraz przesuwania należy wykonywać z "
-                         "wcisniętym klawiszem Shift. ")
+        + QStringLiteral(
+            "Wszelkie operacje zaznaczania. zmiany rozmiarów  oraz przesuwania należy wykonywać z "
+            "wcisniętym klawiszem Shift. ")
               .toHtmlEscaped()
         + QStringLiteral("<a href=\"%1\">kliknij, aby zobaczyć jak skorzystać z tej funkcji</a><br/><br/>")
               .arg(AdresPoradnikaZnakow().toHtmlEscaped());
     html += sekcja(kNowosc + QStringLiteral("Zdjęcia"),
-        { { "Zmiana rozmiaru zdjęcia", "- zaznacz zdjęcie i użyj rolki myszy aby powiększyć/zmiejszyć zdjęcie" },
+        { { "Zmiana rozmiaru zdjęcia",
+              "- zaznacz zdjęcie i użyj rolki myszy aby powiększyć/zmiejszyć zdjęcie" },
             { "Tryb kadrowania",
                 "- zaznacz zdjęcie a następnie kliknij na zdjęciu jeszcze raz (wyświetli się pełny obraz)" },
             { "Kadrowanie zdjęcia",
-                "- przejdź do trybu kadrowania, wciśnij lewy klawisz myszki i przesuń ramkę na nowy fragment obrazu" },
+                "- przejdź do trybu kadrowania, wciśnij lewy klawisz myszki i przesuń ramkę na nowy fragment "
+                "obrazu" },
             { "Przesuwanie zdjęcia",
-                "- zaznacz zdjęcie (bez trybu kadrowania), wciśnij lewy klawisz myszki i przesuń ramkę zdjęcia" },
+                "- zaznacz zdjęcie (bez trybu kadrowania), wciśnij lewy klawisz myszki i przesuń ramkę "
+                "zdjęcia" },
             { "Przycinanie rozmiaru",
-                "- zaznacz zdjęcie (i/lub włącz tryb kadrowania), wciśnij lewy klawisz myszki (nad krawędzią) i "
+                "- zaznacz zdjęcie (i/lub włącz tryb kadrowania), wciśnij lewy klawisz myszki (nad "
+                "krawędzią) i "
                 "przytnij zdjęcie" } });
     html += sekcja(QStringLiteral("Nawigacja:"),
         { { "Powiększenie widoku", "- Menu Nawigacja -> Powiększ, rolka myszki, klawisz CTRL+Strzałka góra" },
-            { "Pomiejszenie widoku", "- Menu Nawigacja -> Pomniejsz, rolka myszki, klawisz CTRL+Strzałka dół" },
+            { "Pomiejszenie widoku",
+                "- Menu Nawigacja -> Pomniejsz, rolka myszki, klawisz CTRL+Strzałka dół" },
             { "Przesuwanie widoku", "- Strzałki góra, dół, lewo, prawo" },
             { "Przesuwanie widoku",
                 "- Za pomocą myszki. Wcisnąć lewy klawisz myszy i przesunąć w wybrane miejsce" } });
     html += sekcja(QStringLiteral("Ustawienia [Menu Ustawienia]:"),
         { { "Układ strony", "- Ustawienie rozmiaru strony A4, A2 itp." },
             { "Motyw graficzny", "- Zmiana motywu graficzngo, ustawienie tła, marginesów " },
-            { "Elementy dekoracyjne", "- Zmiana narożników (kształt, rozmiar, odstępy od granicy strony)" } });
+            { "Elementy dekoracyjne",
+                "- Zmiana narożników (kształt, rozmiar, odstępy od granicy strony)" } });
     html += sekcja(QStringLiteral("Eksport danych [Menu Plik -&gt; Eksportuj jako]:"),
-        { { "PDF | JPEG | PNG", "- Wybierz odpowiednią opcję aby zapisać widok do formatu PDF | JPEG | PNG" } });
+        { { "PDF | JPEG | PNG",
+            "- Wybierz odpowiednią opcję aby zapisać widok do formatu PDF | JPEG | PNG" } });
     return html + QStringLiteral("</div>");
 }
 
@@ -110,7 +120,8 @@ TFormStartProgram::TFormStartProgram(QWidget* parent)
     HTMLabel1->setFont(verdana);
     HTMLabel1->setText(TekstPodpowiedzi());
     HTMLabel1->setOpenExternalLinks(false);
-    connect(HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
+    connect(
+        HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
     scroll->setWidget(HTMLabel1);
     page->addWidget(scroll);
     AdvPageControlTabs->addTab(AdvTabSheetDanePrzodkow, QStringLiteral("Szybki start"));

@@ -34,9 +34,9 @@ TEST_F(MainWinTest, FirstStartOnCleanProfile)
 {
     TFormManager& w = startAndActivate();
     const QString docs = home + QStringLiteral("/Documents/Tarnika/");
-    for (const QString& folder : QStringList { docs + "Temp", docs + "Projekty", docs + "Eksport/PDF", docs + "Eksport/PNG",
-             docs + "Eksport/JPEG", docs + "Szablony", docs + "Motywy", home + "/.config/norvena/Tarnika",
-             programDir + "/Download" })
+    for (const QString& folder : QStringList { docs + "Temp", docs + "Projekty", docs + "Eksport/PDF",
+             docs + "Eksport/PNG", docs + "Eksport/JPEG", docs + "Szablony", docs + "Motywy",
+             home + "/.config/norvena/Tarnika", programDir + "/Download" })
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarnika v. 2.0.2.0 | Nowy projekt"));
     EXPECT_TRUE(w.PlikProjektu.isEmpty());
@@ -94,7 +94,8 @@ TEST_F(MainWinTest, BrokenLastProjectGivesOneMessageThenEmptyTemplate)
 // A remembered project that no longer exists opens the empty template without a message.
 TEST_F(MainWinTest, MissingLastProjectOpensEmptyTemplateSilently)
 {
-    ustawienie(QStringLiteral("Ogolne"), QStringLiteral("LastProject"), root.filePath(QStringLiteral("nie.tnk")));
+    ustawienie(
+        QStringLiteral("Ogolne"), QStringLiteral("LastProject"), root.filePath(QStringLiteral("nie.tnk")));
     TFormManager& w = startAndActivate();
     EXPECT_TRUE(w.PlikProjektu.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
@@ -172,7 +173,8 @@ TEST_F(MainWinTest, AboutBox)
     EXPECT_EQ(box.windowTitle(), QStringLiteral("O programie"));
     EXPECT_EQ(box.AdvGlowButton1->text(), QStringLiteral("Zamknij"));
     EXPECT_TRUE(box.AdvGlowButton1->isDefault());
-    EXPECT_TRUE(box.HTMLabel1->text().contains(QStringLiteral("drzewa genealogicznego najbliższej rodziny.")));
+    EXPECT_TRUE(
+        box.HTMLabel1->text().contains(QStringLiteral("drzewa genealogicznego najbliższej rodziny.")));
     EXPECT_FALSE(box.Image2->pixmap().isNull());
 }
 
@@ -181,4 +183,45 @@ TEST_F(MainWinTest, TraceLogIsLoggingCategory)
 {
     EXPECT_STREQ(lcManager().categoryName(), "tarnika.manager");
     EXPECT_FALSE(lcManager().isDebugEnabled());
+}
+
+namespace {
+/// A template chooser that counts its openings and notes whether a resize was running.
+struct LicznikKreatora : Dialogi {
+    int calls = 0;
+    WynikKreatora WybierzSzablon(TFormManager&) override
+    {
+        ++calls;
+        return {};
+    }
+};
+} // namespace
+
+// The empty template at start queues the template chooser: it opens once, after the first resize
+// has returned, never from inside it; a remembered project opens no chooser.
+TEST_F(MainWinTest, TemplateChooserQueuedAfterFirstResize)
+{
+    auto* chooser = new LicznikKreatora;
+    UstawDialogi(std::unique_ptr<Dialogi>(chooser));
+    TFormManager& w = start();
+    w.FormActivate();
+    w.PierwszaZmianaRozmiaru = true;
+    w.FormResize();
+    EXPECT_EQ(chooser->calls, 0);
+    MainWinTest::pump();
+    EXPECT_EQ(chooser->calls, 1);
+    w.FormResize();
+    MainWinTest::pump();
+    EXPECT_EQ(chooser->calls, 1);
+}
+
+// A remembered project opens no template chooser.
+TEST_F(MainWinTest, RememberedProjectOpensNoChooser)
+{
+    const QString path = zapiszProjekt(root.filePath(QStringLiteral("rodzina.tnk")), 30.0);
+    ustawienie(QStringLiteral("Ogolne"), QStringLiteral("LastProject"), path);
+    auto* chooser = new LicznikKreatora;
+    UstawDialogi(std::unique_ptr<Dialogi>(chooser));
+    startAndActivate();
+    EXPECT_EQ(chooser->calls, 0);
 }

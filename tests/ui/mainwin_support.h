@@ -2,8 +2,8 @@
 // The main-window tests' fixture: a private home and program folder per test, fake prompt and shell
 // hooks that record what they were asked, and a helper that lets queued events run.
 
-#include "model/Globalneunit.h"
 #include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
 #include "ui/Dialogi.h"
 #include "ui/Hooks.h"
 #include "ui/IniFile.h"
@@ -60,7 +60,8 @@ struct MainWinTest : ::testing::Test {
             QStringLiteral("logo.png"), QStringLiteral("tarnika.png") };
         for (const QString& f : files)
             kopiuj(testsupport::assetPath(f), programDir + u'/' + f);
-        for (const char* c : { "InsertText", "InsertPerson", "InsertPicture", "InsertPersonMulti", "InsertLine" })
+        for (const char* c :
+            { "InsertText", "InsertPerson", "InsertPicture", "InsertPersonMulti", "InsertLine" })
             for (const char* ext : { ".cur", ".png" })
                 kopiuj(testsupport::assetPath(QString::fromLatin1(c) + QLatin1String(ext)),
                     programDir + u'/' + QLatin1String(c) + QLatin1String(ext));

@@ -192,7 +192,8 @@ TEST_F(MainWinTest, HelpAndTutorialLinks)
     w.PoradnikifilmowenakanaleYouTube1Click();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[1], QUrl(TFormManager::AdresPoradnikow()));
-    EXPECT_TRUE(w.HTMLabel1->text().contains(QStringLiteral("Kliknij, aby obejrzeć nasze poradniki filmowe")));
+    EXPECT_TRUE(
+        w.HTMLabel1->text().contains(QStringLiteral("Kliknij, aby obejrzeć nasze poradniki filmowe")));
 }
 
 // The zoom label shows "1:" and the zoom in percent, truncated.
