@@ -79,8 +79,9 @@ TEST(ViewHitTest, LinesByEndsAndSegment)
         line.YTO = 200;
         line.HitPart = 0;
         EXPECT_EQ(f.view->HitTestItems(c.x, c.y, false, true, false, false), c.result);
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(f.project.Dane.Elementy.back().HitPart, c.part);
+        }
     }
     EXPECT_TRUE(GFView::HitTestSegment(10, 10, 10, 100, 11.5f, 50));
     EXPECT_FALSE(GFView::HitTestSegment(10, 10, 10, 100, 12.5f, 50));
