@@ -147,18 +147,20 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
     baza.Rodziny.reserve(baza.Rodziny.size() + czytnik.Rodziny.size());
     baza.Zdjecia.reserve(baza.Zdjecia.size() + media);
     // Store positions of the converted persons, so that partners are reached without a search.
-    QHash<int, int> pozycje;
-    pozycje.reserve(qsizetype(czytnik.Osoby.size()));
+    // Ids are small and ascending, so a vector indexed by id holds the position of each person.
+    std::vector<int> pozycje;
     for (int i = 0; i < int(czytnik.Osoby.size()); ++i) {
         const int id = OsobaZGedcomDoBazy(baza, czytnik, i);
         czytnik.Osoby[size_t(i)].Id = id;
-        if (id != -1 && !pozycje.contains(id))
-            pozycje.insert(id, baza.LiczbaOsob() - 1);
+        if (id < 0)
+            continue;
+        if (size_t(id) >= pozycje.size())
+            pozycje.resize(size_t(id) + 1, -1);
+        pozycje[size_t(id)] = baza.LiczbaOsob() - 1;
     }
     auto dodajRodzineOsobie = [&](int idOsoby, int idRodziny) {
-        const auto it = pozycje.constFind(idOsoby);
-        if (it != pozycje.cend())
-            baza.PobierzOsobe(*it).DodajRodzine(idRodziny);
+        if (idOsoby >= 0 && size_t(idOsoby) < pozycje.size() && pozycje[size_t(idOsoby)] >= 0)
+            baza.PobierzOsobe(pozycje[size_t(idOsoby)]).DodajRodzine(idRodziny);
     };
     for (const _Fam& f : czytnik.Rodziny) {
         WT_Rodzina r;

@@ -148,15 +148,17 @@ private:
             size_t rozmiar = 16;
             while (rozmiar < rekordy.size() * 2)
                 rozmiar *= 2;
-            sloty.assign(rozmiar, -1);
+            sloty.assign(rozmiar, Slot {});
             liczba = rekordy.size();
             for (size_t i = 0; i < rekordy.size(); ++i) {
-                size_t s = size_t(qHash(rekordy[i].Xref)) & (rozmiar - 1);
-                for (; sloty[s] != -1; s = (s + 1) & (rozmiar - 1))
-                    if (rekordy[size_t(sloty[s])].Xref == rekordy[i].Xref)
-                        break;
-                if (sloty[s] == -1)
-                    sloty[s] = int(i);
+                const QString& xref = rekordy[i].Xref;
+                const uint h = uint(qHash(xref));
+                size_t s = h & (rozmiar - 1);
+                while (sloty[s].indeks != -1
+                    && !(sloty[s].hash == h && rekordy[size_t(sloty[s].indeks)].Xref == xref))
+                    s = (s + 1) & (rozmiar - 1);
+                if (sloty[s].indeks == -1)
+                    sloty[s] = { int(i), h };
             }
         }
         template <typename Rekord>
@@ -171,12 +173,15 @@ private:
             }
             if (sloty.empty())
                 return -1;
+            const uint h = uint(qHash(xref));
             const size_t maska = sloty.size() - 1;
-            for (size_t s = size_t(qHash(xref)) & maska; sloty[s] != -1; s = (s + 1) & maska) {
-                const QString& k = rekordy[size_t(sloty[s])].Xref;
+            for (size_t s = h & maska; sloty[s].indeks != -1; s = (s + 1) & maska) {
+                if (sloty[s].hash != h)
+                    continue;
+                const QString& k = rekordy[size_t(sloty[s].indeks)].Xref;
                 if (k.size() == xref.size()
                     && std::memcmp(k.constData(), xref.constData(), size_t(k.size()) * sizeof(QChar)) == 0)
-                    return sloty[s];
+                    return sloty[s].indeks;
             }
             return -1;
         }
@@ -187,7 +192,11 @@ private:
         }
 
     private:
-        std::vector<int> sloty;
+        struct Slot {
+            int indeks = -1;
+            uint hash = 0;
+        };
+        std::vector<Slot> sloty;
         size_t liczba = 0;
     };
     IndeksOdwolan IndeksOsob;
