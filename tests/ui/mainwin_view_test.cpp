@@ -205,3 +205,25 @@ TEST_F(MainWinTest, ZoomLabel)
     const QString expected = QStringLiteral("1:%1").arg(int(gView.Zoom * 100));
     EXPECT_EQ(w.LabelSkala->text(), expected);
 }
+
+// A resize before the first activation paints nothing and does not fail; after it, every resize of the
+// page panel brings the zoom back to the fit zoom.
+TEST_F(MainWinTest, ResizesBeforeAndAfterActivation)
+{
+    gView.SetPageSize(0, 0);
+    TFormManager& w = start();
+    w.FormResize();
+    w.PanelBackResize();
+    EXPECT_EQ(gView.Zoom, 0.0);
+
+    w.FormActivate();
+    MainWinTest::pump();
+    const double fit = gView.FitZoom;
+    ASSERT_GT(fit, 0.0);
+    w.PokazSkale(true, -2, -2, false);
+    EXPECT_GT(gView.Zoom, fit);
+    EXPECT_NE(w.LabelSkala->text(), QStringLiteral("1:%1").arg(int(fit * 100)));
+    w.PanelBackResize();
+    EXPECT_DOUBLE_EQ(gView.Zoom, fit);
+    EXPECT_EQ(w.LabelSkala->text(), QStringLiteral("1:%1").arg(int(fit * 100)));
+}
