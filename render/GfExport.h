@@ -26,7 +26,7 @@ bool UstawSciezke(PdfDocument& document, const QPainterPath& path);
 enum GF_ZrodloZdjecia : int {
     GF_ZdjecieBrak = 0, ///< no picture could be read
     GF_ZdjecieZrodlo = 1, ///< the source picture the item was made from
-    GF_ZdjecieKopia = 2, ///< the working copy (the source is gone or unreadable)
+    GF_ZdjecieKopia = 2, ///< the working copy (fine enough for the print, or the source is gone)
 };
 
 /// The crop rectangle of an item in pixels of a picture pictureW × pictureH: the crop block is kept in
@@ -35,9 +35,10 @@ enum GF_ZrodloZdjecia : int {
 /// unknown). Clipped to the picture; the whole picture when the crop is not set or empty.
 QRect ProstokatKadru(const GF_DaneItem& item, int pictureW, int pictureH, double fallbackScale);
 
-/// The photo of a person or picture for a box printed widthPt × heightPt: its crop cut from the source
-/// picture (`sourcePath`), or, when that is gone or unreadable, from the working copy (`workingPath`,
-/// or the item's loaded picture), scaled down to at most GF_ExportPhotoDpi of the printed size. All in
-/// memory. A null picture when neither can be read; `from` receives which one was used.
+/// The photo of a person or picture for a box printed widthPt × heightPt, scaled down to at most
+/// GF_ExportPhotoDpi of the printed size, all in memory: the crop of the working copy (the item's
+/// loaded picture, or `workingPath`) when it already has that many pixels, else the crop cut from the
+/// source picture (`sourcePath`), else, when the source is gone or unreadable, the working copy's crop.
+/// A null picture when none can be read; `from` receives which one was used.
 QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, const QString& workingPath,
     double widthPt, double heightPt, GF_ZrodloZdjecia* from = nullptr);

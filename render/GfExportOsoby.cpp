@@ -153,22 +153,43 @@ QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, con
     const QSize most = maxPixels(widthPt, heightPt);
     if (from)
         *from = GF_ZdjecieBrak;
-    // The working copy is the source reduced to a third: a crop without the copy's size scales by 3.
-    QImage picture = readCrop(item, sourcePath, 3.0, most);
-    if (!picture.isNull()) {
-        if (from)
-            *from = GF_ZdjecieZrodlo;
+    const auto found = [from](QImage picture, GF_ZrodloZdjecia which) {
+        if (!picture.isNull() && from)
+            *from = which;
         return picture;
+    };
+    // The working copy already holds every pixel the printed size needs when its crop is at least
+    // as large as the most the export keeps: then it is used as it is (it is usually in memory).
+    const bool loaded = item.Image && !item.Image->isNull();
+    QSize workingSize = loaded ? item.Image->size() : QSize();
+    if (!loaded && !workingPath.isEmpty() && QFileInfo(workingPath).isFile()) {
+        QImageReader reader(workingPath);
+        reader.setAutoTransform(true);
+        workingSize = reader.size();
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            workingSize.transpose();
     }
-    if (item.Image && !item.Image->isNull()) {
-        const QImage& copy = *item.Image;
-        picture = shrinkTo(copy.copy(ProstokatKadru(item, copy.width(), copy.height(), 1.0)), most);
-    } else {
-        picture = readCrop(item, workingPath, 1.0, most);
+    const auto fromWorking = [&]() {
+        if (loaded) {
+            const QImage& copy = *item.Image;
+            return shrinkTo(copy.copy(ProstokatKadru(item, copy.width(), copy.height(), 1.0)), most);
+        }
+        return readCrop(item, workingPath, 1.0, most);
+    };
+    if (workingSize.isValid()) {
+        const QRect crop = ProstokatKadru(item, workingSize.width(), workingSize.height(), 1.0);
+        if (crop.width() >= most.width() && crop.height() >= most.height()) {
+            QImage picture = fromWorking();
+            if (!picture.isNull())
+                return found(picture, GF_ZdjecieKopia);
+        }
     }
-    if (!picture.isNull() && from)
-        *from = GF_ZdjecieKopia;
-    return picture;
+    // Otherwise the source: the working copy is the source reduced to a third, so a crop without the
+    // copy's size scales by 3. When the source is gone or unreadable, the working copy all the same.
+    QImage picture = readCrop(item, sourcePath, 3.0, most);
+    if (!picture.isNull())
+        return found(picture, GF_ZdjecieZrodlo);
+    return found(fromWorking(), GF_ZdjecieKopia);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -408,6 +408,8 @@ bool PdfDocument::RenderPageToFile(
     QImageWriter writer(&file, format == PdfRenderPng ? QByteArrayLiteral("png") : QByteArrayLiteral("jpeg"));
     if (format == PdfRenderJpeg)
         writer.setQuality(92);
+    else
+        writer.setCompression(25); // deflate level 2: a poster page is tens of megapixels
     if (!writer.write(image) || !file.commit()) {
         setError(error,
             QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName()

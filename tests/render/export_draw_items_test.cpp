@@ -110,6 +110,28 @@ TEST_F(ExportDrawItems, PhotoIsCutInMemoryAtMost300Dpi)
     EXPECT_TRUE(QDir(dir.path()).entryList({ QStringLiteral("tempfile*") }, QDir::Files).isEmpty());
 }
 
+// A loaded working copy with enough pixels for 300 dpi of the print is used as it is; a small one
+// gives way to the source picture.
+TEST_F(ExportDrawItems, WorkingCopyIsUsedWhenFineEnough)
+{
+    const QString source = makePhoto(dir.filePath(QStringLiteral("src.jpg")), 1200, 1200);
+    const struct {
+        int copySide;
+        double boxPt;
+        GF_ZrodloZdjecia from;
+    } cases[] = { { 400, 72, GF_ZdjecieKopia }, { 400, 144, GF_ZdjecieZrodlo }, { 300, 72, GF_ZdjecieKopia },
+        { 299, 72, GF_ZdjecieZrodlo } };
+    for (const auto& c : cases) {
+        GF_DaneItem p = person(0, 0, c.boxPt, c.boxPt, source);
+        p.Image = std::make_shared<QImage>(c.copySide, c.copySide, QImage::Format_RGB32);
+        p.Image->fill(Qt::black);
+        GF_ZrodloZdjecia from = GF_ZdjecieBrak;
+        const QImage photo = ZdjecieDoEksportu(p, source, QString(), c.boxPt, c.boxPt, &from);
+        EXPECT_EQ(from, c.from) << c.copySide << " " << c.boxPt;
+        EXPECT_LE(photo.width(), int(c.boxPt / 72 * 300));
+    }
+}
+
 // Frame outlines, scallops and banner margins are the same whatever zoom the screen last used.
 TEST_F(ExportDrawItems, FramesDoNotDependOnTheScreenZoom)
 {
