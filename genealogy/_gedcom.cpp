@@ -165,7 +165,8 @@ void _Gedcom::WczytajBajtyGedcom(const QByteArray& bajty)
     // join the line it continues.
     Tekst = DekodujPlikGedcom(bajty, &Kodowanie);
     Linie.clear();
-    Linie.reserve(Tekst.size() / 24 + 16);
+    // Room for the shortest lines; pages of the reserve that no line reaches are never touched.
+    Linie.reserve(size_t(Tekst.size()) / 6 + 16);
     JestAgelongTree = false;
 
     QChar* z = Tekst.data();

@@ -32,8 +32,8 @@ constexpr quint64 KodZnacznikaGedcom(const char* znacznik)
 quint64 KodZnacznikaGedcom(QStringView znacznik);
 
 struct _gedcom_linia {
-    int Poziom = -1; ///< the level as an integer; -1 when the level is no integer
     quint64 Kod = 0; ///< the tag as `KodZnacznikaGedcom` packs it
+    int Poziom = -1; ///< the level as an integer; -1 when the level is no integer
     int Wiersz = 0; ///< the line's number in the file, from 1
     int Start = 0; ///< where the line starts in the text
     int Dlugosc = 0;
