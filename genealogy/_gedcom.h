@@ -15,7 +15,6 @@
 
 class QIODevice;
 
-/// One kept line of the file, split once into level, tag and value (offsets into the reader's text).
 /// A tag of up to 8 ASCII characters packed into an integer (0 for any other tag), so that the passes
 /// compare tags without comparing strings.
 constexpr quint64 KodZnacznikaGedcom(const char* znacznik)
@@ -31,6 +30,7 @@ constexpr quint64 KodZnacznikaGedcom(const char* znacznik)
 }
 quint64 KodZnacznikaGedcom(QStringView znacznik);
 
+/// One kept line of the file, split once into level, tag and value (offsets into the reader's text).
 struct _gedcom_linia {
     quint64 Kod = 0; ///< the tag as `KodZnacznikaGedcom` packs it
     int Poziom = -1; ///< the level as an integer; -1 when the level is no integer
@@ -79,8 +79,8 @@ public:
     /// One summary of the records that failed, or the empty text when none did.
     QString PodsumowanieBledow() const;
 
-    /// Splits one line: level, tag and value (all trimmed). A line without blank gives itself as
-    /// level, an empty tag and an empty value.
+    /// Splits one line: level, tag and value, trimmed (a CONC or CONT value keeps its blanks after the
+    /// one blank that ends the tag). A line without blank gives itself as level, an empty tag and value.
     static void PodzielLinieGedcom(
         const QString& linia, QString& poziom, QString& znacznik, QString& wartosc);
 
@@ -135,7 +135,7 @@ public:
     int PoziomPorownywany(int i) const;
 
 private:
-    QString Tekst; // the kept lines, one after another
+    QString Tekst; // the decoded file; lines are ranges of it
     std::vector<_gedcom_linia> Linie;
     std::vector<Naglowek> IndeksyNaglowkow;
     // Records by reference: open addressing over record positions, the first record of a
