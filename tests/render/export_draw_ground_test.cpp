@@ -91,6 +91,19 @@ TEST_F(ExportDrawGround, MissingThemeKeepsBackgroundAndSnow)
     EXPECT_TRUE(near(image.pixel(image.width() / 3, 2), QColor(255, 255, 0), 60));
 }
 
+// A texture background is its picture stretched over the whole page.
+TEST_F(ExportDrawGround, TextureCoversThePage)
+{
+    auto project = emptyProject(10.16, 12.7);
+    project->Tlo.Type = 2;
+    project->Tlo.Texture = 23;
+    project->Tlo.TextureCustomFile
+        = makeFlat(dir.filePath(QStringLiteral("tekstura.png")), 30, 20, QColor(200, 0, 200));
+    const QImage image = png(*project);
+    for (const QPoint& p : { QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1), QPoint(150, 200) })
+        EXPECT_TRUE(near(image.pixel(p), QColor(200, 0, 200))) << p.x() << "," << p.y();
+}
+
 // Pattern 9 is one radial shading over the page with system colours resolved; the background is
 // filled only, so the page gets no outline.
 TEST_F(ExportDrawGround, RadialPatternIsOneShadingWithResolvedColours)

@@ -180,6 +180,78 @@ TEST_F(ExportDrawItems, SignClipsItsPhoto)
     EXPECT_GT(qGray(image.pixel(43, 43)), 240);
 }
 
+// Each frame kind clips the photo to its shape and draws its lines: none, a box, an ellipse or an
+// outline path; with the outer lines shown there are three lines, else one.
+TEST_F(ExportDrawItems, FrameKindsClipAndOutline)
+{
+    const struct {
+        int frame;
+        bool outer;
+        size_t clips, boxes, ellipses, paths;
+    } cases[] = {
+        { 0, true, 0, 0, 0, 0 },
+        { 1, true, 0, 3, 0, 0 },
+        { 1, false, 0, 1, 0, 0 },
+        { 2, true, 1, 0, 3, 0 },
+        { 3, true, 1, 0, 0, 3 },
+        { 8, false, 1, 0, 0, 1 },
+    };
+    for (const auto& c : cases) {
+        auto project = emptyProject(10, 14);
+        GF_DaneItem p = person(40, 40, 90, 120, QString());
+        p.PersonForename.clear();
+        p.PersonSurename.clear();
+        p.Style.FramePerson = c.frame;
+        p.Style.FrameBorderOutShow = c.outer;
+        addItem(*project, p);
+        const std::vector<PdfOp> ops = capture(draw, *project);
+        const auto boxes = opsOf(ops, PdfOpKind::DrawBox);
+        size_t outlines = 0;
+        for (const PdfOp& op : boxes)
+            outlines += op.Option == 0;
+        EXPECT_EQ(opsOf(ops, PdfOpKind::ClipToPath).size(), c.clips) << c.frame;
+        EXPECT_EQ(outlines, c.boxes) << c.frame;
+        EXPECT_EQ(opsOf(ops, PdfOpKind::DrawEllipse).size(), c.ellipses) << c.frame;
+        EXPECT_EQ(opsOf(ops, PdfOpKind::DrawPath).size(), c.paths) << c.frame;
+        for (const PdfOp& op : opsOf(ops, PdfOpKind::DrawEllipse))
+            EXPECT_NEAR(op.State.LineWidth, GF_WachlarzDraw::CmToPt(0.06), 1e-9);
+    }
+}
+
+// The caption box sits 0.3 cm under the photo, left-flush, centred or right-flush, its fill
+// translucent and its border opaque.
+TEST_F(ExportDrawItems, CaptionBoxPlacement)
+{
+    for (int align : { 0, 1, 2 }) {
+        auto project = emptyProject(10, 14);
+        GF_DaneItem p = person(100, 40, 90, 120, QString());
+        p.Style.FramePerson = 0;
+        p.Style.SignatureFrameAlign = align;
+        p.Style.SignatureFrameType = 1;
+        p.Style.SignatureFrameTransparancy = 10;
+        addItem(*project, p);
+        const std::vector<PdfOp> ops = capture(draw, *project);
+        auto boxes = opsOf(ops, PdfOpKind::DrawBox); // background, photo placeholder, caption fill and border
+        ASSERT_EQ(boxes.size(), 4u) << align;
+        boxes.erase(boxes.begin(), boxes.begin() + 2);
+        const QRectF box = boxes[0].Rect;
+        EXPECT_EQ(boxes[0].Option, 1);
+        EXPECT_EQ(boxes[0].State.Transparency, 80);
+        EXPECT_EQ(boxes[1].State.Transparency, 0);
+        EXPECT_NEAR(box.top(), 160 + GF_WachlarzDraw::CmToPt(0.3), 1e-6);
+        if (align == 0)
+            EXPECT_NEAR(box.left(), 100, 1e-6);
+        else if (align == 2)
+            EXPECT_NEAR(box.right(), 190, 1e-6);
+        else
+            EXPECT_NEAR(box.center().x(), 145, 1e-6);
+        const auto texts = opsOf(ops, PdfOpKind::DrawTextBox);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].Text, QStringLiteral("Józef Żółkiewski"));
+        EXPECT_EQ(texts[0].State.TextAlign, 1);
+    }
+}
+
 // Line visibility becomes the layer's transparency, capped at 80.
 TEST(ExportDrawLines, LineTransparency)
 {
