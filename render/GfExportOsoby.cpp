@@ -400,12 +400,14 @@ void GF_WachlarzDraw::DrawSignItem(GF_DaneItem& sign)
         doc->ClipToPath();
         std::vector<GF_DaneItem>& items = Project->Dane.Elementy;
         for (size_t i = 0; i < items.size(); ++i) {
-            GF_DaneItem& item = items[i];
-            if (item.ClipItemID == -1 || item.ClipItemID != sign.ClipID || &item == &sign)
+            const GF_DaneItem& linked = items[i];
+            if (linked.ClipItemID == -1 || linked.ClipItemID != sign.ClipID || &linked == &sign)
                 continue;
-            if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
+            if (linked.TypeItem != GF_TypOsoba && linked.TypeItem != GF_TypObraz)
                 continue;
-            // Inside a sign a photo gets a box frame, as on screen.
+            // Inside a sign a photo gets a box frame, as on screen; the item keeps its own frame kind,
+            // so a copy is drawn.
+            GF_DaneItem item = linked;
             if (item.TypeItem == GF_TypOsoba && item.Style.FramePerson > 1)
                 item.Style.FramePerson = 1;
             if (item.TypeItem == GF_TypObraz && item.Style.Frame > 1)

@@ -156,7 +156,8 @@ TEST_F(ExportDrawItems, FramesDoNotDependOnTheScreenZoom)
     EXPECT_EQ(scallops.elementCount(), 1 + 3 * (2 * 13 + 2 * int(200 / GF_WachlarzDraw::MmToPt(4))));
 }
 
-// A sign clips the photo linked to it to the glyph and gives it a box frame.
+// A sign clips the photo linked to it to the glyph and draws it with a box frame, while the item
+// keeps its own frame kind.
 TEST_F(ExportDrawItems, SignClipsItsPhoto)
 {
     const QString photo = makeFlat(dir.filePath(QStringLiteral("r.png")), 50, 50, QColor(255, 0, 0));
@@ -172,7 +173,7 @@ TEST_F(ExportDrawItems, SignClipsItsPhoto)
     addItem(*project, p);
     const QImage image = png(*project, dir.path());
     const GF_DaneItem& drawn = project->Dane.Elementy.back();
-    EXPECT_EQ(drawn.Style.FramePerson, 1);
+    EXPECT_EQ(drawn.Style.FramePerson, 3);
     // The ring of the O shows the photo, its hole and the box corners do not.
     const QPointF centre(40 + s.Width / 2, 40 + s.Height / 2);
     EXPECT_TRUE(near(image.pixel(int(centre.x()), int(40 + s.Height * 0.04)), QColor(255, 0, 0)));
