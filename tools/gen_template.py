@@ -64,6 +64,7 @@ def lines():
         put(p, "SFrameFontColor_%d" % i, fcolour)
         put(p, "SFrameFontName_%d" % i, "Tahoma")
         put(p, "SFrameFontSize_%d" % i, 12)
+        put(p, "SFrameTransparent_%d" % i, 80)
 
     b = "GF_Background"
     rng = random.Random(2026)

@@ -1,6 +1,9 @@
 // The program folder's own files: textures, picture themes and their previews, tree shapes, fonts,
 // cursors, icons, the portrait placeholder and the empty template all load as the program needs them.
 
+#include "model/GfPlikProjektu.h"
+#include "model/Gfprojektunit.h"
+#include "render/Cryptograph.h"
 #include "render/GfTlaSVG.h"
 #include "testsupport.h"
 
@@ -14,6 +17,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 using testsupport::assetPath;
@@ -207,4 +212,58 @@ TEST(ProgramFolderAssets, HelpFileIsPdf)
     ASSERT_GT(pdf.size(), 1000);
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+}
+
+// Every shape source enciphers into a shape file that deciphers to the same bytes and loads as the
+// same shape as its plain source.
+TEST(ProgramFolderAssets, ShapeSourcesEncipherAndDecipher)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const GFTlaSVG catalog;
+    const QStringList sources = filesIn(QStringLiteral("Background"), { QStringLiteral("*.svg_clean") });
+    ASSERT_FALSE(sources.isEmpty());
+    for (const QString& file : sources) {
+        const QString source = assetPath(QStringLiteral("Background/") + file);
+        const QString enciphered = dir.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".shp"));
+        ASSERT_TRUE(EncryptFileToFile(source, enciphered, catalog.AssetPassword)) << file.toStdString();
+        EXPECT_NE(testsupport::readAll(enciphered), testsupport::readAll(source)) << file.toStdString();
+        QBuffer plain;
+        plain.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(DecryptFileToStream(enciphered, catalog.AssetPassword, &plain)) << file.toStdString();
+        EXPECT_EQ(plain.data(), testsupport::readAll(source)) << file.toStdString();
+
+        GFTloSVG fromSource;
+        fromSource.FilePath = source;
+        GFTloSVG fromShapeFile;
+        fromShapeFile.FilePath = enciphered;
+        QString error;
+        ASSERT_TRUE(LoadShapeFile(fromSource, false, QByteArray(), &error)) << error.toStdString();
+        ASSERT_TRUE(LoadShapeFile(fromShapeFile, true, catalog.AssetPassword, &error)) << error.toStdString();
+        EXPECT_EQ(fromShapeFile.Paths, fromSource.Paths) << file.toStdString();
+        EXPECT_EQ(fromShapeFile.MaxX, fromSource.MaxX);
+        EXPECT_EQ(fromShapeFile.MaxY, fromSource.MaxY);
+    }
+}
+
+// The empty template reads through the project reader with the default theme, an A4 landscape page
+// and the default corners, and the project writer gives back the very same file.
+TEST(ProgramFolderAssets, EmptyTemplateReadsAndWritesBackUnchanged)
+{
+    QLocale::setDefault(QLocale::c());
+    GF_WachlarzProjekt project;
+    QString error;
+    ASSERT_TRUE(WczytajPlikProjektu(project, assetPath(QStringLiteral("pl_empty.stnk")), &error))
+        << error.toStdString();
+    EXPECT_EQ(project.Tlo.Theme, QStringLiteral("KLAS_dr4"));
+    EXPECT_DOUBLE_EQ(project.Width, 29.7);
+    EXPECT_DOUBLE_EQ(project.Height, 21.0);
+    EXPECT_EQ(project.Narozniki.CornersFont, QStringLiteral("TarnikaFont"));
+    EXPECT_EQ(project.Narozniki.Char, QStringLiteral("D"));
+
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ZapiszProjekt(project, written, false, &error)) << error.toStdString();
+    EXPECT_EQ(written.data(), testsupport::readAll(assetPath(QStringLiteral("pl_empty.stnk"))));
+    QLocale::setDefault(QLocale::system());
 }
