@@ -96,8 +96,10 @@ void WstawWachlarz(int idProbanta, const ParametryWachlarza& p)
     const int PW = m.PW, PH = m.PH, SX = m.SX, SY = m.SY, SF = m.SF;
     const int szerokosc = F * PW + (F - 1) * SX + m.ML + m.MR + (F / 2 - 1) * SF;
     const int wysokosc = n * PH + n * SY + m.MT + m.MB;
-    projekt.Width = GF_WachlarzDraw::PtToCm(szerokosc);
-    projekt.Height = GF_WachlarzDraw::PtToCm(wysokosc);
+    // A page of no size (every length typed as 0) would leave the view nothing to fit.
+    const double najmniej = GF_WachlarzDraw::CmToPt(1.0);
+    projekt.Width = GF_WachlarzDraw::PtToCm(std::max<double>(szerokosc, najmniej));
+    projekt.Height = GF_WachlarzDraw::PtToCm(std::max<double>(wysokosc, najmniej));
 
     // The view takes the new page and is fitted again to the surface it had.
     if (gView.Project == nullptr || gView.Project == &projekt) {

@@ -61,6 +61,16 @@ TEST_F(WizardFan, ReadingTheValues)
     EXPECT_EQ(w.Pokolenia, 10);
     p.Pokolenia = QStringLiteral("0");
     EXPECT_EQ(OdczytajWymiary(p).Pokolenia, 1);
+
+    // Every length 0: the page still gets a size of at least 1 cm.
+    ParametryWachlarza zera;
+    for (QString* t : { &zera.ZdjecieW, &zera.ZdjecieH, &zera.MarginLeft, &zera.MarginRight, &zera.MarginTop,
+             &zera.MarginBottom, &zera.SpaceX, &zera.SpaceY, &zera.SpaceF })
+        *t = QStringLiteral("0");
+    WstawWachlarz(-1, zera);
+    EXPECT_NEAR(projekt.Width, 1.0, 1e-9);
+    EXPECT_NEAR(projekt.Height, 1.0, 1e-9);
+    EXPECT_EQ(elementy(GF_TypOsoba).size(), 31u);
 }
 
 // The empty chart (no person) of 3 and 4 generations: the page fits F photos with their gaps, every
@@ -220,4 +230,24 @@ TEST_F(WizardFan, Kind04ThroughTheWizard)
         EXPECT_NE(e.PersonInfo, QStringLiteral("Ja"));
     EXPECT_TRUE(projekt.Dane.Cofania.empty());
     EXPECT_GT(projekt.Width, 0);
+}
+
+// The view takes the chart's page and is fitted again to the surface it had.
+TEST_F(WizardFan, FitsTheViewToTheNewPage)
+{
+    QImage powierzchnia(820, 620, QImage::Format_ARGB32_Premultiplied);
+    GF_WachlarzProjekt* poprzedni = gView.Project;
+    gView.Project = &projekt;
+    gView.SetPageSize(29.7, 21.0);
+    gView.SetCanvas(true, &powierzchnia, 820, 620);
+    ParametryWachlarza par;
+    par.Pokolenia = QStringLiteral("3");
+    WstawWachlarz(-1, par);
+    EXPECT_NEAR(gView.PageWidth, 793, 1e-6);
+    EXPECT_NEAR(gView.PageHeight, 820, 1e-6);
+    EXPECT_EQ(gView.TargetCanvas, &powierzchnia);
+    EXPECT_NEAR(gView.ViewportWidth, 800, 1e-9);
+    EXPECT_NEAR(gView.Zoom, std::min(800.0 / 793, 600.0 / 820), 1e-9);
+    gView.TargetCanvas = nullptr;
+    gView.Project = poprzedni;
 }
