@@ -9,6 +9,7 @@
 #include "ui/Startformunit.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 
@@ -224,4 +225,49 @@ TEST_F(MainWinTest, RememberedProjectOpensNoChooser)
     UstawDialogi(std::unique_ptr<Dialogi>(chooser));
     startAndActivate();
     EXPECT_EQ(chooser->calls, 0);
+}
+
+// A first start with the shipped themes and corner font: the catalog lists every tree shape and picture
+// theme under its category, and the page shows the tree "KLAS_dr4" (its trunk at the bottom centre) over
+// the radial gradient (lighter in the middle than at the edge) with the ornaments in the corners.
+TEST_F(MainWinTest, FirstStartShowsDefaultTreeGradientAndCorners)
+{
+    const QDir shipped(testsupport::assetPath(QStringLiteral("Background")));
+    const QStringList themes = shipped.entryList(
+        { QStringLiteral("*.svg_clean"), QStringLiteral("*.jpg") }, QDir::Files);
+    for (const QString& f : shipped.entryList(QDir::Files))
+        QFile::copy(shipped.filePath(f), programDir + QStringLiteral("/Background/") + f);
+    ASSERT_GE(QFontDatabase::addApplicationFont(testsupport::assetPath(QStringLiteral("TarnikaFont.ttf"))), 0);
+
+    startAndActivate();
+    const GFTlaSVG& catalog = gView.ThemeCatalog;
+    QStringList listed;
+    for (int i = 0; i < catalog.ThemeCount(); ++i) {
+        const GFTloSVG& theme = catalog.Theme(i);
+        listed << theme.Name;
+        EXPECT_TRUE(catalog.Categories.contains(theme.Category)) << theme.Name.toStdString();
+        EXPECT_EQ(theme.Category, theme.Name.left(2));
+    }
+    for (const QString& f : themes)
+        EXPECT_TRUE(listed.contains(QFileInfo(f).completeBaseName())) << f.toStdString();
+
+    const QImage& page = gView.PageBitmap;
+    ASSERT_FALSE(page.isNull());
+    const int w = page.width(), h = page.height();
+    const QColor trunk = page.pixelColor(w / 2, h - 3);
+    EXPECT_GT(trunk.red(), trunk.blue() + 20) << "trunk " << trunk.name().toStdString();
+    EXPECT_LT(trunk.value(), 130) << "trunk " << trunk.name().toStdString();
+    // The radial gradient: a spot between tree and side edge is lighter nearer the middle.
+    EXPECT_GT(qGray(page.pixel(w / 6, h / 2)), qGray(page.pixel(3, h / 2)));
+    // Each corner holds dark ornament strokes of the corner colour.
+    const QRect corners[4] = { QRect(0, 0, w / 8, h / 6), QRect(w - w / 8, 0, w / 8, h / 6),
+        QRect(0, h - h / 6, w / 8, h / 6), QRect(w - w / 8, h - h / 6, w / 8, h / 6) };
+    for (const QRect& r : corners) {
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(page.pixel(x, y)) < 110)
+                    ++dark;
+        EXPECT_GT(dark, r.width() * r.height() / 50) << "corner at " << r.x() << "," << r.y();
+    }
 }
