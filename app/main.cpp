@@ -1,5 +1,6 @@
 // Program entry: the application, its fonts and Polish button texts, the forms, the message loop.
 #include "model/Globalneunit.h"
+#include "ui/DialogiProgramu.h"
 #include "ui/Hooks.h"
 #include "ui/Managerunit.h"
 #include "ui/Oprogramieunit.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -23,6 +25,8 @@ void zarejestrujCzcionki(const QString& folder)
         = QDir(folder).entryList({ QStringLiteral("*.ttf"), QStringLiteral("*.otf") }, QDir::Files);
     for (const QString& name : fonts)
         QFontDatabase::addApplicationFont(folder + u'/' + name);
+    // The sign face named by the sign commands is not on this system: our own heavy face stands in.
+    QFont::insertSubstitution(QStringLiteral("Rockwell Extra Bold"), QStringLiteral("Tarnika Sign"));
 }
 
 } // namespace
@@ -40,6 +44,7 @@ int main(int argc, char** argv)
         QApplication::installTranslator(&qtTranslator);
 
     zarejestrujCzcionki(QCoreApplication::applicationDirPath());
+    UstawDialogi(std::make_unique<DialogiProgramu>());
 
     int result = 0;
     try {
