@@ -1,0 +1,630 @@
+#include "ui/Rtf.h"
+
+#include "genealogy/Tmd5.h"
+#include "render/TextHTML.h"
+
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kDomyslnyRozmiar = 12.0; // points, "\fs24", when a document says nothing
+
+// ---------------------------------------------------------------- reading
+
+// Character state of one group.
+struct StanZnaku {
+    int Czcionka = -1; // font number of the table, -1: the default font
+    int PolPunkty = 24; // size in half points
+    int Kolor = 0; // colour number of the table, 0: automatic
+    bool Pogrubienie = false;
+    bool Kursywa = false;
+    int Pomin = 1; // characters to skip after "\uN" ("\ucN")
+    enum Cel { Tekst, TablicaCzcionek, TablicaKolorow, Pominiety } Miejsce = Tekst;
+};
+
+struct Czytnik {
+    const QString& zrodlo;
+    qsizetype poz = 0;
+    QList<StanZnaku> stos;
+    StanZnaku stan;
+    int domyslnaCzcionka = 0;
+    bool kodowanie1252 = false;
+
+    QHash<int, QString> czcionki;
+    int numerCzcionki = -1; // the font entry being read
+    QString nazwaCzcionki;
+    QList<int> kolory; // -1 automatic
+    int r = -1, g = -1, b = -1;
+
+    RtfDokument dok;
+    RtfAkapit akapit;
+    bool akapitRozpoczety = false; // "\pard" or text since the last "\par"
+    int pominDoKonca = 0; // fallback characters still to skip after "\uN"
+
+    explicit Czytnik(const QString& s)
+        : zrodlo(s)
+    {
+    }
+
+    RtfFragment formatBiezacy() const
+    {
+        RtfFragment f;
+        const int nr = stan.Czcionka >= 0 ? stan.Czcionka : domyslnaCzcionka;
+        f.Czcionka = czcionki.value(nr);
+        f.Rozmiar = stan.PolPunkty / 2.0;
+        f.Kolor = stan.Kolor > 0 && stan.Kolor < kolory.size() ? kolory[stan.Kolor] : -1;
+        f.Pogrubienie = stan.Pogrubienie;
+        f.Kursywa = stan.Kursywa;
+        return f;
+    }
+
+    void dodajTekst(const QString& t)
+    {
+        if (t.isEmpty())
+            return;
+        switch (stan.Miejsce) {
+        case StanZnaku::Tekst: {
+            RtfFragment f = formatBiezacy();
+            akapitRozpoczety = true;
+            if (!akapit.Fragmenty.isEmpty()) {
+                RtfFragment& ost = akapit.Fragmenty.last();
+                RtfFragment porownaj = f;
+                porownaj.Tekst = ost.Tekst;
+                if (porownaj == ost) {
+                    ost.Tekst += t;
+                    return;
+                }
+            }
+            f.Tekst = t;
+            akapit.Fragmenty.append(f);
+            break;
+        }
+        case StanZnaku::TablicaCzcionek:
+            for (const QChar c : t) {
+                if (c == QLatin1Char(';')) {
+                    if (numerCzcionki >= 0 && !czcionki.contains(numerCzcionki))
+                        czcionki.insert(numerCzcionki, nazwaCzcionki.trimmed());
+                    nazwaCzcionki.clear();
+                } else {
+                    nazwaCzcionki += c;
+                }
+            }
+            break;
+        case StanZnaku::TablicaKolorow:
+            for (const QChar c : t) {
+                if (c != QLatin1Char(';'))
+                    continue;
+                if (r < 0 && g < 0 && b < 0)
+                    kolory.append(-1);
+                else
+                    kolory.append(std::max(r, 0) | (std::max(g, 0) << 8) | (std::max(b, 0) << 16));
+                r = g = b = -1;
+            }
+            break;
+        case StanZnaku::Pominiety:
+            break;
+        }
+    }
+
+    // A character of the text; counts against the fallback of a preceding "\uN".
+    void znak(const QString& t)
+    {
+        if (pominDoKonca > 0) {
+            --pominDoKonca;
+            return;
+        }
+        dodajTekst(t);
+    }
+
+    void koniecAkapitu()
+    {
+        if (stan.Miejsce != StanZnaku::Tekst)
+            return;
+        dok.Akapity.append(akapit);
+        const int wyr = akapit.Wyrownanie;
+        akapit = RtfAkapit();
+        akapit.Wyrownanie = wyr; // paragraph properties carry on until "\pard"
+        akapitRozpoczety = false;
+    }
+
+    QString bajt(int wartosc) const
+    {
+        if (wartosc < 0x80)
+            return QString(QChar(wartosc));
+        if (kodowanie1252 && (wartosc >= 0xA0))
+            return QString(QChar(wartosc));
+        return AnsiNaTekst(QByteArray(1, char(wartosc)));
+    }
+
+    void slowo(const QString& nazwa, bool maParametr, int parametr, bool gwiazdka)
+    {
+        // Destinations: only the first word of a group decides.
+        static const QSet<QString> pomijane = { "stylesheet", "info", "pict", "header", "footer", "headerl",
+            "headerr", "headerf", "footerl", "footerr", "footerf", "listtable", "listoverridetable",
+            "rsidtbl", "generator", "object", "fldinst", "themedata", "colorschememapping", "latentstyles",
+            "datastore", "xmlnstbl", "filetbl", "revtbl", "footnote", "annotation", "bkmkstart", "bkmkend",
+            "nonshppict", "shp", "mmathPr", "pgdsctbl", "title", "author", "operator" };
+        if (gwiazdka || pomijane.contains(nazwa)) {
+            stan.Miejsce = StanZnaku::Pominiety;
+            return;
+        }
+        if (stan.Miejsce == StanZnaku::Pominiety)
+            return;
+        if (nazwa == QLatin1StringView("fonttbl")) {
+            stan.Miejsce = StanZnaku::TablicaCzcionek;
+            return;
+        }
+        if (nazwa == QLatin1StringView("colortbl")) {
+            stan.Miejsce = StanZnaku::TablicaKolorow;
+            return;
+        }
+        if (stan.Miejsce == StanZnaku::TablicaCzcionek) {
+            if (nazwa == QLatin1StringView("f") && maParametr) {
+                numerCzcionki = parametr;
+                nazwaCzcionki.clear();
+            }
+            return;
+        }
+        if (stan.Miejsce == StanZnaku::TablicaKolorow) {
+            const int v = std::clamp(parametr, 0, 255);
+            if (nazwa == QLatin1StringView("red"))
+                r = v;
+            else if (nazwa == QLatin1StringView("green"))
+                g = v;
+            else if (nazwa == QLatin1StringView("blue"))
+                b = v;
+            return;
+        }
+        const bool wlacz = !maParametr || parametr != 0;
+        if (nazwa == QLatin1StringView("par") || nazwa == QLatin1StringView("sect")
+            || nazwa == QLatin1StringView("page"))
+            koniecAkapitu();
+        else if (nazwa == QLatin1StringView("pard")) {
+            akapit.Wyrownanie = 0;
+            akapitRozpoczety = true;
+        } else if (nazwa == QLatin1StringView("ql") || nazwa == QLatin1StringView("qj"))
+            akapit.Wyrownanie = 0;
+        else if (nazwa == QLatin1StringView("qc"))
+            akapit.Wyrownanie = 1;
+        else if (nazwa == QLatin1StringView("qr"))
+            akapit.Wyrownanie = 2;
+        else if (nazwa == QLatin1StringView("plain")) {
+            const int pomin = stan.Pomin;
+            const auto miejsce = stan.Miejsce;
+            stan = StanZnaku();
+            stan.Pomin = pomin;
+            stan.Miejsce = miejsce;
+        } else if (nazwa == QLatin1StringView("b"))
+            stan.Pogrubienie = wlacz;
+        else if (nazwa == QLatin1StringView("i"))
+            stan.Kursywa = wlacz;
+        else if (nazwa == QLatin1StringView("f") && maParametr)
+            stan.Czcionka = parametr;
+        else if (nazwa == QLatin1StringView("fs") && maParametr && parametr > 0)
+            stan.PolPunkty = parametr;
+        else if (nazwa == QLatin1StringView("cf") && maParametr)
+            stan.Kolor = parametr;
+        else if (nazwa == QLatin1StringView("deff") && maParametr)
+            domyslnaCzcionka = parametr;
+        else if (nazwa == QLatin1StringView("ansicpg") && maParametr)
+            kodowanie1252 = parametr == 1252;
+        else if (nazwa == QLatin1StringView("uc") && maParametr)
+            stan.Pomin = std::max(parametr, 0);
+        else if (nazwa == QLatin1StringView("u") && maParametr) {
+            const int kod = parametr < 0 ? parametr + 65536 : parametr;
+            if (kod >= 0 && kod <= 0xFFFF)
+                dodajTekst(QString(QChar(char16_t(kod))));
+            pominDoKonca = stan.Pomin;
+            return;
+        } else if (nazwa == QLatin1StringView("line"))
+            znak(QString(QChar(0x2028)));
+        else if (nazwa == QLatin1StringView("tab"))
+            znak(QStringLiteral("\t"));
+        else if (nazwa == QLatin1StringView("emdash"))
+            znak(QString(QChar(0x2014)));
+        else if (nazwa == QLatin1StringView("endash"))
+            znak(QString(QChar(0x2013)));
+        else if (nazwa == QLatin1StringView("bullet"))
+            znak(QString(QChar(0x2022)));
+        else if (nazwa == QLatin1StringView("lquote"))
+            znak(QString(QChar(0x2018)));
+        else if (nazwa == QLatin1StringView("rquote"))
+            znak(QString(QChar(0x2019)));
+        else if (nazwa == QLatin1StringView("ldblquote"))
+            znak(QString(QChar(0x201C)));
+        else if (nazwa == QLatin1StringView("rdblquote"))
+            znak(QString(QChar(0x201D)));
+    }
+
+    // Reads the whole text; false when it is not RTF or not closed.
+    bool czytaj(QString* blad)
+    {
+        const qsizetype n = zrodlo.size();
+        qsizetype start = 0;
+        while (start < n && zrodlo[start].isSpace())
+            ++start;
+        if (!zrodlo.mid(start, 5).startsWith(QLatin1StringView("{\\rtf"))) {
+            if (blad)
+                *blad = QStringLiteral("Tekst nie jest zapisany w formacie RTF.");
+            return false;
+        }
+        poz = start;
+        int glebokosc = 0;
+        bool gwiazdka = false; // "\*" seen at the start of the current group
+        bool poczatekGrupy = false;
+        while (poz < n) {
+            const QChar c = zrodlo[poz];
+            if (c == QLatin1Char('{')) {
+                stos.append(stan);
+                ++glebokosc;
+                ++poz;
+                poczatekGrupy = true;
+                gwiazdka = false;
+                continue;
+            }
+            if (c == QLatin1Char('}')) {
+                if (stan.Miejsce == StanZnaku::TablicaCzcionek && !nazwaCzcionki.trimmed().isEmpty()
+                    && numerCzcionki >= 0 && !czcionki.contains(numerCzcionki)) {
+                    czcionki.insert(numerCzcionki, nazwaCzcionki.trimmed());
+                    nazwaCzcionki.clear();
+                }
+                --glebokosc;
+                ++poz;
+                pominDoKonca = 0;
+                if (glebokosc <= 0) {
+                    zakoncz();
+                    return true;
+                }
+                stan = stos.takeLast();
+                poczatekGrupy = false;
+                continue;
+            }
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                ++poz;
+                continue;
+            }
+            if (c != QLatin1Char('\\')) {
+                // Plain text up to the next special character.
+                qsizetype k = poz;
+                while (k < n && zrodlo[k] != QLatin1Char('\\') && zrodlo[k] != QLatin1Char('{')
+                    && zrodlo[k] != QLatin1Char('}') && zrodlo[k] != QLatin1Char('\r')
+                    && zrodlo[k] != QLatin1Char('\n'))
+                    ++k;
+                QString t = zrodlo.mid(poz, k - poz);
+                poz = k;
+                while (pominDoKonca > 0 && !t.isEmpty()) {
+                    t.remove(0, 1);
+                    --pominDoKonca;
+                }
+                dodajTekst(t);
+                poczatekGrupy = false;
+                continue;
+            }
+            // A control symbol or word.
+            ++poz;
+            if (poz >= n)
+                break;
+            const QChar d = zrodlo[poz];
+            if (d.isLetter() && d.unicode() < 0x80) {
+                qsizetype k = poz;
+                while (k < n && zrodlo[k].unicode() < 0x80 && zrodlo[k].isLetter())
+                    ++k;
+                const QString nazwa = zrodlo.mid(poz, k - poz);
+                bool maParametr = false;
+                int parametr = 0;
+                qsizetype p = k;
+                if (p < n && (zrodlo[p] == QLatin1Char('-') || zrodlo[p].isDigit())) {
+                    qsizetype q = p + 1;
+                    while (q < n && zrodlo[q].isDigit() && q - p < 11)
+                        ++q;
+                    bool ok = false;
+                    const long long v = zrodlo.mid(p, q - p).toLongLong(&ok);
+                    if (ok) {
+                        maParametr = true;
+                        parametr = int(std::clamp<long long>(v, -2147483647LL, 2147483647LL));
+                    }
+                    p = q;
+                }
+                if (p < n && zrodlo[p] == QLatin1Char(' '))
+                    ++p;
+                poz = p;
+                const bool skip = pominDoKonca > 0 && nazwa != QLatin1StringView("par");
+                if (skip) {
+                    --pominDoKonca;
+                    continue;
+                }
+                slowo(nazwa, maParametr, parametr, gwiazdka && poczatekGrupy);
+                gwiazdka = false;
+                poczatekGrupy = false;
+                continue;
+            }
+            ++poz;
+            switch (d.unicode()) {
+            case '\'': {
+                bool ok = false;
+                const int v = zrodlo.mid(poz, 2).toInt(&ok, 16);
+                poz += 2;
+                if (ok)
+                    znak(bajt(v));
+                break;
+            }
+            case '*':
+                gwiazdka = true;
+                if (poczatekGrupy)
+                    stan.Miejsce = StanZnaku::Pominiety;
+                continue; // keeps poczatekGrupy
+            case '~':
+                znak(QString(QChar(0x00A0)));
+                break;
+            case '_':
+                znak(QString(QChar(0x2011)));
+                break;
+            case '-':
+                break;
+            case '\r':
+            case '\n':
+                koniecAkapitu();
+                break;
+            default:
+                znak(QString(d)); // "\\", "\{", "\}" and other symbols stand for themselves
+            }
+            poczatekGrupy = false;
+        }
+        zakoncz();
+        if (blad)
+            *blad = QStringLiteral("Tekst RTF jest niekompletny.");
+        return false;
+    }
+
+    void zakoncz()
+    {
+        if (!akapit.Fragmenty.isEmpty() || akapitRozpoczety || dok.Akapity.isEmpty())
+            dok.Akapity.append(akapit);
+    }
+};
+
+// ---------------------------------------------------------------- writing
+
+QString tekstRtf(const QString& t)
+{
+    QString out;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (u == '\t') {
+            out += QLatin1StringView("\\tab ");
+        } else if (u == 0x00A0) {
+            out += QLatin1StringView("\\~");
+        } else if (u == 0x2028 || u == '\n' || u == '\r') {
+            out += QLatin1StringView("\\line ");
+        } else if (u >= 0x20 && u < 0x7F) {
+            out += c;
+        } else if (u < 0x20) {
+            // other control characters are not text
+        } else {
+            out += QStringLiteral("\\u%1").arg(int(int16_t(u)));
+            const QByteArray ansi = TekstNaAnsi(QString(c));
+            const uchar bajt = ansi.isEmpty() ? uchar('?') : uchar(ansi[0]);
+            if (bajt >= 0x20 && bajt < 0x7F && bajt != '\\' && bajt != '{' && bajt != '}')
+                out += QLatin1Char(char(bajt));
+            else
+                out += QStringLiteral("\\'%1").arg(int(bajt), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
+int kolorPlatformy(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+QColor kolorQt(int kolor)
+{
+    return QColor(kolor & 0xFF, (kolor >> 8) & 0xFF, (kolor >> 16) & 0xFF);
+}
+
+} // namespace
+
+bool CzytajRtf(const QString& rtf, RtfDokument& wynik, QString* blad)
+{
+    Czytnik czytnik(rtf);
+    const bool ok = czytnik.czytaj(blad);
+    wynik = czytnik.dok;
+    if (wynik.Akapity.isEmpty())
+        wynik.Akapity.append(RtfAkapit());
+    return ok;
+}
+
+QString PiszRtf(const RtfDokument& dokument)
+{
+    QStringList czcionki;
+    QList<int> kolory;
+    for (const RtfAkapit& a : dokument.Akapity)
+        for (const RtfFragment& f : a.Fragmenty) {
+            if (!f.Czcionka.isEmpty() && !czcionki.contains(f.Czcionka))
+                czcionki.append(f.Czcionka);
+            if (f.Kolor >= 0 && !kolory.contains(f.Kolor & 0xFFFFFF))
+                kolory.append(f.Kolor & 0xFFFFFF);
+        }
+    if (czcionki.isEmpty())
+        czcionki.append(QStringLiteral("Tahoma"));
+
+    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\uc1\\deff0\\deflang1045{\\fonttbl");
+    for (int i = 0; i < czcionki.size(); ++i)
+        out += QStringLiteral("{\\f%1\\fnil\\fcharset238 %2;}").arg(i).arg(tekstRtf(czcionki[i]));
+    out += QStringLiteral("}\r\n{\\colortbl;");
+    for (const int k : kolory)
+        out += QStringLiteral("\\red%1\\green%2\\blue%3;")
+                   .arg(k & 0xFF)
+                   .arg((k >> 8) & 0xFF)
+                   .arg((k >> 16) & 0xFF);
+    out += QStringLiteral("}\r\n");
+
+    for (int i = 0; i < dokument.Akapity.size(); ++i) {
+        const RtfAkapit& a = dokument.Akapity[i];
+        out += QLatin1StringView("\\pard");
+        out += a.Wyrownanie == 1 ? QLatin1StringView("\\qc")
+            : a.Wyrownanie == 2  ? QLatin1StringView("\\qr")
+                                 : QLatin1StringView("\\ql");
+        for (const RtfFragment& f : a.Fragmenty) {
+            if (f.Tekst.isEmpty())
+                continue;
+            const int nrCzcionki = f.Czcionka.isEmpty() ? 0 : int(czcionki.indexOf(f.Czcionka));
+            const int polPunkty = f.Rozmiar > 0 && std::isfinite(f.Rozmiar)
+                ? int(std::lround(std::min(f.Rozmiar, 1600.0) * 2))
+                : int(kDomyslnyRozmiar * 2);
+            const int nrKoloru = f.Kolor >= 0 ? int(kolory.indexOf(f.Kolor & 0xFFFFFF)) + 1 : 0;
+            out += QStringLiteral("\\plain\\f%1\\fs%2\\cf%3").arg(nrCzcionki).arg(polPunkty).arg(nrKoloru);
+            if (f.Pogrubienie)
+                out += QLatin1StringView("\\b");
+            if (f.Kursywa)
+                out += QLatin1StringView("\\i");
+            out += QLatin1Char(' ');
+            out += tekstRtf(f.Tekst);
+        }
+        if (i + 1 < dokument.Akapity.size())
+            out += QLatin1StringView("\\par\r\n");
+    }
+    out += QLatin1StringView("}\r\n");
+    return out;
+}
+
+RtfDokument RtfZDokumentu(const QTextDocument& dokument)
+{
+    RtfDokument wynik;
+    const QFont domyslna = dokument.defaultFont();
+    for (QTextBlock blok = dokument.begin(); blok.isValid(); blok = blok.next()) {
+        RtfAkapit a;
+        const Qt::Alignment wyr = blok.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        a.Wyrownanie = (wyr & Qt::AlignHCenter) ? 1 : (wyr & (Qt::AlignRight)) ? 2 : 0;
+        for (auto it = blok.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid() || frag.text().isEmpty())
+                continue;
+            const QTextCharFormat fmt = frag.charFormat();
+            RtfFragment f;
+            f.Tekst = frag.text();
+            f.Tekst.replace(QChar::LineSeparator, QChar(0x2028));
+            const QStringList rodziny = fmt.fontFamilies().toStringList();
+            f.Czcionka = !rodziny.isEmpty() ? rodziny.first() : domyslna.family();
+            const double pt = fmt.fontPointSize();
+            f.Rozmiar = pt > 0 ? pt : (domyslna.pointSizeF() > 0 ? domyslna.pointSizeF() : kDomyslnyRozmiar);
+            if (fmt.hasProperty(QTextFormat::ForegroundBrush) && fmt.foreground().style() != Qt::NoBrush)
+                f.Kolor = kolorPlatformy(fmt.foreground().color());
+            f.Pogrubienie = fmt.hasProperty(QTextFormat::FontWeight) ? fmt.fontWeight() >= QFont::DemiBold
+                                                                     : domyslna.bold();
+            f.Kursywa = fmt.hasProperty(QTextFormat::FontItalic) ? fmt.fontItalic() : domyslna.italic();
+            if (!a.Fragmenty.isEmpty()) {
+                RtfFragment porownaj = f;
+                porownaj.Tekst = a.Fragmenty.last().Tekst;
+                if (porownaj == a.Fragmenty.last()) {
+                    a.Fragmenty.last().Tekst += f.Tekst;
+                    continue;
+                }
+            }
+            a.Fragmenty.append(f);
+        }
+        wynik.Akapity.append(a);
+    }
+    if (wynik.Akapity.isEmpty())
+        wynik.Akapity.append(RtfAkapit());
+    return wynik;
+}
+
+void DokumentZRtf(QTextDocument& cel, const RtfDokument& dokument)
+{
+    cel.clear();
+    QTextCursor kursor(&cel);
+    kursor.beginEditBlock();
+    for (int i = 0; i < dokument.Akapity.size(); ++i) {
+        const RtfAkapit& a = dokument.Akapity[i];
+        QTextBlockFormat blok;
+        blok.setAlignment(a.Wyrownanie == 1 ? Qt::AlignHCenter
+                : a.Wyrownanie == 2         ? (Qt::AlignRight | Qt::AlignAbsolute)
+                                            : (Qt::AlignLeft | Qt::AlignAbsolute));
+        if (i == 0)
+            kursor.setBlockFormat(blok);
+        else
+            kursor.insertBlock(blok);
+        for (const RtfFragment& f : a.Fragmenty) {
+            QTextCharFormat fmt;
+            if (!f.Czcionka.isEmpty())
+                fmt.setFontFamilies({ f.Czcionka });
+            if (f.Rozmiar > 0 && std::isfinite(f.Rozmiar))
+                fmt.setFontPointSize(std::min(f.Rozmiar, 1600.0));
+            if (f.Kolor >= 0)
+                fmt.setForeground(kolorQt(f.Kolor));
+            fmt.setFontWeight(f.Pogrubienie ? QFont::Bold : QFont::Normal);
+            fmt.setFontItalic(f.Kursywa);
+            QString tekst = f.Tekst;
+            tekst.replace(QChar(0x2028), QChar::LineSeparator);
+            kursor.insertText(tekst, fmt);
+        }
+    }
+    kursor.endEditBlock();
+}
+
+bool WczytajRtf(QTextDocument& cel, const QString& rtf, QString* blad)
+{
+    RtfDokument dok;
+    if (!CzytajRtf(rtf, dok, blad))
+        return false;
+    DokumentZRtf(cel, dok);
+    return true;
+}
+
+QString ZapiszRtf(const QTextDocument& dokument)
+{
+    return PiszRtf(RtfZDokumentu(dokument));
+}
+
+QString ZnacznikiZDokumentu(const QTextDocument& dokument)
+{
+    QList<QList<MarkupRun>> akapity;
+    for (const RtfAkapit& a : RtfZDokumentu(dokument).Akapity) {
+        QList<MarkupRun> runy;
+        for (const RtfFragment& f : a.Fragmenty) {
+            const TextStyle styl { f.Pogrubienie, f.Kursywa };
+            if (!runy.isEmpty() && runy.last().Style == styl)
+                runy.last().Text += f.Tekst;
+            else
+                runy.append(MarkupRun { f.Tekst, styl });
+        }
+        akapity.append(runy);
+    }
+    return WriteTextHtml(akapity).trimmed();
+}
+
+void DokumentZeZnacznikow(QTextDocument& cel, const QString& znaczniki, int wyrownanie)
+{
+    TextHTML tekst;
+    ParseTextHtml(tekst, znaczniki);
+    RtfDokument dok;
+    for (const TextLine& linia : tekst.Lines) {
+        RtfAkapit a;
+        a.Wyrownanie = std::clamp(wyrownanie, 0, 2);
+        for (const TextFragment& frag : linia.Fragments) {
+            RtfFragment f;
+            f.Tekst = UnescapeHtml(frag.Text);
+            f.Pogrubienie = frag.Bold;
+            f.Kursywa = frag.Italic;
+            a.Fragmenty.append(f);
+        }
+        dok.Akapity.append(a);
+    }
+    if (dok.Akapity.isEmpty())
+        dok.Akapity.append(RtfAkapit { std::clamp(wyrownanie, 0, 2), {} });
+    DokumentZRtf(cel, dok);
+}
