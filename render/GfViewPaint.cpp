@@ -3,6 +3,8 @@
 #include "render/Gfviewunit.h"
 
 #include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
+#include "render/GfTloRysowanie.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/PainterRules.h"
 
@@ -11,6 +13,43 @@ namespace {
 const QColor kWhite(255, 255, 255);
 const QColor kFrame(192, 192, 192);
 const QColor kShadow(224, 224, 224);
+
+// The key of the ground the view would paint now.
+GFGroundKey CurrentGroundKey(GFView& view)
+{
+    GFGroundKey key;
+    const GF_WachlarzProjekt& project = view.CurrentProject();
+    key.Background = project.Tlo;
+    key.Background.LeafRandomIndex = 0; // restarted by every paint of the theme
+    key.Corners = project.Narozniki;
+    key.ThemeEntry = MotywDoRysowania(view.ThemeCatalog, view.CurrentTheme, project.Tlo, false);
+    key.PageWidth = view.PageWidth;
+    key.PageHeight = view.PageHeight;
+    key.Zoom = view.Zoom;
+    key.ScrollX = view.ScrollX;
+    key.ScrollY = view.ScrollY;
+    key.BitmapWidth = view.PageBitmap.width();
+    key.BitmapHeight = view.PageBitmap.height();
+    key.ProgramFolder = gPathProgram;
+    key.FastThemeBlit = view.FastThemeBlit;
+    key.Snow = view.SnowItems;
+    return key;
+}
+
+// The key matches the cached ground; the theme's contents are compared only when all else is equal.
+bool SameGround(const GFGroundCache& cache, const GFGroundKey& key)
+{
+    if (!cache.Valid || key.ThemeEntry != cache.Key.ThemeEntry)
+        return false;
+    const GFGroundKey& k = cache.Key;
+    if (!(key.Background == k.Background && key.Corners == k.Corners && key.PageWidth == k.PageWidth
+            && key.PageHeight == k.PageHeight && key.Zoom == k.Zoom && key.ScrollX == k.ScrollX
+            && key.ScrollY == k.ScrollY && key.BitmapWidth == k.BitmapWidth
+            && key.BitmapHeight == k.BitmapHeight && key.ProgramFolder == k.ProgramFolder
+            && key.FastThemeBlit == k.FastThemeBlit && key.Snow == k.Snow))
+        return false;
+    return !key.ThemeEntry || *key.ThemeEntry == k.Theme;
+}
 
 } // namespace
 
@@ -35,13 +74,22 @@ GFTloSVG* GFView::ResolveTheme(bool preview)
 
 void GFView::PaintPage(QPainter& painter)
 {
-    GF_WachlarzProjekt& project = CurrentProject();
-    const GF_Tlo& bg = project.Tlo;
+    PaintGround(painter);
+    PaintItems(painter);
+}
+
+void GFView::PaintGround(QPainter& painter)
+{
+    const GF_Tlo& bg = CurrentProject().Tlo;
     DrawBackground(painter, float(-ScrollX * Zoom), float(-ScrollY * Zoom), float(PageWidth * Zoom),
         float(PageHeight * Zoom), bg.Type, bg.GradientType, bg.ColorFrom, bg.ColorTo);
     DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false);
     DrawCorners(painter);
+}
 
+void GFView::PaintItems(QPainter& painter)
+{
+    GF_WachlarzProjekt& project = CurrentProject();
     GF_Dane& list = project.Dane;
     const int n = list.LiczbaZaznaczonych();
     for (size_t i = 0; i < list.Elementy.size(); ++i) {
@@ -79,12 +127,43 @@ void GFView::PaintView()
     if (BackBuffer.isNull() || PageBitmap.isNull())
         return;
 
+    TextCache.Trim();
     BackBuffer.fill(kWhite);
-    PageBitmap.fill(kWhite);
+    // The ground is painted again only when something it is painted from has changed; otherwise the
+    // page bitmap starts from the kept copy and the state the painting leaves is put back.
+    GFGroundKey key = CurrentGroundKey(*this);
+    GF_Tlo& bg = CurrentProject().Tlo;
+    if (SameGround(GroundCache, key)) {
+        PageBitmap = GroundCache.Image;
+        bg.LeafRandomIndex = GroundCache.LeafRandomIndex;
+        ThemeScaleX = GroundCache.ThemeScaleX;
+        ThemeScaleY = GroundCache.ThemeScaleY;
+        ThemeOffsetX = GroundCache.ThemeOffsetX;
+        ThemeOffsetY = GroundCache.ThemeOffsetY;
+    } else {
+        GroundCache.Clear();
+        PageBitmap.fill(kWhite);
+        {
+            QPainter painter(&PageBitmap);
+            PainterRules::ApplyRenderHints(painter);
+            PaintGround(painter);
+        }
+        if (key.ThemeEntry)
+            key.Theme = *key.ThemeEntry;
+        key.Snow = SnowItems; // a new scatter is part of what was painted
+        GroundCache.Key = std::move(key);
+        GroundCache.Image = PageBitmap;
+        GroundCache.LeafRandomIndex = bg.LeafRandomIndex;
+        GroundCache.ThemeScaleX = ThemeScaleX;
+        GroundCache.ThemeScaleY = ThemeScaleY;
+        GroundCache.ThemeOffsetX = ThemeOffsetX;
+        GroundCache.ThemeOffsetY = ThemeOffsetY;
+        GroundCache.Valid = true;
+    }
     {
         QPainter painter(&PageBitmap);
         PainterRules::ApplyRenderHints(painter);
-        PaintPage(painter);
+        PaintItems(painter);
     }
 
     const int pw = PageBitmap.width();

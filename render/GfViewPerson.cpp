@@ -38,12 +38,12 @@ QStringList CaptionLines(const QString& text)
 }
 
 // The measured size of a multi-line caption: the widest line by the lines' total height.
-QSizeF MeasureCaption(const QFont& font, const QStringList& lines)
+QSizeF MeasureCaption(GFCachedFont& font, const QStringList& lines)
 {
     double width = 0;
     double height = 0;
     for (const QString& line : lines) {
-        const QSizeF s = PainterRules::MeasureText(font, line);
+        const QSizeF s = font.Measure(line);
         width = std::max(width, s.width());
         height += s.height();
     }
@@ -52,14 +52,13 @@ QSizeF MeasureCaption(const QFont& font, const QStringList& lines)
 
 // Draws a caption's lines centred both ways in a box.
 void DrawCaptionText(
-    QPainter& painter, const QRectF& box, const QFont& font, const QStringList& lines, const QColor& colour)
+    QPainter& painter, const QRectF& box, GFCachedFont& font, const QStringList& lines, const QColor& colour)
 {
     const QSizeF size = MeasureCaption(font, lines);
     double y = box.y() + (box.height() - size.height()) / 2;
     for (const QString& line : lines) {
-        const QSizeF s = PainterRules::MeasureText(font, line);
-        PainterRules::DrawTextTop(
-            painter, QPointF(box.x() + (box.width() - s.width()) / 2, y), line, font, colour);
+        const QSizeF s = font.Measure(line);
+        font.DrawTop(painter, QPointF(box.x() + (box.width() - s.width()) / 2, y), line, colour);
         y += s.height();
     }
 }
@@ -321,8 +320,8 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     if (text.isEmpty())
         return;
 
-    const QFont font
-        = PainterRules::MakeFont(style.SignatureFrameFontName, view.OrigToDraw(style.SignatureFrameFontSize));
+    GFCachedFont& font
+        = view.TextCache.Font(style.SignatureFrameFontName, view.OrigToDraw(style.SignatureFrameFontSize));
     const QStringList lines = CaptionLines(text);
     const QSizeF measured = MeasureCaption(font, lines);
     const QRectF box = CaptionBoxRect(

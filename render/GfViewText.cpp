@@ -72,26 +72,25 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     double sy = OrigToDraw(item.Y - ScrollY);
 
     // The four faces of the text and each run measured in its face; line sums truncated as they grow.
-    const QFont faces[4] = { PainterRules::MakeFont(item.TextFont, fs, false, false),
-        PainterRules::MakeFont(item.TextFont, fs, true, false),
-        PainterRules::MakeFont(item.TextFont, fs, false, true),
-        PainterRules::MakeFont(item.TextFont, fs, true, true) };
-    const auto face
-        = [&](const TextFragment& f) -> const QFont& { return faces[(f.Bold ? 1 : 0) + (f.Italic ? 2 : 0)]; };
-    TextHTML text;
-    ParseTextHtml(text, item.TextD);
+    GFCachedFont* faces[4] = { &TextCache.Font(item.TextFont, fs, false, false),
+        &TextCache.Font(item.TextFont, fs, true, false), &TextCache.Font(item.TextFont, fs, false, true),
+        &TextCache.Font(item.TextFont, fs, true, true) };
+    const auto face = [&](const TextFragment& f) -> GFCachedFont& {
+        return *faces[(f.Bold ? 1 : 0) + (f.Italic ? 2 : 0)];
+    };
+    TextHTML text = TextCache.Markup(item.TextD);
     for (TextLine& line : text.Lines) {
         line.Width = 0;
         line.Height = 0;
         for (TextFragment& f : line.Fragments) {
-            const QSizeF size = PainterRules::MeasureText(face(f), UnescapeHtml(f.Text));
+            const QSizeF size = face(f).Measure(TextCache.Unescaped(f.Text));
             f.Width = std::isfinite(size.width()) ? size.width() : 0;
             f.Height = std::isfinite(size.height()) ? size.height() : 0;
             line.Width = Truncated(line.Width + f.Width);
             line.Height = std::max(line.Height, Truncated(f.Height));
         }
         if (line.Fragments.isEmpty())
-            line.Height = Truncated(PainterRules::MeasureText(faces[0], QString()).height());
+            line.Height = Truncated(faces[0]->Measure(QString()).height());
     }
     const double textWidth = TextWidth(text);
     const double textHeight = TextHeight(text);
@@ -136,10 +135,10 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
         else if (item.TextAlign == 2)
             x += textWidth - line.Width;
         for (const TextFragment& f : line.Fragments) {
-            const QString shown = UnescapeHtml(f.Text);
+            const QString shown = TextCache.Unescaped(f.Text);
             if (item.TextShadow)
-                PainterRules::DrawTextTop(painter, QPointF(x + 2, y + 2), shown, face(f), shadow);
-            PainterRules::DrawTextTop(painter, QPointF(x, y), shown, face(f), colour);
+                face(f).DrawTop(painter, QPointF(x + 2, y + 2), shown, shadow);
+            face(f).DrawTop(painter, QPointF(x, y), shown, colour);
             x += f.Width;
         }
         y += line.Height;

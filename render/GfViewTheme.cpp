@@ -139,6 +139,8 @@ void GFView::LoadThemeBitmap(const QString& file, bool usePreview)
 
 bool GFView::FreeThemeBitmaps(int which)
 {
+    GroundCache.Clear(); // a picture read again from its file may differ
+
     if (which == -1 || which == 1) {
         ThemeImage = QImage();
         ThemeImageHandle = QImage();

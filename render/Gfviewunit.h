@@ -14,6 +14,7 @@
 #include "model/GfDaneItem.h"
 #include "model/Gfsvgshape.h"
 #include "render/GfTlaSVG.h"
+#include "render/GfViewCache.h"
 #include "render/GfViewRecords.h"
 
 #include <QImage>
@@ -103,6 +104,8 @@ public:
     int ScallopCountX = 0; ///< scallop counts shared by the two passes of a scalloped frame
     int ScallopCountY = 0;
     bool FastThemeBlit = false; ///< theme pictures copied without smoothing
+    GFTextCache TextCache; ///< fonts, measured runs and parsed markup kept between paints
+    GFGroundCache GroundCache; ///< the painted page ground, reused while nothing it shows changes
     std::array<QPointF, 11> ArrowPoints {}; ///< outline of the last computed line or arrow
     QPointF ArrowStartInset; ///< shortening of a line with a head at its start
     QPointF ArrowEndInset; ///< shortening of a line with a head at its end
@@ -217,6 +220,10 @@ public:
     void PaintView();
     /// Draws the page (ground, theme, corners, items) into a painter on the page bitmap.
     void PaintPage(QPainter& painter);
+    /// Draws the page ground: background, snow, theme, corners.
+    void PaintGround(QPainter& painter);
+    /// Draws the items over the ground.
+    void PaintItems(QPainter& painter);
     /// Switches to a fixed zoom 1 without scroll and a page of width × height pixels (on), or back.
     void SetRenderMode(bool on, double width, double height);
 

@@ -1,0 +1,96 @@
+#pragma once
+// Caches of the page view's paint, so that the frames of a drag redo only what changes: fonts with their
+// metrics and the runs measured in them, the parsed markup of text items, and the painted page ground
+// (background, snow, vector or picture theme, corner ornaments). Every cache gives exactly what the
+// uncached calls give; the ground is keyed by every value it is painted from.
+
+#include "model/GfTlo.h"
+#include "model/Gfsvgshape.h"
+#include "render/GfViewRecords.h"
+#include "render/TextHTML.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+/// A font of the view (PainterRules::MakeFont) with its metrics and the advances of the runs measured
+/// in it.
+struct GFCachedFont {
+    QFont Font; ///< the font, its engine loaded once
+    double Ascent = 0.0; ///< ascent in pixels
+    double LineHeight = 0.0; ///< full line height (ascent plus descent) in pixels
+    QHash<QString, double> Advances; ///< advance widths of the runs measured so far
+
+    /// The size of a run, as PainterRules::MeasureText gives it.
+    QSizeF Measure(const QString& text);
+    /// Draws a run by the top-left corner of its line box, as PainterRules::DrawTextTop does.
+    void DrawTop(QPainter& painter, const QPointF& topLeft, const QString& text, const QColor& colour) const;
+};
+
+/// Fonts and parsed markup kept between paints. Font references stay valid until Trim or Clear.
+class GFTextCache {
+public:
+    /// The font PainterRules::MakeFont(family, pixelSize, bold, italic) makes, kept.
+    GFCachedFont& Font(const QString& family, double pixelSize, bool bold = false, bool italic = false);
+    /// The markup of a text item parsed by ParseTextHtml (not measured), kept.
+    TextHTML Markup(const QString& markup);
+    /// The run's display text (UnescapeHtml), kept.
+    QString Unescaped(const QString& run);
+    /// Drops everything once the caches have grown past their bounds; called between paints.
+    void Trim();
+    /// Drops everything.
+    void Clear();
+
+private:
+    QHash<QString, std::shared_ptr<GFCachedFont>> fonts_;
+    QHash<QString, TextHTML> markup_;
+    QHash<QString, QString> unescaped_;
+};
+
+/// Everything the page ground is painted from, and the state its painting leaves behind.
+struct GFGroundKey {
+    GF_Tlo Background; ///< the project's background, its leaf cursor cleared
+    GF_Narozniki Corners; ///< the project's corner ornaments
+    const GFTloSVG* ThemeEntry = nullptr; ///< the catalog entry of the applied theme
+    GFTloSVG Theme; ///< its contents
+    double PageWidth = 0.0;
+    double PageHeight = 0.0;
+    double Zoom = 0.0;
+    double ScrollX = 0.0;
+    double ScrollY = 0.0;
+    int BitmapWidth = 0; ///< size of the page bitmap
+    int BitmapHeight = 0;
+    QString ProgramFolder; ///< folder of the textures
+    bool FastThemeBlit = false;
+    QList<GFSnowItem> Snow; ///< the snow particles (as the painting left them)
+
+    bool operator==(const GFGroundKey&) const = default;
+};
+
+/// The page bitmap with the ground painted on white, and the view state the painting left.
+struct GFGroundCache {
+    bool Valid = false; ///< Image and the state below belong to Key
+    GFGroundKey Key;
+    QImage Image; ///< the page bitmap after the ground
+    int LeafRandomIndex = 0; ///< the background's leaf cursor after the theme
+    double ThemeScaleX = 0.0; ///< the theme transform after the theme
+    double ThemeScaleY = 0.0;
+    double ThemeOffsetX = 0.0;
+    double ThemeOffsetY = 0.0;
+
+    /// Forgets the painted ground (the next paint paints it again).
+    void Clear()
+    {
+        Valid = false;
+        Image = QImage();
+        Key = GFGroundKey();
+    }
+};

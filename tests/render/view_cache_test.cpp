@@ -1,0 +1,189 @@
+// The kept page ground and text caches of the view: a view that has painted before shows, after any change
+// of what the ground is painted from, exactly the page a fresh view paints; a drag frame reuses the ground.
+#include <gtest/gtest.h>
+
+#include "model/Gfprojektunit.h"
+#include "render/Gfviewunit.h"
+#include "render/Gfwachlarzdraw.h"
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+GFSVGTloPath square(double x, double y, double side, int fillClass)
+{
+    GFSVGTloPath path;
+    path.FillClass = fillClass;
+    const QPointF p[4] = { { x, y }, { x + side, y }, { x + side, y + side }, { x, y + side } };
+    for (int i = 0; i < 4; ++i) {
+        GFSVGTloItem seg;
+        seg.Start = p[i];
+        seg.End = p[(i + 1) % 4];
+        path.Segments.append(seg);
+    }
+    return path;
+}
+
+GFTloSVG shape(const QString& name, double leafSide)
+{
+    GFTloSVG s;
+    s.IsVector = true;
+    s.Name = name;
+    s.MaxX = s.MaxY = 100;
+    s.Paths = { square(40, 50, 20, 0) };
+    for (int i = 0; i < 12; ++i)
+        s.Paths.append(square(10 + (i % 4) * 20, 5 + (i / 4) * 15, leafSide, 1 + i % 3));
+    return s;
+}
+
+// A small poster: gradient, snow, a vector theme, corners, a person, a text; on a 400 x 300 surface.
+struct Scene {
+    GF_WachlarzProjekt project;
+    std::unique_ptr<GFView> view = std::make_unique<GFView>();
+    QImage canvas { 400, 300, QImage::Format_ARGB32_Premultiplied };
+
+    Scene()
+    {
+        canvas.fill(Qt::white);
+        view->Project = &project;
+        view->ThemeCatalog.AddTheme(shape(QStringLiteral("T_a"), 8));
+        view->ThemeCatalog.AddTheme(shape(QStringLiteral("T_b"), 14));
+        project.Width = 20;
+        project.Height = 28;
+        GF_Tlo& bg = project.Tlo;
+        bg.Type = 1;
+        bg.GradientType = 9;
+        bg.ColorFrom = 0xE0F0FF;
+        bg.ColorTo = 0x80A0C0;
+        bg.Snow = 2;
+        bg.SnowColor = 0xFFFFFF;
+        bg.ThemeShow = true;
+        bg.Theme = QStringLiteral("T_a");
+        project.Narozniki.Type = 1;
+        project.Narozniki.Char = QStringLiteral("X");
+        project.Narozniki.CornersFont = QStringLiteral("DejaVu Sans");
+        project.Narozniki.Width = 2;
+        project.Narozniki.TopLeftVisible = project.Narozniki.BottomRightVisible = true;
+        GF_DaneItem person;
+        person.TypeItem = GF_TypOsoba;
+        DomyslneParametryGrupy(&project, person.Style, 0);
+        person.Style.FramePerson = 4;
+        person.PersonForename = QStringLiteral("Anna");
+        person.X = 150;
+        person.Y = 200;
+        person.Width = 80;
+        person.Height = 100;
+        project.Dane.Dodaj(person);
+        GF_DaneItem text;
+        text.TypeItem = GF_TypTekst;
+        text.TextD = QStringLiteral("<b>Ród</b> Nowaków");
+        text.TextSize = 30;
+        text.Style.FrameText = 3;
+        text.X = 60;
+        text.Y = 60;
+        project.Dane.Dodaj(text);
+        view->SetPageSize(project.Width, project.Height);
+        view->SetCanvas(true, &canvas, canvas.width(), canvas.height());
+    }
+};
+
+// The page bitmap a fresh view paints for the scene's project, view state and snow.
+QImage freshPage(Scene& scene)
+{
+    GFView fresh;
+    fresh.Project = &scene.project;
+    for (const QString& name : { QStringLiteral("T_a"), QStringLiteral("T_b") })
+        fresh.ThemeCatalog.AddTheme(*scene.view->ThemeCatalog.FindTheme(name));
+    QImage canvas(scene.canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    fresh.SetPageSize(scene.project.Width, scene.project.Height);
+    fresh.SetCanvas(true, &canvas, canvas.width(), canvas.height());
+    const GFView& v = *scene.view;
+    fresh.RestoreViewState(v.Zoom, v.AnchorViewX, v.AnchorViewY, v.AnchorPageX, v.AnchorPageY);
+    fresh.ScrollX = v.ScrollX;
+    fresh.ScrollY = v.ScrollY;
+    fresh.AnchorViewX = -1;
+    fresh.SnowItems = v.SnowItems;
+    fresh.PaintView();
+    return fresh.PageBitmap.copy();
+}
+
+} // namespace
+
+// Each change of what the ground shows is painted at once, the same as by a view that never painted.
+TEST(ViewCache, GroundFollowsEveryChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        { "background colour", [](Scene& s) { s.project.Tlo.ColorFrom = 0x2040FF; } },
+        { "gradient pattern", [](Scene& s) { s.project.Tlo.GradientType = 1; } },
+        { "one colour", [](Scene& s) { s.project.Tlo.Type = 0; } },
+        { "snow colour", [](Scene& s) { s.project.Tlo.SnowColor = 0x0000FF; } },
+        { "snow moved", [](Scene& s) { s.view->SnowItems[0].X += 30; } },
+        { "leaf colour", [](Scene& s) { s.project.Tlo.ThemeColorLeafGroup_2 = 0xFF00FF; } },
+        { "theme hidden", [](Scene& s) { s.project.Tlo.ThemeShow = false; } },
+        { "other theme", [](Scene& s) { s.project.Tlo.Theme = QStringLiteral("T_b"); } },
+        { "theme edited in the catalog",
+            [](Scene& s) {
+                s.view->ThemeCatalog.FindTheme(QStringLiteral("T_a"))->Paths[0] = square(0, 0, 90, 0);
+            } },
+        { "theme margins", [](Scene& s) { s.project.Tlo.ThemeMarginTop = 4; } },
+        { "corners", [](Scene& s) { s.project.Narozniki.Color = 0x00FF00; } },
+        { "zoom", [](Scene& s) { s.view->RestoreViewState(1.2, 100, 100, 200, 300); } },
+        { "scroll",
+            [](Scene& s) {
+                s.view->RestoreViewState(1.2, 100, 100, 200, 300);
+                s.view->PaintView();
+                s.view->RestoreViewState(1.2, 100, 100, 260, 420);
+            } },
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.view->PaintView();
+        scene.view->PaintView(); // the second paint reuses the kept ground
+        ASSERT_TRUE(scene.view->GroundCache.Valid);
+        c.change(scene);
+        scene.view->PaintView();
+        const QImage expected = freshPage(scene);
+        ASSERT_EQ(scene.view->PageBitmap.size(), expected.size()) << c.name;
+        EXPECT_TRUE(scene.view->PageBitmap == expected) << c.name;
+    }
+}
+
+// A move drag repaints over the kept ground: the frame equals a fresh paint and the ground is not redrawn.
+TEST(ViewCache, DragFrameReusesGround)
+{
+    Scene scene;
+    scene.view->PaintView();
+    const QImage kept = scene.view->GroundCache.Image;
+    scene.project.Dane.Elementy[0].Selected = true;
+    scene.view->SetDragMode(GFDragMove, true);
+    scene.view->SetMouseDownPos(100, 100);
+    scene.view->SetMousePos(140, 130);
+    scene.view->UpdateDragDelta();
+    scene.view->PaintView();
+    EXPECT_EQ(scene.view->GroundCache.Image.cacheKey(), kept.cacheKey());
+    GFView& v = *scene.view;
+    GFView fresh;
+    fresh.Project = &scene.project;
+    fresh.ThemeCatalog.AddTheme(*v.ThemeCatalog.FindTheme(QStringLiteral("T_a")));
+    QImage canvas(scene.canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    fresh.SetPageSize(scene.project.Width, scene.project.Height);
+    fresh.SetCanvas(true, &canvas, canvas.width(), canvas.height());
+    fresh.SnowItems = v.SnowItems;
+    fresh.ButtonDown = true;
+    fresh.DragMode = GFDragMove;
+    fresh.DragDeltaX = v.DragDeltaX;
+    fresh.DragDeltaY = v.DragDeltaY;
+    fresh.PaintView();
+    EXPECT_TRUE(fresh.PageBitmap == v.PageBitmap);
+    // Freeing the theme pictures forgets the kept ground.
+    v.FreeThemeBitmaps(-1);
+    EXPECT_FALSE(v.GroundCache.Valid);
+}
