@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Writes the program's help file assets/help.pdf (Polish), opened by "Pomoc do programu Tarnika".
 
-A first edition without screenshots of the program: the text of the commands, pictures of the
-shipped themes, textures, corner ornaments and tool-bar icons made from the program folder's own
-assets. Run on demand only (python3-reportlab, python3-pil, librsvg2-bin, fonts-dejavu-core):
+The text of the commands with screenshots of the program (tools/help_shots/*.png and *.jpg, made by
+tools/help_shots/make_shots.sh; a screenshot that is missing is left out with its caption), and
+pictures of the shipped themes, textures, corner ornaments and tool-bar icons made from the program
+folder's own assets. Run on demand only (python3-reportlab, python3-pil, librsvg2-bin,
+fonts-dejavu-core):
     tools/gen_help.py
 """
 import glob
@@ -24,6 +26,7 @@ from reportlab.platypus import (Image as RLImage, KeepTogether, PageBreak, Parag
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
+SHOTS = os.path.join(HERE, "help_shots")
 sys.path.insert(0, HERE)
 from shape_preview import load_shape, render  # noqa: E402
 
@@ -35,8 +38,10 @@ pdfmetrics.registerFontFamily("Sans", normal="Sans", bold="Sans-Bold", italic="S
 BROWN = colors.HexColor("#4D382A")
 GREEN = colors.HexColor("#3C8744")
 BODY = ParagraphStyle("body", fontName="Sans", fontSize=10, leading=14, spaceAfter=5)
-H1 = ParagraphStyle("h1", fontName="Sans-Bold", fontSize=17, leading=22, textColor=BROWN, spaceBefore=6, spaceAfter=8)
-H2 = ParagraphStyle("h2", fontName="Sans-Bold", fontSize=12.5, leading=16, textColor=GREEN, spaceBefore=8, spaceAfter=4)
+H1 = ParagraphStyle("h1", fontName="Sans-Bold", fontSize=17, leading=22, textColor=BROWN, spaceBefore=6, spaceAfter=8,
+                    keepWithNext=1)
+H2 = ParagraphStyle("h2", fontName="Sans-Bold", fontSize=12.5, leading=16, textColor=GREEN, spaceBefore=8, spaceAfter=4,
+                    keepWithNext=1)
 CAP = ParagraphStyle("cap", fontName="Sans", fontSize=8, leading=10, alignment=TA_CENTER, textColor=colors.HexColor("#555555"))
 CELL = ParagraphStyle("cell", fontName="Sans", fontSize=9, leading=12)
 TITLE = ParagraphStyle("title", fontName="Sans-Bold", fontSize=28, leading=34, alignment=TA_CENTER, textColor=BROWN)
@@ -117,6 +122,51 @@ def grid(cells, cols, w, h):
     return t
 
 
+def shot_path(name):
+    for ext in (".jpg", ".png"):
+        path = os.path.join(SHOTS, name + ext)
+        if os.path.exists(path):
+            return path
+    return None
+
+
+def shot(name, width, caption, max_height=None):
+    """A screenshot with its caption, kept together; nothing when the screenshot has not been made."""
+    path = shot_path(name)
+    if not path:
+        print("no screenshot", name, file=sys.stderr)
+        return []
+    w, h = Image.open(path).size
+    width = min(width, w / 150 * 2.54 * cm)  # never blown up past 150 dpi
+    height = width * h / w
+    if max_height and height > max_height:
+        height = max_height
+        width = height * w / h
+    image = RLImage(path, width=width, height=height)
+    frame = Table([[image]], colWidths=[width + 2], hAlign="CENTER")
+    frame.setStyle(TableStyle([("BOX", (0, 0), (-1, -1), 0.5, colors.HexColor("#999999")),
+                               ("LEFTPADDING", (0, 0), (-1, -1), 0), ("RIGHTPADDING", (0, 0), (-1, -1), 0),
+                               ("TOPPADDING", (0, 0), (-1, -1), 0), ("BOTTOMPADDING", (0, 0), (-1, -1), 0)]))
+    return [KeepTogether([Spacer(1, 0.15 * cm), frame, Spacer(1, 0.1 * cm), P(caption, CAP), Spacer(1, 0.25 * cm)])]
+
+
+def side_by_side(items, total=17 * cm):
+    """Screenshots in one row at one common scale, each with its caption under it (name, caption); missing
+    ones are left out."""
+    found = [(shot_path(n), c) for n, c in items if shot_path(n)]
+    if not found:
+        return []
+    gap = 0.4 * cm
+    sizes = [Image.open(p).size for p, _ in found]
+    scale = min(2.54 * cm / 150, (total - gap * len(found)) / sum(w for w, _ in sizes))  # length per pixel
+    cells = []
+    for (path, caption), (w, h) in zip(found, sizes):
+        cells.append([RLImage(path, width=w * scale, height=h * scale), Spacer(1, 0.1 * cm), P(caption, CAP)])
+    t = Table([cells], colWidths=[w * scale + gap for w, _ in sizes], hAlign="CENTER")
+    t.setStyle(TableStyle([("VALIGN", (0, 0), (-1, -1), "TOP"), ("ALIGN", (0, 0), (-1, -1), "CENTER")]))
+    return [Spacer(1, 0.15 * cm), t, Spacer(1, 0.25 * cm)]
+
+
 def icon(name):
     return RLImage(os.path.join(ASSETS, "icons", name + ".png"), width=0.6 * cm, height=0.6 * cm)
 
@@ -132,71 +182,182 @@ def footer(canvas, doc):
 
 def story():
     s = []
-    s += [Spacer(1, 3 * cm), RLImage(os.path.join(ASSETS, "logo.png"), width=13 * cm, height=13 * cm * 170 / 520),
-          Spacer(1, 1.2 * cm), P("Pomoc do programu", TITLE), Spacer(1, 0.3 * cm),
-          P("Plakaty z drzewem genealogicznym rodziny — od pustej strony do wydruku", SUB), Spacer(1, 2 * cm),
+    # --- title page ---
+    s += [RLImage(os.path.join(ASSETS, "logo.png"), width=10 * cm, height=10 * cm * 170 / 520),
+          Spacer(1, 0.5 * cm), P("Pomoc do programu", TITLE), Spacer(1, 0.2 * cm),
+          P("Plakaty z drzewem genealogicznym rodziny — od pustej strony do wydruku", SUB), Spacer(1, 0.5 * cm),
           P("Tarnika to intuicyjny i prosty w obsłudze polski program, za pomocą którego szybko przygotujesz do "
             "wydruku graficzny obraz (ze zdjęciami) drzewa genealogicznego najbliższej rodziny. Gotowy plakat "
             "zapiszesz w formacie PDF, PNG lub JPEG, wzbogacając go o stylowe narożniki, tło, tytuł oraz motyw "
-            "graficzny."), PageBreak()]
+            "graficzny.")]
+    s += shot("export_png", 13 * cm, "Przykładowy plakat wyeksportowany do pliku PNG (zdjęcia osób to sylwetki "
+              "zastępcze)")
+    s += [P("Spis treści", H2),
+          table([["1. Okno programu", "4. Edycja elementów", "7. Motyw graficzny, tło i narożniki"],
+                 ["2. Menu programu", "5. Kreator nowego projektu", "8. Eksport i tło pulpitu"],
+                 ["3. Wstawianie elementów", "6. Dane genealogiczne", "9. Pomoc, foldery i ustawienia"]],
+                [5 * cm, 5.3 * cm, 6.7 * cm], header=False)]
+    s += [PageBreak()]
 
-    s += [P("1. Pierwsze kroki", H1),
+    # --- 1. main window ---
+    s += [P("1. Okno programu", H1),
           P("Po uruchomieniu program otwiera ostatnio używany projekt. Przy pierwszym uruchomieniu (albo gdy "
             "ostatniego projektu już nie ma) otwiera się pusty projekt: strona A4 w poziomie z drzewem "
-            "„KLAS_dr4”, tłem i narożnikami, a następnie okno wyboru szablonu (kreator)."),
-          P("Projekt to jedna strona plakatu. Na stronie leżą: motyw graficzny (drzewo albo obraz), tło, "
+            "„KLAS_dr4”, tłem i narożnikami, a następnie okno wyboru szablonu (kreator, rozdział 5). "
+            "Kreatora można zamknąć przyciskiem „Anuluj” i zacząć od pustej strony.")]
+    s += shot("main_default", 17 * cm, "Okno programu po pierwszym uruchomieniu: menu, pasek narzędzi i widok "
+              "strony z domyślnym motywem")
+    s += [P("Projekt to jedna strona plakatu. Na stronie leżą: motyw graficzny (drzewo albo obraz), tło, "
             "narożniki oraz elementy, które wstawiasz: osoby (zdjęcie w ramce z podpisem), teksty, obrazy, "
-            "linie i strzałki oraz znaki (obszary przycinania)."),
-          P("Nowy projekt", H2)]
-    s += bullets(["<b>Plik → Nowy</b> — pusty projekt z ustawieniami domyślnymi.",
-                  "<b>Plik → Nowy z kreatora ...</b> — wybierz szablon i osobę z pliku z danymi (GEDCOM lub plik "
-                  "programu Wertika); program rozmieści na stronie tę osobę i jej krewnych albo wachlarz przodków.",
-                  "<b>Plik → Nowy z własnego szablonu ...</b> — projekt z szablonu zapisanego wcześniej poleceniem "
-                  "<b>Zapisz jako szablon...</b>."])
-    s += [P("Zapisywanie", H2),
-          P("<b>Zapisz</b> i <b>Zapisz jako...</b> zapisują projekt (plik *.tnk) w folderze "
-            "<i>Dokumenty/Tarnika/Projekty</i>. Tytuł okna kończy się gwiazdką „*”, dopóki projekt ma "
-            "niezapisane zmiany. Szablony (*.stnk) trafiają do <i>Dokumenty/Tarnika/Szablony</i>; wersja "
-            "„[bez zdjęć]” nie zapamiętuje plików zdjęć.")]
-
-    s += [P("2. Pasek narzędzi", H1)]
+            "linie i strzałki oraz znaki (obszary przycinania). Okno składa się z menu (<b>Plik</b>, <b>Edycja</b>, "
+            "<b>Pokaż/Ukryj</b>, <b>Wstaw</b>, <b>Nawigacja</b>, <b>Ustawienia</b>, <b>Pomoc</b>), paska narzędzi, "
+            "widoku strony oraz dolnego paska z odnośnikiem do poradników filmowych."),
+          P("Pasek narzędzi", H2)]
     rows = [["", "Przycisk", "Co robi"]]
     for name, title, what in (
-            ("otworz", "Otwórz", "otwiera zapisany projekt"),
+            ("otworz", "Otwórz", "otwiera zapisany projekt (*.tnk)"),
             ("zapisz", "Zapisz", "zapisuje projekt"),
             ("eksportuj_pdf", "Eksportuj jako PDF", "zapisuje plakat jako PDF w folderze eksportu i otwiera go"),
-            ("pomniejsz", "Pomniejsz / Powiększ", "zmienia powiększenie widoku (także rolka myszy, Ctrl+↑/↓)"),
-            ("dostosuj_do_strony", "Dostosuj do rozmiaru strony", "pokazuje całą stronę"),
+            ("pomniejsz", "Pomniejsz", "zmniejsza powiększenie widoku (także rolka myszy, Ctrl+↓)"),
+            ("powieksz", "Powiększ", "zwiększa powiększenie widoku (także rolka myszy, Ctrl+↑); etykieta obok "
+             "pokazuje bieżące powiększenie"),
+            ("dostosuj_do_strony", "Dostosuj do rozmiaru strony", "pokazuje całą stronę w oknie"),
+            ("skala_100", "100%", "pokazuje stronę w skali 100%"),
             ("usun", "Usuń zaznaczony element", "usuwa zaznaczone elementy (klawisz Delete)"),
             ("edytuj", "Edytuj zaznaczony element", "otwiera okno edycji elementu (albo dwukrotne kliknięcie)"),
-            ("wstaw_osobe", "Wstaw osobę", "menu grup osób; kolejne kliknięcie na stronie wstawia osobę"),
-            ("wstaw_wiele_osob", "Wstaw wiele osób", "wstawia po jednej osobie na każde wybrane zdjęcie"),
+            ("wstaw_osobe", "Wstaw osobę", "menu grup osób; następne kliknięcie na stronie wstawia osobę"),
+            ("wstaw_wiele_osob", "Wstaw wiele osób z wybranej grupy (wybierając zdjęcia)",
+             "wstawia po jednej osobie na każde wybrane zdjęcie"),
             ("wstaw_tekst", "Wstaw tekst", "kliknij na stronie, aby wstawić tekst"),
             ("wstaw_obraz", "Wstaw obraz", "kliknij na stronie i wybierz plik obrazu"),
             ("wstaw_linie", "Wstaw linię, strzałkę", "wciśnij przycisk myszy na stronie i przeciągnij"),
-            ("pokaz_ukryj", "Pokaż/Ukryj elementy na widoku", "pokazuje lub ukrywa osoby, podpisy, obrazy, teksty, linie"),
-            ("uklad_strony", "Ustawienia: Układ strony", "rozmiar i orientacja strony (A4 … A1, formaty plakatowe)"),
+            ("pokaz_ukryj", "Pokaż/Ukryj elementy na widoku", "pokazuje lub ukrywa osoby, podpisy, obrazy, teksty, "
+             "linie"),
+            ("uklad_strony", "Ustawienia: Układ strony", "rozmiar i orientacja strony"),
             ("motyw_graficzny", "Ustawienia: Motyw graficzny", "motyw, kolory drzewa, tło, śnieg, marginesy motywu"),
-            ("elementy_dekoracyjne", "Ustawienia: Elementy dekoracyjne", "narożniki: kształt, kolor, rozmiar, odstępy"),
+            ("elementy_dekoracyjne", "Ustawienia: Elementy dekoracyjne", "narożniki: kształt, kolor, rozmiar, "
+             "odstępy"),
             ("preferencje", "Preferencje", "foldery, plik z danymi, formaty dat i inne ustawienia programu")):
         rows.append([icon(name), "<b>%s</b>" % title, what])
-    s += [table(rows, [0.9 * cm, 5.2 * cm, 10.5 * cm])]
+    s += [table(rows, [0.9 * cm, 5.6 * cm, 10.5 * cm])]
+    s += [P("Nawigacja", H2)]
+    s += bullets([
+        "<b>Nawigacja → Powiększ</b>, <b>Pomniejsz</b>, <b>Dostosuj do rozmiaru strony</b> — to samo co przyciski "
+        "paska narzędzi; powiększenie zmienia też rolka myszy oraz Ctrl+Strzałka w górę i w dół.",
+        "Widok przesuwają klawisze strzałek oraz przeciągnięcie myszą pustego miejsca strony."])
+    s += [PageBreak()]
 
-    s += [P("3. Praca na stronie", H1)]
+    # --- 2. menus ---
+    s += [P("2. Menu programu", H1), P("Plik", H2)]
+    s += shot("menu_plik", 9.5 * cm, "Menu „Plik” z otwartym podmenu „Eksportuj jako”")
+    s += bullets([
+        "<b>Nowy</b> — pusty projekt z ustawieniami domyślnymi (A4 w poziomie, drzewo „KLAS_dr4”).",
+        "<b>Nowy z kreatora ...</b> — kreator: szablon wypełniony osobami z pliku z danymi (rozdział 5).",
+        "<b>Nowy z własnego szablonu ...</b> — projekt z szablonu zapisanego wcześniej poleceniem "
+        "<b>Zapisz jako szablon...</b>.",
+        "<b>Otwórz...</b>, <b>Zapisz</b>, <b>Zapisz jako...</b> — projekty (*.tnk), domyślnie w folderze "
+        "<i>Dokumenty/Tarnika/Projekty</i>. Tytuł okna kończy się gwiazdką „*”, dopóki projekt ma niezapisane "
+        "zmiany; przed zamknięciem takiego projektu program pyta o zapis.",
+        "<b>Zapisz jako szablon...</b> i <b>Zapisz jako szablon [bez zdjęć] ...</b> — szablony (*.stnk) w "
+        "<i>Dokumenty/Tarnika/Szablony</i>; wersja „[bez zdjęć]” nie zapamiętuje plików zdjęć.",
+        "<b>Układ strony...</b> — rozmiar i orientacja strony (rozdział 7).",
+        "<b>Ustaw jako tło pulpitu</b> i <b>Eksportuj jako</b> — rozdział 8.", "<b>Zakończ</b> — zamyka program."])
+    s += [P("Edycja", H2)]
+    s += shot("menu_edycja", 9.5 * cm, "Menu „Edycja” z podmenu „Usuń z projektu”")
+    s += bullets([
+        "<b>Cofnij</b> (Ctrl+Z) — cofa przesunięcia, zmiany rozmiaru, edycje i usunięcia.",
+        "<b>Edytuj</b> — okno edycji zaznaczonego elementu.", "<b>Usuń</b> — usuwa zaznaczone elementy.",
+        "<b>Usuń z projektu</b> — usuwa naraz wszystkie osoby, obrazy, teksty, linie albo znaki (obszary "
+        "przycinania)."])
+    s += [P("Wstaw", H2)]
+    s += shot("menu_wstaw", 10 * cm, "Menu „Wstaw” z listą grup osób")
+    s += [P("Polecenia menu <b>Wstaw</b> opisuje rozdział 3. <b>Osobę</b> wybierasz z listy grup: Kobietę, "
+            "Mężczyznę, Dziewczynkę, Chłopca, Osobę główną, Mamę, Tatę, Babcię, Dziadka albo „Z pliku WT” (osoby "
+            "z pliku z danymi genealogicznymi, rozdział 6).")]
+    s += [P("Pokaż/Ukryj, Ustawienia i Pomoc", H2)]
+    s += side_by_side([("menu_pokaz", "Menu „Pokaż/Ukryj”"), ("menu_ustawienia", "Menu „Ustawienia”")])
+    s += [P("<b>Pokaż/Ukryj</b> włącza i wyłącza widoczność osób, podpisów osób, obrazów, tekstów i linii (to samo "
+            "menu otwiera przycisk „Pokaż/Ukryj elementy na widoku”). Ukrywanie dotyczy tylko widoku: eksport zawiera "
+            "wszystkie elementy. W "
+            "podmenu <b>Wyświetl w linii #1</b>, <b>#2</b> i <b>#3</b> wybierasz, co pokazuje każdy z trzech wierszy "
+            "podpisu osoby: „Nic nie wyświetlaj”, „Imię”, „Imię i Nazwisko”, „Imię i Nazwisko rodowe”, „Nazwisko”, "
+            "„Nazwisko rodowe”, „Data urodzenia”, „Data zgonu”, „Data urodzenia i Data zgonu” albo „Opis”. "
+            "Polecenia menu <b>Ustawienia</b> opisuje rozdział 7, a menu <b>Pomoc</b> — rozdział 9.")]
+    s += [PageBreak()]
+
+    # --- 3. inserting ---
+    s += [P("3. Wstawianie elementów", H1)]
+    s += shot("main_project", 17 * cm, "Strona z osobami, tytułem, liniami ze strzałkami i znakiem „3” z "
+              "wpasowanym obrazem; zaznaczona osoba ma czerwoną przerywaną ramkę")
+    s += [P("Osoba", H2),
+          P("Wybierz grupę z menu <b>Wstaw → Osobę</b> (albo z menu przycisku <b>Wstaw osobę</b>) i kliknij na "
+            "stronie w miejscu, gdzie ma stanąć zdjęcie. Otworzy się okno edycji osoby: wpisz imię, nazwisko, "
+            "nazwisko rodowe, daty i opis, wybierz plik zdjęcia i zatwierdź przyciskiem „Zapisz”. Jeśli zamkniesz "
+            "okno, nie podając ani podpisu, ani zdjęcia, osoba nie zostanie dodana. Grupa osoby decyduje o jej "
+            "wyglądzie (rozdział 4)."),
+          P("Wiele osób ze zdjęć", H2),
+          P("Przycisk <b>Wstaw wiele osób z wybranej grupy (wybierając zdjęcia)</b> otwiera listę grup (Kobiety, "
+            "Mężczyźni, Dziewczynki, Chłopcy, Bez określenia grupy). Po wybraniu grupy kliknij na stronie i wskaż "
+            "pliki zdjęć: każde zdjęcie staje się osobną osobą, ułożoną schodkowo od klikniętego miejsca, a nazwa "
+            "pliku trafia do jej opisu."),
+          P("Tekst, obraz, linia", H2)]
+    s += bullets([
+        "<b>Wstaw → Tekst</b> — kliknij na stronie; w oknie edycji tekstu wpisz treść i wybierz czcionkę, "
+        "rozmiar, kolor i cień. Tekst pozostawiony pusty nie zostaje dodany.",
+        "<b>Wstaw → Obraz</b> — kliknij na stronie i wybierz plik obrazu (JPEG, PNG i inne); obraz to zdjęcie bez "
+        "podpisu, na przykład herb albo widok domu rodzinnego.",
+        "<b>Wstaw → Linię</b> — wciśnij przycisk myszy w miejscu początku linii i przeciągnij do jej końca. W oknie "
+        "edycji linii ustawisz kolor, grubość, przezroczystość oraz groty na końcach (strzałka). Polecenie "
+        "<b>Wstaw linię</b> z menu podręcznego wstawia od razu krótką linię w klikniętym miejscu."])
+    s += [P("Znak (obszar przycinania)", H2),
+          P("<b>Wstaw → Znak (obszar przycinania)...</b> wstawia dużą cyfrę (0–9) w lewej górnej części strony. "
+            "Kształt znaku przycina połączone z nim zdjęcia i obrazy: zaznacz obraz, z menu podręcznego wybierz "
+            "<b>Połącz z obszarem przycinania</b> i wskaż znak — obraz będzie widoczny tylko wewnątrz cyfry (jak "
+            "krajobraz w cyfrze „3” powyżej). <b>Usuń z obszarem przycinania</b> rozłącza obraz ze znakiem. Znaki "
+            "zaznacza się, przesuwa i zmienia ich rozmiar z wciśniętym klawiszem Shift. Polecenie "
+            "<b>Poradnik filmowy</b> w tym samym podmenu otwiera film o znakach.")]
+    s += [PageBreak()]
+
+    # --- 4. editing ---
+    s += [P("4. Edycja elementów", H1)]
     s += bullets([
         "<b>Zaznaczenie</b> — kliknij element; z klawiszem Ctrl dodajesz go do zaznaczonych. Kliknięcie w puste "
-        "miejsce usuwa zaznaczenie. Menu podręczne → <b>Zaznacz wszystkie</b> zaznacza osoby, teksty, obrazy lub linie.",
-        "<b>Przesuwanie</b> — przeciągnij zaznaczony element; przeciągnięcie pustego miejsca przesuwa widok "
-        "(także strzałki na klawiaturze).",
+        "miejsce usuwa zaznaczenie.",
+        "<b>Przesuwanie</b> — przeciągnij zaznaczony element.",
         "<b>Zmiana rozmiaru</b> — przeciągnij jeden z uchwytów zaznaczonego elementu.",
         "<b>Edycja</b> — dwukrotnie kliknij element albo wybierz <b>Edycja → Edytuj</b>. Przycisk „Zapisz” w oknie "
         "edycji stosuje zmiany, „Zamknij” zamyka okno.",
-        "<b>Wyrównywanie i kolejność</b> — menu podręczne → <b>Wyrównaj</b> (do lewej, do środka, do prawej, do góry, "
-        "do dołu) oraz <b>Rozmieść</b> (na wierzch, na spód).",
-        "<b>Kopiowanie</b> — menu podręczne → <b>Kopiuj</b> i <b>Wklej</b>.",
-        "<b>Cofanie</b> — <b>Edycja → Cofnij</b> (Ctrl+Z) cofa przesunięcia, zmiany rozmiaru, edycje i usunięcia.",
-        "<b>Usuwanie</b> — klawisz Delete albo <b>Edycja → Usuń</b>; <b>Edycja → Usuń z projektu</b> usuwa naraz "
-        "wszystkie osoby, obrazy, teksty, linie lub znaki."])
+        "<b>Cofanie</b> — <b>Edycja → Cofnij</b> (Ctrl+Z).",
+        "<b>Usuwanie</b> — klawisz Delete, przycisk <b>Usuń zaznaczony element</b> albo <b>Edycja → Usuń</b>."])
+    s += [P("Menu podręczne", H2),
+          P("Prawy przycisk myszy na stronie otwiera menu podręczne. Polecenia wstawiania działają w klikniętym "
+            "miejscu; pozostałe dotyczą zaznaczonych elementów.")]
+    s += shot("menu_podreczne", 10 * cm, "Menu podręczne nad zaznaczoną osobą")
+    s += bullets([
+        "<b>Kopiuj</b> i <b>Wklej</b> — kopia zaznaczonego elementu.",
+        "<b>Zaznacz wszystkie</b> — wszystkie osoby, teksty, obrazy albo linie; <b>Odznacz wszystko</b>.",
+        "<b>Wyrównaj</b> (gdy zaznaczone są co najmniej dwa elementy) — <b>poziomo</b>: do lewej, do środka, do "
+        "prawej; <b>pionowo</b>: do góry, do środka, do dołu.",
+        "<b>Rozmieść</b> — <b>Przesuń na wierzch</b> albo <b>Przesuń na spód</b>.",
+        "<b>Połącz z obszarem przycinania</b> i <b>Usuń z obszarem przycinania</b> — rozdział 3."])
+    s += [P("Okna edycji", H2),
+          P("Każdy rodzaj elementu ma własne okno edycji z podglądem. Przycisk „Zapisz” stosuje zmiany, "
+            "„Zamknij” zamyka okno.")]
+    s += bullets([
+        "<b>Osoba</b> — imię, nazwisko, nazwisko rodowe, daty urodzenia i zgonu, opis, grupa, plik ze zdjęciem "
+        "oraz styl: ramka zdjęcia, obwódka, ramka i czcionka podpisu. Przycisk „Pobierz z WT” wypełnia pola "
+        "danymi osoby z pliku z danymi genealogicznymi; styl można ustawić jako domyślny dla nowych osób z "
+        "grupy.",
+        "<b>Tekst</b> — treść (z pogrubieniem i kursywą), czcionka, rozmiar, kolor, cień i położenie na stronie.",
+        "<b>Linia</b> — kolor, wypełnienie, grubość, styl (ciągła, przerywana, kropkowana), widoczność oraz "
+        "początek i zakończenie (brak albo strzałka); „Zastosuj do wszystkich” nadaje ten styl wszystkim liniom.",
+        "<b>Obraz</b> — plik, ramka (prostokątna, owalna, serduszko, tarcze, znaczek), obwódka, wymiary w "
+        "centymetrach i położenie względem strony.",
+        "<b>Znak</b> — krawędź (kolor i grubość) oraz wypełnienie (kolor i widoczność)."])
+    for name, caption in (("dlg_osoba", "Okno edycji osoby"), ("dlg_tekst", "Okno edycji tekstu"),
+                          ("dlg_linia", "Okno edycji linii"), ("dlg_obraz", "Okno edycji obrazu"),
+                          ("dlg_znak", "Okno edycji znaku")):
+        s += shot(name, 13 * cm, caption, max_height=10 * cm)
     s += [P("Zdjęcia osób i obrazy", H2)]
     s += bullets([
         "Zaznacz zdjęcie i użyj rolki myszy, aby je powiększyć lub zmniejszyć w ramce.",
@@ -205,59 +366,152 @@ def story():
         "Przeciągnięcie krawędzi przycina rozmiar zdjęcia."])
     s += [P("Osoby i grupy", H2),
           P("Każda osoba należy do jednej z dziesięciu grup: Kobieta, Mężczyzna, Dziewczynka, Chłopiec, Osoba główna "
-            "[wyróżniona], Mama, Tata, Babcia, Dziadek, Nieokreślona. Grupa ma własny styl: ramkę zdjęcia (prostokątną, "
-            "owalną, serduszko, tarcze, znaczek), obwódkę, ramkę podpisu i czcionkę. Domyślne style grup zmienisz w "
-            "<b>Ustawienia → Domyślne wartości...</b>; w oknie edycji osoby możesz zastosować styl do całej grupy."),
-          P("Podpis osoby ma do trzech wierszy. W menu <b>Pokaż/Ukryj → Wyświetl w linii #1 … #3</b> wybierasz, co "
-            "pokazuje każdy wiersz: imię, imię i nazwisko, nazwisko rodowe, daty urodzenia i zgonu albo opis."),
-          P("Znaki (obszary przycinania)", H2),
-          P("<b>Wstaw → Znak (obszar przycinania)...</b> wstawia dużą cyfrę, której kształt przycina połączone z nią "
-            "zdjęcia i obrazy (menu podręczne → <b>Połącz z obszarem przycinania</b>). Znaki zaznacza się, przesuwa i "
-            "zmienia ich rozmiar z wciśniętym klawiszem Shift."),
-          P("Dane genealogiczne", H2),
-          P("Osoby można wstawiać z pliku GEDCOM (*.ged) albo z pliku z danymi programu Wertika: <b>Wstaw → Osobę → "
-            "Z pliku WT</b>, a potem kliknij na stronie i wybierz osoby z listy. Zdjęcia podane w danych jako adresy "
-            "internetowe program może pobrać (zapyta o zgodę).")]
+            "[wyróżniona], Mama, Tata, Babcia, Dziadek, Nieokreślona. Grupa ma własny styl: ramkę zdjęcia "
+            "(prostokątną, owalną, serduszko, tarcze, znaczek), obwódkę, ramkę podpisu i czcionkę. Domyślne style "
+            "grup zmienisz w <b>Ustawienia → Domyślne wartości...</b>.")]
+    s += [PageBreak()]
 
-    s += [P("4. Motyw graficzny i tło", H1),
+    # --- 5. wizard ---
+    s += [P("5. Kreator nowego projektu", H1),
+          P("<b>Plik → Nowy z kreatora ...</b> (a także pierwsze uruchomienie programu) otwiera okno „Kreator nowego "
+            "projektu”. Kreator tworzy projekt z gotowego szablonu i wypełnia go osobami z pliku z danymi "
+            "genealogicznymi.")]
+    s += bullets([
+        "<b>Lista szablonów</b> — kliknij kafelek z podglądem szablonu i naciśnij „Dalej &gt;&gt;”.",
+        "<b>Ustawienia</b> — opis szablonu. Zaznacz „Wczytaj dane do projektu z pliku WT”, przyciskiem "
+        "„Zmień ...” wskaż plik z danymi, a przyciskiem „Wybierz ...” osobę, od której ma się zacząć drzewo. "
+        "„&lt;&lt; Wstecz” wraca do listy, „Zakończ” tworzy projekt.",
+        "Szablon rodziny umieszcza na stronie wybraną osobę i jej krewnych — rodzeństwo, rodziców i dziadków "
+        "albo dziadków z wnukami — w miejscach przygotowanych w szablonie. Szablon z ponumerowanymi miejscami "
+        "wypełniają osoby wybrane kolejno z listy.",
+        "<b>Wachlarz przodków</b> — dodatkowa strona ustawień: liczba pokoleń (3–7), wymiary zdjęć, marginesy "
+        "strony, odstępy pomiędzy osobami, pokoleniami i związkami (w centymetrach) oraz opcje „Lustrzane "
+        "odbicie” i „Ukryj brakujących przodków”. Program układa przodków wybranej osoby w rzędach, po jednym "
+        "na pokolenie, łączy dzieci z rodzicami liniami i sam dobiera rozmiar strony.",
+        "„Anuluj” zamyka kreator bez zmian."])
+    s += shot("dlg_kreator", 15 * cm, "Kreator nowego projektu", max_height=11 * cm)
+    s += shot("main_wachlarz", 17 * cm, "Wachlarz przodków w czterech pokoleniach, zbudowany z pliku GEDCOM; puste "
+              "ramki to brakujący przodkowie")
+    s += [P("Po utworzeniu projektu wszystkie elementy można dalej przesuwać i edytować jak w każdym projekcie.")]
+
+    # --- 6. genealogical data ---
+    s += [P("6. Dane genealogiczne", H1),
+          P("Program czyta dane genealogiczne z plików programu Wertika (*.wt, *.wt8) oraz z plików GEDCOM "
+            "(*.ged), które zapisuje większość programów genealogicznych. Plik z danymi wybierasz w "
+            "<b>Ustawienia → Preferencje...</b> albo w kreatorze; program pamięta go między uruchomieniami."),
+          P("Osoby z pliku z danymi", H2)]
+    s += bullets([
+        "<b>Wstaw → Osobę → Z pliku WT</b> (albo <b>Wstaw osobę z pliku WT</b> z menu podręcznego), a następnie "
+        "kliknij na stronie: otworzy się lista osób z pliku. Wybierz jedną lub kilka osób; program wstawi je "
+        "schodkowo od klikniętego miejsca, z imieniem, nazwiskiem, datami i zdjęciem.",
+        "Na liście osób pole „Imię, Nazwisko lub Identyfikator” i przycisk „Znajdź (F2)” wyszukują osoby; "
+        "pola wyboru zawężają listę do kobiet lub mężczyzn oraz osób żyjących lub zmarłych.",
+        "Zdjęcia podane w danych jako adresy internetowe program może pobrać — najpierw zapyta o zgodę. Pobrane "
+        "zdjęcia trafiają do folderu roboczego i nie są pobierane ponownie."])
+    s += shot("dlg_wybor_osob", 15 * cm, "Lista osób z pliku z danymi", max_height=11 * cm)
+    s += [PageBreak()]
+
+    # --- 7. theme, background, corners ---
+    s += [P("7. Motyw graficzny, tło i narożniki", H1), P("Układ strony", H2),
+          P("<b>Ustawienia → Układ strony...</b> (także <b>Plik → Układ strony...</b>) ustala rozmiar strony i jej "
+            "orientację: A4, A3, A2, A1, formaty 30 × 20, 38 × 25, 40 × 30, 60 × 40 i 90 × 60 cm albo dowolną "
+            "szerokość i wysokość w centymetrach. Po zmianie rozmiaru lub orientacji elementy przesuwają się "
+            "proporcjonalnie do nowej strony; tej operacji nie można cofnąć, więc wcześniej zapisz projekt.")]
+    s += shot("dlg_uklad_strony", 14 * cm, "Ustawienia: układ strony", max_height=10 * cm)
+    s += [P("Motyw graficzny", H2),
           P("W <b>Ustawienia → Motyw graficzny...</b> przycisk <b>Zmień motyw...</b> otwiera listę motywów. Motyw "
             "wektorowy (drzewo) rysowany jest w kolorach pnia i trzech kolorów liści, które wybierasz sam lub z "
             "zestawu („Domyślny”, „Zestaw 1” … „Zestaw 3”); przycisk <b>Generuj inny rozkład kolorów liści</b> losuje "
             "nowy układ kolorów. Marginesy motywu określają, ile miejsca drzewo zostawia przy krawędziach strony. "
             "Motyw obrazkowy (zdjęcie) wypełnia całą stronę zamiast tła. Własny obraz JPEG dodasz przyciskiem "
-            "<b>Dodaj motyw z pliku</b> — trafi do folderu <i>Dokumenty/Tarnika/Motywy</i>."),
-          theme_sheet(), P("Motywy dostarczane z programem", CAP),
+            "<b>Dodaj motyw z pliku</b> — trafi do folderu <i>Dokumenty/Tarnika/Motywy</i>.")]
+    s += shot("dlg_motyw", 14 * cm, "Ustawienia: motyw graficzny", max_height=10 * cm)
+    s += shot("dlg_wybor_motywu", 14 * cm, "Wybór motywu", max_height=10 * cm)
+    s += [theme_sheet(), P("Motywy dostarczane z programem", CAP),
           P("Tło strony", H2),
           P("Tło może być jednym kolorem, przejściem dwóch kolorów (w poziomie, w pionie, w skosie, z odbiciem lub "
             "promieniste) albo teksturą. Opcja <b>Śnieg</b> rozsypuje po tle płatki w wybranym kolorze."),
-          KeepTogether([texture_sheet(), P("Tekstury 1–23 (24. pole to własny plik obrazu)", CAP)]), PageBreak()]
-
-    s += [P("5. Narożniki", H1),
+          KeepTogether([texture_sheet(), P("Tekstury 1–23 (24. pole to własny plik obrazu)", CAP)])]
+    s += [P("Narożniki", H2),
           P("W <b>Ustawienia → Elementy dekoracyjne...</b> wybierz „z narożnikami”, czcionkę narożników (domyślnie "
             "<b>TarnikaFont</b>) i znak, który rysuje ozdobnik. Ozdobnik lewego górnego rogu jest odbijany do pozostałych "
             "rogów; pola wyboru pokazują lub ukrywają każdy róg. Szerokość ustala wielkość ozdobnika, a przesunięcia — "
             "jego odległość od krawędzi strony."),
-          corner_sheet(), P("Ozdobniki czcionki TarnikaFont (znaki A–L; domyślny „D”)", CAP),
-          P("6. Eksport i wydruk", H1)]
+          KeepTogether([corner_sheet(), P("Ozdobniki czcionki TarnikaFont (znaki A–L; domyślny „D”)", CAP)])]
+    s += shot("dlg_elementy", 14 * cm, "Ustawienia: elementy dekoracyjne", max_height=10 * cm)
+    s += [P("Domyślne wartości", H2),
+          P("<b>Ustawienia → Domyślne wartości...</b> ustala styl każdej grupy osób (ramka zdjęcia, obwódka, ramka i "
+            "czcionka podpisu) oraz styl nowych linii.")]
+    s += shot("dlg_domyslne", 14 * cm, "Ustawienia: domyślne wartości", max_height=10 * cm)
+    s += [PageBreak()]
+
+    # --- 8. export and wallpaper ---
+    s += [P("8. Eksport i tło pulpitu", H1)]
     s += bullets([
-        "<b>Plik → Eksportuj jako → PDF...</b> — dokument PDF gotowy do druku (przycisk PDF na pasku zapisuje go bez "
-        "pytania w folderze <i>Dokumenty/Tarnika/Eksport/PDF</i>).",
-        "<b>PNG...</b> i <b>JPEG...</b> — obraz strony w rozdzielczości 144 dpi; wersje „[300 dpi]” do wydruku "
-        "wielkoformatowego.",
-        "<b>Plik → Ustaw jako tło pulpitu</b> — ustawia widok projektu jako tapetę pulpitu.",
-        "Jeśli plik docelowy jest otwarty w innym programie, zamknij ten program i wykonaj polecenie ponownie."])
-    s += [P("7. Foldery programu", H1),
-          table([["Folder", "Zawartość"],
+        "<b>Plik → Eksportuj jako → PDF...</b> — dokument PDF gotowy do druku, w rozmiarze strony projektu. "
+        "Przycisk <b>Eksportuj jako PDF</b> na pasku narzędzi zapisuje go bez pytania w folderze "
+        "<i>Dokumenty/Tarnika/Eksport/PDF</i> pod nazwą projektu.",
+        "<b>PNG...</b> i <b>JPEG...</b> — obraz strony w rozdzielczości 144 dpi; wersje <b>PNG [300 dpi] ...</b> i "
+        "<b>JPEG [300 dpi] ...</b> do wydruku wielkoformatowego.",
+        "Po zapisaniu program otwiera plik w domyślnej przeglądarce systemu. Jeśli zapis się nie uda, program "
+        "wyświetli komunikat, a wcześniejszy plik o tej samej nazwie pozostaje nienaruszony.",
+        "Eksport zawiera motyw, tło, narożniki i wszystkie widoczne elementy; nie zawiera zaznaczeń ani "
+        "uchwytów."])
+    s += shot("export_png", 15 * cm, "Wynik eksportu do PNG (pomniejszony)")
+    s += [P("Tło pulpitu", H2),
+          P("<b>Plik → Ustaw jako tło pulpitu</b> po potwierdzeniu zapisuje obraz strony dopasowany do rozmiaru "
+            "ekranu (plik <i>Dokumenty/Tarnika/Eksport/JPEG/Tapeta.jpg</i>) i ustawia go jako tapetę w środowiskach "
+            "GNOME, Cinnamon, MATE, Xfce i KDE Plasma. W innym środowisku program poda ścieżkę pliku, który można "
+            "ustawić jako tło ręcznie.")]
+
+    # --- 9. help, folders ---
+    s += [P("9. Pomoc, foldery i ustawienia programu", H1)]
+    s += shot("menu_pomoc", 11 * cm, "Menu „Pomoc”")
+    s += bullets([
+        "<b>Pomoc do programu Tarnika</b> — ten dokument.",
+        "<b>Poradniki filmowe na kanale YouTube</b> — filmy pokazujące pracę z programem.",
+        "<b>Szybki start...</b> — okno ze skrótem najważniejszych czynności (pokazywane też przy uruchomieniu, "
+        "dopóki nie zaznaczysz „Nie pokazuj więcej tego okna”).",
+        "<b>Sprawdź, czy jest nowa wersja programu</b> i <b>Tarnika - informacje</b> (wersja i opis programu)."])
+    s += shot("dlg_szybki_start", 13 * cm, "Okno „Szybki start”", max_height=9 * cm)
+    s += shot("dlg_oprogramie", 13 * cm, "Okno „Tarnika - informacje”")
+    s += [P("Preferencje", H2),
+          P("<b>Ustawienia → Preferencje...</b> ustala foldery programu, plik z danymi genealogicznymi, formaty dat "
+            "i inne ustawienia programu.")]
+    s += shot("dlg_preferencje", 14 * cm, "Ustawienia: preferencje", max_height=10 * cm)
+    s += [P("Foldery programu", H2),
+          KeepTogether(table([["Folder", "Zawartość"],
                  ["Dokumenty/Tarnika/Projekty", "projekty (*.tnk)"],
                  ["Dokumenty/Tarnika/Szablony", "własne szablony (*.stnk)"],
                  ["Dokumenty/Tarnika/Eksport", "pliki PDF, PNG i JPEG (podfoldery PDF, PNG, JPEG)"],
                  ["Dokumenty/Tarnika/Motywy", "własne motywy obrazkowe"],
                  ["Dokumenty/Tarnika/Temp", "kopie robocze zdjęć wstawionych do projektów"]],
-                [6.5 * cm, 10 * cm]),
+                [6.5 * cm, 10 * cm])),
           Spacer(1, 0.4 * cm),
           P("Ustawienia programu zapisywane są w pliku <i>Tarnika.ini</i> w folderze konfiguracji użytkownika "
             "(<i>~/.config/norvena/Tarnika</i>).")]
     return s
+
+
+def keep_headings(flowables):
+    """Each heading kept on one page with what follows it."""
+    out = []
+    i = 0
+    while i < len(flowables):
+        f = flowables[i]
+        if isinstance(f, Paragraph) and f.style in (H1, H2) and i + 1 < len(flowables):
+            group = [f]
+            while i + 1 < len(flowables) and isinstance(flowables[i + 1], Paragraph) and flowables[i + 1].style in (H1, H2):
+                i += 1
+                group.append(flowables[i])
+            if i + 1 < len(flowables):
+                i += 1
+                group.append(flowables[i])
+            out.append(KeepTogether(group))
+        else:
+            out.append(f)
+        i += 1
+    return out
 
 
 def main():
@@ -265,7 +519,7 @@ def main():
     doc = SimpleDocTemplate(out, pagesize=A4, leftMargin=2 * cm, rightMargin=2 * cm, topMargin=1.8 * cm,
                             bottomMargin=2 * cm, title="Tarnika — pomoc do programu", author="Tarnika",
                             subject="Pomoc", creator="tools/gen_help.py")
-    doc.build(story(), onFirstPage=footer, onLaterPages=footer)
+    doc.build(keep_headings(story()), onFirstPage=footer, onLaterPages=footer)
     print(out, os.path.getsize(out))
 
 

@@ -15,6 +15,8 @@
 #include "ui/Oprogramieunit.h"
 #include "ui/PageWidget.h"
 #include "ui/Startformunit.h"
+#include "ui/Wachlarz.h"
+#include "genealogy/WtBaza.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +35,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -160,6 +163,87 @@ QString landscape()
     return path;
 }
 
+/// A small GEDCOM file of the sample family over four generations, photos as local files; returns its path.
+QString gedcom()
+{
+    struct Record {
+        const char* id;
+        const char* name;
+        char sex;
+        const char* birth;
+        const char* death;
+        QColor ground, figure;
+        bool longHair;
+    };
+    const Record records[] = {
+        { "I1", "Ola /Nowak/", 'F', "14 JUN 1995", "", QColor(235, 215, 160), QColor(130, 95, 50), true },
+        { "I2", "Piotr /Nowak/", 'M', "21 APR 1966", "", QColor(175, 200, 225), QColor(60, 80, 110), false },
+        { "I3", "Anna /Kowalska/", 'F', "8 SEP 1968", "", QColor(230, 200, 170), QColor(120, 85, 60), true },
+        { "I4", "Jan /Nowak/", 'M', "2 NOV 1938", "20 JAN 2011", QColor(170, 190, 210), QColor(70, 80, 95), false },
+        { "I5", "Zofia /Wiśniewska/", 'F', "12 MAR 1941", "", QColor(214, 190, 160), QColor(95, 80, 70), true },
+        { "I6", "Stanisław /Kowalski/", 'M', "15 MAY 1940", "", QColor(180, 205, 175), QColor(70, 90, 70), false },
+        { "I7", "Helena /Zielińska/", 'F', "30 JUL 1944", "", QColor(200, 175, 200), QColor(90, 70, 90), true },
+        { "I8", "Józef /Nowak/", 'M', "1905", "1970", QColor(200, 190, 170), QColor(80, 72, 60), false },
+        { "I9", "Maria /Lis/", 'F', "1910", "1988", QColor(205, 195, 175), QColor(85, 75, 62), true },
+        { "I10", "Franciszek /Kowalski/", 'M', "1912", "1979", QColor(195, 188, 172), QColor(78, 70, 58), false },
+        { "I11", "Jadwiga /Mazur/", 'F', "1915", "1990", QColor(208, 198, 180), QColor(88, 78, 64), true },
+        { "I12", "Tomasz /Nowak/", 'M', "3 FEB 1998", "", QColor(190, 215, 235), QColor(50, 85, 120), false },
+    };
+    const struct {
+        const char *id, *husband, *wife;
+        QStringList children;
+    } families[] = {
+        { "F1", "I2", "I3", { "I1", "I12" } },
+        { "F2", "I4", "I5", { "I2" } },
+        { "F3", "I6", "I7", { "I3" } },
+        { "F4", "I8", "I9", { "I4" } },
+        { "F5", "I10", "I11", { "I6" } },
+    };
+    QString text = QStringLiteral("0 HEAD\n1 SOUR TARNIKA\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n");
+    for (const Record& r : records) {
+        const QString id = QString::fromLatin1(r.id);
+        text += QStringLiteral("0 @%1@ INDI\n1 NAME %2\n1 SEX %3\n").arg(id, QString::fromUtf8(r.name)).arg(QChar(r.sex));
+        if (*r.birth)
+            text += QStringLiteral("1 BIRT\n2 DATE %1\n").arg(QString::fromLatin1(r.birth));
+        if (*r.death)
+            text += QStringLiteral("1 DEAT\n2 DATE %1\n").arg(QString::fromLatin1(r.death));
+        text += QStringLiteral("1 OBJE\n2 FILE %1\n2 FORM png\n")
+                    .arg(portrait(QStringLiteral("ged_") + id, r.ground, r.figure, r.longHair));
+        for (const auto& f : families) {
+            if (id == QLatin1String(f.husband) || id == QLatin1String(f.wife))
+                text += QStringLiteral("1 FAMS @%1@\n").arg(QString::fromLatin1(f.id));
+            if (f.children.contains(id))
+                text += QStringLiteral("1 FAMC @%1@\n").arg(QString::fromLatin1(f.id));
+        }
+    }
+    for (const auto& f : families) {
+        text += QStringLiteral("0 @%1@ FAM\n1 HUSB @%2@\n1 WIFE @%3@\n")
+                    .arg(QString::fromLatin1(f.id), QString::fromLatin1(f.husband), QString::fromLatin1(f.wife));
+        for (const QString& c : f.children)
+            text += QStringLiteral("1 CHIL @%1@\n").arg(c);
+    }
+    text += QStringLiteral("0 TRLR\n");
+    const QString path = gScratch + QStringLiteral("/rodzina.ged");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toUtf8());
+    return path;
+}
+
+/// Selects the first item of a kind (and nothing else); false when there is none.
+bool zaznaczPierwszy(TFormManager& w, int kind)
+{
+    w.Projekt->Dane.OdznaczWszystkie();
+    for (GF_DaneItem& item : w.Projekt->Dane.Elementy)
+        if (item.TypeItem == kind) {
+            item.Selected = true;
+            item.GripCode = 0;
+            w.UstawPrzyciskiZaznaczenia();
+            return true;
+        }
+    return false;
+}
+
 struct Person {
     const char* file;
     const char* forename;
@@ -285,7 +369,8 @@ void menuShot(TFormManager& w, QMenu* menu, const QString& name, QMenu* sub = nu
     p.drawImage(menuPos, grab(menu));
     p.setPen(QColor(150, 150, 150));
     p.drawRect(QRect(menuPos, menu->size()).adjusted(0, 0, -1, -1));
-    QRect crop(0, 0, menuPos.x() + menu->width() + 12, menuPos.y() + menu->height() + 12);
+    const int left = std::max(0, menuPos.x() - 150);
+    QRect crop(left, 0, menuPos.x() + menu->width() + 12 - left, menuPos.y() + menu->height() + 12);
     if (sub) {
         const QRect subItem = menu->actionGeometry(sub->menuAction());
         sub->popup(menu->mapToGlobal(QPoint(menu->width() - 4, subItem.top())));
@@ -294,7 +379,7 @@ void menuShot(TFormManager& w, QMenu* menu, const QString& name, QMenu* sub = nu
         p.fillRect(QRect(menuPos + subItem.topLeft(), subItem.size()), QColor(48, 140, 198, 60));
         p.drawImage(subPos, grab(sub));
         p.drawRect(QRect(subPos, sub->size()).adjusted(0, 0, -1, -1));
-        crop = crop.united(QRect(0, 0, subPos.x() + sub->width() + 12, subPos.y() + sub->height() + 12));
+        crop = crop.united(QRect(left, 0, subPos.x() + sub->width() + 12 - left, subPos.y() + sub->height() + 12));
         sub->hide();
     }
     p.end();
@@ -407,7 +492,7 @@ int main(int argc, char** argv)
     FormStartProgram = new TFormStartProgram(w.get());
     FormOProgramie = new TFormOProgramie(w.get());
     w->resize(1200, 760);
-    gShotName = QStringLiteral("dlg_kreator_start");
+    gShotName = QStringLiteral("dlg_kreator");
     w->show();
     w->FormActivate();
     pump(40);
@@ -448,16 +533,42 @@ int main(int argc, char** argv)
 
     // Dialogs (those not built yet answer at once and are left out).
     dialogShot(QStringLiteral("dlg_osoba"), [&] { w->EdytujElement(); });
+    for (const auto& [kind, name] : { std::pair { int(GF_TypTekst), "dlg_tekst" }, std::pair { int(GF_TypLinia), "dlg_linia" },
+             std::pair { int(GF_TypObraz), "dlg_obraz" }, std::pair { int(GF_TypZnak), "dlg_znak" } })
+        if (zaznaczPierwszy(*w, kind))
+            dialogShot(QString::fromLatin1(name), [&] { w->EdytujElement(); });
+    w->Projekt->Dane.OdznaczWszystkie();
     for (const auto& [tryb, name] : { std::pair { 2, "dlg_uklad_strony" }, std::pair { 3, "dlg_motyw" },
              std::pair { 4, "dlg_elementy" }, std::pair { 6, "dlg_preferencje" }, std::pair { 7, "dlg_domyslne" } })
         dialogShot(QString::fromLatin1(name), [&, tryb = tryb] { w->Ustawienia(akcja(w.get(), tryb)); });
     dialogShot(QStringLiteral("dlg_wybor_motywu"), [&] { dialogi().WybierzMotyw(w.get(), QStringLiteral("KLAS_dr4")); });
     dialogShot(QStringLiteral("dlg_oprogramie"), [&] { w->Oprogramie1Click(); });
-    dialogShot(QStringLiteral("dlg_wybor_osob"), [&] { dialogi().WybierzOsoby(*w, QString(), true); });
+    const QString ged = gedcom();
+    gPlikWT = ged;
+    dialogShot(QStringLiteral("dlg_wybor_osob"), [&] { dialogi().WybierzOsoby(*w, ged, true); });
     FormStartProgram->show();
     pump();
     save(grab(FormStartProgram), QStringLiteral("dlg_szybki_start"));
     FormStartProgram->hide();
+
+    // An ancestor fan of four generations from the GEDCOM file, on a new project.
+    w->NowyProjekt();
+    pump();
+    if (dialogi().WczytajDaneWT(*w, ged)) {
+        int proband = -1;
+        for (const WT_Osoba& o : gBazaWT.Osoby)
+            if (o.Imiona == QLatin1String("Ola"))
+                proband = o.Id;
+        ParametryWachlarza fan;
+        fan.Pokolenia = QStringLiteral("4");
+        WstawWachlarz(proband, fan);
+        pump();
+        w->PowiekszDoStrony();
+        pump();
+        save(grab(w.get()), QStringLiteral("main_wachlarz"));
+    } else {
+        std::printf("the GEDCOM file did not load\n");
+    }
 
     w->Projekt->Dane.OdznaczWszystkie();
     w->UstawModyfikacje(false);
