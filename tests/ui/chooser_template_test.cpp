@@ -1,0 +1,267 @@
+// The template chooser (wizard): pages by template kind, the button captions, the checks before
+// finishing, the data file and person choice, the 20-person limit and what the expansion receives.
+
+#include "genealogy/WtBaza.h"
+#include "model/Globalneunit.h"
+#include "render/Gfviewunit.h"
+#include "ui/EdycjaLiczby.h"
+#include "ui/Hooks.h"
+#include "ui/KafelkiLista.h"
+#include "ui/Szablonwybor.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TemplateChooserTest : ::testing::Test {
+    QTemporaryDir dir;
+    GFTlaSVG savedCatalog;
+    QString savedPlikWT;
+    std::unique_ptr<ScopedHooks> hooksGuard;
+    std::unique_ptr<TFormSzablonWybor> form;
+    QStringList komunikaty;
+    QString plikDoOtwarcia;
+    QList<int> odpowiedzPickera;
+    QList<std::pair<QString, bool>> pytaniaPickera;
+
+    void SetUp() override
+    {
+        const QString folder = dir.filePath(QStringLiteral("Template/"));
+        QDir().mkpath(folder);
+        const char* nazwy[] = { "pl_01_rodzina", "pl_04_przodkowie", "pl_05_galeria" };
+        QColor kolory[] = { QColor(200, 30, 30), QColor(30, 160, 30), QColor(30, 30, 200) };
+        for (int i = 0; i < 3; ++i) {
+            QImage im(300, 212, QImage::Format_RGB32);
+            im.fill(kolory[i]);
+            ASSERT_TRUE(im.save(folder + QString::fromLatin1(nazwy[i]) + QStringLiteral(".jpg"), "JPG"));
+        }
+        QFile opis(folder + QStringLiteral("pl_01.txt"));
+        ASSERT_TRUE(opis.open(QIODevice::WriteOnly));
+        opis.write(QStringLiteral("Rodzina: osoba główna z rodzicami.").toUtf8());
+        opis.close();
+        savedCatalog = gView.ThemeCatalog;
+        gView.ThemeCatalog = GFTlaSVG();
+        gView.ThemeCatalog.LoadTemplatePreviews(folder);
+        savedPlikWT = gPlikWT;
+        gPlikWT = QStringLiteral("/dane/rodzina.wt8");
+        gBazaWT.Wyczysc();
+        for (int id = 1; id <= 25; ++id) {
+            WT_Osoba o;
+            o.Id = id;
+            o.Imiona = QStringLiteral("Osoba%1").arg(id);
+            o.Nazwisko = QStringLiteral("Nowak");
+            gBazaWT.DodajOsobe(o);
+        }
+
+        Hooks h;
+        h.warning = [this](QWidget*, const QString&, const QString& t) { komunikaty << t; };
+        h.information = [this](QWidget*, const QString&, const QString& t) { komunikaty << t; };
+        h.openFile = [this](QWidget*, const QString&, const QString&, const QString&) { return plikDoOtwarcia; };
+        hooksGuard = std::make_unique<ScopedHooks>(h);
+        form = std::make_unique<TFormSzablonWybor>();
+        form->WyborOsob = [this](QWidget*, const QString& plik, bool wiele) {
+            pytaniaPickera.append({ plik, wiele });
+            return odpowiedzPickera;
+        };
+        form->FormActivate();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        hooksGuard.reset();
+        gView.ThemeCatalog = savedCatalog;
+        gPlikWT = savedPlikWT;
+        gBazaWT.Wyczysc();
+    }
+
+    void wybierz(const QString& nazwa)
+    {
+        for (int i = 0; i < form->ListViewMotywy->LiczbaKafelkow(); ++i)
+            if (form->ListViewMotywy->KafelekNr(i).Tekst == nazwa)
+                form->ListViewMotywy->Zaznacz(i);
+    }
+    QWidget* strona() const { return form->AdvPageControlTabs->currentWidget(); }
+    int widoczneZakladki() const
+    {
+        int n = 0;
+        for (int i = 0; i < form->AdvPageControlTabs->count(); ++i)
+            n += form->AdvPageControlTabs->isTabVisible(i) ? 1 : 0;
+        return n;
+    }
+};
+
+// A kind "01" template finishes on the second page whose button reads "Zakończ"; the title and the
+// description shared by the kind are shown; without the check box the proband stays -1.
+TEST_F(TemplateChooserTest, KindWithTwoPages)
+{
+    EXPECT_EQ(form->ListViewMotywy->LiczbaKafelkow(), 3);
+    EXPECT_FALSE(form->AdvGlowButtonZastosuj->isEnabled());
+    EXPECT_FALSE(form->AdvGlowButtonWstecz->isEnabled());
+    form->AdvGlowButtonZastosujClick();
+    EXPECT_EQ(komunikaty, QStringList { QStringLiteral("Wybierz szablon!") });
+    EXPECT_EQ(strona(), form->AdvTabSheetSzablony);
+
+    wybierz(QStringLiteral("pl_01_rodzina"));
+    EXPECT_TRUE(form->AdvGlowButtonZastosuj->isEnabled());
+    EXPECT_EQ(form->AdvGlowButtonZastosuj->text(), QStringLiteral("Dalej    >>"));
+    form->AdvGlowButtonZastosujClick();
+    EXPECT_EQ(strona(), form->AdvTabSheetUstawienia);
+    EXPECT_EQ(widoczneZakladki(), 1);
+    EXPECT_EQ(form->PanelNazwaSzablonu->text(), QStringLiteral("Rodzina"));
+    EXPECT_EQ(form->LabelOpis->text(), QStringLiteral("Rodzina: osoba główna z rodzicami."));
+    EXPECT_EQ(form->AdvGlowButtonZastosuj->text(), QStringLiteral("Zakończ"));
+    EXPECT_TRUE(form->AdvGlowButtonWstecz->isEnabled());
+    EXPECT_FALSE(form->AdvGroupBoxUstawieniaImportuDanych->isVisibleTo(form.get()));
+    form->AdvGlowButtonZastosujClick();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    const WyborKreatora w = form->Wybor();
+    EXPECT_EQ(w.NazwaSzablonu, QStringLiteral("pl_01_rodzina"));
+    EXPECT_EQ(w.Proband, -1);
+    EXPECT_EQ(gPlikWT, QStringLiteral("/dane/rodzina.wt8"));
+}
+
+// A kind "04" template needs three pages; "Wstecz" walks back; the fan's values reach the choice;
+// "Ukryj brakujących przodków" is enabled only with a chosen person.
+TEST_F(TemplateChooserTest, AncestorFanThreePages)
+{
+    wybierz(QStringLiteral("pl_04_przodkowie"));
+    form->AdvGlowButtonZastosujClick();
+    EXPECT_EQ(form->AdvGlowButtonZastosuj->text(), QStringLiteral("Dalej    >>"));
+    EXPECT_TRUE(form->LabelOpis->text().isEmpty());
+    form->AdvGlowButtonZastosujClick();
+    EXPECT_EQ(strona(), form->AdvTabSheetUstawieniaPrzodkow);
+    EXPECT_EQ(form->AdvGlowButtonZastosuj->text(), QStringLiteral("Zakończ"));
+    EXPECT_FALSE(form->ParamHidePerson->isEnabled());
+    EXPECT_EQ(form->ParamSpaceX->Sufiks(), QStringLiteral(" cm"));
+    form->AdvGlowButtonWsteczClick();
+    EXPECT_EQ(strona(), form->AdvTabSheetUstawienia);
+    form->AdvOfficeCheckBoxWczytajDane->click();
+    EXPECT_TRUE(form->AdvGroupBoxUstawieniaImportuDanych->isVisibleTo(form.get()));
+    form->AdvGlowButtonZastosujClick();
+    EXPECT_EQ(komunikaty.last(), QStringLiteral("Wybierz osobę, dla której mają być wczytane dane!"));
+    odpowiedzPickera = { 7 };
+    form->WybierzOsobyClick();
+    ASSERT_EQ(pytaniaPickera.size(), 1);
+    EXPECT_EQ(pytaniaPickera[0], std::make_pair(QStringLiteral("/dane/rodzina.wt8"), false));
+    EXPECT_EQ(form->AdvEditProbant->text(), QStringLiteral("Osoba7 Nowak"));
+    form->AdvGlowButtonZastosujClick();
+    EXPECT_EQ(strona(), form->AdvTabSheetUstawieniaPrzodkow);
+    EXPECT_TRUE(form->ParamHidePerson->isEnabled());
+    form->ParamPokolenia->setCurrentText(QStringLiteral("6"));
+    form->ParamSpaceX->setText(QStringLiteral("2,5"));
+    form->ParamMirror->setChecked(true);
+    form->AdvGlowButtonZastosujClick();
+    const WyborKreatora w = form->Wybor();
+    EXPECT_EQ(w.NazwaSzablonu, QStringLiteral("pl_04_przodkowie"));
+    EXPECT_EQ(w.Proband, 7);
+    EXPECT_EQ(w.Wachlarz.Pokolenia, QStringLiteral("6"));
+    EXPECT_EQ(w.Wachlarz.SpaceX, QStringLiteral("2,5"));
+    EXPECT_TRUE(w.Wachlarz.Mirror);
+}
+
+// Kind "05" asks for several persons: 21 chosen keep the first 20 with the message; the names are
+// joined with ";"; the first is the proband.
+TEST_F(TemplateChooserTest, TwentyPersonsAtMost)
+{
+    wybierz(QStringLiteral("pl_05_galeria"));
+    form->AdvGlowButtonZastosujClick();
+    form->AdvOfficeCheckBoxWczytajDane->click();
+    for (int id = 21; id >= 1; --id)
+        odpowiedzPickera.append(id);
+    form->WybierzOsobyClick();
+    EXPECT_TRUE(pytaniaPickera[0].second);
+    EXPECT_EQ(komunikaty, QStringList { QStringLiteral("Nie można wstawić więcej niż 20 osób!") });
+    EXPECT_EQ(form->WybraneId.size(), 20);
+    EXPECT_EQ(form->WybraneId.front(), 21);
+    EXPECT_EQ(form->WybraneId.back(), 2);
+    EXPECT_EQ(form->ProbandId, 21);
+    EXPECT_TRUE(form->AdvEditProbant->text().startsWith(QStringLiteral("Osoba21 Nowak;Osoba20 Nowak;")));
+    form->AdvGlowButtonZastosujClick();
+    EXPECT_EQ(form->Wybor().WybraneOsoby.size(), 20);
+    // A picker closed without a choice changes nothing.
+    odpowiedzPickera.clear();
+    form->WybierzOsobyClick();
+    EXPECT_EQ(form->ProbandId, 21);
+}
+
+// Another data file or a changed program setting clears the chosen person; clearing the check box too;
+// closing on any page leaves no template chosen.
+TEST_F(TemplateChooserTest, DataFileAndPersonClearing)
+{
+    wybierz(QStringLiteral("pl_01_rodzina"));
+    form->AdvGlowButtonZastosujClick();
+    form->AdvOfficeCheckBoxWczytajDane->click();
+    odpowiedzPickera = { 3 };
+    form->WybierzOsobyClick();
+    EXPECT_EQ(form->ProbandId, 3);
+    plikDoOtwarcia = QStringLiteral("/dane/inne.ged");
+    form->ZmienPlikClick();
+    EXPECT_EQ(form->AdvEditPlikDG->text(), QStringLiteral("/dane/inne.ged"));
+    EXPECT_EQ(form->ProbandId, -1);
+    EXPECT_TRUE(form->AdvEditProbant->text().isEmpty());
+
+    form->WybierzOsobyClick();
+    EXPECT_EQ(form->ProbandId, 3);
+    form->reject();
+    EXPECT_TRUE(form->NazwaSzablonu().isEmpty());
+    // The same setting (other case) keeps the person at the next showing; a different one clears it.
+    gPlikWT = QStringLiteral("/DANE/INNE.GED");
+    form->FormActivate();
+    EXPECT_EQ(strona(), form->AdvTabSheetSzablony);
+    EXPECT_EQ(form->ProbandId, 3);
+    gPlikWT = QStringLiteral("/dane/rodzina.wt8");
+    form->FormActivate();
+    EXPECT_EQ(form->ProbandId, -1);
+    EXPECT_EQ(form->AdvEditPlikDG->text(), gPlikWT);
+
+    wybierz(QStringLiteral("pl_01_rodzina"));
+    form->AdvGlowButtonZastosujClick();
+    odpowiedzPickera = { 4 };
+    form->WybierzOsobyClick();
+    form->AdvOfficeCheckBoxWczytajDane->setChecked(false);
+    form->WczytajDaneClick();
+    EXPECT_EQ(form->ProbandId, -1);
+}
+
+// The tiles show the preview pictures with their titles; screenshots of the pages go to /tmp.
+TEST_F(TemplateChooserTest, TilesAndScreenshots)
+{
+    form->resize(800, 560);
+    form->show();
+    QApplication::processEvents();
+    wybierz(QStringLiteral("pl_05_galeria"));
+    QApplication::processEvents();
+    const QImage ekran = form->ListViewMotywy->viewport()->grab().toImage();
+    const QRect r0 = form->ListViewMotywy->ProstokatKafelka(0);
+    ASSERT_FALSE(r0.isEmpty());
+    const QColor c = ekran.pixelColor(r0.center().x(), r0.top() + 80);
+    EXPECT_GT(c.red(), 150);
+    EXPECT_LT(c.blue(), 80);
+    form->grab().save(QStringLiteral("/tmp/chooser_template_1.png"));
+    wybierz(QStringLiteral("pl_04_przodkowie"));
+    form->AdvGlowButtonZastosujClick();
+    form->AdvOfficeCheckBoxWczytajDane->click();
+    QApplication::processEvents();
+    odpowiedzPickera = { 1 };
+    form->WybierzOsobyClick();
+    form->grab().save(QStringLiteral("/tmp/chooser_template_2.png"));
+    form->AdvGlowButtonZastosujClick();
+    QApplication::processEvents();
+    form->grab().save(QStringLiteral("/tmp/chooser_template_3.png"));
+    form->hide();
+}
+
+} // namespace
