@@ -14,5 +14,9 @@ QPen MarkerPen();
 /// painter's clip on entry (a sign's glyph) stays in force for the photo and is restored on return.
 void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frameCode);
 
+/// Whether anything drawn inside `bound` (painter coordinates) can reach the painter's device: items
+/// wholly outside the visible page skip their drawing, never their geometry. Without a device, true.
+bool MayShow(const QPainter& painter, const QRectF& bound);
+
 /// The frame code of a person (FramePerson) or picture (Frame) item.
 int PhotoFrameCode(const GF_DaneItem& item);

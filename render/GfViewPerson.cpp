@@ -77,6 +77,19 @@ QPen MarkerPen()
     return PainterRules::MakePen(PainterRules::ArgbColor(255, 255, 255, 0), 2);
 }
 
+bool MayShow(const QPainter& painter, const QRectF& bound)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device)
+        return true;
+    const QRectF r = bound.normalized();
+    if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width())
+        || !std::isfinite(r.height()))
+        return true;
+    const QRectF onDevice = painter.transform().mapRect(r.adjusted(-2, -2, 2, 2));
+    return onDevice.intersects(QRectF(0, 0, device->width(), device->height()));
+}
+
 int PhotoFrameCode(const GF_DaneItem& item)
 {
     return item.TypeItem == GF_TypObraz ? item.Style.Frame : item.Style.FramePerson;
@@ -202,18 +215,27 @@ void GFView::DrawItemFrame(
 
     const QRectF rect(x, y, w, h);
     const QPainterPath inner = shape(rect, false);
-    if (isText && style.FrameColorTloType == 1)
-        painter.fillPath(inner, GdiplusColor(style.FrameColorBack1, alpha));
-    else if (isText && style.FrameColorTloType >= 2 && style.FrameColorTloType <= 5)
-        FillFrameArea(painter, x - h, y - h, w + 2 * h, h + 2 * h, &inner, style.FrameColorTloType,
-            style.FrameColorBack1, style.FrameColorBack2, alpha);
-    painter.strokePath(inner, PainterRules::MakePen(Opaque(style.FrameBorderIn), lw));
+    // A stroke reaches at most its miter length (5 pen widths from the outline's control points).
+    const double reach = 3 * std::max(lw, 1.0);
+    const auto shows = [&](const QPainterPath& path) {
+        return MayShow(painter, path.controlPointRect().adjusted(-reach, -reach, reach, reach));
+    };
+    if (shows(inner)) {
+        if (isText && style.FrameColorTloType == 1)
+            painter.fillPath(inner, GdiplusColor(style.FrameColorBack1, alpha));
+        else if (isText && style.FrameColorTloType >= 2 && style.FrameColorTloType <= 5)
+            FillFrameArea(painter, x - h, y - h, w + 2 * h, h + 2 * h, &inner, style.FrameColorTloType,
+                style.FrameColorBack1, style.FrameColorBack2, alpha);
+        painter.strokePath(inner, PainterRules::MakePen(Opaque(style.FrameBorderIn), lw));
+    }
 
     if (style.FrameBorderOutShow && !inner.isEmpty()) {
-        painter.strokePath(shape(rect.adjusted(-lw, -lw, lw, lw), true),
-            PainterRules::MakePen(Opaque(style.FrameBorderOut), lw));
-        painter.strokePath(shape(rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2), true),
-            PainterRules::MakePen(Opaque(style.FrameColor), lw));
+        const QPainterPath outer = shape(rect.adjusted(-lw, -lw, lw, lw), true);
+        if (shows(outer))
+            painter.strokePath(outer, PainterRules::MakePen(Opaque(style.FrameBorderOut), lw));
+        const QPainterPath middle = shape(rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2), true);
+        if (shows(middle))
+            painter.strokePath(middle, PainterRules::MakePen(Opaque(style.FrameColor), lw));
     }
     painter.restore();
 }
@@ -256,12 +278,14 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     const GF_ParametryGraficzneGrupy& style = item.Style;
     const GF_KadrZdjecia& crop = item.Crop;
 
-    if (image || PictureTloShow) {
+    const QRectF P = frameCode == 8 ? R.adjusted(-d2, -d2, d2, d2) : R;
+    const bool cropping = image && TrybKadrowania(item) && FinitePositive(crop.PI_Scale)
+        && FinitePositive(crop.PI_ScaleInner);
+    // The picture (clipped to P's frame, or whole around it while it is cropped) reaches nowhere else.
+    if ((image || PictureTloShow) && (cropping || MayShow(painter, P))) {
         painter.save(); // keeps the clip the caller set (a sign's glyph)
-        const QRectF P = frameCode == 8 ? R.adjusted(-d2, -d2, d2, d2) : R;
 
-        if (image && TrybKadrowania(item) && FinitePositive(crop.PI_Scale)
-            && FinitePositive(crop.PI_ScaleInner)) {
+        if (cropping) {
             // The whole picture around the frame, placed so that the framed part stays where it is.
             const double S = crop.PI_Scale;
             const double left = P.x() - (crop.PI_X1 > 0 ? view.OrigToDraw(crop.PI_X1 / S) : 0);
@@ -328,6 +352,13 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
         R, measured, d1, view.OrigToDraw(GF_WachlarzDraw::CmToPt(0.3)), style.SignatureFrameAlign);
     const int alpha = AlphaFromTransparency(style);
 
+    // The caption's drawing stays within its box and the line height around it.
+    const double overhang = std::max(4.0, font.LineHeight);
+    if (!MayShow(painter, box.adjusted(-overhang, -overhang, overhang, overhang))) {
+        item.HasCaptionBox = true;
+        item.CaptionBox = box;
+        return;
+    }
     painter.save();
     if (style.SignatureFrameType == 1) {
         painter.fillRect(box, GdiplusColor(style.SignatureFrameFill, alpha));

@@ -127,6 +127,8 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
 
     const QColor colour = GdiplusColor(item.TextColor, 255);
     const QColor shadow = GdiplusColor(item.TextShadowColor, 255);
+    // Glyphs stay within a line's box, its shadow and one font size around them.
+    const double overhang = std::max(4.0, fs) + 2;
     double y = block.y();
     for (const TextLine& line : text.Lines) {
         double x = block.x();
@@ -134,6 +136,11 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
             x += (textWidth - line.Width) / 2;
         else if (item.TextAlign == 2)
             x += textWidth - line.Width;
+        if (!MayShow(painter,
+                QRectF(x, y, line.Width, line.Height).adjusted(-overhang, -overhang, overhang, overhang))) {
+            y += line.Height;
+            continue;
+        }
         for (const TextFragment& f : line.Fragments) {
             const QString shown = TextCache.Unescaped(f.Text);
             if (item.TextShadow)
@@ -179,6 +186,12 @@ void GFView::DrawLineShape(
     QPolygonF outline;
     for (const QPointF& p : ArrowPoints)
         outline << p;
+    // The outline, heads and shaft all lie among the arrow points and the two ends.
+    const double reach = 3 * std::max<double>(w, 1.0);
+    if (!MayShow(painter,
+            (outline.boundingRect() | QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized())
+                .adjusted(-reach, -reach, reach, reach)))
+        return;
 
     painter.save();
     if (lineStyle.LineBrushStyle == 1) {
@@ -259,11 +272,13 @@ void GFView::DrawSignItem(QPainter& painter, GF_DaneItem& item)
     }
     painter.restore();
 
-    if (item.Style.SignatureFrameType == 1)
+    const double reach = 3 * std::max(1.0, OrigToDraw(GF_WachlarzDraw::MmToPt(item.Style.FrameSize)));
+    const bool glyphShows = MayShow(painter, glyph.controlPointRect().adjusted(-reach, -reach, reach, reach));
+    if (glyphShows && item.Style.SignatureFrameType == 1)
         painter.fillPath(glyph,
             GdiplusColor(
                 item.Style.SignatureFrameFill, VisibilityAlpha(item.Style.SignatureFrameTransparancy)));
-    if (item.Style.FramePerson == 1)
+    if (glyphShows && item.Style.FramePerson == 1)
         painter.strokePath(glyph,
             PainterRules::MakePen(GdiplusColor(item.Style.FrameColor, 255),
                 OrigToDraw(GF_WachlarzDraw::MmToPt(item.Style.FrameSize))));
