@@ -139,7 +139,7 @@ void PoleNazwyPliku::WybierzPlik()
 {
     const QString current = RozwinSciezkeMultimediow(edit_->text());
     const QString start = PlikIstnieje(current) ? current : folder_;
-    const QString file = hooks().openFile(window(), QStringLiteral("Otwórz"), start,
+    const QString file = hooks().openFile(window(), QStringLiteral("Wybierz obraz"), start,
         QStringLiteral("Obrazy (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff);;Wszystkie pliki (*)"));
     if (!file.isEmpty())
         edit_->setText(file);
@@ -235,6 +235,7 @@ void TEdytorElementu::FormActivate()
     UstawSufiksy();
     PokazObiekt();
     PierwszaAktywacja = false;
+    PoPierwszejAktywacji();
 }
 
 bool TEdytorElementu::ObiektWlasciwy() const

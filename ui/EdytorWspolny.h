@@ -142,6 +142,8 @@ public:
 protected:
     /// Unit suffixes of the numeric edits (first activation, before PokazObiekt).
     virtual void UstawSufiksy() { }
+    /// Runs at the end of the first activation, once the controls are filled (the first preview).
+    virtual void PoPierwszejAktywacji() { }
     /// Controls into the live item, then marked modified and repainted.
     virtual void ZastosujZapis() = 0;
     /// The project is marked modified; the page is repainted when asked.
@@ -164,7 +166,8 @@ private:
 /// The one form of an editor class for the main window: made on first use, parented to the window,
 /// made again when the window it belonged to has gone.
 QObject* JakoObiekt(TFormManager& manager);
-template <class T> T& FormularzEdytora(QPointer<T>& form, TFormManager& manager)
+template <class T>
+T& FormularzEdytora(QPointer<T>& form, TFormManager& manager)
 {
     if (!form || form->parent() != JakoObiekt(manager))
         form = new T(manager);
