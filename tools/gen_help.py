@@ -137,7 +137,7 @@ def shot(name, width, caption, max_height=None):
         print("no screenshot", name, file=sys.stderr)
         return []
     w, h = Image.open(path).size
-    width = min(width, w / 150 * 2.54 * cm)  # never blown up past 150 dpi
+    width = min(width, w / 120 * 2.54 * cm)  # never blown up past 120 dpi
     height = width * h / w
     if max_height and height > max_height:
         height = max_height
@@ -158,7 +158,7 @@ def side_by_side(items, total=17 * cm):
         return []
     gap = 0.4 * cm
     sizes = [Image.open(p).size for p, _ in found]
-    scale = min(2.54 * cm / 150, (total - gap * len(found)) / sum(w for w, _ in sizes))  # length per pixel
+    scale = min(2.54 * cm / 120, (total - gap * len(found)) / sum(w for w, _ in sizes))  # length per pixel
     cells = []
     for (path, caption), (w, h) in zip(found, sizes):
         cells.append([RLImage(path, width=w * scale, height=h * scale), Spacer(1, 0.1 * cm), P(caption, CAP)])
@@ -245,7 +245,6 @@ def story():
         "<b>Nawigacja → Powiększ</b>, <b>Pomniejsz</b>, <b>Dostosuj do rozmiaru strony</b> — to samo co przyciski "
         "paska narzędzi; powiększenie zmienia też rolka myszy oraz Ctrl+Strzałka w górę i w dół.",
         "Widok przesuwają klawisze strzałek oraz przeciągnięcie myszą pustego miejsca strony."])
-    s += [PageBreak()]
 
     # --- 2. menus ---
     s += [P("2. Menu programu", H1), P("Plik", H2)]
@@ -283,7 +282,6 @@ def story():
             "podpisu osoby: „Nic nie wyświetlaj”, „Imię”, „Imię i Nazwisko”, „Imię i Nazwisko rodowe”, „Nazwisko”, "
             "„Nazwisko rodowe”, „Data urodzenia”, „Data zgonu”, „Data urodzenia i Data zgonu” albo „Opis”. "
             "Polecenia menu <b>Ustawienia</b> opisuje rozdział 7, a menu <b>Pomoc</b> — rozdział 9.")]
-    s += [PageBreak()]
 
     # --- 3. inserting ---
     s += [P("3. Wstawianie elementów", H1)]
@@ -315,8 +313,7 @@ def story():
             "<b>Połącz z obszarem przycinania</b> i wskaż znak — obraz będzie widoczny tylko wewnątrz cyfry (jak "
             "krajobraz w cyfrze „3” powyżej). <b>Usuń z obszarem przycinania</b> rozłącza obraz ze znakiem. Znaki "
             "zaznacza się, przesuwa i zmienia ich rozmiar z wciśniętym klawiszem Shift. Polecenie "
-            "<b>Poradnik filmowy</b> w tym samym podmenu otwiera film o znakach.")]
-    s += [PageBreak()]
+            "<b>Poradnik filmowy</b> w tym samym podmenu otwiera poradniki filmowe.")]
 
     # --- 4. editing ---
     s += [P("4. Edycja elementów", H1)]
@@ -348,11 +345,13 @@ def story():
         "oraz styl: ramka zdjęcia, obwódka, ramka i czcionka podpisu. Przycisk „Pobierz z WT” wypełnia pola "
         "danymi osoby z pliku z danymi genealogicznymi; styl można ustawić jako domyślny dla nowych osób z "
         "grupy.",
-        "<b>Tekst</b> — treść (z pogrubieniem i kursywą), czcionka, rozmiar, kolor, cień i położenie na stronie.",
+        "<b>Tekst</b> — treść z pogrubieniem, kursywą i wyrównaniem wierszy, ramka, czcionka, rozmiar, kolor i "
+        "cień oraz położenie: punkt wstawienia i automatyczne ustawienie w poziomie i w pionie z marginesem.",
         "<b>Linia</b> — kolor, wypełnienie, grubość, styl (ciągła, przerywana, kropkowana), widoczność oraz "
-        "początek i zakończenie (brak albo strzałka); „Zastosuj do wszystkich” nadaje ten styl wszystkim liniom.",
-        "<b>Obraz</b> — plik, ramka (prostokątna, owalna, serduszko, tarcze, znaczek), obwódka, wymiary w "
-        "centymetrach i położenie względem strony.",
+        "początek i zakończenie (brak albo strzałka). „Zastosuj do wszystkich” nadaje ten styl lub te zakończenia "
+        "wszystkim liniom, a „Zapisz jako domyślne dla nowych linii” zapamiętuje styl dla kolejnych linii.",
+        "<b>Obraz</b> — plik, położenie (względem punktu wstawienia oraz względem strony w poziomie i w "
+        "pionie) i ramka z jej kolorami; podgląd pokazuje obraz w skali.",
         "<b>Znak</b> — krawędź (kolor i grubość) oraz wypełnienie (kolor i widoczność)."])
     for name, caption in (("dlg_osoba", "Okno edycji osoby"), ("dlg_tekst", "Okno edycji tekstu"),
                           ("dlg_linia", "Okno edycji linii"), ("dlg_obraz", "Okno edycji obrazu"),
@@ -369,7 +368,6 @@ def story():
             "[wyróżniona], Mama, Tata, Babcia, Dziadek, Nieokreślona. Grupa ma własny styl: ramkę zdjęcia "
             "(prostokątną, owalną, serduszko, tarcze, znaczek), obwódkę, ramkę podpisu i czcionkę. Domyślne style "
             "grup zmienisz w <b>Ustawienia → Domyślne wartości...</b>.")]
-    s += [PageBreak()]
 
     # --- 5. wizard ---
     s += [P("5. Kreator nowego projektu", H1),
@@ -404,46 +402,55 @@ def story():
         "<b>Wstaw → Osobę → Z pliku WT</b> (albo <b>Wstaw osobę z pliku WT</b> z menu podręcznego), a następnie "
         "kliknij na stronie: otworzy się lista osób z pliku. Wybierz jedną lub kilka osób; program wstawi je "
         "schodkowo od klikniętego miejsca, z imieniem, nazwiskiem, datami i zdjęciem.",
-        "Na liście osób pole „Imię, Nazwisko lub Identyfikator” i przycisk „Znajdź (F2)” wyszukują osoby; "
-        "pola wyboru zawężają listę do kobiet lub mężczyzn oraz osób żyjących lub zmarłych.",
+        "Na liście osób wpisz w pole „Imię, Nazwisko lub Identyfikator” fragment danych, aby zawęzić listę; "
+        "pola „Kobiety”, „Mężczyźni”, „Osoby żyjące” i „Osoby zmarłe” wybierają, kogo pokazać, a „Wyczyść "
+        "(F10)” usuwa kryteria. Kliknięcie nagłówka kolumny sortuje listę. Przycisk „Wybierz” wstawia "
+        "zaznaczone osoby.",
         "Zdjęcia podane w danych jako adresy internetowe program może pobrać — najpierw zapyta o zgodę. Pobrane "
         "zdjęcia trafiają do folderu roboczego i nie są pobierane ponownie."])
     s += shot("dlg_wybor_osob", 15 * cm, "Lista osób z pliku z danymi", max_height=11 * cm)
-    s += [PageBreak()]
 
     # --- 7. theme, background, corners ---
     s += [P("7. Motyw graficzny, tło i narożniki", H1), P("Układ strony", H2),
-          P("<b>Ustawienia → Układ strony...</b> (także <b>Plik → Układ strony...</b>) ustala rozmiar strony i jej "
-            "orientację: A4, A3, A2, A1, formaty 30 × 20, 38 × 25, 40 × 30, 60 × 40 i 90 × 60 cm albo dowolną "
-            "szerokość i wysokość w centymetrach. Po zmianie rozmiaru lub orientacji elementy przesuwają się "
-            "proporcjonalnie do nowej strony; tej operacji nie można cofnąć, więc wcześniej zapisz projekt.")]
+          P("<b>Ustawienia → Układ strony...</b> (także <b>Plik → Układ strony...</b>) ustala szerokość i wysokość "
+            "strony w centymetrach. Przycisk „&lt; Wybierz ...” podaje gotowe rozmiary: A4, A3, A2, A1 oraz formaty "
+            "30 × 20, 38 × 25, 40 × 30, 60 × 40 i 90 × 60 cm, a dwa przyciski obok zmieniają orientację na pionową "
+            "lub poziomą. Po zmianie rozmiaru lub orientacji elementy przesuwają się proporcjonalnie do nowej "
+            "strony; tej operacji nie można cofnąć, więc wcześniej zapisz projekt."),
+          P("Okno ustawień zamykają przyciski „OK” (zatwierdza zmiany) i „Zamknij”; „Zastosuj” pokazuje zmiany na "
+            "stronie bez zamykania okna.")]
     s += shot("dlg_uklad_strony", 14 * cm, "Ustawienia: układ strony", max_height=10 * cm)
     s += [P("Motyw graficzny", H2),
-          P("W <b>Ustawienia → Motyw graficzny...</b> przycisk <b>Zmień motyw...</b> otwiera listę motywów. Motyw "
-            "wektorowy (drzewo) rysowany jest w kolorach pnia i trzech kolorów liści, które wybierasz sam lub z "
-            "zestawu („Domyślny”, „Zestaw 1” … „Zestaw 3”); przycisk <b>Generuj inny rozkład kolorów liści</b> losuje "
-            "nowy układ kolorów. Marginesy motywu określają, ile miejsca drzewo zostawia przy krawędziach strony. "
-            "Motyw obrazkowy (zdjęcie) wypełnia całą stronę zamiast tła. Własny obraz JPEG dodasz przyciskiem "
-            "<b>Dodaj motyw z pliku</b> — trafi do folderu <i>Dokumenty/Tarnika/Motywy</i>.")]
+          P("W <b>Ustawienia → Motyw graficzny...</b> przycisk <b>Zmień motyw...</b> otwiera listę motywów "
+            "pogrupowanych według kategorii; kliknij nagłówek grupy, aby ją rozwinąć, wybierz motyw i naciśnij "
+            "„Wybierz motyw”. Pole „Pokaż motyw” ukrywa motyw bez usuwania go z projektu. Motyw wektorowy (drzewo) "
+            "rysowany jest w kolorach pnia („Pień/konar”) i trzech kolorów liści, które wybierasz sam lub z zestawu "
+            "(„Wybierz zestaw”); przycisk <b>Generuj inny rozkład kolorów liści</b> losuje nowy układ kolorów. "
+            "„Minimalne marginesy motywu od granic strony” określają, ile miejsca drzewo zostawia przy krawędziach "
+            "strony. Motyw obrazkowy (zdjęcie) wypełnia całą stronę zamiast tła. Własny obraz JPEG dodasz w oknie "
+            "wyboru przyciskiem <b>Dodaj motyw z pliku</b> — trafi do folderu <i>Dokumenty/Tarnika/Motywy</i>.")]
     s += shot("dlg_motyw", 14 * cm, "Ustawienia: motyw graficzny", max_height=10 * cm)
     s += shot("dlg_wybor_motywu", 14 * cm, "Wybór motywu", max_height=10 * cm)
     s += [theme_sheet(), P("Motywy dostarczane z programem", CAP),
           P("Tło strony", H2),
-          P("Tło może być jednym kolorem, przejściem dwóch kolorów (w poziomie, w pionie, w skosie, z odbiciem lub "
-            "promieniste) albo teksturą. Opcja <b>Śnieg</b> rozsypuje po tle płatki w wybranym kolorze."),
+          P("„Rodzaj wypełnienia” tła to jeden kolor, przejście dwóch kolorów („Gradient”: w poziomie, w pionie, w "
+            "skosie, z odbiciem lub promieniste) albo tekstura. Opcja <b>Śnieg</b> rozsypuje po tle płatki w "
+            "wybranym kolorze."),
           KeepTogether([texture_sheet(), P("Tekstury 1–23 (24. pole to własny plik obrazu)", CAP)])]
     s += [P("Narożniki", H2),
           P("W <b>Ustawienia → Elementy dekoracyjne...</b> wybierz „z narożnikami”, czcionkę narożników (domyślnie "
-            "<b>TarnikaFont</b>) i znak, który rysuje ozdobnik. Ozdobnik lewego górnego rogu jest odbijany do pozostałych "
-            "rogów; pola wyboru pokazują lub ukrywają każdy róg. Szerokość ustala wielkość ozdobnika, a przesunięcia — "
-            "jego odległość od krawędzi strony."),
+            "<b>TarnikaFont</b>), kliknij ozdobnik na liście i ustaw jego „Kolor”. Ozdobnik lewego górnego rogu jest "
+            "odbijany do pozostałych rogów; pola „Pokaż narożniki” pokazują lub ukrywają każdy róg. „Szerokość” w "
+            "„Rozmiar narożników” ustala wielkość ozdobnika, a „Przesunięcie narożników od krawędzi strony” — jego "
+            "odległość od krawędzi."),
           KeepTogether([corner_sheet(), P("Ozdobniki czcionki TarnikaFont (znaki A–L; domyślny „D”)", CAP)])]
     s += shot("dlg_elementy", 14 * cm, "Ustawienia: elementy dekoracyjne", max_height=10 * cm)
     s += [P("Domyślne wartości", H2),
-          P("<b>Ustawienia → Domyślne wartości...</b> ustala styl każdej grupy osób (ramka zdjęcia, obwódka, ramka i "
-            "czcionka podpisu) oraz styl nowych linii.")]
+          P("<b>Ustawienia → Domyślne wartości...</b> ustala domyślny styl każdej z dziesięciu grup osób projektu: "
+            "ramkę zdjęcia, obwódkę, ramkę podpisu i czcionkę podpisu, które dostaje nowo wstawiona osoba z tej "
+            "grupy. Podgląd pokazuje przykładową osobę; styl można skopiować do innej grupy albo przywrócić "
+            "wartości wbudowane.")]
     s += shot("dlg_domyslne", 14 * cm, "Ustawienia: domyślne wartości", max_height=10 * cm)
-    s += [PageBreak()]
 
     # --- 8. export and wallpaper ---
     s += [P("8. Eksport i tło pulpitu", H1)]
@@ -476,8 +483,10 @@ def story():
     s += shot("dlg_szybki_start", 13 * cm, "Okno „Szybki start”", max_height=9 * cm)
     s += shot("dlg_oprogramie", 13 * cm, "Okno „Tarnika - informacje”")
     s += [P("Preferencje", H2),
-          P("<b>Ustawienia → Preferencje...</b> ustala foldery programu, plik z danymi genealogicznymi, formaty dat "
-            "i inne ustawienia programu.")]
+          P("<b>Ustawienia → Preferencje...</b> ustala foldery na projekty, szablony, pliki eksportu i motywy "
+            "własne, plik z danymi genealogicznymi, format daty (z końcówką „ r.” przy roku lub bez) i znaki przed "
+            "datą urodzenia i zgonu, domyślną szerokość zdjęć osób i tło pokazywane, gdy osoba nie ma zdjęcia, a "
+            "także automatyczne sprawdzanie nowej wersji.")]
     s += shot("dlg_preferencje", 14 * cm, "Ustawienia: preferencje", max_height=10 * cm)
     s += [P("Foldery programu", H2),
           KeepTogether(table([["Folder", "Zawartość"],

@@ -10,6 +10,7 @@
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 #include "ui/DialogiProgramu.h"
+#include "ui/KafelkiLista.h"
 #include "ui/Hooks.h"
 #include "ui/Managerunit.h"
 #include "ui/Oprogramieunit.h"
@@ -45,6 +46,7 @@ namespace {
 QString gOut; // output folder
 QString gScratch; // generated photos and exports
 QString gShotName; // name for the next modal dialog caught
+std::function<bool(QWidget*)> gPrepare; // readies the caught dialog; false: not worth a picture
 QStringList gCaught;
 
 void pump(int rounds = 20)
@@ -77,9 +79,16 @@ void watchModals()
             return;
         pump(5);
         const QString name = gShotName.isEmpty() ? QStringLiteral("dialog_") + modal->objectName() : gShotName;
-        save(grab(modal), name);
-        gCaught << name;
+        const bool worth = !gPrepare || gPrepare(modal);
+        pump(10);
+        if (worth) {
+            save(grab(modal), name);
+            gCaught << name;
+        } else {
+            std::printf("left out: %s\n", qPrintable(name));
+        }
         gShotName.clear();
+        gPrepare = nullptr;
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
@@ -89,15 +98,39 @@ void watchModals()
 }
 
 /// Runs a command that may open a modal dialog; the dialog is saved as name.
-void dialogShot(const QString& name, const std::function<void()>& command)
+void dialogShot(const QString& name, const std::function<void()>& command,
+    const std::function<bool(QWidget*)>& prepare = nullptr)
 {
     gShotName = name;
+    gPrepare = prepare;
     command();
     pump();
     if (!gShotName.isEmpty()) {
         std::printf("no dialog for %s\n", qPrintable(name));
         gShotName.clear();
+        gPrepare = nullptr;
     }
+}
+
+/// The wizard's template list: worth a picture only when the program folder has templates.
+bool szablonyWidoczne(QWidget* dialog)
+{
+    const auto lists = dialog->findChildren<KafelkiLista*>();
+    for (const KafelkiLista* list : lists)
+        if (list->LiczbaKafelkow() > 0)
+            return true;
+    return false;
+}
+
+/// The theme chooser a little larger, with the category of the default theme open.
+bool motywyRozwiniete(QWidget* dialog)
+{
+    dialog->resize(900, 640);
+    for (KafelkiLista* list : dialog->findChildren<KafelkiLista*>())
+        for (const KafelkiLista::Grupa& group : list->Grupy())
+            if (group.Naglowek.startsWith(QLatin1String("KL")))
+                list->ZwinGrupy(group.Id, false);
+    return true;
 }
 
 /// A neutral placeholder portrait: a silhouette on a soft coloured ground.
@@ -223,7 +256,7 @@ QString gedcom()
             text += QStringLiteral("1 CHIL @%1@\n").arg(c);
     }
     text += QStringLiteral("0 TRLR\n");
-    const QString path = gScratch + QStringLiteral("/rodzina.ged");
+    const QString path = QDir::homePath() + QStringLiteral("/Dokumenty/rodzina.ged");
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(text.toUtf8());
@@ -423,11 +456,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: help_shots <program folder> <output folder>\n");
         return 2;
     }
-    QTemporaryDir home;
-    for (const char* v : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        qputenv(v, (home.path() + (QByteArray(v) == "HOME" ? "" : "/" + QByteArray(v))).toUtf8());
+    // A private home of a user "jan" with Polish folder names: the paths the dialogs show look ordinary.
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/home-XXXXXX"));
+    const QString homePath = root.path() + QStringLiteral("/jan");
+    QDir().mkpath(homePath + QStringLiteral("/.config"));
+    QDir().mkpath(homePath + QStringLiteral("/Dokumenty"));
+    QDir().mkpath(homePath + QStringLiteral("/Obrazy"));
+    {
+        QFile dirs(homePath + QStringLiteral("/.config/user-dirs.dirs"));
+        dirs.open(QIODevice::WriteOnly);
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\nXDG_PICTURES_DIR=\"$HOME/Obrazy\"\n");
+    }
+    qputenv("HOME", homePath.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (homePath + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (homePath + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (homePath + QStringLiteral("/.cache")).toUtf8());
     // Offscreen, on a screen large enough for the window (the default offscreen screen is 800 x 800).
-    const QString screenConfig = home.path() + QStringLiteral("/screen.json");
+    const QString screenConfig = homePath + QStringLiteral("/screen.json");
     {
         QFile config(screenConfig);
         config.open(QIODevice::WriteOnly);
@@ -451,7 +496,7 @@ int main(int argc, char** argv)
     const QString program = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     gOut = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     QDir().mkpath(gOut);
-    gScratch = home.path() + QStringLiteral("/scratch");
+    gScratch = homePath + QStringLiteral("/Obrazy");
     QDir().mkpath(gScratch);
     for (const QString& f : QDir(program).entryList({ QStringLiteral("*.ttf") }, QDir::Files))
         QFontDatabase::addApplicationFont(program + u'/' + f);
@@ -493,6 +538,7 @@ int main(int argc, char** argv)
     FormOProgramie = new TFormOProgramie(w.get());
     w->resize(1200, 760);
     gShotName = QStringLiteral("dlg_kreator");
+    gPrepare = szablonyWidoczne;
     w->show();
     w->FormActivate();
     pump(40);
@@ -532,6 +578,8 @@ int main(int argc, char** argv)
     }
 
     // Dialogs (those not built yet answer at once and are left out).
+    const QString ged = gedcom();
+    gPlikWT = ged;
     dialogShot(QStringLiteral("dlg_osoba"), [&] { w->EdytujElement(); });
     for (const auto& [kind, name] : { std::pair { int(GF_TypTekst), "dlg_tekst" }, std::pair { int(GF_TypLinia), "dlg_linia" },
              std::pair { int(GF_TypObraz), "dlg_obraz" }, std::pair { int(GF_TypZnak), "dlg_znak" } })
@@ -541,10 +589,9 @@ int main(int argc, char** argv)
     for (const auto& [tryb, name] : { std::pair { 2, "dlg_uklad_strony" }, std::pair { 3, "dlg_motyw" },
              std::pair { 4, "dlg_elementy" }, std::pair { 6, "dlg_preferencje" }, std::pair { 7, "dlg_domyslne" } })
         dialogShot(QString::fromLatin1(name), [&, tryb = tryb] { w->Ustawienia(akcja(w.get(), tryb)); });
-    dialogShot(QStringLiteral("dlg_wybor_motywu"), [&] { dialogi().WybierzMotyw(w.get(), QStringLiteral("KLAS_dr4")); });
+    dialogShot(QStringLiteral("dlg_wybor_motywu"), [&] { dialogi().WybierzMotyw(w.get(), QStringLiteral("KLAS_dr4")); },
+        motywyRozwiniete);
     dialogShot(QStringLiteral("dlg_oprogramie"), [&] { w->Oprogramie1Click(); });
-    const QString ged = gedcom();
-    gPlikWT = ged;
     dialogShot(QStringLiteral("dlg_wybor_osob"), [&] { dialogi().WybierzOsoby(*w, ged, true); });
     FormStartProgram->show();
     pump();
