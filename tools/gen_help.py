@@ -103,7 +103,7 @@ def corner_sheet():
         ImageDraw.Draw(im).text((10, 10), ch, font=f, fill=(94, 94, 0))
         out = os.path.join(TMP, "c%s.png" % ch)
         im.save(out)
-        cells.append((out, '„%s"' % ch))
+        cells.append((out, "„%s”" % ch))
     return grid(cells, 6, 2.4 * cm, 2.4 * cm)
 
 
@@ -252,8 +252,8 @@ def story():
     s += bullets([
         "<b>Nowy</b> — pusty projekt z ustawieniami domyślnymi (A4 w poziomie, drzewo „KLAS_dr4”).",
         "<b>Nowy z kreatora ...</b> — kreator: szablon wypełniony osobami z pliku z danymi (rozdział 5).",
-        "<b>Nowy z własnego szablonu ...</b> — projekt z szablonu zapisanego wcześniej poleceniem "
-        "<b>Zapisz jako szablon...</b>.",
+        "<b>Nowy z własnego szablonu ...</b> — projekt z szablonu, który zapisałeś wcześniej poleceniem "
+        "<b>Zapisz jako szablon...</b> (szablon to zwykły projekt: strona z tłem, motywem i elementami).",
         "<b>Otwórz...</b>, <b>Zapisz</b>, <b>Zapisz jako...</b> — projekty (*.tnk), domyślnie w folderze "
         "<i>Dokumenty/Tarnika/Projekty</i>. Tytuł okna kończy się gwiazdką „*”, dopóki projekt ma niezapisane "
         "zmiany; przed zamknięciem takiego projektu program pyta o zapis.",
@@ -305,7 +305,7 @@ def story():
         "<b>Wstaw → Obraz</b> — kliknij na stronie i wybierz plik obrazu (JPEG, PNG i inne); obraz to zdjęcie bez "
         "podpisu, na przykład herb albo widok domu rodzinnego.",
         "<b>Wstaw → Linię</b> — wciśnij przycisk myszy w miejscu początku linii i przeciągnij do jej końca. W oknie "
-        "edycji linii ustawisz kolor, grubość, przezroczystość oraz groty na końcach (strzałka). Polecenie "
+        "edycji linii ustawisz kolor, grubość, widoczność oraz groty na końcach (strzałka). Polecenie "
         "<b>Wstaw linię</b> z menu podręcznego wstawia od razu krótką linię w klikniętym miejscu."])
     s += [P("Znak (obszar przycinania)", H2),
           P("<b>Wstaw → Znak (obszar przycinania)...</b> wstawia dużą cyfrę (0–9) w lewej górnej części strony. "
@@ -367,7 +367,7 @@ def story():
           P("Każda osoba należy do jednej z dziesięciu grup: Kobieta, Mężczyzna, Dziewczynka, Chłopiec, Osoba główna "
             "[wyróżniona], Mama, Tata, Babcia, Dziadek, Nieokreślona. Grupa ma własny styl: ramkę zdjęcia "
             "(prostokątną, owalną, serduszko, tarcze, znaczek), obwódkę, ramkę podpisu i czcionkę. Domyślne style "
-            "grup zmienisz w <b>Ustawienia → Domyślne wartości...</b>.")]
+            "grup zmienisz poleceniem <b>Ustawienia → Domyślne wartości...</b> (rozdział 7).")]
 
     # --- 5. wizard ---
     s += [P("5. Kreator nowego projektu", H1),
@@ -460,10 +460,10 @@ def story():
         "<i>Dokumenty/Tarnika/Eksport/PDF</i> pod nazwą projektu.",
         "<b>PNG...</b> i <b>JPEG...</b> — obraz strony w rozdzielczości 144 dpi; wersje <b>PNG [300 dpi] ...</b> i "
         "<b>JPEG [300 dpi] ...</b> do wydruku wielkoformatowego.",
-        "Po zapisaniu program otwiera plik w domyślnej przeglądarce systemu. Jeśli zapis się nie uda, program "
+        "Po zapisaniu program otwiera plik w programie, który system przypisał do tego rodzaju plików. Jeśli zapis się nie uda, program "
         "wyświetli komunikat, a wcześniejszy plik o tej samej nazwie pozostaje nienaruszony.",
-        "Eksport zawiera motyw, tło, narożniki i wszystkie widoczne elementy; nie zawiera zaznaczeń ani "
-        "uchwytów."])
+        "Eksport zawiera motyw, tło, narożniki i wszystkie elementy, także te ukryte w menu "
+        "<b>Pokaż/Ukryj</b>; nie zawiera zaznaczeń ani uchwytów."])
     s += shot("export_png", 15 * cm, "Wynik eksportu do PNG (pomniejszony)")
     s += [P("Tło pulpitu", H2),
           P("<b>Plik → Ustaw jako tło pulpitu</b> po potwierdzeniu zapisuje obraz strony dopasowany do rozmiaru "
@@ -484,8 +484,8 @@ def story():
     s += shot("dlg_oprogramie", 13 * cm, "Okno „Tarnika - informacje”")
     s += [P("Preferencje", H2),
           P("<b>Ustawienia → Preferencje...</b> ustala foldery na projekty, szablony, pliki eksportu i motywy "
-            "własne, plik z danymi genealogicznymi, format daty (z końcówką „ r.” przy roku lub bez) i znaki przed "
-            "datą urodzenia i zgonu, domyślną szerokość zdjęć osób i tło pokazywane, gdy osoba nie ma zdjęcia, a "
+            "własne, plik z danymi genealogicznymi, format daty (z końcówką „ r.” przy roku lub bez), znaki "
+            "przed datą urodzenia i datą zgonu (domyślnie * i †), domyślną szerokość zdjęć osób i tło pokazywane, gdy osoba nie ma zdjęcia, a "
             "także automatyczne sprawdzanie nowej wersji.")]
     s += shot("dlg_preferencje", 14 * cm, "Ustawienia: preferencje", max_height=10 * cm)
     s += [P("Foldery programu", H2),
