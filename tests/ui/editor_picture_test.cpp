@@ -102,6 +102,8 @@ namespace {
             EXPECT_FALSE(marginH->isVisible());
             h->setCurrentIndex(5);
             EXPECT_TRUE(marginH->isVisible());
+            combo(d, QStringLiteral("AdvComboBoxPictureVAlign"))->setCurrentIndex(1);
+            screenshot(d, QStringLiteral("editor_picture_margins"));
             EXPECT_EQ(
                 edit(d, QStringLiteral("AdvComboBoxPictureHAlignMargin"))->text(), QStringLiteral("3.50"));
             combo(d, QStringLiteral("AdvComboBoxZdjecieRamka"))->setCurrentIndex(0);
