@@ -4,20 +4,20 @@
 // grabs the active modal window and closes it.
 //
 //   help_shots <program folder (build/bin)> <output folder>
-#include "model/Gfprojektunit.h"
+#include "genealogy/WtBaza.h"
 #include "model/GfOperacje.h"
+#include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 #include "ui/DialogiProgramu.h"
-#include "ui/KafelkiLista.h"
 #include "ui/Hooks.h"
+#include "ui/KafelkiLista.h"
 #include "ui/Managerunit.h"
 #include "ui/Oprogramieunit.h"
 #include "ui/PageWidget.h"
 #include "ui/Startformunit.h"
 #include "ui/Wachlarz.h"
-#include "genealogy/WtBaza.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,7 +78,8 @@ void watchModals()
         if (!modal || !modal->isVisible())
             return;
         pump(5);
-        const QString name = gShotName.isEmpty() ? QStringLiteral("dialog_") + modal->objectName() : gShotName;
+        const QString name
+            = gShotName.isEmpty() ? QStringLiteral("dialog_") + modal->objectName() : gShotName;
         const bool worth = !gPrepare || gPrepare(modal);
         pump(10);
         if (worth) {
@@ -212,13 +213,18 @@ QString gedcom()
         { "I1", "Ola /Nowak/", 'F', "14 JUN 1995", "", QColor(235, 215, 160), QColor(130, 95, 50), true },
         { "I2", "Piotr /Nowak/", 'M', "21 APR 1966", "", QColor(175, 200, 225), QColor(60, 80, 110), false },
         { "I3", "Anna /Kowalska/", 'F', "8 SEP 1968", "", QColor(230, 200, 170), QColor(120, 85, 60), true },
-        { "I4", "Jan /Nowak/", 'M', "2 NOV 1938", "20 JAN 2011", QColor(170, 190, 210), QColor(70, 80, 95), false },
-        { "I5", "Zofia /Wiśniewska/", 'F', "12 MAR 1941", "", QColor(214, 190, 160), QColor(95, 80, 70), true },
-        { "I6", "Stanisław /Kowalski/", 'M', "15 MAY 1940", "", QColor(180, 205, 175), QColor(70, 90, 70), false },
-        { "I7", "Helena /Zielińska/", 'F', "30 JUL 1944", "", QColor(200, 175, 200), QColor(90, 70, 90), true },
+        { "I4", "Jan /Nowak/", 'M', "2 NOV 1938", "20 JAN 2011", QColor(170, 190, 210), QColor(70, 80, 95),
+            false },
+        { "I5", "Zofia /Wiśniewska/", 'F', "12 MAR 1941", "", QColor(214, 190, 160), QColor(95, 80, 70),
+            true },
+        { "I6", "Stanisław /Kowalski/", 'M', "15 MAY 1940", "", QColor(180, 205, 175), QColor(70, 90, 70),
+            false },
+        { "I7", "Helena /Zielińska/", 'F', "30 JUL 1944", "", QColor(200, 175, 200), QColor(90, 70, 90),
+            true },
         { "I8", "Józef /Nowak/", 'M', "1905", "1970", QColor(200, 190, 170), QColor(80, 72, 60), false },
         { "I9", "Maria /Lis/", 'F', "1910", "1988", QColor(205, 195, 175), QColor(85, 75, 62), true },
-        { "I10", "Franciszek /Kowalski/", 'M', "1912", "1979", QColor(195, 188, 172), QColor(78, 70, 58), false },
+        { "I10", "Franciszek /Kowalski/", 'M', "1912", "1979", QColor(195, 188, 172), QColor(78, 70, 58),
+            false },
         { "I11", "Jadwiga /Mazur/", 'F', "1915", "1990", QColor(208, 198, 180), QColor(88, 78, 64), true },
         { "I12", "Tomasz /Nowak/", 'M', "3 FEB 1998", "", QColor(190, 215, 235), QColor(50, 85, 120), false },
     };
@@ -235,7 +241,9 @@ QString gedcom()
     QString text = QStringLiteral("0 HEAD\n1 SOUR TARNIKA\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n");
     for (const Record& r : records) {
         const QString id = QString::fromLatin1(r.id);
-        text += QStringLiteral("0 @%1@ INDI\n1 NAME %2\n1 SEX %3\n").arg(id, QString::fromUtf8(r.name)).arg(QChar(r.sex));
+        text += QStringLiteral("0 @%1@ INDI\n1 NAME %2\n1 SEX %3\n")
+                    .arg(id, QString::fromUtf8(r.name))
+                    .arg(QChar(r.sex));
         if (*r.birth)
             text += QStringLiteral("1 BIRT\n2 DATE %1\n").arg(QString::fromLatin1(r.birth));
         if (*r.death)
@@ -251,7 +259,8 @@ QString gedcom()
     }
     for (const auto& f : families) {
         text += QStringLiteral("0 @%1@ FAM\n1 HUSB @%2@\n1 WIFE @%3@\n")
-                    .arg(QString::fromLatin1(f.id), QString::fromLatin1(f.husband), QString::fromLatin1(f.wife));
+                    .arg(QString::fromLatin1(f.id), QString::fromLatin1(f.husband),
+                        QString::fromLatin1(f.wife));
         for (const QString& c : f.children)
             text += QStringLiteral("1 CHIL @%1@\n").arg(c);
     }
@@ -313,7 +322,8 @@ void buildProject(TFormManager& w)
     };
     QList<int> ids;
     for (const Person& person : people) {
-        const QString file = portrait(QString::fromUtf8(person.file), person.ground, person.figure, person.longHair);
+        const QString file
+            = portrait(QString::fromUtf8(person.file), person.ground, person.figure, person.longHair);
         w.GrupaWstawiania = person.group;
         double width = 0, height = 0;
         w.WstawZPliku(false, file, person.x * pw, person.y * ph, width, height, false);
@@ -412,7 +422,8 @@ void menuShot(TFormManager& w, QMenu* menu, const QString& name, QMenu* sub = nu
         p.fillRect(QRect(menuPos + subItem.topLeft(), subItem.size()), QColor(48, 140, 198, 60));
         p.drawImage(subPos, grab(sub));
         p.drawRect(QRect(subPos, sub->size()).adjusted(0, 0, -1, -1));
-        crop = crop.united(QRect(left, 0, subPos.x() + sub->width() + 12 - left, subPos.y() + sub->height() + 12));
+        crop = crop.united(
+            QRect(left, 0, subPos.x() + sub->width() + 12 - left, subPos.y() + sub->height() + 12));
         sub->hide();
     }
     p.end();
@@ -505,8 +516,10 @@ int main(int argc, char** argv)
 
     QString exportTarget;
     Hooks h;
-    h.information = [](QWidget*, const QString&, const QString& t) { std::printf("info: %s\n", qPrintable(t)); };
-    h.warning = [](QWidget*, const QString&, const QString& t) { std::printf("warning: %s\n", qPrintable(t)); };
+    h.information
+        = [](QWidget*, const QString&, const QString& t) { std::printf("info: %s\n", qPrintable(t)); };
+    h.warning
+        = [](QWidget*, const QString&, const QString& t) { std::printf("warning: %s\n", qPrintable(t)); };
     h.error = [](QWidget*, const QString&, const QString& t) { std::printf("error: %s\n", qPrintable(t)); };
     h.question = [](QWidget*, const QString&, const QString& t) {
         std::printf("question: %s\n", qPrintable(t));
@@ -560,8 +573,10 @@ int main(int argc, char** argv)
     // The page's context menu over the selected person.
     const GF_DaneItem* main = w->Projekt->Dane.PierwszyZaznaczony();
     if (main) {
-        const QPoint client(int(gView.Margin + gView.PageOffsetX + (main->X + main->Width - gView.ScrollX) * gView.Zoom),
-            int(gView.Margin + gView.PageOffsetY + (main->Y + main->Height / 2 - gView.ScrollY) * gView.Zoom));
+        const QPoint client(
+            int(gView.Margin + gView.PageOffsetX + (main->X + main->Width - gView.ScrollX) * gView.Zoom),
+            int(gView.Margin + gView.PageOffsetY
+                + (main->Y + main->Height / 2 - gView.ScrollY) * gView.Zoom));
         w->PrawyPrzycisk = true;
         popupShot(*w, w->PopupMenuPodreczne, client, QStringLiteral("menu_podreczne"));
         w->PrawyPrzycisk = false;
@@ -581,16 +596,19 @@ int main(int argc, char** argv)
     const QString ged = gedcom();
     gPlikWT = ged;
     dialogShot(QStringLiteral("dlg_osoba"), [&] { w->EdytujElement(); });
-    for (const auto& [kind, name] : { std::pair { int(GF_TypTekst), "dlg_tekst" }, std::pair { int(GF_TypLinia), "dlg_linia" },
-             std::pair { int(GF_TypObraz), "dlg_obraz" }, std::pair { int(GF_TypZnak), "dlg_znak" } })
+    for (const auto& [kind, name] :
+        { std::pair { int(GF_TypTekst), "dlg_tekst" }, std::pair { int(GF_TypLinia), "dlg_linia" },
+            std::pair { int(GF_TypObraz), "dlg_obraz" }, std::pair { int(GF_TypZnak), "dlg_znak" } })
         if (zaznaczPierwszy(*w, kind))
             dialogShot(QString::fromLatin1(name), [&] { w->EdytujElement(); });
     w->Projekt->Dane.OdznaczWszystkie();
-    for (const auto& [tryb, name] : { std::pair { 2, "dlg_uklad_strony" }, std::pair { 3, "dlg_motyw" },
-             std::pair { 4, "dlg_elementy" }, std::pair { 6, "dlg_preferencje" }, std::pair { 7, "dlg_domyslne" } })
+    for (const auto& [tryb, name] :
+        { std::pair { 2, "dlg_uklad_strony" }, std::pair { 3, "dlg_motyw" }, std::pair { 4, "dlg_elementy" },
+            std::pair { 6, "dlg_preferencje" }, std::pair { 7, "dlg_domyslne" } })
         dialogShot(QString::fromLatin1(name), [&, tryb = tryb] { w->Ustawienia(akcja(w.get(), tryb)); });
-    dialogShot(QStringLiteral("dlg_wybor_motywu"), [&] { dialogi().WybierzMotyw(w.get(), QStringLiteral("KLAS_dr4")); },
-        motywyRozwiniete);
+    dialogShot(
+        QStringLiteral("dlg_wybor_motywu"),
+        [&] { dialogi().WybierzMotyw(w.get(), QStringLiteral("KLAS_dr4")); }, motywyRozwiniete);
     dialogShot(QStringLiteral("dlg_oprogramie"), [&] { w->Oprogramie1Click(); });
     dialogShot(QStringLiteral("dlg_wybor_osob"), [&] { dialogi().WybierzOsoby(*w, ged, true); });
     FormStartProgram->show();
