@@ -1,0 +1,266 @@
+// The person editor dialog on a real main window: what "Zapisz" writes, the group style questions and
+// defaults, the style clipboard, applying the style to other persons, filling from the genealogical data
+// and the photo preview.
+
+#include "commands_support.h"
+#include "genealogy/WtBaza.h"
+#include "ui/EdycjaLiczby.h"
+#include "ui/Edytory.h"
+#include "ui/Personedycjaobiektu.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace commandstest;
+
+namespace {
+
+class EditorPerson : public CommandsTest {
+protected:
+    int id = -1;
+    QString savedPictures;
+
+    void SetUp() override
+    {
+        savedPictures = gDokumentyPathMultimedia;
+        CommandsTest::SetUp();
+        id = addPerson(0, 72, 96);
+        gBazaWT = WT_Baza();
+    }
+    void TearDown() override
+    {
+        gBazaWT = WT_Baza();
+        CommandsTest::TearDown();
+        gDokumentyPathMultimedia = savedPictures;
+    }
+
+    int addPerson(int group, double width, double height)
+    {
+        const int n = add(GF_TypOsoba, 100, 100, width, height);
+        item(n).PersonGroup = group;
+        return n;
+    }
+
+    TFormEdycjaPerson& open(int which = -1)
+    {
+        TFormEdycjaPerson& f = FormEdycjaPerson(*w);
+        f.UstawObiekt(item(which < 0 ? id : which));
+        f.show();
+        return f;
+    }
+};
+
+// The controls show the item; "Zapisz" writes texts, group and style, with the visibility clamped and an
+// unreadable caption size read as 12; opening again resets "Zastosuj do".
+TEST_F(EditorPerson, SaveWritesTextsAndStyle)
+{
+    item(id).PersonForename = QStringLiteral("Zofia");
+    item(id).Style.SignatureFrameTransparancy = 250;
+    TFormEdycjaPerson& f = open();
+    EXPECT_EQ(f.AdvEditImie->text(), QStringLiteral("Zofia"));
+    EXPECT_EQ(f.AdvEditTransparancy->text(), QStringLiteral("100"));
+    f.AdvComboBoxUstawInne->setCurrentIndex(2);
+    f.close();
+    TFormEdycjaPerson& g = open();
+    EXPECT_EQ(g.AdvComboBoxUstawInne->currentIndex(), 0);
+
+    g.AdvEditNazwisko->setText(QStringLiteral("Żółkiewska"));
+    g.AdvEditOpis->setText(QStringLiteral("babcia"));
+    g.AdvEditDataUr->setText(QStringLiteral("1 V 1920"));
+    g.ComboBoxTypRamki->setCurrentIndex(3);
+    g.AdvComboBoxPodpisRamka->setCurrentIndex(2);
+    g.AdvComboBoxFontSize->setText(QStringLiteral("duży"));
+    g.AdvEditTransparancy->setText(QStringLiteral("55"));
+    g.AdvComboBoxPolozeniePodpisu->setCurrentIndex(2);
+    g.AdvOfficeCheckBoxObwodka->setChecked(false);
+    w->UstawModyfikacje(false);
+    g.AdvGlowButtonZastosuj->click();
+
+    const GF_DaneItem& it = item(id);
+    EXPECT_TRUE(g.Zastosowano);
+    EXPECT_TRUE(w->Zmodyfikowany);
+    EXPECT_EQ(it.PersonForename, QStringLiteral("Zofia"));
+    EXPECT_EQ(it.PersonSurename, QStringLiteral("Żółkiewska"));
+    EXPECT_EQ(it.PersonInfo, QStringLiteral("babcia"));
+    EXPECT_EQ(it.PersonBirthDate, QStringLiteral("1 V 1920"));
+    EXPECT_EQ(it.Style.FramePerson, 3);
+    EXPECT_EQ(it.Style.SignatureFrameType, 2);
+    EXPECT_EQ(it.Style.SignatureFrameFontSize, 12);
+    EXPECT_EQ(it.Style.SignatureFrameTransparancy, 55);
+    EXPECT_EQ(it.Style.SignatureFrameAlign, 2);
+    EXPECT_FALSE(it.Style.FrameBorderOutShow);
+    EXPECT_TRUE(g.PanelPersonFrameFill->isHidden());
+    EXPECT_NEAR(it.Width, 72, 0.2);
+    EXPECT_NEAR(it.Height, 96, 0.2);
+    g.close();
+}
+
+// A group changed by hand asks about the group's defaults: No keeps the style controls (the group still
+// changes on "Zapisz"), Yes loads the group's style.
+TEST_F(EditorPerson, GroupChangeAsksForGroupDefaults)
+{
+    gProjekt.Grupy[1].FramePerson = 7;
+    for (const Odpowiedz answer : { Odpowiedz::Nie, Odpowiedz::Tak }) {
+        item(id).PersonGroup = 0;
+        item(id).Style.FramePerson = 2;
+        TFormEdycjaPerson& f = open();
+        rec.questions.clear();
+        rec.answers = { answer };
+        f.ComboBoxTypOsoby->setCurrentIndex(1);
+        f.ComboBoxTypOsobyChange();
+        ASSERT_EQ(rec.questions.size(), 1);
+        EXPECT_EQ(rec.questions[0],
+            QStringLiteral(
+                "Uwaga: Zmieniono wartość w polu Grupa na [Mężczyzna].\n\nCzy chcesz wczytać domyślne "
+                "ustawienia parametrów graficznych dla tej grupy?"));
+        f.AdvGlowButtonZastosuj->click();
+        EXPECT_EQ(item(id).PersonGroup, 1);
+        EXPECT_EQ(item(id).Style.FramePerson, answer == Odpowiedz::Tak ? 7 : 2);
+        f.close();
+    }
+}
+
+// "Zapisz" with "wszystkich osób z tej grupy" gives every other person of the edited person's new group
+// its whole style; one undo restores those others.
+TEST_F(EditorPerson, ApplyToGroupIsOneUndoStep)
+{
+    const int same1 = addPerson(1, 72, 96);
+    const int same2 = addPerson(1, 72, 96);
+    const int other = addPerson(0, 72, 96);
+    const GF_ParametryGraficzneGrupy before = item(same1).Style;
+    rec.answers = { Odpowiedz::Nie };
+    TFormEdycjaPerson& f = open();
+    f.ComboBoxTypOsoby->setCurrentIndex(1);
+    f.ComboBoxTypOsobyChange();
+    f.ComboBoxTypRamki->setCurrentIndex(8);
+    f.AdvComboBoxUstawInne->setCurrentIndex(1);
+    f.AdvGlowButtonZastosuj->click();
+    f.close();
+
+    EXPECT_EQ(item(id).Style.FramePerson, 8);
+    EXPECT_EQ(item(same1).Style, item(id).Style);
+    EXPECT_EQ(item(same2).Style, item(id).Style);
+    EXPECT_EQ(item(other).Style, before);
+    w->Cofnij1Click();
+    EXPECT_EQ(item(same1).Style, before);
+    EXPECT_EQ(item(same2).Style, before);
+    EXPECT_EQ(item(id).Style.FramePerson, 8);
+}
+
+// The style clipboard: "Wklej" is disabled until "Kopiuj"; pasting shows the copied style. The group
+// default is stored (marking the project modified) and restored; the menu names the group.
+TEST_F(EditorPerson, ClipboardAndGroupDefaults)
+{
+    TFormEdycjaPerson& f = open();
+    f.PopupMenuAkcjaPopup();
+    EXPECT_FALSE(f.Wklej1->isEnabled());
+    EXPECT_EQ(f.Ustawjakdomylnedlagrupu1->text(),
+        QStringLiteral("Ustaw jak domyślne dla nowych obiektów z grupy [Kobieta]"));
+
+    f.ComboBoxTypRamki->setCurrentIndex(4);
+    f.Kopiuj1->trigger();
+    f.ComboBoxTypRamki->setCurrentIndex(1);
+    f.PopupMenuAkcjaPopup();
+    ASSERT_TRUE(f.Wklej1->isEnabled());
+    f.Wklej1->trigger();
+    EXPECT_EQ(f.ComboBoxTypRamki->currentIndex(), 4);
+
+    w->UstawModyfikacje(false);
+    f.Ustawjakdomylnedlagrupu1->trigger();
+    EXPECT_EQ(gProjekt.Grupy[0].FramePerson, 4);
+    EXPECT_TRUE(w->Zmodyfikowany);
+    EXPECT_EQ(item(id).Style.FramePerson, 2) << "existing persons keep their style";
+
+    gProjekt.Grupy[0].FramePerson = 6;
+    f.Przywrdomylneustawienia1->trigger();
+    EXPECT_EQ(f.ComboBoxTypRamki->currentIndex(), 6);
+
+    f.Edytujdo1->trigger();
+    EXPECT_EQ(dialogs->settingsModes, QList<int> { 8 });
+    f.close();
+}
+
+// "Pobierz z WT" fills names and dates from the chosen person, empties the description, takes the
+// person's id and group (asking about the group's style) and the person's photo.
+TEST_F(EditorPerson, FillFromGenealogicalData)
+{
+    const QString photo = png(QStringLiteral("jan.png"), 60, 80, Qt::blue);
+    WT_Osoba jan;
+    jan.Id = 17;
+    jan.Imiona = QStringLiteral("  Jan Paweł ");
+    jan.Nazwisko = QStringLiteral("Wiśniewski");
+    jan.Plec = 1;
+    jan.IdZdjecieDomyslne = 5;
+    gBazaWT.DodajOsobe(jan);
+    gBazaWT.DodajZdjecie(5, photo);
+    dialogs->chosenPersons = { 17 };
+    item(id).PersonInfo = QStringLiteral("stary opis");
+
+    TFormEdycjaPerson& f = open();
+    rec.questions.clear();
+    rec.answers = { Odpowiedz::Nie };
+    f.Button1->click();
+    EXPECT_EQ(f.AdvEditImie->text(), QStringLiteral("Jan Paweł"));
+    EXPECT_EQ(f.AdvEditNazwisko->text(), QStringLiteral("Wiśniewski"));
+    EXPECT_TRUE(f.AdvEditOpis->text().isEmpty());
+    EXPECT_EQ(f.ComboBoxTypOsoby->currentIndex(), 1);
+    EXPECT_EQ(rec.questions.size(), 1);
+    EXPECT_EQ(f.AdvFileNameEditFile->text(), photo);
+    f.AdvGlowButtonZastosuj->click();
+    EXPECT_EQ(item(id).GenoID, 17);
+    EXPECT_EQ(item(id).ImgFileName, photo);
+    EXPECT_EQ(item(id).PersonGroup, 1);
+    f.close();
+
+    // Cancelling the picker changes nothing.
+    dialogs->chosenPersons.clear();
+    TFormEdycjaPerson& g = open();
+    g.AdvEditImie->setText(QStringLiteral("X"));
+    g.Button1->click();
+    EXPECT_EQ(g.AdvEditImie->text(), QStringLiteral("X"));
+    g.close();
+}
+
+// Choosing a photo file: the pictures folder follows it, a size over 10 cm is held to 10 cm, the crop is
+// reset, and the preview shows the photo at 100 per cent. Without a photo change the size is kept.
+TEST_F(EditorPerson, PhotoChangeAndPreview)
+{
+    const double big = GF_WachlarzDraw::CmToPt(15);
+    item(id).Width = big;
+    item(id).Height = big;
+    TFormEdycjaPerson& f = open();
+    f.AdvGlowButtonZastosuj->click();
+    EXPECT_NEAR(item(id).Width, big, 0.01);
+    f.close();
+
+    item(id).Crop.PI_Scale = 3.0;
+    const QString photo = png(QStringLiteral("anna.png"), 60, 80, Qt::red);
+    TFormEdycjaPerson& g = open();
+    g.AdvFileNameEditFile->setText(photo);
+    EXPECT_EQ(gDokumentyPathMultimedia, QFileInfo(photo).absolutePath());
+    g.AdvGlowButtonZastosuj->click();
+    EXPECT_NEAR(item(id).Width, GF_WachlarzDraw::CmToPt(10), 0.01);
+    EXPECT_NEAR(item(id).Height, GF_WachlarzDraw::CmToPt(10), 0.01);
+    EXPECT_NE(item(id).Crop.PI_Scale, 3.0);
+    g.close();
+
+    item(id).Width = 60;
+    item(id).Height = 80;
+    item(id).Style.FramePerson = 1;
+    TFormEdycjaPerson& h = open();
+    h.RysujPodglad();
+    EXPECT_EQ(h.GroupBoxPodglad->title(), QStringLiteral("Skala: 100%"));
+    const QImage& img = h.PaintBoxMotyw->Obraz();
+    const QColor centre = img.pixelColor(img.width() / 2, img.height() / 2);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.blue(), 60);
+    h.grab().save(QStringLiteral("/tmp/tarnika_editor_person.png"));
+    h.close();
+}
+
+} // namespace
