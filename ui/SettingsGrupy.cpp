@@ -57,9 +57,10 @@ QWidget* TFormUstawienia::ZbudujGrupy()
     label(QStringLiteral("Ramka zdjęcia"));
     ComboBoxTypRamki = new QComboBox(box);
     ComboBoxTypRamki->setObjectName(QStringLiteral("ComboBoxTypRamki"));
-    ComboBoxTypRamki->addItems({ QStringLiteral("brak"), QStringLiteral("prostokątna"), QStringLiteral("owalna"),
-        QStringLiteral("serduszko"), QStringLiteral("tarcza #1"), QStringLiteral("tarcza #2"),
-        QStringLiteral("tarcza #3"), QStringLiteral("tarcza #4"), QStringLiteral("znaczek") });
+    ComboBoxTypRamki->addItems(
+        { QStringLiteral("brak"), QStringLiteral("prostokątna"), QStringLiteral("owalna"),
+            QStringLiteral("serduszko"), QStringLiteral("tarcza #1"), QStringLiteral("tarcza #2"),
+            QStringLiteral("tarcza #3"), QStringLiteral("tarcza #4"), QStringLiteral("znaczek") });
     g->addWidget(ComboBoxTypRamki, row++, 1, 1, 3);
 
     label(QStringLiteral("Kolor"));
@@ -83,16 +84,17 @@ QWidget* TFormUstawienia::ZbudujGrupy()
     label(QStringLiteral("Ramka podpisu"));
     AdvComboBoxPodpisRamka = new QComboBox(box);
     AdvComboBoxPodpisRamka->setObjectName(QStringLiteral("AdvComboBoxPodpisRamka"));
-    AdvComboBoxPodpisRamka->addItems({ QStringLiteral("brak"), QStringLiteral("prostokąt"),
-        QStringLiteral("prostokąt zaokrąglony"), QStringLiteral("prostokąt - brzeg falowany"),
-        QStringLiteral("prostokąt - brzeg wklęsły") });
+    AdvComboBoxPodpisRamka->addItems(
+        { QStringLiteral("brak"), QStringLiteral("prostokąt"), QStringLiteral("prostokąt zaokrąglony"),
+            QStringLiteral("prostokąt - brzeg falowany"), QStringLiteral("prostokąt - brzeg wklęsły") });
     g->addWidget(AdvComboBoxPodpisRamka, row++, 1, 1, 3);
 
     label(QStringLiteral("Widoczność"));
-    g->addWidget(EdycjaZeSpinem(AdvEditTransparancy, QStringLiteral("AdvEditTransparancy"), gSufiksProcent, true, 10,
-                     100, 0, QStringLiteral("UpDownWidocznosc")),
+    g->addWidget(EdycjaZeSpinem(AdvEditTransparancy, QStringLiteral("AdvEditTransparancy"), gSufiksProcent,
+                     true, 10, 100, 0, QStringLiteral("UpDownWidocznosc")),
         row, 1);
-    AdvComboBoxPodpisRamkaBorder = new PanelKoloruUstawien(QStringLiteral("AdvComboBoxPodpisRamkaBorder"), box);
+    AdvComboBoxPodpisRamkaBorder
+        = new PanelKoloruUstawien(QStringLiteral("AdvComboBoxPodpisRamkaBorder"), box);
     AdvComboBoxPodpisRamkaBorder->setToolTip(QStringLiteral("Krawędź zewnętrzna"));
     AdvComboBoxPodpisRamkaFill = new PanelKoloruUstawien(QStringLiteral("AdvComboBoxPodpisRamkaFill"), box);
     AdvComboBoxPodpisRamkaFill->setToolTip(QStringLiteral("Wypełnienie"));
@@ -110,11 +112,12 @@ QWidget* TFormUstawienia::ZbudujGrupy()
     g->addWidget(AdvComboBoxFont, row++, 1, 1, 3);
 
     label(QStringLiteral("Rozmiar"));
-    g->addWidget(EdycjaZeSpinem(AdvComboBoxFontSize, QStringLiteral("AdvComboBoxFontSize"), QString(), true, 6, 100,
-                     0, QStringLiteral("UpDownFontSize")),
+    g->addWidget(EdycjaZeSpinem(AdvComboBoxFontSize, QStringLiteral("AdvComboBoxFontSize"), QString(), true,
+                     6, 100, 0, QStringLiteral("UpDownFontSize")),
         row, 1);
     g->addWidget(new QLabel(QStringLiteral("Kolor tekstu"), box), row, 2);
-    AdvComboBoxPodpisCzcionkaColor = new PanelKoloruUstawien(QStringLiteral("AdvComboBoxPodpisCzcionkaColor"), box);
+    AdvComboBoxPodpisCzcionkaColor
+        = new PanelKoloruUstawien(QStringLiteral("AdvComboBoxPodpisCzcionkaColor"), box);
     g->addWidget(AdvComboBoxPodpisCzcionkaColor, row++, 3);
 
     label(QStringLiteral("Położenie ramki"));
@@ -142,7 +145,8 @@ QWidget* TFormUstawienia::ZbudujGrupy()
     PrzywrocGrupe = PopupMenuAkcja->addAction(PodpisPrzywrocGrupe);
     PrzywrocGrupe->setObjectName(QStringLiteral("PrzywrocGrupe1"));
     PopupMenuAkcja->addSeparator();
-    QAction* all = PopupMenuAkcja->addAction(QStringLiteral("Przywróć domyślne ustawienia dla wszystkich grup"));
+    QAction* all
+        = PopupMenuAkcja->addAction(QStringLiteral("Przywróć domyślne ustawienia dla wszystkich grup"));
     all->setObjectName(QStringLiteral("PrzywrocWszystkie1"));
 
     connect(copy, &QAction::triggered, this, &TFormUstawienia::Kopiuj1Click);
@@ -154,15 +158,18 @@ QWidget* TFormUstawienia::ZbudujGrupy()
         PopupMenuAkcja->popup(SpeedButtonAkcja->mapToGlobal(QPoint(0, SpeedButtonAkcja->height())));
     });
 
-    connect(ComboBoxTypOsoby, &QComboBox::currentIndexChanged, this, &TFormUstawienia::ComboBoxTypOsobyChange);
-    for (QComboBox* c : { ComboBoxTypRamki, AdvComboBoxPodpisRamka, AdvComboBoxFont, AdvComboBoxPolozeniePodpisu })
+    connect(
+        ComboBoxTypOsoby, &QComboBox::currentIndexChanged, this, &TFormUstawienia::ComboBoxTypOsobyChange);
+    for (QComboBox* c :
+        { ComboBoxTypRamki, AdvComboBoxPodpisRamka, AdvComboBoxFont, AdvComboBoxPolozeniePodpisu })
         connect(c, &QComboBox::currentIndexChanged, this, &TFormUstawienia::ComboBoxTypRamkiChange);
     for (QLineEdit* e : { AdvEditTransparancy, AdvComboBoxFontSize })
         connect(e, &QLineEdit::textChanged, this, &TFormUstawienia::ComboBoxTypRamkiChange);
     for (PanelKoloruUstawien* p : { PanelPersonBorderIn, PanelPersonFrameFill, PanelPersonBorderOut,
              AdvComboBoxPodpisRamkaBorder, AdvComboBoxPodpisRamkaFill, AdvComboBoxPodpisCzcionkaColor })
         connect(p, &PanelKoloruUstawien::clicked, this, [this, p] { PanelKoloruClick(p); });
-    connect(AdvOfficeCheckBoxObwodka, &QCheckBox::clicked, this, &TFormUstawienia::AdvOfficeCheckBoxObwodkaClick);
+    connect(
+        AdvOfficeCheckBoxObwodka, &QCheckBox::clicked, this, &TFormUstawienia::AdvOfficeCheckBoxObwodkaClick);
     return page;
 }
 
@@ -300,8 +307,8 @@ void TFormUstawienia::AdvOfficeCheckBoxObwodkaClick()
 
 void TFormUstawienia::PopupMenuAkcjaPopup()
 {
-    PrzywrocGrupe->setText(PodpisPrzywrocGrupe + QStringLiteral(" [") + ComboBoxTypOsoby->currentText()
-        + QStringLiteral("]"));
+    PrzywrocGrupe->setText(
+        PodpisPrzywrocGrupe + QStringLiteral(" [") + ComboBoxTypOsoby->currentText() + QStringLiteral("]"));
     Wklej1->setEnabled(Projekt && Projekt->SchowekStylu.Zawiera);
     ZapiszParametryGrupy(Grupa);
 }

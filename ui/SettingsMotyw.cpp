@@ -1,5 +1,5 @@
-// The settings dialog's pages "Motyw graficzny" (theme, its colours and margins, background, snow, with a
-// live preview of the page ground) and "Elementy dekoracyjne" (corner ornaments).
+// The settings dialog's page "Motyw graficzny" (theme, its colours and margins, background, snow, with a
+// live preview of the page ground), and the filling and writing back of it and of the corner page.
 
 #include "ui/Settingsunit.h"
 
@@ -8,14 +8,11 @@
 #include "render/GfTloRysowanie.h"
 #include "render/Gfviewunit.h"
 #include "render/PainterRules.h"
-#include "render/Rotate.h"
 #include "ui/Dialogi.h"
 #include "ui/Hooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,9 +24,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRawFont>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,11 +40,6 @@ constexpr int kZestawy[4][4] = {
     { 0x5D7586, 0x4B1AE5, 0x00CCFE, 0x6583F0 },
     { 0x5D7586, 0x75A361, 0xAFD4A8, 0x469800 },
 };
-
-QColor kolorZInt(int c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 // A texture swatch: a black panel around a small picture; clicking the picture selects it.
 class PanelTekstury : public QFrame {
@@ -75,45 +64,6 @@ protected:
 
 private:
     std::function<void(int)> clicked_;
-};
-
-// Draws a glyph tile of the corner list: the character in the corner font, a rounded outline, and
-// the selection or hover tint.
-class RysowanieZnaku : public QStyledItemDelegate {
-public:
-    RysowanieZnaku(TFormUstawienia* form)
-        : QStyledItemDelegate(form->ListViewCorners)
-        , form_(form)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QRectF r = option.rect;
-        if (r.width() < 20)
-            return;
-        r.setLeft(r.left() + (r.left() <= 50 ? 10 : 5));
-        r.setRight(r.right() - 5);
-        painter->save();
-        PainterRules::ApplyRenderHints(*painter);
-        painter->fillRect(r, form_->ListViewCorners->palette().base());
-        QFont font(form_->AdvComboBoxNag1Czcionka->currentText());
-        font.setPixelSize(std::max(1, int(r.height() * 0.8)));
-        painter->setFont(font);
-        painter->setPen(kolorZInt(form_->Nag1Obrys->Kolor()));
-        painter->drawText(r, Qt::AlignCenter, index.data().toString());
-        DrawRoundTile(*painter, r, 0x808080, -1, 0x808080, 1.0, 5.0, -1);
-        if (option.state & QStyle::State_Selected) {
-            DrawRoundTile(*painter, r, 0xF19754, 30, 0x000000, 1.0, 5.0, -1);
-            DrawRoundTile(*painter, r, 0x808080, -1, 0x808080, 1.0, 5.0, -1);
-        } else if (option.state & QStyle::State_MouseOver) {
-            DrawRoundTile(*painter, r, 0x008000, 30, 0x000000, 1.0, 5.0, -1);
-        }
-        painter->restore();
-    }
-
-private:
-    TFormUstawienia* form_;
 };
 
 } // namespace
@@ -147,8 +97,8 @@ QWidget* TFormUstawienia::ZbudujMotyw()
     GroupBoxMarginesy->setObjectName(QStringLiteral("GroupBoxMarginesy"));
     auto* mg = new QGridLayout(GroupBoxMarginesy);
     mg->addWidget(new QLabel(QStringLiteral("Górny"), GroupBoxMarginesy), 0, 0);
-    mg->addWidget(EdycjaZeSpinem(AdvEditTloMotywMarginTop, QStringLiteral("AdvEditTloMotywMarginTop"), gSufiksCm,
-                      false, 0, 9999),
+    mg->addWidget(EdycjaZeSpinem(AdvEditTloMotywMarginTop, QStringLiteral("AdvEditTloMotywMarginTop"),
+                      gSufiksCm, false, 0, 9999),
         0, 1);
     mg->addWidget(new QLabel(QStringLiteral("Lewy"), GroupBoxMarginesy), 1, 0);
     mg->addWidget(EdycjaZeSpinem(AdvEditTloMotywMarginLeft, QStringLiteral("AdvEditTloMotywMarginLeft"),
@@ -180,13 +130,17 @@ QWidget* TFormUstawienia::ZbudujMotyw()
     kf->addRow(QStringLiteral("Wybierz zestaw"), AdvComboBoxZestawKolorow);
     PanelMotywKolorPien = new PanelKoloruUstawien(QStringLiteral("PanelMotywKolorPien"), GroupBoxKolory);
     kf->addRow(QStringLiteral("Pień/konar"), PanelMotywKolorPien);
-    PanelMotywKolorLiscie1 = new PanelKoloruUstawien(QStringLiteral("PanelMotywKolorLiscie1"), GroupBoxKolory);
+    PanelMotywKolorLiscie1
+        = new PanelKoloruUstawien(QStringLiteral("PanelMotywKolorLiscie1"), GroupBoxKolory);
     kf->addRow(QStringLiteral("Kolor liści #1"), PanelMotywKolorLiscie1);
-    PanelMotywKolorLiscie2 = new PanelKoloruUstawien(QStringLiteral("PanelMotywKolorLiscie2"), GroupBoxKolory);
+    PanelMotywKolorLiscie2
+        = new PanelKoloruUstawien(QStringLiteral("PanelMotywKolorLiscie2"), GroupBoxKolory);
     kf->addRow(QStringLiteral("Kolor liści #2"), PanelMotywKolorLiscie2);
-    PanelMotywKolorLiscie3 = new PanelKoloruUstawien(QStringLiteral("PanelMotywKolorLiscie3"), GroupBoxKolory);
+    PanelMotywKolorLiscie3
+        = new PanelKoloruUstawien(QStringLiteral("PanelMotywKolorLiscie3"), GroupBoxKolory);
     kf->addRow(QStringLiteral("Kolor liści #3"), PanelMotywKolorLiscie3);
-    ButtonGenerujKolejnosc = new QPushButton(QStringLiteral("Generuj inny rozkład kolorów liści"), GroupBoxKolory);
+    ButtonGenerujKolejnosc
+        = new QPushButton(QStringLiteral("Generuj inny rozkład kolorów liści"), GroupBoxKolory);
     ButtonGenerujKolejnosc->setObjectName(QStringLiteral("ButtonGenerujKolejnosc"));
     kf->addRow(ButtonGenerujKolejnosc);
     right->addWidget(GroupBoxKolory);
@@ -196,7 +150,8 @@ QWidget* TFormUstawienia::ZbudujMotyw()
     auto* tl = new QGridLayout(GroupBoxTlo);
     AdvComboTloType = new QComboBox(GroupBoxTlo);
     AdvComboTloType->setObjectName(QStringLiteral("AdvComboTloType"));
-    AdvComboTloType->addItems({ QStringLiteral("kolor"), QStringLiteral("dwa kolory"), QStringLiteral("tekstura") });
+    AdvComboTloType->addItems(
+        { QStringLiteral("kolor"), QStringLiteral("dwa kolory"), QStringLiteral("tekstura") });
     tl->addWidget(new QLabel(QStringLiteral("Rodzaj wypełnienia"), GroupBoxTlo), 0, 0);
     tl->addWidget(AdvComboTloType, 0, 1);
     PanelKolor1 = new PanelKoloruUstawien(QStringLiteral("PanelKolor1"), GroupBoxTlo);
@@ -228,7 +183,8 @@ QWidget* TFormUstawienia::ZbudujMotyw()
     tg->setSpacing(2);
     tg->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 24; ++i) {
-        auto* swatch = new PanelTekstury(kTagTekstury + i, PanelTextury, [this](int tag) { Image13Click(tag); });
+        auto* swatch
+            = new PanelTekstury(kTagTekstury + i, PanelTextury, [this](int tag) { Image13Click(tag); });
         auto* inner = new QVBoxLayout(swatch);
         inner->setContentsMargins(3, 3, 3, 3);
         if (i < 23) {
@@ -237,7 +193,8 @@ QWidget* TFormUstawienia::ZbudujMotyw()
             const QImage texture(gPathProgram + QStringLiteral("/Texture/Texture%1.jpg").arg(i + 1));
             if (!texture.isNull())
                 picture->setPixmap(QPixmap::fromImage(
-                    texture.scaled(38, 38, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, 38, 38)));
+                    texture.scaled(38, 38, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                        .copy(0, 0, 38, 38)));
             inner->addWidget(picture);
         } else {
             Button6 = new QPushButton(QStringLiteral("..."), swatch);
@@ -251,8 +208,8 @@ QWidget* TFormUstawienia::ZbudujMotyw()
 
     AdvComboBoxSnow = new QComboBox(GroupBoxTlo);
     AdvComboBoxSnow->setObjectName(QStringLiteral("AdvComboBoxSnow"));
-    AdvComboBoxSnow->addItems({ QStringLiteral("nie"), QStringLiteral("tak [mało]"), QStringLiteral("tak [dużo]"),
-        QStringLiteral("tak [bardzo dużo]") });
+    AdvComboBoxSnow->addItems({ QStringLiteral("nie"), QStringLiteral("tak [mało]"),
+        QStringLiteral("tak [dużo]"), QStringLiteral("tak [bardzo dużo]") });
     PanelSnowColor = new PanelKoloruUstawien(QStringLiteral("PanelSnowColor"), GroupBoxTlo);
     auto* snow = new QHBoxLayout;
     snow->addWidget(AdvComboBoxSnow);
@@ -265,8 +222,8 @@ QWidget* TFormUstawienia::ZbudujMotyw()
     layout->addLayout(right, 1);
 
     // Handlers.
-    for (PanelKoloruUstawien* p : { PanelKolor1, PanelKolor2, PanelSnowColor, PanelMotywKolorPien, PanelMotywKolorLiscie1,
-             PanelMotywKolorLiscie2, PanelMotywKolorLiscie3 })
+    for (PanelKoloruUstawien* p : { PanelKolor1, PanelKolor2, PanelSnowColor, PanelMotywKolorPien,
+             PanelMotywKolorLiscie1, PanelMotywKolorLiscie2, PanelMotywKolorLiscie3 })
         connect(p, &PanelKoloruUstawien::clicked, this, [this, p] {
             if (const std::optional<int> c = hooks().colour(this, p->Kolor())) {
                 p->UstawKolor(*c);
@@ -280,153 +237,21 @@ QWidget* TFormUstawienia::ZbudujMotyw()
             PokazRodzajTla();
             RysujPodgladMotywu();
         });
-    connect(SpeedButtonChangeColors, &QToolButton::clicked, this, &TFormUstawienia::SpeedButtonChangeColorsClick);
+    connect(
+        SpeedButtonChangeColors, &QToolButton::clicked, this, &TFormUstawienia::SpeedButtonChangeColorsClick);
     connect(Button6, &QPushButton::clicked, this, &TFormUstawienia::Button6Click);
     connect(AdvComboBoxZestawKolorow, &QComboBox::activated, this,
         &TFormUstawienia::AdvComboBoxZestawKolorowChange);
-    connect(ButtonGenerujKolejnosc, &QPushButton::clicked, this, &TFormUstawienia::ButtonGenerujKolejnoscClick);
+    connect(
+        ButtonGenerujKolejnosc, &QPushButton::clicked, this, &TFormUstawienia::ButtonGenerujKolejnoscClick);
     connect(CheckBoxPokazujMotyw, &QCheckBox::clicked, this, [this] { RysujPodgladMotywu(); });
-    for (QLineEdit* e :
-        { AdvEditTloMotywMarginTop, AdvEditTloMotywMarginLeft, AdvEditTloMotywMarginRight, AdvEditTloMotywMarginBottom })
+    for (QLineEdit* e : { AdvEditTloMotywMarginTop, AdvEditTloMotywMarginLeft, AdvEditTloMotywMarginRight,
+             AdvEditTloMotywMarginBottom })
         connect(e, &QLineEdit::textChanged, this, &TFormUstawienia::AdvEditTloMotywMarginTopChange);
-    connect(CheckBoxZachowajProporcje, &QCheckBox::clicked, this, &TFormUstawienia::AdvEditTloMotywMarginTopChange);
+    connect(CheckBoxZachowajProporcje, &QCheckBox::clicked, this,
+        &TFormUstawienia::AdvEditTloMotywMarginTopChange);
     connect(Button2, &QPushButton::clicked, this, &TFormUstawienia::Button2Click);
     return page;
-}
-
-QWidget* TFormUstawienia::ZbudujNaroznik()
-{
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-
-    auto* top = new QHBoxLayout;
-    AdvOfficeRadioButtonNaroznikBrak = new QRadioButton(QStringLiteral("bez narożników"), page);
-    AdvOfficeRadioButtonNaroznikBrak->setObjectName(QStringLiteral("AdvOfficeRadioButtonNaroznikBrak"));
-    AdvOfficeRadioButtonNaroznikDomyslny = new QRadioButton(QStringLiteral("z narożnikami"), page);
-    AdvOfficeRadioButtonNaroznikDomyslny->setObjectName(QStringLiteral("AdvOfficeRadioButtonNaroznikDomyslny"));
-    top->addWidget(AdvOfficeRadioButtonNaroznikBrak);
-    top->addWidget(AdvOfficeRadioButtonNaroznikDomyslny);
-    top->addStretch(1);
-    layout->addLayout(top);
-
-    PanelCzcionkaNaroznikow = new QWidget(page);
-    auto* fontRow = new QHBoxLayout(PanelCzcionkaNaroznikow);
-    fontRow->setContentsMargins(0, 0, 0, 0);
-    AdvComboBoxNag1Czcionka = new QComboBox(PanelCzcionkaNaroznikow);
-    AdvComboBoxNag1Czcionka->setObjectName(QStringLiteral("AdvComboBoxNag1Czcionka"));
-    AdvComboBoxNag1Czcionka->setMinimumWidth(200);
-    AdvComboBoxZakres = new QComboBox(PanelCzcionkaNaroznikow);
-    AdvComboBoxZakres->setObjectName(QStringLiteral("AdvComboBoxZakres"));
-    AdvComboBoxZakres->addItems({ QStringLiteral("Wszystkie"), QStringLiteral("Domyślne") });
-    AdvComboBoxZakres->setCurrentIndex(1);
-    Nag1Obrys = new PanelKoloruUstawien(QStringLiteral("Nag1Obrys"), PanelCzcionkaNaroznikow);
-    LabelNag1Obrys = new QLabel(QStringLiteral("Kolor"), PanelCzcionkaNaroznikow);
-    fontRow->addWidget(new QLabel(QStringLiteral("Czcionka"), PanelCzcionkaNaroznikow));
-    fontRow->addWidget(AdvComboBoxNag1Czcionka);
-    fontRow->addWidget(new QLabel(QStringLiteral("Pokaż czcionki"), PanelCzcionkaNaroznikow));
-    fontRow->addWidget(AdvComboBoxZakres);
-    fontRow->addWidget(LabelNag1Obrys);
-    fontRow->addWidget(Nag1Obrys);
-    fontRow->addStretch(1);
-    layout->addWidget(PanelCzcionkaNaroznikow);
-
-    ListViewCorners = new QListWidget(page);
-    ListViewCorners->setObjectName(QStringLiteral("ListViewCorners"));
-    ListViewCorners->setViewMode(QListView::IconMode);
-    ListViewCorners->setResizeMode(QListView::Adjust);
-    ListViewCorners->setMovement(QListView::Static);
-    ListViewCorners->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListViewCorners->setMouseTracking(true);
-    ListViewCorners->setMinimumHeight(230);
-    ListViewCorners->setItemDelegate(new RysowanieZnaku(this));
-    layout->addWidget(ListViewCorners, 1);
-
-    HTMLabel1 = new QLabel(page);
-    HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
-    HTMLabel1->setTextFormat(Qt::RichText);
-    HTMLabel1->setAlignment(Qt::AlignRight);
-    HTMLabel1->setText(QStringLiteral(
-        "<a href=\"https://www.fontspace.com/search?q=corner\">Więcej czcionek z narożnikami ...</a>"));
-    connect(HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
-    layout->addWidget(HTMLabel1);
-
-    auto* bottom = new QHBoxLayout;
-    GroupBoxPokazNarozniki = new QGroupBox(QStringLiteral("  Pokaż narożniki  "), page);
-    auto* cg = new QGridLayout(GroupBoxPokazNarozniki);
-    AdvOfficeCheckBoxLG = new QCheckBox(GroupBoxPokazNarozniki);
-    AdvOfficeCheckBoxLG->setObjectName(QStringLiteral("AdvOfficeCheckBoxLG"));
-    AdvOfficeCheckBoxPG = new QCheckBox(GroupBoxPokazNarozniki);
-    AdvOfficeCheckBoxPG->setObjectName(QStringLiteral("AdvOfficeCheckBoxPG"));
-    AdvOfficeCheckBoxLD = new QCheckBox(GroupBoxPokazNarozniki);
-    AdvOfficeCheckBoxLD->setObjectName(QStringLiteral("AdvOfficeCheckBoxLD"));
-    AdvOfficeCheckBoxPD = new QCheckBox(GroupBoxPokazNarozniki);
-    AdvOfficeCheckBoxPD->setObjectName(QStringLiteral("AdvOfficeCheckBoxPD"));
-    auto* frame = new QFrame(GroupBoxPokazNarozniki);
-    frame->setFrameShape(QFrame::Box);
-    frame->setFixedSize(50, 36);
-    cg->addWidget(AdvOfficeCheckBoxLG, 0, 0);
-    cg->addWidget(AdvOfficeCheckBoxPG, 0, 2);
-    cg->addWidget(frame, 1, 1);
-    cg->addWidget(AdvOfficeCheckBoxLD, 2, 0);
-    cg->addWidget(AdvOfficeCheckBoxPD, 2, 2);
-    bottom->addWidget(GroupBoxPokazNarozniki);
-
-    GroupBoxPrzesuniecie = new QGroupBox(QStringLiteral("  Przesunięcie narożników od krawędzi strony "), page);
-    auto* og = new QGridLayout(GroupBoxPrzesuniecie);
-    og->addWidget(new QLabel(QStringLiteral("Góra"), GroupBoxPrzesuniecie), 0, 0);
-    og->addWidget(EdycjaZeSpinem(AdvEditNaroznikTop, QStringLiteral("AdvEditNaroznikTop"), gSufiksCm, false, 0, 9999),
-        0, 1);
-    og->addWidget(new QLabel(QStringLiteral("Lewa"), GroupBoxPrzesuniecie), 1, 0);
-    og->addWidget(
-        EdycjaZeSpinem(AdvEditNaroznikLeft, QStringLiteral("AdvEditNaroznikLeft"), gSufiksCm, false, 0, 9999), 1, 1);
-    og->addWidget(new QLabel(QStringLiteral("Prawa"), GroupBoxPrzesuniecie), 0, 2);
-    og->addWidget(
-        EdycjaZeSpinem(AdvEditNaroznikRight, QStringLiteral("AdvEditNaroznikRight"), gSufiksCm, false, 0, 9999), 0, 3);
-    og->addWidget(new QLabel(QStringLiteral("Dół"), GroupBoxPrzesuniecie), 1, 2);
-    og->addWidget(
-        EdycjaZeSpinem(AdvEditNaroznikBottom, QStringLiteral("AdvEditNaroznikBottom"), gSufiksCm, false, 0, 9999), 1,
-        3);
-    bottom->addWidget(GroupBoxPrzesuniecie);
-
-    GroupBoxRozmiar = new QGroupBox(QStringLiteral("  Rozmiar narożników   "), page);
-    auto* sg = new QGridLayout(GroupBoxRozmiar);
-    sg->addWidget(new QLabel(QStringLiteral("Szerokość"), GroupBoxRozmiar), 0, 0);
-    sg->addWidget(EdycjaZeSpinem(AdvEditNaroznikSzerokosc, QStringLiteral("AdvEditNaroznikSzerokosc"), gSufiksCm,
-                      false, 0, 9999),
-        0, 1);
-    QWidget* heightEdit = EdycjaZeSpinem(
-        AdvEditNaroznikWysokosc, QStringLiteral("AdvEditNaroznikWysokosc"), gSufiksCm, false, 0, 9999);
-    sg->addWidget(heightEdit, 1, 1);
-    heightEdit->hide(); // the height is kept in the project but not offered
-    bottom->addWidget(GroupBoxRozmiar);
-    layout->addLayout(bottom);
-
-    for (const QString& f : CzcionkiNaroznikow(1))
-        AdvComboBoxNag1Czcionka->addItem(f);
-
-    connect(AdvOfficeRadioButtonNaroznikBrak, &QRadioButton::toggled, this,
-        &TFormUstawienia::AdvOfficeRadioButtonNaroznikBrakClick);
-    connect(AdvComboBoxNag1Czcionka, &QComboBox::currentTextChanged, this,
-        &TFormUstawienia::AdvComboBoxNag1CzcionkaChange);
-    connect(AdvComboBoxZakres, &QComboBox::activated, this, &TFormUstawienia::AdvOfficeCheckBoxPokazWszystkieClick);
-    connect(Nag1Obrys, &PanelKoloruUstawien::clicked, this, [this] {
-        if (const std::optional<int> c = hooks().colour(this, Nag1Obrys->Kolor())) {
-            Nag1Obrys->UstawKolor(*c);
-            ListViewCorners->viewport()->update();
-        }
-    });
-    return page;
-}
-
-QStringList TFormUstawienia::CzcionkiNaroznikow(int scope)
-{
-    QStringList fonts;
-    for (const QString& family : QFontDatabase::families()) {
-        if (scope == 0 || family.contains(QStringLiteral("Corn"))
-            || family.contains(QStringLiteral("TarnikaFont")))
-            fonts << family;
-    }
-    return fonts;
 }
 
 // ----- filling and writing back -----
@@ -720,8 +545,9 @@ void TFormUstawienia::RysujPodgladMotywu()
         {
             QPainter painter(&image);
             gView.DrawBackgroundPreview(painter, 0, 0, W, H, -1, 0, 0xFFFFFF, 0xFFFFFF, false);
-            gView.DrawBackgroundPreview(painter, x0, y0, qRound(w), qRound(h), AdvComboTloType->currentIndex(),
-                AdvComboBoxTloGradientType->currentIndex(), PanelKolor1->Kolor(), PanelKolor2->Kolor(), false);
+            gView.DrawBackgroundPreview(painter, x0, y0, qRound(w), qRound(h),
+                AdvComboTloType->currentIndex(), AdvComboBoxTloGradientType->currentIndex(),
+                PanelKolor1->Kolor(), PanelKolor2->Kolor(), false);
             painter.save();
             painter.setClipRect(QRect(x0, y0, qRound(w), qRound(h)));
             gView.DrawThemePreview(false, painter, w, h, -x0, -y0, false, false, true);
@@ -743,67 +569,4 @@ void TFormUstawienia::RysujPodgladMotywu()
         WidocznoscGrupMotywu(vector);
     gView.Project = savedProject;
     LiczyPodglad = false;
-}
-
-// ----- corners page -----
-
-void TFormUstawienia::RegulaNaroznikow()
-{
-    const bool on = AdvOfficeRadioButtonNaroznikDomyslny->isChecked();
-    PanelCzcionkaNaroznikow->setVisible(on);
-    ListViewCorners->setVisible(on);
-    GroupBoxPokazNarozniki->setVisible(on);
-    GroupBoxPrzesuniecie->setVisible(on);
-    GroupBoxRozmiar->setVisible(on);
-    HTMLabel1->setVisible(on);
-}
-
-void TFormUstawienia::AdvOfficeRadioButtonNaroznikBrakClick()
-{
-    if (ZnakiWypelniane)
-        return;
-    RegulaNaroznikow();
-}
-
-void TFormUstawienia::AdvComboBoxNag1CzcionkaChange()
-{
-    WypelnijZnakiNaroznikow();
-}
-
-void TFormUstawienia::WypelnijZnakiNaroznikow()
-{
-    ListViewCorners->setUpdatesEnabled(false);
-    ListViewCorners->clear();
-    const QString fontName = AdvComboBoxNag1Czcionka->currentText();
-    const int listWidth = ListViewCorners->viewport()->width() > 50 ? ListViewCorners->width() : 600;
-    const int tileW = std::max(20, (listWidth - ListViewCorners->verticalScrollBar()->sizeHint().width() - 4) / 4 - 4);
-    ListViewCorners->setIconSize(QSize(tileW, 80));
-    ListViewCorners->setGridSize(QSize(tileW + 4, 80 + 25));
-    if (!fontName.isEmpty()) {
-        // Only the font's own glyphs: a family that is not installed gives no tiles.
-        const bool installed = QFontDatabase::families().contains(fontName);
-        const QRawFont raw = installed ? QRawFont::fromFont(QFont(fontName)) : QRawFont();
-        for (char32_t code = U'0'; code <= U'z'; ++code) {
-            if (!raw.isValid() || !raw.supportsCharacter(code))
-                continue;
-            auto* item = new QListWidgetItem(QString(QChar(code)), ListViewCorners);
-            item->setSizeHint(QSize(tileW, 80));
-            item->setTextAlignment(Qt::AlignCenter);
-            if (Projekt && item->text() == Projekt->Narozniki.Char && fontName == Projekt->Narozniki.CornersFont) {
-                item->setSelected(true);
-                ListViewCorners->setCurrentItem(item);
-                ListViewCorners->scrollToItem(item);
-            }
-        }
-    }
-    ListViewCorners->setUpdatesEnabled(true);
-}
-
-void TFormUstawienia::AdvOfficeCheckBoxPokazWszystkieClick()
-{
-    const QString current = AdvComboBoxNag1Czcionka->currentText();
-    const QSignalBlocker block(AdvComboBoxNag1Czcionka);
-    AdvComboBoxNag1Czcionka->clear();
-    AdvComboBoxNag1Czcionka->addItems(CzcionkiNaroznikow(AdvComboBoxZakres->currentIndex() == 0 ? 0 : 1));
-    AdvComboBoxNag1Czcionka->setCurrentText(current);
 }

@@ -53,14 +53,12 @@ QWidget* TFormUstawienia::ZbudujStrone()
     auto* box = new QGroupBox(QStringLiteral("  Rozmiar strony  "), page);
     auto* grid = new QGridLayout(box);
     grid->addWidget(new QLabel(QStringLiteral("Szerokość"), box), 0, 0);
-    grid->addWidget(
-        EdycjaZeSpinem(AdvEditProjektSzerokosc, QStringLiteral("AdvEditProjektSzerokosc"), gSufiksCm, false, 0,
-            9999, 1, QStringLiteral("UpDownProjSzer")),
+    grid->addWidget(EdycjaZeSpinem(AdvEditProjektSzerokosc, QStringLiteral("AdvEditProjektSzerokosc"),
+                        gSufiksCm, false, 0, 9999, 1, QStringLiteral("UpDownProjSzer")),
         0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Wysokość"), box), 1, 0);
-    grid->addWidget(
-        EdycjaZeSpinem(AdvEditProjektWysokosc, QStringLiteral("AdvEditProjektWysokosc"), gSufiksCm, false, 0,
-            9999, 1, QStringLiteral("UpDownProjWys")),
+    grid->addWidget(EdycjaZeSpinem(AdvEditProjektWysokosc, QStringLiteral("AdvEditProjektWysokosc"),
+                        gSufiksCm, false, 0, 9999, 1, QStringLiteral("UpDownProjWys")),
         1, 1);
 
     SpeedButtonPageV = new QToolButton(box);
@@ -97,10 +95,11 @@ QWidget* TFormUstawienia::ZbudujStrone()
     warning->setObjectName(QStringLiteral("HTMLabel2"));
     warning->setTextFormat(Qt::RichText);
     warning->setWordWrap(true);
-    warning->setText(QStringLiteral("<B>UWAGA! </B>Jeżeli nastąpi zmiana wymiarów strony lub zmiana orientacji "
-                                    "to istniejące elementy zostaną przesunięte proporcjonalnie tak, aby były "
-                                    "widoczne na stronie. Operacji nie będzie można cofnąć.  Dlatego też przed "
-                                    "wykonaniem tej operacji zapisz wprowadzone zmiany."));
+    warning->setText(
+        QStringLiteral("<B>UWAGA! </B>Jeżeli nastąpi zmiana wymiarów strony lub zmiana orientacji "
+                       "to istniejące elementy zostaną przesunięte proporcjonalnie tak, aby były "
+                       "widoczne na stronie. Operacji nie będzie można cofnąć.  Dlatego też przed "
+                       "wykonaniem tej operacji zapisz wprowadzone zmiany."));
     layout->addWidget(warning);
     layout->addStretch(1);
 
@@ -120,9 +119,9 @@ QWidget* TFormUstawienia::ZbudujStrone()
         connect(a, &QAction::triggered, this, [this, w, h] { A11Click(w, h); });
     }
     PopupMenuPaperSize->addSeparator();
-    static const std::pair<const char16_t*, int> formats[] = { { u"Format:  30 x 20", 3020 },
-        { u"Format:  38 × 25", 3825 }, { u"Format:  40 × 30", 4030 }, { u"Format:  60 × 40", 6040 },
-        { u"Format:  90 × 60", 9060 } };
+    static const std::pair<const char16_t*, int> formats[]
+        = { { u"Format:  30 x 20", 3020 }, { u"Format:  38 × 25", 3825 }, { u"Format:  40 × 30", 4030 },
+              { u"Format:  60 × 40", 6040 }, { u"Format:  90 × 60", 9060 } };
     for (const auto& [caption, tag] : formats) {
         QAction* a = PopupMenuPaperSize->addAction(QString::fromUtf16(caption));
         a->setProperty("Tag", tag);
@@ -133,7 +132,8 @@ QWidget* TFormUstawienia::ZbudujStrone()
         connect(a, &QAction::triggered, this, [this, w, h] { A11Click(w, h); });
     }
     connect(SpeedButtonPaperSize, &QToolButton::clicked, this, [this] {
-        PopupMenuPaperSize->popup(SpeedButtonPaperSize->mapToGlobal(QPoint(0, SpeedButtonPaperSize->height())));
+        PopupMenuPaperSize->popup(
+            SpeedButtonPaperSize->mapToGlobal(QPoint(0, SpeedButtonPaperSize->height())));
     });
     connect(SpeedButtonPageV, &QToolButton::clicked, this, &TFormUstawienia::SpeedButtonPageVClick);
     connect(SpeedButtonPageH, &QToolButton::clicked, this, &TFormUstawienia::SpeedButtonPageVClick);
@@ -193,10 +193,11 @@ QWidget* TFormUstawienia::ZbudujPreferencje()
         const char16_t* button;
         int tag;
     };
-    const Row rows[] = { { &AdvEditProjektFolder, u"AdvEditProjektFolder", u"Folder na projekty", u"AdvGlowButton3", 1 },
-        { &AdvEditSzablonyPath, u"AdvEditSzablonyPath", u"Folder na szablony", u"AdvGlowButton4", 2 },
-        { &AdvEditPDFPath, u"AdvEditPDFPath", u"Folder na pliki eksportu", u"AdvGlowButton5", 3 },
-        { &AdvEditPDFPathM, u"AdvEditPDFPathM", u"Folder na motywy własne", u"AdvGlowButton1", 4 } };
+    const Row rows[]
+        = { { &AdvEditProjektFolder, u"AdvEditProjektFolder", u"Folder na projekty", u"AdvGlowButton3", 1 },
+              { &AdvEditSzablonyPath, u"AdvEditSzablonyPath", u"Folder na szablony", u"AdvGlowButton4", 2 },
+              { &AdvEditPDFPath, u"AdvEditPDFPath", u"Folder na pliki eksportu", u"AdvGlowButton5", 3 },
+              { &AdvEditPDFPathM, u"AdvEditPDFPathM", u"Folder na motywy własne", u"AdvGlowButton1", 4 } };
     int r = 0;
     for (const Row& row : rows) {
         auto* edit = new QLineEdit(folders);
@@ -271,9 +272,9 @@ QWidget* TFormUstawienia::ZbudujPreferencje()
     PanelZdjecieTloColor = new PanelKoloruUstawien(QStringLiteral("PanelZdjecieTloColor"), photos);
     LabelZdjecieTloColor = new QLabel(QStringLiteral("Kolor tła"), photos);
     pform->addRow(LabelZdjecieTloColor, PanelZdjecieTloColor);
-    QWidget* visibility = EdycjaZeSpinem(AdvEditTloZdjecieWidocznosc,
-        QStringLiteral("AdvEditTloZdjecieWidocznosc"), gSufiksProcent, true, 10, 100, 0, QString(),
-        &UpDownTloZdjecieWidocznosc);
+    QWidget* visibility
+        = EdycjaZeSpinem(AdvEditTloZdjecieWidocznosc, QStringLiteral("AdvEditTloZdjecieWidocznosc"),
+            gSufiksProcent, true, 10, 100, 0, QString(), &UpDownTloZdjecieWidocznosc);
     auto* visLabel = new QLabel(QStringLiteral("Widoczność"), photos);
     visLabel->setObjectName(QStringLiteral("LabelTloZdjecieWidocznosc"));
     pform->addRow(visLabel, visibility);

@@ -96,8 +96,8 @@ void TFormUstawienia::ZmienWartoscCalkowita(QLineEdit* edit, bool up, int min, i
 QWidget* TFormUstawienia::EdycjaZeSpinem(QLineEdit*& edit, const QString& name, const QString& unit,
     bool integer, double min, double max, int tag, const QString& spinName, QWidget** spinOut)
 {
-    auto* box = new EdycjaLiczby(name, integer ? EdycjaLiczby::Calkowita : EdycjaLiczby::Rzeczywista, min, max,
-        nullptr, spinName.isEmpty() ? QStringLiteral("UpDown") + name : spinName);
+    auto* box = new EdycjaLiczby(name, integer ? EdycjaLiczby::Calkowita : EdycjaLiczby::Rzeczywista, min,
+        max, nullptr, spinName.isEmpty() ? QStringLiteral("UpDown") + name : spinName);
     box->UstawSufiks(unit);
     if (integer && unit == gSufiksProcent)
         box->UstawTylkoCyfry(true);

@@ -4,7 +4,8 @@
 // which pages are visible. Definitions are split by page:
 //   Settingsunit.cpp    frame: modes, filling, writing back, buttons, spin helpers, the opener
 //   SettingsStrona.cpp  "Układ strony" and "Preferencje"
-//   SettingsMotyw.cpp   "Motyw graficzny" and "Elementy dekoracyjne"
+//   SettingsMotyw.cpp   "Motyw graficzny"; filling and writing back of the look pages
+//   SettingsNarozniki.cpp "Elementy dekoracyjne"
 //   SettingsGrupy.cpp   "Domyślne ustawienia" (group styles)
 
 #include "model/GfDaneItem.h"

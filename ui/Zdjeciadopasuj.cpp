@@ -65,9 +65,8 @@ TFormDopasujZdjecia::TFormDopasujZdjecia(TFormManager* manager, QWidget* parent)
         QStringLiteral("oblicz szerokość z wysokość") });
     g->addWidget(AdvComboBoxProporcja, 1, 1, 1, 3);
 
-    auto sizeRow = [&](int row, const QString& label, QLineEdit*& edit, const QString& name,
-                       QWidget*& spin, const QString& spinName, QToolButton*& button,
-                       const QString& buttonName, int tag) {
+    auto sizeRow = [&](int row, const QString& label, QLineEdit*& edit, const QString& name, QWidget*& spin,
+                       const QString& spinName, QToolButton*& button, const QString& buttonName, int tag) {
         g->addWidget(new QLabel(label, box), row, 0);
         auto* number = new EdycjaLiczby(name, EdycjaLiczby::Rzeczywista, 1.0, 10.0, box, spinName);
         number->UstawSufiks(gSufiksCm);
@@ -86,10 +85,11 @@ TFormDopasujZdjecia::TFormDopasujZdjecia(TFormManager* manager, QWidget* parent)
         g->addLayout(r, row, 1, 1, 3);
     };
     sizeRow(2, QStringLiteral("Szerokość"), AdvEditOsobaZdjecieSzerokosc,
-        QStringLiteral("AdvEditOsobaZdjecieSzerokosc"), UpDownWidth, QStringLiteral("UpDownWidth"), SpeedButtonW,
-        QStringLiteral("SpeedButtonW"), 1);
-    sizeRow(3, QStringLiteral("Wysokość"), AdvEditOsobaZdjecieWysokosc, QStringLiteral("AdvEditOsobaZdjecieWysokosc"),
-        UpDownHeight, QStringLiteral("UpDownHeight"), SpeedButtonH, QStringLiteral("SpeedButtonH"), 2);
+        QStringLiteral("AdvEditOsobaZdjecieSzerokosc"), UpDownWidth, QStringLiteral("UpDownWidth"),
+        SpeedButtonW, QStringLiteral("SpeedButtonW"), 1);
+    sizeRow(3, QStringLiteral("Wysokość"), AdvEditOsobaZdjecieWysokosc,
+        QStringLiteral("AdvEditOsobaZdjecieWysokosc"), UpDownHeight, QStringLiteral("UpDownHeight"),
+        SpeedButtonH, QStringLiteral("SpeedButtonH"), 2);
     layout->addWidget(box);
 
     auto* buttons = new QHBoxLayout;
@@ -108,7 +108,8 @@ TFormDopasujZdjecia::TFormDopasujZdjecia(TFormManager* manager, QWidget* parent)
 
     connect(AdvComboBoxProporcja, &QComboBox::currentIndexChanged, this,
         &TFormDopasujZdjecia::AdvComboBoxProporcjaChange);
-    connect(AdvGlowButtonZastosuj, &QPushButton::clicked, this, &TFormDopasujZdjecia::AdvGlowButtonZastosujClick);
+    connect(
+        AdvGlowButtonZastosuj, &QPushButton::clicked, this, &TFormDopasujZdjecia::AdvGlowButtonZastosujClick);
     connect(AdvGlowButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -128,7 +129,8 @@ void TFormDopasujZdjecia::FormActivate()
             ++selected;
     AdvOfficeRadioButtonOnlySelected->setEnabled(selected > 0);
     (selected > 0 ? AdvOfficeRadioButtonOnlySelected : AdvOfficeRadioButtonAllItems)->setChecked(true);
-    AdvEditOsobaZdjecieSzerokosc->setText(DoubleNaTekst(GF_WachlarzDraw::PtToCm(GF_WachlarzDraw::DefaultPhotoWidth()), 2));
+    AdvEditOsobaZdjecieSzerokosc->setText(
+        DoubleNaTekst(GF_WachlarzDraw::PtToCm(GF_WachlarzDraw::DefaultPhotoWidth()), 2));
     AdvEditOsobaZdjecieWysokosc->setText(
         DoubleNaTekst(GF_WachlarzDraw::PtToCm(gWachlarzDraw.DefaultPhotoHeight()), 2));
     {
@@ -143,11 +145,11 @@ void TFormDopasujZdjecia::AdvComboBoxProporcjaChange()
     const int p = AdvComboBoxProporcja->currentIndex();
     const bool width = p == 0 || p == 1;
     const bool height = p == 0 || p == 2;
-    for (QWidget* w : { static_cast<QWidget*>(AdvEditOsobaZdjecieSzerokosc), static_cast<QWidget*>(UpDownWidth),
-             static_cast<QWidget*>(SpeedButtonW) })
+    for (QWidget* w : { static_cast<QWidget*>(AdvEditOsobaZdjecieSzerokosc),
+             static_cast<QWidget*>(UpDownWidth), static_cast<QWidget*>(SpeedButtonW) })
         w->setEnabled(width);
-    for (QWidget* w : { static_cast<QWidget*>(AdvEditOsobaZdjecieWysokosc), static_cast<QWidget*>(UpDownHeight),
-             static_cast<QWidget*>(SpeedButtonH) })
+    for (QWidget* w : { static_cast<QWidget*>(AdvEditOsobaZdjecieWysokosc),
+             static_cast<QWidget*>(UpDownHeight), static_cast<QWidget*>(SpeedButtonH) })
         w->setEnabled(height);
 }
 

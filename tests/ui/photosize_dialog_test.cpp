@@ -70,7 +70,8 @@ TEST_F(PhotoSizeTest, SizeLists)
 {
     f->show();
     EXPECT_FALSE(f->WypelnijRozmiary(1));
-    EXPECT_EQ(rec.infos.value(0), QStringLiteral("Brak osób, na podstawie których można utworzyć słownik rozmiarów zdjęć"));
+    EXPECT_EQ(rec.infos.value(0),
+        QStringLiteral("Brak osób, na podstawie których można utworzyć słownik rozmiarów zdjęć"));
 
     for (int i = 0; i < 3; ++i)
         add(GF_TypOsoba, 10, 10, cm(3), cm(2.5));
@@ -129,7 +130,8 @@ TEST_F(PhotoSizeTest, NothingToFit)
     f->AdvOfficeRadioButtonOnlySelected->setEnabled(true);
     f->AdvOfficeRadioButtonOnlySelected->setChecked(true);
     f->AdvGlowButtonZastosuj->click();
-    EXPECT_EQ(rec.infos.value(0), QStringLiteral("Wybrano opcję [Zaznaczone osoby] ale żadne osoby nie zostały zaznaczone!"));
+    EXPECT_EQ(rec.infos.value(0),
+        QStringLiteral("Wybrano opcję [Zaznaczone osoby] ale żadne osoby nie zostały zaznaczone!"));
     EXPECT_NEAR(item(id).Width, cm(2), 1e-9);
     EXPECT_FALSE(modifiedCaption());
     EXPECT_TRUE(f->grab().save(QStringLiteral("/tmp/photosize.png")));

@@ -157,7 +157,8 @@ TEST_F(SettingsDialogTest, ChooseThemeAndShowSwitch)
 // "bez narożników" hides the corner controls; a font without those glyphs gives no tiles and an empty Char.
 TEST_F(SettingsDialogTest, CornerGlyphs)
 {
-    const int id = QFontDatabase::addApplicationFont(testsupport::assetPath(QStringLiteral("TarnikaFont.ttf")));
+    const int id
+        = QFontDatabase::addApplicationFont(testsupport::assetPath(QStringLiteral("TarnikaFont.ttf")));
     ASSERT_GE(id, 0);
     const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
     f = std::make_unique<TFormUstawienia>(w.get()); // the font list is filled when the dialog is made
@@ -256,8 +257,9 @@ TEST_F(SettingsDialogTest, Screenshots)
 {
     QFontDatabase::addApplicationFont(testsupport::assetPath(QStringLiteral("TarnikaFont.ttf")));
     gProjekt.Narozniki.Type = 1;
-    const std::pair<int, const char*> shots[] = { { TrybUkladStrony, "strona" }, { TrybMotyw, "motyw" },
-        { TrybElementyDekoracyjne, "narozniki" }, { TrybDomyslneGrupy, "grupy" }, { TrybPreferencje, "preferencje" } };
+    const std::pair<int, const char*> shots[]
+        = { { TrybUkladStrony, "strona" }, { TrybMotyw, "motyw" }, { TrybElementyDekoracyjne, "narozniki" },
+              { TrybDomyslneGrupy, "grupy" }, { TrybPreferencje, "preferencje" } };
     for (const auto& [mode, name] : shots) {
         open(mode);
         f->resize(f->sizeHint());

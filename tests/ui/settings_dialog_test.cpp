@@ -150,7 +150,8 @@ TEST_F(SettingsDialogTest, PreferencesApply)
     EXPECT_TRUE(QDir(chosenFolder + QStringLiteral("/JPEG")).exists());
     IniFile ini;
     ASSERT_TRUE(ini.load(gPlikIni));
-    EXPECT_EQ(ini.readString(QStringLiteral("Domyslne"), QStringLiteral("FormatDatyGlobal")), QStringLiteral("yyyy"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Domyslne"), QStringLiteral("FormatDatyGlobal")),
+        QStringLiteral("yyyy"));
 }
 
 // The main window's command opens the real dialog modally; "OK" writes the project and the window applies it.
