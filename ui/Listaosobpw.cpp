@@ -197,7 +197,7 @@ TFormListaOsobPW::TFormListaOsobPW(QWidget* parent)
         naglowek->setText(c, QString::fromUtf8(kKolumny[c].tytul));
         naglowek->setData(c, kRolaKlucza, kKolumny[c].klucz);
         naglowek->setData(c, kRolaObrazu, -1);
-        naglowek->setTextAlignment(c, int(kKolumny[c].wyrownanie | Qt::AlignVCenter));
+        naglowek->setTextAlignment(c, kKolumny[c].wyrownanie | Qt::AlignVCenter);
     }
     ListViewOsoby->setHeaderItem(naglowek);
     ListViewOsoby->header()->setSectionsClickable(true);
@@ -369,7 +369,7 @@ void TFormListaOsobPW::WypelnijListe()
         };
         for (int c = 0; c < kLiczbaKolumn; ++c) {
             w->setText(c, daneWiersza[c]);
-            w->setTextAlignment(c, int(kKolumny[c].wyrownanie | Qt::AlignVCenter));
+            w->setTextAlignment(c, kKolumny[c].wyrownanie | Qt::AlignVCenter);
         }
         wiersze.append(w);
         mOsobyWierszy.push_back(o);

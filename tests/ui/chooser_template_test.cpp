@@ -2,6 +2,8 @@
 // finishing, the data file and person choice, the 20-person limit and what the expansion receives.
 
 #include "genealogy/WtBaza.h"
+#include "model/GfPlikProjektu.h"
+#include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "ui/EdycjaLiczby.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +26,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include "testsupport.h"
 
 namespace {
 
@@ -262,6 +267,43 @@ TEST_F(TemplateChooserTest, TilesAndScreenshots)
     QApplication::processEvents();
     form->grab().save(QStringLiteral("/tmp/chooser_template_3.png"));
     form->hide();
+}
+
+// The shipped templates: one per kind, each with its preview, its kind's description and the
+// placeholders its expansion looks for.
+TEST(ShippedTemplates, KindsPreviewsAndPlaceholders)
+{
+    GFTlaSVG katalog;
+    katalog.LoadTemplatePreviews(testsupport::assetPath(QStringLiteral("Template")));
+    QStringList rodzaje;
+    for (const GFTloSVG& t : katalog.Templates) {
+        const QString rodzaj = RodzajSzablonu(t.Name);
+        rodzaje << rodzaj;
+        EXPECT_GE(QImage(t.FilePath).width(), 300) << t.Name.toStdString();
+        const QFileInfo info(t.FilePath);
+        EXPECT_TRUE(QFileInfo::exists(info.dir().filePath(t.Name.left(5) + QStringLiteral(".txt"))));
+        GF_WachlarzProjekt p;
+        QString blad;
+        ASSERT_TRUE(WczytajPlikProjektu(p, info.dir().filePath(t.Name + QStringLiteral(".stnk")), &blad))
+            << blad.toStdString();
+        QStringList role;
+        if (rodzaj == QLatin1String("01"))
+            role = { QStringLiteral("Babcia"), QStringLiteral("Dziadek"), QStringLiteral("Wnuczek") };
+        else if (rodzaj == QLatin1String("02") || rodzaj == QLatin1String("03"))
+            role = { QStringLiteral("Ja"), QStringLiteral("Brat"), QStringLiteral("Siostra"), QStringLiteral("Mama"),
+                QStringLiteral("Tata"), QStringLiteral("Babcia"), QStringLiteral("Dziadek") };
+        else if (rodzaj == QLatin1String("05"))
+            for (int i = 1; i <= 8; ++i)
+                role << QString::number(i);
+        for (const QString& rola : role) {
+            const GF_DaneItem e = ZnajdzElementSzablonu(p.Dane, rola);
+            EXPECT_GT(e.Width, 0) << t.Name.toStdString() << " " << rola.toStdString();
+            EXPECT_LE(e.Y + e.Height, p.Height / 2.54 * 72) << t.Name.toStdString() << " " << rola.toStdString();
+        }
+    }
+    rodzaje.sort();
+    EXPECT_EQ(rodzaje, (QStringList { QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
+                           QStringLiteral("04"), QStringLiteral("05") }));
 }
 
 } // namespace
