@@ -36,6 +36,11 @@ void PrzyjmijFokus(QLineEdit* edit)
 
 } // namespace
 
+double TekstNaDoubleDo(const QString& text, double def, double max)
+{
+    return std::min(TekstNaDouble(text, def, true), max);
+}
+
 void ZmienWartoscRzeczywista(QLineEdit* edit, bool up, double min, double max)
 {
     if (!edit)

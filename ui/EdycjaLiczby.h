@@ -19,6 +19,12 @@ void ZmienWartoscRzeczywista(QLineEdit* edit, bool up, double min, double max);
 /// Steps an integer edit by 1 within [min, max], takes the focus and selects the whole text.
 void ZmienWartoscCalkowita(QLineEdit* edit, bool up, int min, int max);
 
+/// Highest number a typed length is stored as (what the spin buttons reach): a typed 1e300 would
+/// overflow to infinity once drawn at a zoom.
+inline constexpr double kNajwiekszaWartosc = 9999.0;
+/// TekstNaDouble(text, def, absolute) capped at max.
+double TekstNaDoubleDo(const QString& text, double def, double max = kNajwiekszaWartosc);
+
 /// A labelled numeric edit with a unit label and two spin buttons.
 class EdycjaLiczby : public QWidget {
     Q_OBJECT

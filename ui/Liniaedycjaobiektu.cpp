@@ -183,7 +183,7 @@ void TFormEdycjaLinii::Zastosuj(int zakres)
 
     if (zakres == ZakresTaLinia || zakres == ZakresStylWszystkich) {
         s.LineColor = PanelTekstKolor->Kolor();
-        s.LineWidth = std::max(TekstNaDouble(AdvComboBoxLineSize->text(), 0.5, true), kMinGrubosc);
+        s.LineWidth = std::max(TekstNaDoubleDo(AdvComboBoxLineSize->text(), 0.5), kMinGrubosc);
         s.LineTransparancy = std::clamp(TekstNaInt(AdvEditTransparancy->text(), 100), 10, 100);
         AdvEditTransparancy->setText(QString::number(s.LineTransparancy));
         s.LineStyle = AdvComboBoxLineStyle->currentIndex();

@@ -223,13 +223,13 @@ void TFormEdycjaPicture::Zastosuj(bool podglad)
         target->Crop = Kopia.Crop;
     const QString old = target->ImgFileName;
     target->ImgFileName = AdvFileNameEditFile->text();
-    target->Width = GF_WachlarzDraw::CmToPt(TekstNaDouble(AdvEditZdjecieSzerokosc->text(), 1.0, true));
-    target->Height = GF_WachlarzDraw::CmToPt(TekstNaDouble(AdvEditZdjecieWysokosc->text(), 1.0, true));
+    target->Width = GF_WachlarzDraw::CmToPt(TekstNaDoubleDo(AdvEditZdjecieSzerokosc->text(), 1.0));
+    target->Height = GF_WachlarzDraw::CmToPt(TekstNaDoubleDo(AdvEditZdjecieWysokosc->text(), 1.0));
     target->Align = AdvComboBoxPictureAlign->currentIndex();
     target->CenterH = AdvComboBoxPictureHAlign->currentIndex();
     target->CenterV = AdvComboBoxPictureVAlign->currentIndex();
-    target->CenterHMargin = TekstNaDouble(AdvComboBoxPictureHAlignMargin->text(), 2.0, true);
-    target->CenterVMargin = TekstNaDouble(AdvComboBoxPictureVAlignMargin->text(), 2.0, true);
+    target->CenterHMargin = TekstNaDoubleDo(AdvComboBoxPictureHAlignMargin->text(), 2.0);
+    target->CenterVMargin = TekstNaDoubleDo(AdvComboBoxPictureVAlignMargin->text(), 2.0);
     GF_ParametryGraficzneGrupy& s = target->Style;
     s.Frame = AdvComboBoxZdjecieRamka->currentIndex();
     s.FrameBorderIn = PanelBorderIn->Kolor();

@@ -130,7 +130,7 @@ void TFormEdycjaSign::Zastosuj(bool podglad)
     s.SignatureFrameTransparancy = std::clamp(TekstNaInt(AdvEditTransparancy->text(), 100), 0, 100);
     s.SignatureFrameFill = AdvComboBoxPodpisRamkaFill->Kolor();
     s.SignatureFrameType = AdvComboBoxPodpisRamka->currentIndex();
-    s.FrameSize = TekstNaDouble(AdvEditGrubosc->text(), 1.0, true);
+    s.FrameSize = TekstNaDoubleDo(AdvEditGrubosc->text(), 1.0);
     if (!podglad)
         PoZastosowaniu(true);
 }

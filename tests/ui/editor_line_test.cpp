@@ -25,6 +25,7 @@ namespace {
             { QStringLiteral("0,1"), QStringLiteral("5"), false, 2, 0.2, 10, 2, QStringLiteral("10") },
             { QStringLiteral("abc"), QStringLiteral("250"), false, 1, 0.5, 100, 1, QStringLiteral("100") },
             { QStringLiteral("3.25"), QStringLiteral("55"), true, 0, 3.25, 55, 0, QStringLiteral("55") },
+        { QStringLiteral("1e300"), QStringLiteral("100"), false, 0, 9999, 100, 0, QStringLiteral("100") },
         };
         for (const Case& c : cases) {
             const int id = add(GF_TypLinia, 100, 100, 0, 0);
