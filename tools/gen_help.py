@@ -38,10 +38,8 @@ pdfmetrics.registerFontFamily("Sans", normal="Sans", bold="Sans-Bold", italic="S
 BROWN = colors.HexColor("#4D382A")
 GREEN = colors.HexColor("#3C8744")
 BODY = ParagraphStyle("body", fontName="Sans", fontSize=10, leading=14, spaceAfter=5)
-H1 = ParagraphStyle("h1", fontName="Sans-Bold", fontSize=17, leading=22, textColor=BROWN, spaceBefore=6, spaceAfter=8,
-                    keepWithNext=1)
-H2 = ParagraphStyle("h2", fontName="Sans-Bold", fontSize=12.5, leading=16, textColor=GREEN, spaceBefore=8, spaceAfter=4,
-                    keepWithNext=1)
+H1 = ParagraphStyle("h1", fontName="Sans-Bold", fontSize=17, leading=22, textColor=BROWN, spaceBefore=6, spaceAfter=8)
+H2 = ParagraphStyle("h2", fontName="Sans-Bold", fontSize=12.5, leading=16, textColor=GREEN, spaceBefore=8, spaceAfter=4)
 CAP = ParagraphStyle("cap", fontName="Sans", fontSize=8, leading=10, alignment=TA_CENTER, textColor=colors.HexColor("#555555"))
 CELL = ParagraphStyle("cell", fontName="Sans", fontSize=9, leading=12)
 TITLE = ParagraphStyle("title", fontName="Sans-Bold", fontSize=28, leading=34, alignment=TA_CENTER, textColor=BROWN)
@@ -54,8 +52,13 @@ def P(text, style=BODY):
     return Paragraph(text, style)
 
 
-def bullets(items):
+def bullet_paragraphs(items):
     return [P("•&nbsp;&nbsp;" + t) for t in items]
+
+
+def bullets(items):
+    """A bullet list, kept on one page when it fits."""
+    return [KeepTogether(bullet_paragraphs(items))]
 
 
 def table(rows, widths, header=True):
@@ -167,6 +170,23 @@ def side_by_side(items, total=17 * cm):
     return [Spacer(1, 0.15 * cm), t, Spacer(1, 0.25 * cm)]
 
 
+def beside(name, caption, flowables, width=7.5 * cm):
+    """A screenshot with its caption on the left and text on the right; the text alone when the screenshot
+    has not been made."""
+    path = shot_path(name)
+    if not path:
+        print("no screenshot", name, file=sys.stderr)
+        return flowables
+    w, h = Image.open(path).size
+    width = min(width, w / 120 * 2.54 * cm)
+    image = RLImage(path, width=width, height=width * h / w)
+    left = [image, Spacer(1, 0.1 * cm), P(caption, CAP)]
+    t = Table([[left, flowables]], colWidths=[width + 0.4 * cm, 17 * cm - width - 0.4 * cm], hAlign="LEFT")
+    t.setStyle(TableStyle([("VALIGN", (0, 0), (-1, -1), "TOP"), ("LEFTPADDING", (0, 0), (-1, -1), 0),
+                           ("RIGHTPADDING", (0, 0), (-1, -1), 0)]))
+    return [Spacer(1, 0.15 * cm), t, Spacer(1, 0.2 * cm)]
+
+
 def icon(name):
     return RLImage(os.path.join(ASSETS, "icons", name + ".png"), width=0.6 * cm, height=0.6 * cm)
 
@@ -248,8 +268,7 @@ def story():
 
     # --- 2. menus ---
     s += [P("2. Menu programu", H1), P("Plik", H2)]
-    s += shot("menu_plik", 9.5 * cm, "Menu „Plik” z otwartym podmenu „Eksportuj jako”")
-    s += bullets([
+    s += beside("menu_plik", "Menu „Plik” z otwartym podmenu „Eksportuj jako”", bullet_paragraphs([
         "<b>Nowy</b> — pusty projekt z ustawieniami domyślnymi (A4 w poziomie, drzewo „KLAS_dr4”).",
         "<b>Nowy z kreatora ...</b> — kreator: szablon wypełniony osobami z pliku z danymi (rozdział 5).",
         "<b>Nowy z własnego szablonu ...</b> — projekt z szablonu, który zapisałeś wcześniej poleceniem "
@@ -260,28 +279,28 @@ def story():
         "<b>Zapisz jako szablon...</b> i <b>Zapisz jako szablon [bez zdjęć] ...</b> — szablony (*.stnk) w "
         "<i>Dokumenty/Tarnika/Szablony</i>; wersja „[bez zdjęć]” nie zapamiętuje plików zdjęć.",
         "<b>Układ strony...</b> — rozmiar i orientacja strony (rozdział 7).",
-        "<b>Ustaw jako tło pulpitu</b> i <b>Eksportuj jako</b> — rozdział 8.", "<b>Zakończ</b> — zamyka program."])
+        "<b>Ustaw jako tło pulpitu</b> i <b>Eksportuj jako</b> — rozdział 8.", "<b>Zakończ</b> — zamyka program."]),
+        8 * cm)
     s += [P("Edycja", H2)]
-    s += shot("menu_edycja", 9.5 * cm, "Menu „Edycja” z podmenu „Usuń z projektu”")
-    s += bullets([
+    s += beside("menu_edycja", "Menu „Edycja” z podmenu „Usuń z projektu”", bullet_paragraphs([
         "<b>Cofnij</b> (Ctrl+Z) — cofa przesunięcia, zmiany rozmiaru, edycje i usunięcia.",
         "<b>Edytuj</b> — okno edycji zaznaczonego elementu.", "<b>Usuń</b> — usuwa zaznaczone elementy.",
         "<b>Usuń z projektu</b> — usuwa naraz wszystkie osoby, obrazy, teksty, linie albo znaki (obszary "
-        "przycinania)."])
+        "przycinania)."]), 8.5 * cm)
     s += [P("Wstaw", H2)]
-    s += shot("menu_wstaw", 10 * cm, "Menu „Wstaw” z listą grup osób")
-    s += [P("Polecenia menu <b>Wstaw</b> opisuje rozdział 3. <b>Osobę</b> wybierasz z listy grup: Kobietę, "
-            "Mężczyznę, Dziewczynkę, Chłopca, Osobę główną, Mamę, Tatę, Babcię, Dziadka albo „Z pliku WT” (osoby "
-            "z pliku z danymi genealogicznymi, rozdział 6).")]
+    s += beside("menu_wstaw", "Menu „Wstaw” z listą grup osób",
+                [P("Polecenia menu <b>Wstaw</b> opisuje rozdział 3. <b>Osobę</b> wybierasz z listy grup: Kobietę, "
+                   "Mężczyznę, Dziewczynkę, Chłopca, Osobę główną, Mamę, Tatę, Babcię, Dziadka albo „Z pliku WT” "
+                   "(osoby z pliku z danymi genealogicznymi, rozdział 6).")], 9 * cm)
     s += [P("Pokaż/Ukryj, Ustawienia i Pomoc", H2)]
-    s += side_by_side([("menu_pokaz", "Menu „Pokaż/Ukryj”"), ("menu_ustawienia", "Menu „Ustawienia”")])
-    s += [P("<b>Pokaż/Ukryj</b> włącza i wyłącza widoczność osób, podpisów osób, obrazów, tekstów i linii (to samo "
+    s += beside("menu_pokaz", "Menu „Pokaż/Ukryj”", [P("<b>Pokaż/Ukryj</b> włącza i wyłącza widoczność osób, podpisów osób, obrazów, tekstów i linii (to samo "
             "menu otwiera przycisk „Pokaż/Ukryj elementy na widoku”). Ukrywanie dotyczy tylko widoku: eksport zawiera "
             "wszystkie elementy. W "
             "podmenu <b>Wyświetl w linii #1</b>, <b>#2</b> i <b>#3</b> wybierasz, co pokazuje każdy z trzech wierszy "
             "podpisu osoby: „Nic nie wyświetlaj”, „Imię”, „Imię i Nazwisko”, „Imię i Nazwisko rodowe”, „Nazwisko”, "
             "„Nazwisko rodowe”, „Data urodzenia”, „Data zgonu”, „Data urodzenia i Data zgonu” albo „Opis”. "
-            "Polecenia menu <b>Ustawienia</b> opisuje rozdział 7, a menu <b>Pomoc</b> — rozdział 9.")]
+            "Polecenia menu <b>Ustawienia</b> opisuje rozdział 7, a menu <b>Pomoc</b> — rozdział 9.")], 6 * cm)
+    s += shot("menu_ustawienia", 9 * cm, "Menu „Ustawienia”")
 
     # --- 3. inserting ---
     s += [P("3. Wstawianie elementów", H1)]
@@ -329,14 +348,13 @@ def story():
     s += [P("Menu podręczne", H2),
           P("Prawy przycisk myszy na stronie otwiera menu podręczne. Polecenia wstawiania działają w klikniętym "
             "miejscu; pozostałe dotyczą zaznaczonych elementów.")]
-    s += shot("menu_podreczne", 10 * cm, "Menu podręczne nad zaznaczoną osobą")
-    s += bullets([
+    s += beside("menu_podreczne", "Menu podręczne nad zaznaczoną osobą", bullet_paragraphs([
         "<b>Kopiuj</b> i <b>Wklej</b> — kopia zaznaczonego elementu.",
         "<b>Zaznacz wszystkie</b> — wszystkie osoby, teksty, obrazy albo linie; <b>Odznacz wszystko</b>.",
         "<b>Wyrównaj</b> (gdy zaznaczone są co najmniej dwa elementy) — <b>poziomo</b>: do lewej, do środka, do "
         "prawej; <b>pionowo</b>: do góry, do środka, do dołu.",
         "<b>Rozmieść</b> — <b>Przesuń na wierzch</b> albo <b>Przesuń na spód</b>.",
-        "<b>Połącz z obszarem przycinania</b> i <b>Usuń z obszarem przycinania</b> — rozdział 3."])
+        "<b>Połącz z obszarem przycinania</b> i <b>Usuń z obszarem przycinania</b> — rozdział 3."]), 8 * cm)
     s += [P("Okna edycji", H2),
           P("Każdy rodzaj elementu ma własne okno edycji z podglądem. Przycisk „Zapisz” stosuje zmiany, "
             "„Zamknij” zamyka okno.")]
@@ -473,13 +491,13 @@ def story():
 
     # --- 9. help, folders ---
     s += [P("9. Pomoc, foldery i ustawienia programu", H1)]
-    s += shot("menu_pomoc", 11 * cm, "Menu „Pomoc”")
-    s += bullets([
+    s += beside("menu_pomoc", "Menu „Pomoc”", bullet_paragraphs([
         "<b>Pomoc do programu Tarnika</b> — ten dokument.",
         "<b>Poradniki filmowe na kanale YouTube</b> — filmy pokazujące pracę z programem.",
         "<b>Szybki start...</b> — okno ze skrótem najważniejszych czynności (pokazywane też przy uruchomieniu, "
         "dopóki nie zaznaczysz „Nie pokazuj więcej tego okna”).",
-        "<b>Sprawdź, czy jest nowa wersja programu</b> i <b>Tarnika - informacje</b> (wersja i opis programu)."])
+        "<b>Sprawdź, czy jest nowa wersja programu</b> i <b>Tarnika - informacje</b> (wersja i opis programu)."]),
+        8 * cm)
     s += shot("dlg_szybki_start", 13 * cm, "Okno „Szybki start”", max_height=9 * cm)
     s += shot("dlg_oprogramie", 13 * cm, "Okno „Tarnika - informacje”")
     s += [P("Preferencje", H2),

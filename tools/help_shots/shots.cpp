@@ -559,6 +559,11 @@ int main(int argc, char** argv)
     pump();
     save(grab(w.get()), QStringLiteral("main_default"));
 
+    buildProject(*w);
+    pump();
+    save(grab(w.get()), QStringLiteral("main_project"));
+
+    // The menus over the sample page, its person selected (so that the edit commands are enabled).
     menuShot(*w, w->Plik1, QStringLiteral("menu_plik"), w->Eksportujjako1);
     menuShot(*w, w->Edycja1, QStringLiteral("menu_edycja"), w->Usuzprojektu1);
     menuShot(*w, w->Wstaw1, QStringLiteral("menu_wstaw"), w->Osobe1);
@@ -566,9 +571,6 @@ int main(int argc, char** argv)
     menuShot(*w, w->Ustawienia1, QStringLiteral("menu_ustawienia"));
     menuShot(*w, w->Pomoc1, QStringLiteral("menu_pomoc"));
 
-    buildProject(*w);
-    pump();
-    save(grab(w.get()), QStringLiteral("main_project"));
 
     // The page's context menu over the selected person.
     const GF_DaneItem* main = w->Projekt->Dane.PierwszyZaznaczony();
