@@ -167,7 +167,7 @@ def side_by_side(items, total=17 * cm):
         cells.append([RLImage(path, width=w * scale, height=h * scale), Spacer(1, 0.1 * cm), P(caption, CAP)])
     t = Table([cells], colWidths=[w * scale + gap for w, _ in sizes], hAlign="CENTER")
     t.setStyle(TableStyle([("VALIGN", (0, 0), (-1, -1), "TOP"), ("ALIGN", (0, 0), (-1, -1), "CENTER")]))
-    return [Spacer(1, 0.15 * cm), t, Spacer(1, 0.25 * cm)]
+    return [KeepTogether([Spacer(1, 0.15 * cm), t, Spacer(1, 0.25 * cm)])]
 
 
 def beside(name, caption, flowables, width=7.5 * cm):
@@ -184,7 +184,7 @@ def beside(name, caption, flowables, width=7.5 * cm):
     t = Table([[left, flowables]], colWidths=[width + 0.4 * cm, 17 * cm - width - 0.4 * cm], hAlign="LEFT")
     t.setStyle(TableStyle([("VALIGN", (0, 0), (-1, -1), "TOP"), ("LEFTPADDING", (0, 0), (-1, -1), 0),
                            ("RIGHTPADDING", (0, 0), (-1, -1), 0)]))
-    return [Spacer(1, 0.15 * cm), t, Spacer(1, 0.2 * cm)]
+    return [KeepTogether([Spacer(1, 0.15 * cm), t, Spacer(1, 0.2 * cm)])]
 
 
 def icon(name):
@@ -374,7 +374,7 @@ def story():
     for name, caption in (("dlg_osoba", "Okno edycji osoby"), ("dlg_tekst", "Okno edycji tekstu"),
                           ("dlg_linia", "Okno edycji linii"), ("dlg_obraz", "Okno edycji obrazu"),
                           ("dlg_znak", "Okno edycji znaku")):
-        s += shot(name, 13 * cm, caption, max_height=10 * cm)
+        s += shot(name, 13 * cm, caption, max_height=8.5 * cm)
     s += [P("Zdjęcia osób i obrazy", H2)]
     s += bullets([
         "Zaznacz zdjęcie i użyj rolki myszy, aby je powiększyć lub zmniejszyć w ramce.",
@@ -437,7 +437,7 @@ def story():
             "strony; tej operacji nie można cofnąć, więc wcześniej zapisz projekt."),
           P("Okno ustawień zamykają przyciski „OK” (zatwierdza zmiany) i „Zamknij”; „Zastosuj” pokazuje zmiany na "
             "stronie bez zamykania okna.")]
-    s += shot("dlg_uklad_strony", 14 * cm, "Ustawienia: układ strony", max_height=10 * cm)
+    s += shot("dlg_uklad_strony", 14 * cm, "Ustawienia: układ strony", max_height=8.5 * cm)
     s += [P("Motyw graficzny", H2),
           P("W <b>Ustawienia → Motyw graficzny...</b> przycisk <b>Zmień motyw...</b> otwiera listę motywów "
             "pogrupowanych według kategorii; kliknij nagłówek grupy, aby ją rozwinąć, wybierz motyw i naciśnij "
@@ -447,8 +447,8 @@ def story():
             "„Minimalne marginesy motywu od granic strony” określają, ile miejsca drzewo zostawia przy krawędziach "
             "strony. Motyw obrazkowy (zdjęcie) wypełnia całą stronę zamiast tła. Własny obraz JPEG dodasz w oknie "
             "wyboru przyciskiem <b>Dodaj motyw z pliku</b> — trafi do folderu <i>Dokumenty/Tarnika/Motywy</i>.")]
-    s += shot("dlg_motyw", 14 * cm, "Ustawienia: motyw graficzny", max_height=10 * cm)
-    s += shot("dlg_wybor_motywu", 14 * cm, "Wybór motywu", max_height=10 * cm)
+    s += shot("dlg_motyw", 14 * cm, "Ustawienia: motyw graficzny", max_height=8.5 * cm)
+    s += shot("dlg_wybor_motywu", 14 * cm, "Wybór motywu", max_height=8.5 * cm)
     s += [theme_sheet(), P("Motywy dostarczane z programem", CAP),
           P("Tło strony", H2),
           P("„Rodzaj wypełnienia” tła to jeden kolor, przejście dwóch kolorów („Gradient”: w poziomie, w pionie, w "
@@ -462,13 +462,13 @@ def story():
             "„Rozmiar narożników” ustala wielkość ozdobnika, a „Przesunięcie narożników od krawędzi strony” — jego "
             "odległość od krawędzi."),
           KeepTogether([corner_sheet(), P("Ozdobniki czcionki TarnikaFont (znaki A–L; domyślny „D”)", CAP)])]
-    s += shot("dlg_elementy", 14 * cm, "Ustawienia: elementy dekoracyjne", max_height=10 * cm)
+    s += shot("dlg_elementy", 14 * cm, "Ustawienia: elementy dekoracyjne", max_height=8.5 * cm)
     s += [P("Domyślne wartości", H2),
           P("<b>Ustawienia → Domyślne wartości...</b> ustala domyślny styl każdej z dziesięciu grup osób projektu: "
             "ramkę zdjęcia, obwódkę, ramkę podpisu i czcionkę podpisu, które dostaje nowo wstawiona osoba z tej "
             "grupy. Podgląd pokazuje przykładową osobę; styl można skopiować do innej grupy albo przywrócić "
             "wartości wbudowane.")]
-    s += shot("dlg_domyslne", 14 * cm, "Ustawienia: domyślne wartości", max_height=10 * cm)
+    s += shot("dlg_domyslne", 14 * cm, "Ustawienia: domyślne wartości", max_height=8.5 * cm)
 
     # --- 8. export and wallpaper ---
     s += [P("8. Eksport i tło pulpitu", H1)]
@@ -505,7 +505,7 @@ def story():
             "własne, plik z danymi genealogicznymi, format daty (z końcówką „ r.” przy roku lub bez), znaki "
             "przed datą urodzenia i datą zgonu (domyślnie * i †), domyślną szerokość zdjęć osób i tło pokazywane, gdy osoba nie ma zdjęcia, a "
             "także automatyczne sprawdzanie nowej wersji.")]
-    s += shot("dlg_preferencje", 14 * cm, "Ustawienia: preferencje", max_height=10 * cm)
+    s += shot("dlg_preferencje", 14 * cm, "Ustawienia: preferencje", max_height=8.5 * cm)
     s += [P("Foldery programu", H2),
           KeepTogether(table([["Folder", "Zawartość"],
                  ["Dokumenty/Tarnika/Projekty", "projekty (*.tnk)"],
