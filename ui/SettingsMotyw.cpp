@@ -540,6 +540,9 @@ void TFormUstawienia::RysujPodgladMotywu()
 
         // The view's page size is what the theme is laid out on; the preview lends it the project's.
         const double viewW = gView.PageWidth, viewH = gView.PageHeight;
+        // The preview's snow is scattered over the preview; the page keeps its own scatter.
+        const QList<GFSnowItem> pageSnow = gView.SnowItems;
+        gView.SnowItems.clear();
         gView.PageWidth = pageW;
         gView.PageHeight = pageH;
         {
@@ -557,6 +560,7 @@ void TFormUstawienia::RysujPodgladMotywu()
         }
         gView.PageWidth = viewW;
         gView.PageHeight = viewH;
+        gView.SnowItems = pageSnow;
         bg.Texture = savedTexture;
         bg.TextureCustomFile = savedFile;
         bg.Snow = savedSnow;

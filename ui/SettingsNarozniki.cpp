@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -120,6 +121,7 @@ QWidget* TFormUstawienia::ZbudujNaroznik()
     ListViewCorners->setMouseTracking(true);
     ListViewCorners->setMinimumHeight(230);
     ListViewCorners->setItemDelegate(new RysowanieZnaku(this));
+    ListViewCorners->installEventFilter(this);
     layout->addWidget(ListViewCorners, 1);
 
     HTMLabel1 = new QLabel(page);
@@ -184,6 +186,7 @@ QWidget* TFormUstawienia::ZbudujNaroznik()
         AdvEditNaroznikWysokosc, QStringLiteral("AdvEditNaroznikWysokosc"), gSufiksCm, false, 0, 9999);
     sg->addWidget(heightEdit, 1, 1);
     heightEdit->hide(); // the height is kept in the project but not offered
+    sg->setRowStretch(2, 1);
     bottom->addWidget(GroupBoxRozmiar);
     layout->addLayout(bottom);
 
@@ -241,16 +244,32 @@ void TFormUstawienia::AdvComboBoxNag1CzcionkaChange()
     WypelnijZnakiNaroznikow();
 }
 
+int TFormUstawienia::UstawKafelkiNaroznikow()
+{
+    // Four tiles fit in a row of the list as it is now.
+    const int listWidth = ListViewCorners->width() > 50 ? ListViewCorners->width() : 600;
+    const int tileW
+        = std::max(20, (listWidth - ListViewCorners->verticalScrollBar()->sizeHint().width() - 4) / 4 - 4);
+    ListViewCorners->setIconSize(QSize(tileW, 80));
+    ListViewCorners->setGridSize(QSize(tileW + 4, 80 + 25));
+    for (int i = 0; i < ListViewCorners->count(); ++i)
+        ListViewCorners->item(i)->setSizeHint(QSize(tileW, 80));
+    return tileW;
+}
+
+bool TFormUstawienia::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListViewCorners && event->type() == QEvent::Resize)
+        UstawKafelkiNaroznikow();
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFormUstawienia::WypelnijZnakiNaroznikow()
 {
     ListViewCorners->setUpdatesEnabled(false);
     ListViewCorners->clear();
     const QString fontName = AdvComboBoxNag1Czcionka->currentText();
-    const int listWidth = ListViewCorners->viewport()->width() > 50 ? ListViewCorners->width() : 600;
-    const int tileW
-        = std::max(20, (listWidth - ListViewCorners->verticalScrollBar()->sizeHint().width() - 4) / 4 - 4);
-    ListViewCorners->setIconSize(QSize(tileW, 80));
-    ListViewCorners->setGridSize(QSize(tileW + 4, 80 + 25));
+    const int tileW = UstawKafelkiNaroznikow();
     if (!fontName.isEmpty()) {
         // Only the font's own glyphs: a family that is not installed gives no tiles.
         const bool installed = QFontDatabase::families().contains(fontName);

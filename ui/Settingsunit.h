@@ -259,6 +259,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormClose();
@@ -272,6 +273,8 @@ private:
     void PokazMotywINarozniki();
     void ZapiszMotywINarozniki();
     void WypelnijZnakiNaroznikow();
+    /// Sizes the glyph tiles so that four fit in a row; the tile width.
+    int UstawKafelkiNaroznikow();
     void RegulaObwodki();
     void RegulaNaroznikow();
     void WidocznoscGrupMotywu(bool vector);
@@ -279,7 +282,6 @@ private:
     QWidget* EdycjaZeSpinem(QLineEdit*& edit, const QString& name, const QString& unit, bool integer,
         double min, double max, int tag = 0, const QString& spinName = QString(),
         QWidget** spinOut = nullptr);
-    int poprzedniPictureTloShow_ = -1;
 };
 
 /// The program's one settings dialog (created on first use, parented to the main window).
