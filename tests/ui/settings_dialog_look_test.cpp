@@ -81,6 +81,7 @@ TEST_F(SettingsDialogTest, PreviewAndWriteBackground)
 // swatch selected "OK" leaves the texture alone.
 TEST_F(SettingsDialogTest, TextureSwatches)
 {
+    gProjekt.Tlo.ThemeShow = false;
     gProjekt.Tlo.Type = 2;
     gProjekt.Tlo.Texture = 23;
     gProjekt.Tlo.TextureCustomFile = png(QStringLiteral("own.png"));
@@ -266,4 +267,35 @@ TEST_F(SettingsDialogTest, Screenshots)
         EXPECT_TRUE(f->grab().save(QStringLiteral("/tmp/settings_%1.png").arg(QLatin1String(name))));
         f->AdvGlowButtonAnuluj->click();
     }
+}
+
+// A vector theme chosen in "Zmień motyw..." keeps its colour groups and is drawn in the preview with the
+// dialog's colours (the working palette), before "OK" stores them.
+TEST_F(SettingsDialogTest, VectorThemePreviewUsesDialogColours)
+{
+    QString error;
+    gView.ThemeCatalog.Load(testsupport::assetPath(QStringLiteral("Background/")),
+        dir.filePath(QStringLiteral("m")), dir.filePath(QStringLiteral("t")), dir.path(), &error);
+    const GFTloSVG* tree = gView.ThemeCatalog.FindTheme(QStringLiteral("KLAS_dr0"));
+    ASSERT_TRUE(tree && tree->IsVector) << error.toStdString();
+    auto chooser = std::make_unique<ChooserFake>();
+    chooser->answer = tree->Name;
+    UstawDialogi(std::move(chooser));
+    dialogs = nullptr;
+
+    gProjekt.Tlo.ThemeShow = true;
+    open(TrybMotyw);
+    nextColour = 0xFF00FF; // magenta
+    for (PanelKoloruUstawien* p : { f->PanelMotywKolorPien, f->PanelMotywKolorLiscie1,
+             f->PanelMotywKolorLiscie2, f->PanelMotywKolorLiscie3 })
+        p->clicked();
+    f->Button2->click();
+    EXPECT_FALSE(f->GroupBoxKolory->isHidden());
+    EXPECT_FALSE(f->GroupBoxMarginesy->isHidden());
+    EXPECT_GT(countNear(f->ObrazMotywu, 0xFF00FF), 100);
+    EXPECT_NE(gProjekt.Tlo.ThemeColorRoot, 0xFF00FF);
+    f->AdvGlowButtonOK->click();
+    EXPECT_EQ(gProjekt.Tlo.Theme, QStringLiteral("KLAS_dr0"));
+    EXPECT_EQ(gProjekt.Tlo.ThemeColorRoot, 0xFF00FF);
+    EXPECT_EQ(gProjekt.Tlo.ThemeColorLeafGroup_3, 0xFF00FF);
 }

@@ -18,10 +18,12 @@ protected:
     std::optional<int> nextColour; ///< what the colour dialog answers (nothing: cancelled)
     QString chosenFolder;
     std::unique_ptr<ScopedHooks> moreHooks;
+    GFTlaSVG savedCatalog; ///< the theme catalog before the test (tests add themes to it)
 
     void SetUp() override
     {
         CommandsTest::SetUp();
+        savedCatalog = gView.ThemeCatalog;
         Hooks h;
         h.colour = [this](QWidget*, int) { return nextColour; };
         h.folder = [this](QWidget*, const QString&, const QString&) { return chosenFolder; };
@@ -33,6 +35,8 @@ protected:
     {
         f.reset();
         moreHooks.reset();
+        gView.CurrentTheme = nullptr;
+        gView.ThemeCatalog = savedCatalog;
         CommandsTest::TearDown();
     }
 
