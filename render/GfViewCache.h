@@ -4,6 +4,7 @@
 // (background, snow, vector or picture theme, corner ornaments). Every cache gives exactly what the
 // uncached calls give; the ground is keyed by every value it is painted from.
 
+#include "model/GfDaneItem.h"
 #include "model/GfTlo.h"
 #include "model/Gfsvgshape.h"
 #include "render/GfViewRecords.h"
@@ -16,10 +17,13 @@
 #include <QList>
 #include <QPainter>
 #include <QPointF>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 /// A font of the view (PainterRules::MakeFont) with its metrics and the advances of the runs measured
 /// in it.
@@ -92,5 +96,55 @@ struct GFGroundCache {
         Valid = false;
         Image = QImage();
         Key = GFGroundKey();
+    }
+};
+
+/// What the drawing of an item depends on besides the item and the pixels under it.
+struct GFItemTileView {
+    double Zoom = 0.0;
+    double ScrollX = 0.0;
+    double ScrollY = 0.0;
+    double PageWidth = 0.0;
+    double PageHeight = 0.0;
+    int BitmapWidth = 0;
+    int BitmapHeight = 0;
+    bool ShowCaptions = false;
+    bool PlaceholderShow = false; ///< the placeholder of a person without picture
+    int PlaceholderColour = 0;
+    int PlaceholderVisibility = 0;
+
+    bool operator==(const GFItemTileView&) const = default;
+};
+
+/// The pixels one item's drawing changed on the page bitmap: when the same item is drawn again over the
+/// same pixels, the pixels it left are copied instead (the drawing is a function of the two).
+struct GFItemTile {
+    bool Known = false; ///< Area and Before are set (the item's reach is known)
+    bool Valid = false; ///< Under, Over and After belong to Before
+    GF_DaneItem Before; ///< the item as the paint found it
+    qint64 ImageKey = 0; ///< its picture's contents
+    QString Caption; ///< its caption text
+    GF_DaneItem After; ///< the item as its drawing left it (measured size, caption box, crop)
+    QRect Area; ///< the bitmap pixels the drawing can change
+    QImage Under; ///< Area before the drawing
+    QImage Over; ///< Area after the drawing
+    std::array<QPointF, 11> ArrowPoints {}; ///< the view's arrow state the drawing left
+    QPointF ArrowStartInset;
+    QPointF ArrowEndInset;
+    int ScallopCountX = 0;
+    int ScallopCountY = 0;
+};
+
+/// The item tiles of the page bitmap, by item slot.
+struct GFItemTiles {
+    GFItemTileView View; ///< the view the tiles were drawn in
+    std::vector<GFItemTile> Tiles;
+    qint64 Bytes = 0; ///< pixels kept, bytes
+
+    /// Forgets every tile.
+    void Clear()
+    {
+        Tiles.clear();
+        Bytes = 0;
     }
 };

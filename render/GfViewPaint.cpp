@@ -5,6 +5,7 @@
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "render/GfTloRysowanie.h"
+#include "render/GfViewItems.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/PainterRules.h"
 
@@ -87,16 +88,50 @@ void GFView::PaintGround(QPainter& painter)
     DrawCorners(painter);
 }
 
+bool GFView::Reaches(const QPainter& painter, const QRectF& bound)
+{
+    if (PaintReach)
+        *PaintReach |= bound.normalized();
+    return MayShow(painter, bound);
+}
+
 void GFView::PaintItems(QPainter& painter)
 {
     GF_WachlarzProjekt& project = CurrentProject();
     GF_Dane& list = project.Dane;
     const int n = list.LiczbaZaznaczonych();
+    // Tiles only on the view's own page bitmap, painted without clip or transform.
+    const bool tiles
+        = painter.device() == &PageBitmap && !painter.hasClipping() && painter.transform().isIdentity();
+    if (tiles) {
+        const GFItemTileView view { Zoom, ScrollX, ScrollY, PageWidth, PageHeight, PageBitmap.width(),
+            PageBitmap.height(), project.ShowCaptions, PictureTloShow, PictureTloColor,
+            PictureTloTransparent };
+        if (!(view == ItemTiles.View) || ItemTiles.Tiles.size() > list.Elementy.size() + 64) {
+            ItemTiles.Clear();
+            ItemTiles.View = view;
+        }
+        if (ItemTiles.Tiles.size() < list.Elementy.size())
+            ItemTiles.Tiles.resize(list.Elementy.size());
+    }
     for (size_t i = 0; i < list.Elementy.size(); ++i) {
         GF_DaneItem& item = list.Elementy[i];
         if (item.ClipItemID != -1 || item.TypeItem == GF_TypPusty || !IsKindVisible(project, item.TypeItem))
             continue;
         ClampItemToPage(item);
+        if (tiles && !item.Selected
+            && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
+                || item.TypeItem == GF_TypObraz)) {
+            DrawItemTile(painter, ItemTiles.Tiles[i], item, n > 1);
+            continue;
+        }
+        DrawItem(painter, item, n > 1);
+    }
+}
+
+void GFView::DrawItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine)
+{
+    {
         switch (item.TypeItem) {
         case GF_TypTekst:
             DrawTextItem(painter, item, true);
@@ -105,7 +140,7 @@ void GFView::PaintItems(QPainter& painter)
             DrawSignItem(painter, item);
             break;
         case GF_TypLinia:
-            DrawLineItem(painter, item, n > 1);
+            DrawLineItem(painter, item, moveWholeLine);
             break;
         case GF_TypOsoba:
         case GF_TypObraz:

@@ -184,6 +184,11 @@ void GFView::DrawItemFrame(
     if (isText && kind >= 12) {
         const double u = FrameMillimetre(Zoom);
         const GFTextLineFrame frame = TextLineFrame(kind, x, y, w, h, u);
+        QRectF lines = frame.Fill;
+        for (const QLineF& line : frame.InnerLines + frame.OuterLines)
+            lines |= QRectF(line.p1(), line.p2()).normalized();
+        const double pen = std::max(frame.PenWidth, 1.0) * 3;
+        Reaches(painter, lines.adjusted(-pen, -pen, pen, pen));
         if (style.FrameColorTloType >= 1)
             FillFrameArea(painter, frame.Fill.x(), frame.Fill.y(), frame.Fill.width(), frame.Fill.height(),
                 nullptr, style.FrameColorTloType, style.FrameColorBack1, style.FrameColorBack2, alpha);
@@ -218,7 +223,7 @@ void GFView::DrawItemFrame(
     // A stroke reaches at most its miter length (5 pen widths from the outline's control points).
     const double reach = 3 * std::max(lw, 1.0);
     const auto shows = [&](const QPainterPath& path) {
-        return MayShow(painter, path.controlPointRect().adjusted(-reach, -reach, reach, reach));
+        return Reaches(painter, path.controlPointRect().adjusted(-reach, -reach, reach, reach));
     };
     if (shows(inner)) {
         if (isText && style.FrameColorTloType == 1)
@@ -282,7 +287,7 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     const bool cropping = image && TrybKadrowania(item) && FinitePositive(crop.PI_Scale)
         && FinitePositive(crop.PI_ScaleInner);
     // The picture (clipped to P's frame, or whole around it while it is cropped) reaches nowhere else.
-    if ((image || PictureTloShow) && (cropping || MayShow(painter, P))) {
+    if ((image || PictureTloShow) && (cropping || view.Reaches(painter, P))) {
         painter.save(); // keeps the clip the caller set (a sign's glyph)
 
         if (cropping) {
@@ -292,6 +297,7 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
             const double top = P.y() - (crop.PI_Y1 > 0 ? view.OrigToDraw(crop.PI_Y1 / S) : 0);
             const QRectF whole(left, top, view.OrigToDraw(crop.PI_ImgW / S * crop.PI_ScaleInner),
                 view.OrigToDraw(crop.PI_ImgH / S * crop.PI_ScaleInner));
+            view.Reaches(painter, whole);
             painter.drawImage(whole, *image, QRectF(0, 0, crop.PI_ImgW, crop.PI_ImgH));
         }
 
@@ -354,7 +360,7 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
 
     // The caption's drawing stays within its box and the line height around it.
     const double overhang = std::max(4.0, font.LineHeight);
-    if (!MayShow(painter, box.adjusted(-overhang, -overhang, overhang, overhang))) {
+    if (!view.Reaches(painter, box.adjusted(-overhang, -overhang, overhang, overhang))) {
         item.HasCaptionBox = true;
         item.CaptionBox = box;
         return;

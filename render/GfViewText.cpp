@@ -136,7 +136,7 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
             x += (textWidth - line.Width) / 2;
         else if (item.TextAlign == 2)
             x += textWidth - line.Width;
-        if (!MayShow(painter,
+        if (!Reaches(painter,
                 QRectF(x, y, line.Width, line.Height).adjusted(-overhang, -overhang, overhang, overhang))) {
             y += line.Height;
             continue;
@@ -188,7 +188,7 @@ void GFView::DrawLineShape(
         outline << p;
     // The outline, heads and shaft all lie among the arrow points and the two ends.
     const double reach = 3 * std::max<double>(w, 1.0);
-    if (!MayShow(painter,
+    if (!Reaches(painter,
             (outline.boundingRect() | QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized())
                 .adjusted(-reach, -reach, reach, reach)))
         return;
@@ -273,7 +273,7 @@ void GFView::DrawSignItem(QPainter& painter, GF_DaneItem& item)
     painter.restore();
 
     const double reach = 3 * std::max(1.0, OrigToDraw(GF_WachlarzDraw::MmToPt(item.Style.FrameSize)));
-    const bool glyphShows = MayShow(painter, glyph.controlPointRect().adjusted(-reach, -reach, reach, reach));
+    const bool glyphShows = Reaches(painter, glyph.controlPointRect().adjusted(-reach, -reach, reach, reach));
     if (glyphShows && item.Style.SignatureFrameType == 1)
         painter.fillPath(glyph,
             GdiplusColor(

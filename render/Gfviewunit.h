@@ -106,6 +106,8 @@ public:
     bool FastThemeBlit = false; ///< theme pictures copied without smoothing
     GFTextCache TextCache; ///< fonts, measured runs and parsed markup kept between paints
     GFGroundCache GroundCache; ///< the painted page ground, reused while nothing it shows changes
+    GFItemTiles ItemTiles; ///< the pixels of unselected items, reused while they and what is under stay
+    QRectF* PaintReach = nullptr; ///< while set, Reaches adds every bound drawn into it
     std::array<QPointF, 11> ArrowPoints {}; ///< outline of the last computed line or arrow
     QPointF ArrowStartInset; ///< shortening of a line with a head at its start
     QPointF ArrowEndInset; ///< shortening of a line with a head at its end
@@ -224,6 +226,14 @@ public:
     void PaintGround(QPainter& painter);
     /// Draws the items over the ground.
     void PaintItems(QPainter& painter);
+    /// Draws one item of the page (any kind); moveWholeLine while more than one item is selected.
+    void DrawItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine);
+    /// Draws an unselected item on the page bitmap through its tile: the kept pixels when the item and
+    /// the pixels under it are as they were, else the item itself (kept for the next paint).
+    void DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine);
+    /// Whether a drawing inside `bound` (painter coordinates) can reach the painter's device; the bound
+    /// is added to PaintReach when set. Drawing code asks before each drawing outside its own item.
+    bool Reaches(const QPainter& painter, const QRectF& bound);
     /// Switches to a fixed zoom 1 without scroll and a page of width × height pixels (on), or back.
     void SetRenderMode(bool on, double width, double height);
 

@@ -1,5 +1,5 @@
-// The kept page ground and text caches of the view: a view that has painted before shows, after any change
-// of what the ground is painted from, exactly the page a fresh view paints; a drag frame reuses the ground.
+// The kept page ground, item tiles and text caches of the view: a view that has painted before shows, after
+// any change of what the ground or an item is painted from, exactly the page a fresh view paints.
 #include <gtest/gtest.h>
 
 #include "model/Gfprojektunit.h"
@@ -107,6 +107,10 @@ QImage freshPage(Scene& scene)
     fresh.ScrollY = v.ScrollY;
     fresh.AnchorViewX = -1;
     fresh.SnowItems = v.SnowItems;
+    fresh.ButtonDown = v.ButtonDown;
+    fresh.DragMode = v.DragMode;
+    fresh.DragDeltaX = v.DragDeltaX;
+    fresh.DragDeltaY = v.DragDeltaY;
     fresh.PaintView();
     return fresh.PageBitmap.copy();
 }
@@ -186,4 +190,49 @@ TEST(ViewCache, DragFrameReusesGround)
     // Freeing the theme pictures forgets the kept ground.
     v.FreeThemeBitmaps(-1);
     EXPECT_FALSE(v.GroundCache.Valid);
+}
+
+// Unselected items are copied from their tiles only while they and the pixels under them stay: a dragged
+// person passing over another, and any change of the other, show as a fresh paint shows them.
+TEST(ViewCache, ItemTilesFollowTheDragAndEveryChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        { "nothing", [](Scene&) {} },
+        { "caption text",
+            [](Scene& s) { s.project.Dane.Elementy[1].PersonForename = QStringLiteral("Ewa"); } },
+        { "frame kind", [](Scene& s) { s.project.Dane.Elementy[1].Style.FramePerson = 8; } },
+        { "captions hidden", [](Scene& s) { s.project.ShowCaptions = !s.project.ShowCaptions; } },
+        { "text changed",
+            [](Scene& s) { s.project.Dane.Elementy[2].TextD = QStringLiteral("<i>Inny</i>"); } },
+        { "background under the items", [](Scene& s) { s.project.Tlo.ColorTo = 0x202020; } },
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        GF_DaneItem second = scene.project.Dane.Elementy[0];
+        second.X = 40;
+        second.Y = 300;
+        second.PersonForename = QStringLiteral("Jan");
+        scene.project.Dane.Elementy.insert(scene.project.Dane.Elementy.begin() + 1, second);
+        for (int i = 0; i < 3; ++i)
+            scene.view->PaintView(); // the tiles of the unselected items are kept
+        scene.project.Dane.Elementy[0].Selected = true;
+        scene.view->SetDragMode(GFDragMove, true);
+        scene.view->SetMouseDownPos(150, 150);
+        c.change(scene);
+        // The selected person travels over the second one, frame by frame.
+        for (int step = 0; step <= 6; ++step) {
+            scene.view->SetMousePos(150 - step * 15, 150 + step * 10);
+            scene.view->UpdateDragDelta();
+            scene.view->PaintView();
+            const std::vector<GF_DaneItem> left = scene.project.Dane.Elementy;
+            const QImage expected = freshPage(scene); // paints the same items again
+            EXPECT_TRUE(scene.view->PageBitmap == expected) << c.name << " step " << step;
+            // Sizes, caption boxes and crops are left on the items as a fresh paint leaves them.
+            EXPECT_TRUE(left == scene.project.Dane.Elementy) << c.name << " step " << step;
+        }
+    }
 }
