@@ -258,6 +258,8 @@ void TFormUstawienia::PokazUstawienia()
 
     AdvEditProjektSzerokosc->setText(DoubleNaTekst(Projekt->Width, 2));
     AdvEditProjektWysokosc->setText(DoubleNaTekst(Projekt->Height, 2));
+    PokazanaSzerokosc = AdvEditProjektSzerokosc->text();
+    PokazanaWysokosc = AdvEditProjektWysokosc->text();
 
     for (int g = 0; g < int(Grupy.size()); ++g)
         Grupy[g] = Projekt->ParametryGrupy(g);
@@ -300,7 +302,10 @@ void TFormUstawienia::ZapiszUstawienia()
     PictureTloColor = PanelZdjecieTloColor->Kolor();
     PictureTloTransparent = std::clamp(TekstNaInt(AdvEditTloZdjecieWidocznosc->text(), 100), 10, 100);
     // The settings file is written now, so that a crash or a killed session does not lose them.
-    ZapiszUstawieniaZGlobalnych(Manager ? Manager->PlikProjektu : QString());
+    // (They stay in the variables and are written again when the main window closes.)
+    QString error;
+    if (!ZapiszUstawieniaZGlobalnych(Manager ? Manager->PlikProjektu : QString(), &error))
+        qCWarning(lcManager).noquote() << error;
 
     if (Tryb == TrybPreferencje) {
         Przerysuj = Przerysuj || PictureTloShow != oldShow
@@ -312,12 +317,16 @@ void TFormUstawienia::ZapiszUstawienia()
     for (int g = 0; g < int(Grupy.size()) && g < int(Projekt->Grupy.size()); ++g)
         Projekt->Grupy[g] = Grupy[g];
     ZapiszMotywINarozniki();
+    // The edits show two decimals: an edit left as it was filled keeps the project's exact size, so that
+    // "OK" on another page never changes the page size by rounding.
     const double width = TekstNaDouble(AdvEditProjektSzerokosc->text(), -1.0, true);
     const double height = TekstNaDouble(AdvEditProjektWysokosc->text(), -1.0, true);
-    if (width > 0)
+    if (width > 0 && AdvEditProjektSzerokosc->text() != PokazanaSzerokosc)
         Projekt->Width = width;
-    if (height > 0)
+    if (height > 0 && AdvEditProjektWysokosc->text() != PokazanaWysokosc)
         Projekt->Height = height;
+    PokazanaSzerokosc = AdvEditProjektSzerokosc->text();
+    PokazanaWysokosc = AdvEditProjektWysokosc->text();
     Zmieniono = true;
 }
 

@@ -80,6 +80,8 @@ public:
     bool ZnakiWypelniane = false; ///< the corner controls are being filled
     bool MenuPapieruPisze = false; ///< the paper menu writes the page-size edits
     bool LiczyPodglad = false; ///< the theme preview is being drawn
+    QString PokazanaSzerokosc; ///< page-size texts as filled (an untouched edit does not round the size)
+    QString PokazanaWysokosc;
     QImage ObrazMotywu; ///< last theme preview
     QImage ObrazGrupy; ///< last group preview
 

@@ -189,3 +189,15 @@ TEST_F(SettingsDialogTest, SpinSteps)
     TFormUstawienia::ZmienWartoscRzeczywista(f->AdvEditProjektSzerokosc, true, 0, 9999);
     EXPECT_DOUBLE_EQ(TekstNaDouble(f->AdvEditProjektSzerokosc->text(), 0), 21.0);
 }
+
+// "OK" on the look pages keeps a page size that two decimals cannot show (no silent rounding).
+TEST_F(SettingsDialogTest, UntouchedPageSizeIsKept)
+{
+    gProjekt.Width = 20.123;
+    gProjekt.Height = 30.4567;
+    open(TrybMotyw);
+    f->AdvGlowButtonOK->click();
+    EXPECT_DOUBLE_EQ(gProjekt.Width, 20.123);
+    EXPECT_DOUBLE_EQ(gProjekt.Height, 30.4567);
+    EXPECT_TRUE(f->Zmieniono);
+}
