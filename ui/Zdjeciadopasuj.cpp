@@ -229,7 +229,8 @@ void TFormDopasujZdjecia::WstawWartosc(int tag, const QString& caption)
 TFormDopasujZdjecia* FormDopasujZdjecia(TFormManager* manager)
 {
     static QPointer<TFormDopasujZdjecia> form;
-    if (form && form->Manager != manager) {
+    if (form && manager && form->Manager != manager) {
+        // A new main window (tests make several): the dialog follows it.
         delete form;
         form = nullptr;
     }

@@ -51,5 +51,6 @@ private:
     void SpeedButtonWClick(int tag);
 };
 
-/// The program's one photo-size dialog (created on first use, parented to the main window).
+/// The program's one photo-size dialog (created on first use, parented to the main window; null: the
+/// existing one).
 TFormDopasujZdjecia* FormDopasujZdjecia(TFormManager* manager);

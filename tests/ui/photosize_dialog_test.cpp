@@ -2,6 +2,7 @@
 
 #include "commands_support.h"
 
+#include "ui/DialogiProgramu.h"
 #include "ui/Zdjeciadopasuj.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace commandstest;
@@ -135,4 +137,23 @@ TEST_F(PhotoSizeTest, NothingToFit)
     EXPECT_NEAR(item(id).Width, cm(2), 1e-9);
     EXPECT_FALSE(modifiedCaption());
     EXPECT_TRUE(f->grab().save(QStringLiteral("/tmp/photosize.png")));
+}
+
+// The main window's command opens the program's one dialog modally; "Dopasuj" resizes, "Anuluj" closes.
+TEST_F(PhotoSizeTest, OpenedFromMainWindow)
+{
+    const int id = add(GF_TypOsoba, 10, 10, cm(2), cm(2));
+    UstawDialogi(std::make_unique<DialogiProgramu>());
+    dialogs = nullptr;
+    QTimer::singleShot(0, [] {
+        TFormDopasujZdjecia* form = FormDopasujZdjecia(nullptr);
+        ASSERT_TRUE(form && form->isVisible());
+        form->AdvEditOsobaZdjecieSzerokosc->setText(QStringLiteral("6"));
+        form->AdvEditOsobaZdjecieWysokosc->setText(QStringLiteral("7"));
+        form->AdvGlowButtonZastosuj->click();
+        form->AdvGlowButtonAnuluj->click();
+    });
+    w->Dostosujwymiaryzdj1Click(nullptr);
+    EXPECT_NEAR(item(id).Width, cm(6), 1e-9);
+    EXPECT_NEAR(item(id).Height, cm(7), 1e-9);
 }
