@@ -13,12 +13,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "testsupport.h"
 
 namespace {
 
@@ -75,7 +78,11 @@ struct ThemeChooserTest : ::testing::Test {
         gPathMotywy = uzytkownika;
         savedCatalog = gView.ThemeCatalog;
         gView.ThemeCatalog = GFTlaSVG();
-        gView.ThemeCatalog.SetFolder(katalog);
+        QFile::copy(testsupport::assetPath(QStringLiteral("Background/KLAS_dr4.svg_clean")),
+            katalog + QStringLiteral("KLAS_dr4.svg_clean"));
+        gView.ThemeCatalog.SetFolder(katalog, dir.filePath(QStringLiteral("data")));
+        gView.ThemeCatalog.EncodeShapeFiles();
+        gView.ThemeCatalog.LoadShapeThemes();
         gView.ThemeCatalog.LoadImageThemes();
         gView.ThemeCatalog.LoadUserThemes(uzytkownika);
         gView.CurrentTheme = nullptr;
@@ -123,15 +130,16 @@ TEST_F(ThemeChooserTest, GroupsAndMenu)
         naglowki << g.Naglowek;
         EXPECT_TRUE(g.Zwinieta);
     }
-    EXPECT_EQ(naglowki, (QStringList { QStringLiteral("CU (1)"), QStringLiteral("OB (2)"), QStringLiteral("PE (1)") }));
+    EXPECT_EQ(naglowki, (QStringList { QStringLiteral("CU (1)"), QStringLiteral("KL (1)"), QStringLiteral("OB (2)"),
+                              QStringLiteral("PE (1)") }));
     EXPECT_TRUE(form->ListViewMotywy->ProstokatKafelka(0).isEmpty());
 
-    form->PrzygotujMenu(101);
+    form->PrzygotujMenu(102);
     EXPECT_EQ(form->Zwigrup1->text(), QStringLiteral("Rozwiń"));
     form->Zwigrup1Click();
-    EXPECT_FALSE(form->GrupaZwinieta(101));
+    EXPECT_FALSE(form->GrupaZwinieta(102));
     EXPECT_TRUE(form->GrupaZwinieta(100));
-    form->PrzygotujMenu(101);
+    form->PrzygotujMenu(102);
     EXPECT_EQ(form->Zwigrup1->text(), QStringLiteral("Zwiń"));
     form->Rozwiwszystkiegrupy1Click();
     for (const KafelkiLista::Grupa& g : form->ListViewMotywy->Grupy())
@@ -215,6 +223,17 @@ TEST_F(ThemeChooserTest, DeleteUserTheme)
 // a screenshot of the dialog goes to /tmp for a look.
 TEST_F(ThemeChooserTest, TilesDrawTheThemes)
 {
+    // The vector tiles are laid out for the page's size, as on the page.
+    const double pw = gView.PageWidth, ph = gView.PageHeight;
+    gView.PageWidth = 842;
+    gView.PageHeight = 595;
+    // The working palette, as the settings dialog that opens the chooser has it.
+    GF_Tlo& tlo = gView.CurrentProject().Tlo;
+    const GF_Tlo zapisane = tlo;
+    tlo.PreviewColorRoot = tlo.ThemeColorRoot;
+    tlo.PreviewColorLeafGroup_1 = tlo.ThemeColorLeafGroup_1;
+    tlo.PreviewColorLeafGroup_2 = tlo.ThemeColorLeafGroup_2;
+    tlo.PreviewColorLeafGroup_3 = tlo.ThemeColorLeafGroup_3;
     form->show();
     QApplication::processEvents();
     form->Rozwiwszystkiegrupy1Click();
@@ -232,6 +251,21 @@ TEST_F(ThemeChooserTest, TilesDrawTheThemes)
     EXPECT_GT(morze.blue(), 180);
     EXPECT_GT(morze.green(), 10); // the light-blue selection tint over pure blue
     form->grab().save(QStringLiteral("/tmp/chooser_theme.png"));
+    // A vector theme's tile shows the tree's trunk and leaves.
+    form->ListViewMotywy->Zaznacz(kafelek(QStringLiteral("KLAS_dr4")));
+    QApplication::processEvents();
+    const QImage ekran2 = form->ListViewMotywy->viewport()->grab().toImage();
+    const QRect k = form->ListViewMotywy->ProstokatKafelka(kafelek(QStringLiteral("KLAS_dr4")));
+    ASSERT_TRUE(ekran2.rect().contains(k)) << k.top();
+    int ciemne = 0;
+    for (int y = k.top() + 10; y < k.bottom() - 10; y += 3)
+        for (int x = k.left() + 15; x < k.right() - 10; x += 3)
+            ciemne += ekran2.pixelColor(x, y).lightness() < 160 ? 1 : 0;
+    EXPECT_GT(ciemne, 100);
+    form->grab().save(QStringLiteral("/tmp/chooser_theme_vector.png"));
+    gView.PageWidth = pw;
+    gView.PageHeight = ph;
+    tlo = zapisane;
     EXPECT_EQ(gView.CurrentTheme, nullptr);
 }
 
