@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -129,6 +130,21 @@ QIcon ikonaObrazu(const QStyle* styl, int obraz)
     return {};
 }
 
+// Draws the cells with grid lines.
+class SiatkaDelegat : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(0xD8, 0xD8, 0xD8));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
 } // namespace
 
 bool PasujeDoMaski(const QString& tekst, const QString& maska) { return pasuje(tekst, 0, maska, 0); }
@@ -189,8 +205,13 @@ TFormListaOsobPW::TFormListaOsobPW(QWidget* parent)
     ListViewOsoby->setAlternatingRowColors(false);
     ListViewOsoby->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewOsoby->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewOsoby->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"));
+    ListViewOsoby->setItemDelegate(new SiatkaDelegat(ListViewOsoby));
+    // Selected rows keep the highlight colour while the list has no focus.
+    QPalette paletaListy = ListViewOsoby->palette();
+    paletaListy.setColor(QPalette::Inactive, QPalette::Highlight, paletaListy.color(QPalette::Active, QPalette::Highlight));
+    paletaListy.setColor(QPalette::Inactive, QPalette::HighlightedText,
+        paletaListy.color(QPalette::Active, QPalette::HighlightedText));
+    ListViewOsoby->setPalette(paletaListy);
     ListViewOsoby->setColumnCount(kLiczbaKolumn);
     auto* naglowek = new QTreeWidgetItem;
     for (int c = 0; c < kLiczbaKolumn; ++c) {

@@ -1,0 +1,125 @@
+// The wizard from the main window: "Nowy z kreatora ..." shows the real template chooser over the shipped
+// templates, opens the chosen template and expands it with the persons chosen in the wizard.
+
+#include "genealogy/WtBaza.h"
+#include "ui/DialogiProgramu.h"
+#include "ui/KafelkiLista.h"
+#include "ui/Listaosobpw.h"
+#include "ui/Szablonwybor.h"
+
+#include "mainwin_support.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTimer>
+
+namespace {
+
+struct WizardFromWindowTest : mainwin::MainWinTest {
+    void SetUp() override
+    {
+        MainWinTest::SetUp();
+        const QDir szablony(testsupport::assetPath(QStringLiteral("Template")));
+        for (const QString& f : szablony.entryList(QDir::Files))
+            mainwin::kopiuj(szablony.filePath(f), programDir + QStringLiteral("/Template/") + f);
+        gBazaWT.Wyczysc();
+        for (int id = 1; id <= 3; ++id) {
+            WT_Osoba o;
+            o.Id = id;
+            o.Imiona = QStringLiteral("Osoba%1").arg(id);
+            o.Nazwisko = QStringLiteral("Nowak");
+            o.Plec = id % 2;
+            gBazaWT.DodajOsobe(o);
+        }
+    }
+    void TearDown() override
+    {
+        gBazaWT.Wyczysc();
+        MainWinTest::TearDown();
+    }
+};
+
+// Kind "05" with three persons: the numbered slots 1 to 3 take them, the slots 4 to 8 stay.
+TEST_F(WizardFromWindowTest, GalleryWithThreePersons)
+{
+    startAndActivate();
+    UstawDialogi(std::make_unique<DialogiProgramu>());
+    bool pokazany = false;
+    QTimer::singleShot(0, [&] {
+        TFormSzablonWybor* form = FormSzablonWybor();
+        pokazany = form->isVisible();
+        KafelkiLista* lista = form->ListViewMotywy;
+        for (int i = 0; i < lista->LiczbaKafelkow(); ++i)
+            if (lista->KafelekNr(i).Tekst.startsWith(QStringLiteral("pl_05")))
+                lista->Zaznacz(i);
+        form->AdvGlowButtonZastosuj->click();
+        form->AdvOfficeCheckBoxWczytajDane->click();
+        form->WyborOsob = [](QWidget*, const QString&, bool wiele) {
+            return wiele ? QList<int> { 3, 1, 2 } : QList<int>();
+        };
+        form->WybierzOsobyClick();
+        form->AdvGlowButtonZastosuj->click();
+    });
+    window->NowyZKreatora1Click();
+    EXPECT_TRUE(pokazany);
+    QList<int> wstawione;
+    QStringList wolne;
+    for (const GF_DaneItem& e : gProjekt.Dane.Elementy) {
+        if (e.TypeItem != GF_TypOsoba)
+            continue;
+        if (e.GenoID > 0)
+            wstawione << e.GenoID;
+        else
+            wolne << e.PersonInfo;
+    }
+    EXPECT_EQ(wstawione, (QList<int> { 3, 1, 2 }));
+    EXPECT_EQ(wolne, (QStringList { QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                         QStringLiteral("7"), QStringLiteral("8") }));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// "Anuluj" leaves the project as it was.
+TEST_F(WizardFromWindowTest, CancelChangesNothing)
+{
+    startAndActivate();
+    const auto przed = gProjekt.Dane.Elementy.size();
+    UstawDialogi(std::make_unique<DialogiProgramu>());
+    QTimer::singleShot(0, [] { FormSzablonWybor()->AdvGlowButtonAnuluj->click(); });
+    window->NowyZKreatora1Click();
+    EXPECT_EQ(gProjekt.Dane.Elementy.size(), przed);
+}
+
+} // namespace
+
+namespace {
+
+// The hidden command "Kreator ..." opens the real person picker over a data file: the picker loads the
+// file, lists its persons and the chosen one's name is shown.
+TEST_F(WizardFromWindowTest, PickerLoadsTheDataFile)
+{
+    startAndActivate();
+    gBazaWT.Wyczysc();
+    gBazaWT.OstatniPlik.clear();
+    gPlikWT = testsupport::dataPath(QStringLiteral("xml/rodzina_utf8.wt8"));
+    UstawDialogi(std::make_unique<DialogiProgramu>());
+    int wiersze = 0;
+    QTimer::singleShot(0, [&] {
+        TFormListaOsobPW* form = FormListaOsobPW();
+        form->FormActivate();
+        wiersze = form->ListViewOsoby->topLevelItemCount();
+        form->EditSzukaj->setText(QStringLiteral("józef"));
+        if (form->ListViewOsoby->topLevelItemCount() > 0)
+            form->ListViewOsoby->topLevelItem(0)->setSelected(true);
+        form->TimerPokazZdjecieTimer();
+        form->grab().save(QStringLiteral("/tmp/picker.png"));
+        form->wybierzOsobe();
+    });
+    window->Kreator1Click();
+    EXPECT_EQ(wiersze, 4);
+    EXPECT_EQ(infos, QStringList { QStringLiteral("Józef Wąsowicz") });
+    gPlikWT.clear();
+}
+
+} // namespace
