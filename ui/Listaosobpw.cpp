@@ -295,7 +295,9 @@ TFormListaOsobPW::TFormListaOsobPW(QWidget* parent)
 void TFormListaOsobPW::Przygotuj(const QString& plik, bool odswiez, const QString& folderZdjec)
 {
     Przygotowany = true;
-    WczytajPonownie = plik.toUpper() != BiezacyPlik.toUpper();
+    // Loaded again also when the store no longer holds this picker's file (another command loaded
+    // another file meanwhile, or the last load failed and emptied it).
+    WczytajPonownie = plik.toUpper() != BiezacyPlik.toUpper() || plik.toUpper() != gBazaWT.OstatniPlik.toUpper();
     OdswiezPoAktywacji = odswiez;
     PlikDoWczytania = plik;
     FolderZdjec = folderZdjec;
@@ -448,6 +450,8 @@ void TFormListaOsobPW::FormActivate()
             if (!gBazaWT.OpisBledu.isEmpty())
                 hooks().warning(this, gTytulAplikacji, gBazaWT.OpisBledu);
         } else {
+            // The store was emptied by the failed load: it no longer holds the former file.
+            BiezacyPlik.clear();
             hooks().warning(this, gTytulAplikacji, KomunikatBledu);
         }
         if (OstatniKluczSortowania != -1)

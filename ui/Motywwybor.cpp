@@ -225,8 +225,14 @@ void TFormMotywWybor::AdvGlowButton1Click()
     const QString nazwa = kKategoriaUzytkownika + QFileInfo(plik).fileName();
     QDir().mkpath(gPathMotywy);
     const QString cel = QDir(gPathMotywy).filePath(nazwa);
-    if (QFileInfo::exists(cel) || !QFile::copy(plik, cel)) {
+    if (QFileInfo::exists(cel)) {
         hooks().information(this, gTytulAplikacji, QStringLiteral("Motyw o takiej nazwie został już wczytany!"));
+        return;
+    }
+    if (!QFile::copy(plik, cel)) {
+        // Any other failed copy (unreadable picture, folder without write access) is not a name clash.
+        hooks().warning(this, gTytulAplikacji,
+            QStringLiteral("Nie można skopiować pliku [") + plik + QStringLiteral("] do folderu motywów!"));
         return;
     }
     const QFileInfo info(cel);

@@ -190,6 +190,12 @@ TEST_F(ThemeChooserTest, AddUserThemeTwice)
 
     form->AdvGlowButton1Click();
     EXPECT_EQ(komunikaty, QStringList { QStringLiteral("Motyw o takiej nazwie został już wczytany!") });
+    // A picture that cannot be copied is reported as such, not as a name clash.
+    komunikaty.clear();
+    plikDoOtwarcia = dir.filePath(QStringLiteral("brak.jpg"));
+    form->AdvGlowButton1Click();
+    ASSERT_EQ(komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.front().startsWith(QStringLiteral("Nie można skopiować pliku [")));
     EXPECT_EQ(gView.ThemeCatalog.ThemeCount(), liczba);
     form->AdvGlowButtonAnulujClick();
     EXPECT_TRUE(form->WybranyMotyw.isEmpty());

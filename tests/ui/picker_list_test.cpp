@@ -265,6 +265,20 @@ TEST_F(PickerTest, LoadMessages)
     komunikaty.clear();
     form->Przygotuj(ged.toUpper(), false, QString());
     EXPECT_FALSE(form->WczytajPonownie);
+
+    // Another command loads another file into the store: the picker's file is loaded again.
+    ASSERT_TRUE(gBazaWT.Wczytaj(testsupport::dataPath(QStringLiteral("gedcom/utf8.ged"))));
+    form->Przygotuj(ged, false, QString());
+    EXPECT_TRUE(form->WczytajPonownie);
+    form->FormActivate();
+    EXPECT_EQ(gBazaWT.OstatniPlik, ged);
+
+    // A failed load empties the store, so the former file is not taken as loaded any more.
+    form->Przygotuj(QStringLiteral("/nonexistent/inne.wt8"), true, QString());
+    form->FormActivate();
+    EXPECT_TRUE(form->BiezacyPlik.isEmpty());
+    form->Przygotuj(ged, true, QString());
+    EXPECT_TRUE(form->WczytajPonownie);
 }
 
 // The file-mask rules on their own.
