@@ -75,8 +75,8 @@ GF_DaneItem tekst(const Tekst& t)
     e.TextSize = t.rozmiar;
     e.TextColor = t.kolor;
     e.TextD = t.tekst;
-    e.TextR = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Serif;}}\\qc\\f0\\fs") + QString::number(t.rozmiar * 2)
-        + QStringLiteral(" ") + t.tekst + QStringLiteral("\\par}");
+    e.TextR = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Serif;}}\\qc\\f0\\fs")
+        + QString::number(t.rozmiar * 2) + QStringLiteral(" ") + t.tekst + QStringLiteral("\\par}");
     e.TextAlign = 1;
     e.X = t.x;
     e.Y = t.y;
@@ -194,8 +194,8 @@ int main(int argc, char** argv)
         { { QStringLiteral("Nasza rodzina"), cx - 140, 24, 28, 0x233D55 } } };
     for (int i = 0; i < 8; ++i) {
         const int wiersz = i / 4, kolumna = i % 4;
-        galeria.sloty.push_back({ QString::number(i + 1), 120 + kolumna * 160.0, 110 + wiersz * 220.0, PW, PH,
-            9 });
+        galeria.sloty.push_back(
+            { QString::number(i + 1), 120 + kolumna * 160.0, 110 + wiersz * 220.0, PW, PH, 9 });
     }
     szablony.push_back(galeria);
 
@@ -211,17 +211,20 @@ int main(int argc, char** argv)
         QStringLiteral("Dziadkowie i ich wnuki.\n\nWybierz babcię lub dziadka: kreator umieści wybraną osobę "
                        "i jej współmałżonka pośrodku strony, a wokół nich wszystkie wnuki (do 20 osób)."));
     opis(QStringLiteral("02"),
-        QStringLiteral("Rodzina wybranej osoby: rodzeństwo, rodzice oraz dziadkowie ze strony ojca i matki.\n\n"
-                       "Wybierz osobę główną: kreator wstawi ją na dole strony, obok niej braci i siostry, "
-                       "nad nią rodziców, a najwyżej obie pary dziadków."));
+        QStringLiteral(
+            "Rodzina wybranej osoby: rodzeństwo, rodzice oraz dziadkowie ze strony ojca i matki.\n\n"
+            "Wybierz osobę główną: kreator wstawi ją na dole strony, obok niej braci i siostry, "
+            "nad nią rodziców, a najwyżej obie pary dziadków."));
     opis(QStringLiteral("03"),
-        QStringLiteral("Rodzina wybranej osoby z rodzeństwem w jednym rzędzie.\n\nWybierz osobę główną: "
-                       "kreator wstawi nad nią rodziców i dziadków, a braci i siostry w łagodnie wznoszącym się "
-                       "rzędzie pod nią."));
+        QStringLiteral(
+            "Rodzina wybranej osoby z rodzeństwem w jednym rzędzie.\n\nWybierz osobę główną: "
+            "kreator wstawi nad nią rodziców i dziadków, a braci i siostry w łagodnie wznoszącym się "
+            "rzędzie pod nią."));
     opis(QStringLiteral("04"),
-        QStringLiteral("Wachlarz przodków: kolejne pokolenia przodków wybranej osoby.\n\nNa następnej stronie "
-                       "ustaw liczbę pokoleń, wymiary zdjęć, marginesy i odstępy. Bez wybranej osoby powstanie "
-                       "pusty wachlarz do samodzielnego wypełnienia."));
+        QStringLiteral(
+            "Wachlarz przodków: kolejne pokolenia przodków wybranej osoby.\n\nNa następnej stronie "
+            "ustaw liczbę pokoleń, wymiary zdjęć, marginesy i odstępy. Bez wybranej osoby powstanie "
+            "pusty wachlarz do samodzielnego wypełnienia."));
     opis(QStringLiteral("05"),
         QStringLiteral("Dowolnie wybrane osoby.\n\nWybierz do 20 osób: pierwsze osiem zajmie ponumerowane "
                        "miejsca szablonu, kolejne zostaną ułożone kaskadowo na stronie."));

@@ -85,7 +85,8 @@ void KafelkiLista::Zaznacz(int indeks)
             if (r.top() < 0)
                 verticalScrollBar()->setValue(verticalScrollBar()->value() + r.top());
             else if (r.bottom() > viewport()->height())
-                verticalScrollBar()->setValue(verticalScrollBar()->value() + r.bottom() - viewport()->height());
+                verticalScrollBar()->setValue(
+                    verticalScrollBar()->value() + r.bottom() - viewport()->height());
         }
     }
     viewport()->update();
@@ -177,7 +178,10 @@ void KafelkiLista::przelicz()
         emit rozmiarZmieniony();
 }
 
-int KafelkiLista::wysokoscTresci() const { return mWysokosc; }
+int KafelkiLista::wysokoscTresci() const
+{
+    return mWysokosc;
+}
 
 void KafelkiLista::paintEvent(QPaintEvent*)
 {
@@ -328,4 +332,7 @@ void KafelkiLista::keyPressEvent(QKeyEvent* e)
     Zaznacz(widoczne[nowa]);
 }
 
-void KafelkiLista::scrollContentsBy(int, int) { viewport()->update(); }
+void KafelkiLista::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}

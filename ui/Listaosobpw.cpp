@@ -147,7 +147,10 @@ public:
 
 } // namespace
 
-bool PasujeDoMaski(const QString& tekst, const QString& maska) { return pasuje(tekst, 0, maska, 0); }
+bool PasujeDoMaski(const QString& tekst, const QString& maska)
+{
+    return pasuje(tekst, 0, maska, 0);
+}
 
 TFormListaOsobPW::TFormListaOsobPW(QWidget* parent)
     : QDialog(parent)
@@ -208,7 +211,8 @@ TFormListaOsobPW::TFormListaOsobPW(QWidget* parent)
     ListViewOsoby->setItemDelegate(new SiatkaDelegat(ListViewOsoby));
     // Selected rows keep the highlight colour while the list has no focus.
     QPalette paletaListy = ListViewOsoby->palette();
-    paletaListy.setColor(QPalette::Inactive, QPalette::Highlight, paletaListy.color(QPalette::Active, QPalette::Highlight));
+    paletaListy.setColor(
+        QPalette::Inactive, QPalette::Highlight, paletaListy.color(QPalette::Active, QPalette::Highlight));
     paletaListy.setColor(QPalette::Inactive, QPalette::HighlightedText,
         paletaListy.color(QPalette::Active, QPalette::HighlightedText));
     ListViewOsoby->setPalette(paletaListy);
@@ -297,7 +301,8 @@ void TFormListaOsobPW::Przygotuj(const QString& plik, bool odswiez, const QStrin
     Przygotowany = true;
     // Loaded again also when the store no longer holds this picker's file (another command loaded
     // another file meanwhile, or the last load failed and emptied it).
-    WczytajPonownie = plik.toUpper() != BiezacyPlik.toUpper() || plik.toUpper() != gBazaWT.OstatniPlik.toUpper();
+    WczytajPonownie
+        = plik.toUpper() != BiezacyPlik.toUpper() || plik.toUpper() != gBazaWT.OstatniPlik.toUpper();
     OdswiezPoAktywacji = odswiez;
     PlikDoWczytania = plik;
     FolderZdjec = folderZdjec;
@@ -364,15 +369,17 @@ void TFormListaOsobPW::WypelnijListe()
             const QString identyfikator = o.Identyfikator.toUpper();
             bool wszystkie = true;
             for (const QString& m : maski)
-                if (!PasujeDoMaski(nazwisko, m) && !PasujeDoMaski(imiona, m) && !PasujeDoMaski(identyfikator, m)) {
+                if (!PasujeDoMaski(nazwisko, m) && !PasujeDoMaski(imiona, m)
+                    && !PasujeDoMaski(identyfikator, m)) {
                     wszystkie = false;
                     break;
                 }
             if (!wszystkie)
                 continue;
         }
-        if ((!zmarle && o.Zmarla == 1) || (!zyjace && o.Zmarla == 0) || (zeZdjeciem && o.IdZdjecieDomyslne == -1)
-            || (!kobiety && o.Plec == 0) || (!mezczyzni && o.Plec == 1))
+        if ((!zmarle && o.Zmarla == 1) || (!zyjace && o.Zmarla == 0)
+            || (zeZdjeciem && o.IdZdjecieDomyslne == -1) || (!kobiety && o.Plec == 0)
+            || (!mezczyzni && o.Plec == 1))
             continue;
         auto* w = new QTreeWidgetItem;
         const QString daneWiersza[kLiczbaKolumn] = {
@@ -385,7 +392,7 @@ void TFormListaOsobPW::WypelnijListe()
             o.DataUrodzenia.NaTekst(false, true),
             o.MiejsceUrodzenia,
             o.Zmarla ? (o.DataZgonu.NaTekst(false, true).isEmpty() ? QStringLiteral("+")
-                                                                    : o.DataZgonu.NaTekst(false, true))
+                                                                   : o.DataZgonu.NaTekst(false, true))
                      : QString(),
             o.Zmarla ? o.MiejsceZgonu : QString(),
             gBazaWT.PlikZdjecia(o.IdZdjecieDomyslne, false),
@@ -516,15 +523,17 @@ void TFormListaOsobPW::TimerPokazZdjecieTimer()
     if (osoba) {
         Podglad.fill(Qt::white);
         const QString plik = gBazaWT.SciezkaZdjecia(gBazaWT.PlikZdjecia(osoba->IdZdjecieDomyslne, true));
-        DrawPhotoInBox(painter, Podglad.rect(), 15, true, plik, 0xFFFFFF, false, nullptr, nullptr, nullptr, false,
-            false, false);
+        DrawPhotoInBox(painter, Podglad.rect(), 15, true, plik, 0xFFFFFF, false, nullptr, nullptr, nullptr,
+            false, false, false);
         QStringList linie { QStringLiteral("<p align=\"center\">"), osoba->Imiona, osoba->Nazwisko };
         if (!osoba->Rodowe.isEmpty() && osoba->Rodowe != osoba->Nazwisko)
             linie.append(PrefiksRodowe + QLatin1Char(' ') + osoba->Rodowe);
-        const QString urodzenie = FormatujUrodzenie(*osoba, QString(), QStringLiteral("<BR>"), QStringLiteral("*"), false, false);
+        const QString urodzenie
+            = FormatujUrodzenie(*osoba, QString(), QStringLiteral("<BR>"), QStringLiteral("*"), false, false);
         if (!urodzenie.isEmpty())
             linie.append(urodzenie);
-        const QString zgon = FormatujZgon(*osoba, QString(), QStringLiteral("<BR>"), QStringLiteral("+"), false, true);
+        const QString zgon
+            = FormatujZgon(*osoba, QString(), QStringLiteral("<BR>"), QStringLiteral("+"), false, true);
         if (!zgon.isEmpty())
             linie.append(zgon);
         linie.append(QStringLiteral("</p>"));

@@ -76,7 +76,8 @@ TFormMotywWybor::TFormMotywWybor(QWidget* parent)
     Zwigrup1 = PopupMenu1->addAction(QStringLiteral("Zwiń grupę"), this, [this] { Zwigrup1Click(); });
     Zwigrup1->setObjectName(QStringLiteral("Zwigrup1"));
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QStringLiteral("Rozwiń wszystkie grupy"), this, [this] { Rozwiwszystkiegrupy1Click(); })
+    PopupMenu1
+        ->addAction(QStringLiteral("Rozwiń wszystkie grupy"), this, [this] { Rozwiwszystkiegrupy1Click(); })
         ->setObjectName(QStringLiteral("Rozwiwszystkiegrupy1"));
     PopupMenu1->addAction(QStringLiteral("Zwiń wszystkie grupy"), this, [this] { Zwiwszystkiegrupy1Click(); })
         ->setObjectName(QStringLiteral("Zwiwszystkiegrupy1"));
@@ -145,11 +146,18 @@ void TFormMotywWybor::PrzeladujMotywy()
     WypelnijListe();
 }
 
-bool TFormMotywWybor::GrupaZwinieta(int id) const { return ListViewMotywy->GrupaZwinieta(id); }
+bool TFormMotywWybor::GrupaZwinieta(int id) const
+{
+    return ListViewMotywy->GrupaZwinieta(id);
+}
 
-void TFormMotywWybor::ZwinGrupy(int id, bool zwin) { ListViewMotywy->ZwinGrupy(id, zwin); }
+void TFormMotywWybor::ZwinGrupy(int id, bool zwin)
+{
+    ListViewMotywy->ZwinGrupy(id, zwin);
+}
 
-void TFormMotywWybor::rysujKafelek(QPainter& painter, const QRect& obszar, int indeks, bool zaznaczony, bool wskazany)
+void TFormMotywWybor::rysujKafelek(
+    QPainter& painter, const QRect& obszar, int indeks, bool zaznaczony, bool wskazany)
 {
     if (Zajety || obszar.width() < 20)
         return;
@@ -210,23 +218,33 @@ void TFormMotywWybor::PrzygotujMenu(int grupaId)
     Zwigrup1->setText(GrupaZwinieta(grupaId) ? QStringLiteral("Rozwiń") : QStringLiteral("Zwiń"));
 }
 
-void TFormMotywWybor::Zwigrup1Click() { ZwinGrupy(ZapamietanaGrupa, !GrupaZwinieta(ZapamietanaGrupa)); }
+void TFormMotywWybor::Zwigrup1Click()
+{
+    ZwinGrupy(ZapamietanaGrupa, !GrupaZwinieta(ZapamietanaGrupa));
+}
 
-void TFormMotywWybor::Rozwiwszystkiegrupy1Click() { ZwinGrupy(-1, false); }
+void TFormMotywWybor::Rozwiwszystkiegrupy1Click()
+{
+    ZwinGrupy(-1, false);
+}
 
-void TFormMotywWybor::Zwiwszystkiegrupy1Click() { ZwinGrupy(-1, true); }
+void TFormMotywWybor::Zwiwszystkiegrupy1Click()
+{
+    ZwinGrupy(-1, true);
+}
 
 void TFormMotywWybor::AdvGlowButton1Click()
 {
-    const QString plik
-        = hooks().openFile(this, QStringLiteral("Otwórz"), QString(), QStringLiteral("JPEG Image File (*.jpg)"));
+    const QString plik = hooks().openFile(
+        this, QStringLiteral("Otwórz"), QString(), QStringLiteral("JPEG Image File (*.jpg)"));
     if (plik.isEmpty())
         return;
     const QString nazwa = kKategoriaUzytkownika + QFileInfo(plik).fileName();
     QDir().mkpath(gPathMotywy);
     const QString cel = QDir(gPathMotywy).filePath(nazwa);
     if (QFileInfo::exists(cel)) {
-        hooks().information(this, gTytulAplikacji, QStringLiteral("Motyw o takiej nazwie został już wczytany!"));
+        hooks().information(
+            this, gTytulAplikacji, QStringLiteral("Motyw o takiej nazwie został już wczytany!"));
         return;
     }
     if (!QFile::copy(plik, cel)) {
@@ -236,7 +254,8 @@ void TFormMotywWybor::AdvGlowButton1Click()
         return;
     }
     const QFileInfo info(cel);
-    ScaleImageToFile(cel, info.dir().filePath(info.completeBaseName() + QStringLiteral(".preview")), 300, -1, nullptr);
+    ScaleImageToFile(
+        cel, info.dir().filePath(info.completeBaseName() + QStringLiteral(".preview")), 300, -1, nullptr);
     GFTloSVG motyw;
     motyw.FilePath = cel;
     if (!ParseThemeName(motyw))
@@ -252,7 +271,8 @@ void TFormMotywWybor::UsunMotyw()
     const GFTloSVG* wybrany = gView.ThemeCatalog.FindTheme(nazwaKafelka(ListViewMotywy->Zaznaczony()));
     if (!wybrany || wybrany->Category != kKategoriaUzytkownika)
         return;
-    if (hooks().question(this, QStringLiteral("Uwaga"), QStringLiteral("Czy na pewno chcesz usunąć ten motyw?"))
+    if (hooks().question(
+            this, QStringLiteral("Uwaga"), QStringLiteral("Czy na pewno chcesz usunąć ten motyw?"))
         != Odpowiedz::Tak)
         return;
     const QString sciezka = wybrany->FilePath;

@@ -59,7 +59,10 @@ QLabel* etykietaOpisu(QWidget* parent, const char* nazwa)
 
 } // namespace
 
-QString TytulSzablonu(const QString& nazwa) { return PierwszaWielka(nazwa.mid(6)); }
+QString TytulSzablonu(const QString& nazwa)
+{
+    return PierwszaWielka(nazwa.mid(6));
+}
 
 TFormSzablonWybor::TFormSzablonWybor(QWidget* parent)
     : QDialog(parent)
@@ -224,7 +227,8 @@ TFormSzablonWybor::TFormSzablonWybor(QWidget* parent)
     connect(AdvOfficeCheckBoxWczytajDane, &QCheckBox::clicked, this, [this] { WczytajDaneClick(); });
     connect(zmien, &QPushButton::clicked, this, [this] { ZmienPlikClick(); });
     connect(wybierz, &QPushButton::clicked, this, [this] { WybierzOsobyClick(); });
-    connect(ListViewMotywy, &KafelkiLista::zaznaczenieZmienione, this, [this] { AdvPageControlTabsChange(); });
+    connect(
+        ListViewMotywy, &KafelkiLista::zaznaczenieZmienione, this, [this] { AdvPageControlTabsChange(); });
     connect(ListViewMotywy, &KafelkiLista::aktywowany, this, [this] { AdvGlowButtonZastosujClick(); });
     connect(ListViewMotywy, &KafelkiLista::rozmiarZmieniony, this, [this] {
         Zmiana = true;
@@ -241,8 +245,8 @@ TFormSzablonWybor::TFormSzablonWybor(QWidget* parent)
 
 QList<EdycjaLiczby*> TFormSzablonWybor::dlugosci() const
 {
-    return { ParamZdjecieW, ParamZdjecieH, ParamMarginLeft, ParamMarginRight, ParamMarginTop, ParamMarginBottom,
-        ParamSpaceX, ParamSpaceY, ParamSpaceF };
+    return { ParamZdjecieW, ParamZdjecieH, ParamMarginLeft, ParamMarginRight, ParamMarginTop,
+        ParamMarginBottom, ParamSpaceX, ParamSpaceY, ParamSpaceF };
 }
 
 bool TFormSzablonWybor::eventFilter(QObject* o, QEvent* e)
@@ -298,7 +302,8 @@ const QImage& TFormSzablonWybor::podglad(const QString& plik)
     return *it;
 }
 
-void TFormSzablonWybor::rysujKafelek(QPainter& painter, const QRect& obszar, int indeks, bool zaznaczony, bool wskazany)
+void TFormSzablonWybor::rysujKafelek(
+    QPainter& painter, const QRect& obszar, int indeks, bool zaznaczony, bool wskazany)
 {
     if (Zmiana || obszar.width() <= 19)
         return;
@@ -464,7 +469,8 @@ void TFormSzablonWybor::WybierzOsobyClick()
     QString nazwy;
     for (const int id : ids) {
         if (WybraneId.size() == kMaksOsob) {
-            hooks().information(this, gTytulAplikacji, QStringLiteral("Nie można wstawić więcej niż 20 osób!"));
+            hooks().information(
+                this, gTytulAplikacji, QStringLiteral("Nie można wstawić więcej niż 20 osób!"));
             break;
         }
         if (WybraneId.isEmpty())

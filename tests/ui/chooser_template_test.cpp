@@ -74,7 +74,8 @@ struct TemplateChooserTest : ::testing::Test {
         Hooks h;
         h.warning = [this](QWidget*, const QString&, const QString& t) { komunikaty << t; };
         h.information = [this](QWidget*, const QString&, const QString& t) { komunikaty << t; };
-        h.openFile = [this](QWidget*, const QString&, const QString&, const QString&) { return plikDoOtwarcia; };
+        h.openFile
+            = [this](QWidget*, const QString&, const QString&, const QString&) { return plikDoOtwarcia; };
         hooksGuard = std::make_unique<ScopedHooks>(h);
         form = std::make_unique<TFormSzablonWybor>();
         form->WyborOsob = [this](QWidget*, const QString& plik, bool wiele) {
@@ -290,20 +291,23 @@ TEST(ShippedTemplates, KindsPreviewsAndPlaceholders)
         if (rodzaj == QLatin1String("01"))
             role = { QStringLiteral("Babcia"), QStringLiteral("Dziadek"), QStringLiteral("Wnuczek") };
         else if (rodzaj == QLatin1String("02") || rodzaj == QLatin1String("03"))
-            role = { QStringLiteral("Ja"), QStringLiteral("Brat"), QStringLiteral("Siostra"), QStringLiteral("Mama"),
-                QStringLiteral("Tata"), QStringLiteral("Babcia"), QStringLiteral("Dziadek") };
+            role = { QStringLiteral("Ja"), QStringLiteral("Brat"), QStringLiteral("Siostra"),
+                QStringLiteral("Mama"), QStringLiteral("Tata"), QStringLiteral("Babcia"),
+                QStringLiteral("Dziadek") };
         else if (rodzaj == QLatin1String("05"))
             for (int i = 1; i <= 8; ++i)
                 role << QString::number(i);
         for (const QString& rola : role) {
             const GF_DaneItem e = ZnajdzElementSzablonu(p.Dane, rola);
             EXPECT_GT(e.Width, 0) << t.Name.toStdString() << " " << rola.toStdString();
-            EXPECT_LE(e.Y + e.Height, p.Height / 2.54 * 72) << t.Name.toStdString() << " " << rola.toStdString();
+            EXPECT_LE(e.Y + e.Height, p.Height / 2.54 * 72)
+                << t.Name.toStdString() << " " << rola.toStdString();
         }
     }
     rodzaje.sort();
-    EXPECT_EQ(rodzaje, (QStringList { QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
-                           QStringLiteral("04"), QStringLiteral("05") }));
+    EXPECT_EQ(rodzaje,
+        (QStringList { QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
+            QStringLiteral("05") }));
 }
 
 } // namespace

@@ -94,7 +94,8 @@ struct ThemeChooserTest : ::testing::Test {
             komunikaty << t;
             return odpowiedz;
         };
-        h.openFile = [this](QWidget*, const QString&, const QString&, const QString&) { return plikDoOtwarcia; };
+        h.openFile
+            = [this](QWidget*, const QString&, const QString&, const QString&) { return plikDoOtwarcia; };
         hooksGuard = std::make_unique<ScopedHooks>(h);
         form = std::make_unique<TFormMotywWybor>();
     }
@@ -130,8 +131,9 @@ TEST_F(ThemeChooserTest, GroupsAndMenu)
         naglowki << g.Naglowek;
         EXPECT_TRUE(g.Zwinieta);
     }
-    EXPECT_EQ(naglowki, (QStringList { QStringLiteral("CU (1)"), QStringLiteral("KL (1)"), QStringLiteral("OB (2)"),
-                              QStringLiteral("PE (1)") }));
+    EXPECT_EQ(naglowki,
+        (QStringList { QStringLiteral("CU (1)"), QStringLiteral("KL (1)"), QStringLiteral("OB (2)"),
+            QStringLiteral("PE (1)") }));
     EXPECT_TRUE(form->ListViewMotywy->ProstokatKafelka(0).isEmpty());
 
     form->PrzygotujMenu(102);

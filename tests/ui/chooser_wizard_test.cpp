@@ -12,8 +12,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -75,8 +75,9 @@ TEST_F(WizardFromWindowTest, GalleryWithThreePersons)
             wolne << e.PersonInfo;
     }
     EXPECT_EQ(wstawione, (QList<int> { 3, 1, 2 }));
-    EXPECT_EQ(wolne, (QStringList { QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                         QStringLiteral("7"), QStringLiteral("8") }));
+    EXPECT_EQ(wolne,
+        (QStringList { QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+            QStringLiteral("8") }));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -61,11 +61,13 @@ struct PickerTest : ::testing::Test {
 
     void rodzina()
     {
-        gBazaWT.DodajOsobe(osoba(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), 1, 0, QStringLiteral("A1")));
+        gBazaWT.DodajOsobe(
+            osoba(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), 1, 0, QStringLiteral("A1")));
         gBazaWT.DodajOsobe(osoba(2, QStringLiteral("Anna"), QStringLiteral("Kowalska"), 0, 1));
         gBazaWT.DodajOsobe(osoba(3, QStringLiteral("Łucja"), QStringLiteral("Nowak"), 0, 0));
         gBazaWT.DodajOsobe(osoba(4, QStringLiteral("Piotr"), QStringLiteral("Wiśniewski"), 1, 1));
-        gBazaWT.DodajOsobe(osoba(5, QStringLiteral("Jan"), QStringLiteral("Nowak"), 1, 0, QStringLiteral("B7")));
+        gBazaWT.DodajOsobe(
+            osoba(5, QStringLiteral("Jan"), QStringLiteral("Nowak"), 1, 0, QStringLiteral("B7")));
     }
 
     /// The ids listed, in row order.
@@ -135,7 +137,8 @@ TEST_F(PickerTest, FiltersAndGreyState)
 TEST_F(PickerTest, CapOf200)
 {
     for (int i = 1; i <= 5000; ++i)
-        gBazaWT.DodajOsobe(osoba(i, QStringLiteral("Imię"), QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0')), i % 2, 0));
+        gBazaWT.DodajOsobe(osoba(
+            i, QStringLiteral("Imię"), QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0')), i % 2, 0));
     form->WypelnijListe();
     EXPECT_EQ(form->ListViewOsoby->topLevelItemCount(), 200);
     EXPECT_EQ(form->LabelIlosc->text(), QStringLiteral("Liczba osób spełniających kryteria: 200 z 5000"));
