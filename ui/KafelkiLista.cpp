@@ -133,10 +133,21 @@ void KafelkiLista::przelicz()
     const bool bylZajety = Zajety;
     Zajety = true;
     int kolumny = 1;
-    const int szerokosc = SzerokoscDla(width(), &kolumny);
-    const bool zmiana = szerokosc != mSzerokosc || kolumny != mKolumny;
+    int szerokosc = 0;
+    int wysokosc = WysokoscObrazu;
+    if (mRozmiar) {
+        const QSize r = mRozmiar(width());
+        szerokosc = std::max(1, r.width());
+        wysokosc = std::max(1, r.height());
+        kolumny = std::max(1, (viewport()->width() - 4) / (szerokosc + OdstepPoziomy));
+    } else {
+        szerokosc = SzerokoscDla(width(), &kolumny);
+    }
+    const bool zmiana = szerokosc != mSzerokosc || kolumny != mKolumny || wysokosc != mWysokoscObrazu;
     mSzerokosc = szerokosc;
     mKolumny = kolumny;
+    mWysokoscObrazu = wysokosc;
+    const int krokY = mWysokoscObrazu + 25;
 
     const int krokX = mSzerokosc + OdstepPoziomy;
     mPozycje = QList<Pozycja>(mKafelki.size());
@@ -148,16 +159,16 @@ void KafelkiLista::przelicz()
         for (int i = 0; i < int(mKafelki.size()); ++i) {
             if (!nalezy(mKafelki[i]))
                 continue;
-            mPozycje[i].prostokat = QRect(2 + kolumna * krokX, y, krokX, OdstepPionowy - 5);
+            mPozycje[i].prostokat = QRect(2 + kolumna * krokX, y, krokX, krokY - 5);
             mPozycje[i].widoczny = true;
             cos = true;
             if (++kolumna == mKolumny) {
                 kolumna = 0;
-                y += OdstepPionowy;
+                y += krokY;
             }
         }
         if (cos && kolumna != 0)
-            y += OdstepPionowy;
+            y += krokY;
     };
     if (mGrupowanie) {
         for (int g = 0; g < int(mGrupy.size()); ++g) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 
@@ -72,6 +73,16 @@ public:
     int NaglowekW(const QPoint& p) const;
 
     void UstawRysowanie(Rysowanie rysowanie) { mRysowanie = std::move(rysowanie); }
+    /// Replaces the tile sizing: the function gives the tile picture size (width, height) for the list's
+    /// outer width; slots are then width + 4 wide and height + 25 high, as many per row as fit. Without
+    /// one, SzerokoscDla and 200-pixel-high pictures are used.
+    void UstawRozmiar(std::function<QSize(int)> rozmiar)
+    {
+        mRozmiar = std::move(rozmiar);
+        przelicz();
+    }
+    /// Current tile picture height.
+    int WysokoscKafelka() const { return mWysokoscObrazu; }
     /// While set, tiles are not drawn.
     bool Zajety = false;
 
@@ -110,6 +121,8 @@ private:
     int mWskazany = -1;
     int mSzerokosc = WysokoscObrazu;
     int mKolumny = 1;
+    int mWysokoscObrazu = WysokoscObrazu;
+    std::function<QSize(int)> mRozmiar;
     int mWysokosc = 0;
     Rysowanie mRysowanie;
 };

@@ -44,6 +44,12 @@ TEST(TileList, TileWidthForListWidth)
     EXPECT_EQ(lista.SzerokoscKafelka(), 205);
     EXPECT_EQ(lista.ProstokatKafelka(2).top(), lista.ProstokatKafelka(0).top());
     EXPECT_EQ(lista.ProstokatKafelka(3).top(), lista.ProstokatKafelka(0).top() + KafelkiLista::OdstepPionowy);
+    // Sizing of its own: four 80-pixel-high tiles in a row.
+    lista.UstawRozmiar([](int w) { return QSize((w - 20 - 4) / 4 - 4, 80); });
+    EXPECT_EQ(lista.Kolumny(), 4);
+    EXPECT_EQ(lista.WysokoscKafelka(), 80);
+    EXPECT_EQ(lista.ProstokatKafelka(3).top(), lista.ProstokatKafelka(0).top());
+    EXPECT_EQ(lista.ProstokatKafelka(0).height(), 80 + 20);
 }
 
 struct ThemeChooserTest : ::testing::Test {
