@@ -12,7 +12,7 @@
 namespace {
 
 // Pixels kept by all tiles together at most; past this new tiles are not kept.
-constexpr qint64 kMaxTileBytes = qint64(160) * 1024 * 1024;
+constexpr qint64 kMaxTileBytes = qint64(128) * 1024 * 1024;
 
 bool SamePixels(const QImage& page, const QRect& area, const QImage& under)
 {
