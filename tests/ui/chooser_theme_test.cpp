@@ -156,6 +156,26 @@ TEST_F(ThemeChooserTest, GroupsAndMenu)
     for (const KafelkiLista::Grupa& g : form->ListViewMotywy->Grupy())
         EXPECT_TRUE(g.Zwinieta);
     EXPECT_FALSE(form->GrupaZwinieta(999));
+
+    // The right button on a header opens the menu for that group; a left click on a header toggles it.
+    form->resize(776, 484);
+    form->show();
+    QApplication::processEvents();
+    QWidget* viewport = form->ListViewMotywy->viewport();
+    const QPoint naglowek = form->ListViewMotywy->ProstokatNaglowka(103).center();
+    QTest::mousePress(viewport, Qt::RightButton, {}, naglowek);
+    EXPECT_EQ(form->ZapamietanaGrupa, 103);
+    EXPECT_TRUE(form->PopupMenu1->isVisible());
+    EXPECT_EQ(form->Zwigrup1->text(), QStringLiteral("Rozwiń"));
+    form->PopupMenu1->hide();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, naglowek);
+    EXPECT_FALSE(form->GrupaZwinieta(103));
+    // A double click on a tile chooses its theme.
+    const QRect kafel = form->ListViewMotywy->ProstokatKafelka(kafelek(QStringLiteral("PEJZAZ_morze")));
+    ASSERT_FALSE(kafel.isEmpty());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, kafel.center());
+    EXPECT_EQ(form->WybranyMotyw, QStringLiteral("PEJZAZ_morze"));
+    EXPECT_FALSE(form->isVisible());
 }
 
 // A shipped theme enables "Wybierz motyw" only; a user theme also "Usuń"; choosing returns its name,
