@@ -304,6 +304,22 @@ TEST(ShippedTemplates, KindsPreviewsAndPlaceholders)
                 << t.Name.toStdString() << " " << rola.toStdString();
         }
     }
+    // A look at the chooser over them.
+    const GFTlaSVG zapisany = gView.ThemeCatalog;
+    gView.ThemeCatalog = katalog;
+    {
+        TFormSzablonWybor form;
+        form.resize(800, 560);
+        form.show();
+        QApplication::processEvents();
+        form.ListViewMotywy->Zaznacz(1);
+        QApplication::processEvents();
+        form.grab().save(QStringLiteral("/tmp/chooser_template_shipped.png"));
+        form.AdvGlowButtonZastosujClick();
+        EXPECT_FALSE(form.LabelOpis->text().isEmpty());
+        form.grab().save(QStringLiteral("/tmp/chooser_template_shipped_2.png"));
+    }
+    gView.ThemeCatalog = zapisany;
     rodzaje.sort();
     EXPECT_EQ(rodzaje,
         (QStringList { QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
