@@ -21,19 +21,22 @@ bool SamePixels(const QImage& page, const QRect& area, const QImage& under)
     if (under.size() != area.size() || under.format() != page.format())
         return false;
     const size_t bytes = size_t(area.width()) * 4;
-    for (int y = 0; y < area.height(); ++y)
-        if (std::memcmp(
-                page.constScanLine(area.top() + y) + size_t(area.left()) * 4, under.constScanLine(y), bytes)
-            != 0)
+    const uchar* row = page.constBits() + size_t(area.top()) * page.bytesPerLine() + size_t(area.left()) * 4;
+    const uchar* kept = under.constBits();
+    for (int y = 0; y < area.height(); ++y, row += page.bytesPerLine(), kept += under.bytesPerLine())
+        if (std::memcmp(row, kept, bytes) != 0)
             return false;
     return true;
 }
 
+// The page bitmap is being painted, so it is not shared: bits() does not copy it.
 void PutPixels(QImage& page, const QRect& area, const QImage& over)
 {
     const size_t bytes = size_t(area.width()) * 4;
-    for (int y = 0; y < area.height(); ++y)
-        std::memcpy(page.scanLine(area.top() + y) + size_t(area.left()) * 4, over.constScanLine(y), bytes);
+    uchar* row = page.bits() + size_t(area.top()) * page.bytesPerLine() + size_t(area.left()) * 4;
+    const uchar* kept = over.constBits();
+    for (int y = 0; y < area.height(); ++y, row += page.bytesPerLine(), kept += over.bytesPerLine())
+        std::memcpy(row, kept, bytes);
 }
 
 QImage Pixels(const QImage& page, const QRect& area)
