@@ -74,6 +74,7 @@ struct GFGroundKey {
     int BitmapHeight = 0;
     QString ProgramFolder; ///< folder of the textures
     bool FastThemeBlit = false;
+    qint64 Palette = 0; ///< the application palette (system colours)
     QList<GFSnowItem> Snow; ///< the snow particles (as the painting left them)
 
     bool operator==(const GFGroundKey&) const = default;
@@ -112,6 +113,7 @@ struct GFItemTileView {
     bool PlaceholderShow = false; ///< the placeholder of a person without picture
     int PlaceholderColour = 0;
     int PlaceholderVisibility = 0;
+    qint64 Palette = 0; ///< the application palette (system colours)
 
     bool operator==(const GFItemTileView&) const = default;
 };

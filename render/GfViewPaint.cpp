@@ -9,6 +9,9 @@
 #include "render/Gfwachlarzdraw.h"
 #include "render/PainterRules.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace {
 
 const QColor kWhite(255, 255, 255);
@@ -33,6 +36,7 @@ GFGroundKey CurrentGroundKey(GFView& view)
     key.BitmapHeight = view.PageBitmap.height();
     key.ProgramFolder = gPathProgram;
     key.FastThemeBlit = view.FastThemeBlit;
+    key.Palette = qGuiApp ? QGuiApplication::palette().cacheKey() : 0;
     key.Snow = view.SnowItems;
     return key;
 }
@@ -47,7 +51,7 @@ bool SameGround(const GFGroundCache& cache, const GFGroundKey& key)
             && key.PageHeight == k.PageHeight && key.Zoom == k.Zoom && key.ScrollX == k.ScrollX
             && key.ScrollY == k.ScrollY && key.BitmapWidth == k.BitmapWidth
             && key.BitmapHeight == k.BitmapHeight && key.ProgramFolder == k.ProgramFolder
-            && key.FastThemeBlit == k.FastThemeBlit && key.Snow == k.Snow))
+            && key.FastThemeBlit == k.FastThemeBlit && key.Palette == k.Palette && key.Snow == k.Snow))
         return false;
     return !key.ThemeEntry || *key.ThemeEntry == k.Theme;
 }
@@ -105,8 +109,8 @@ void GFView::PaintItems(QPainter& painter)
         = painter.device() == &PageBitmap && !painter.hasClipping() && painter.transform().isIdentity();
     if (tiles) {
         const GFItemTileView view { Zoom, ScrollX, ScrollY, PageWidth, PageHeight, PageBitmap.width(),
-            PageBitmap.height(), project.ShowCaptions, PictureTloShow, PictureTloColor,
-            PictureTloTransparent };
+            PageBitmap.height(), project.ShowCaptions, PictureTloShow, PictureTloColor, PictureTloTransparent,
+            qGuiApp ? QGuiApplication::palette().cacheKey() : 0 };
         if (!(view == ItemTiles.View) || ItemTiles.Tiles.size() > list.Elementy.size() + 64) {
             ItemTiles.Clear();
             ItemTiles.View = view;

@@ -359,7 +359,7 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     const int alpha = AlphaFromTransparency(style);
 
     // The caption's drawing stays within its box and the line height around it.
-    const double overhang = std::max(4.0, font.LineHeight);
+    const double overhang = std::max({ 4.0, font.LineHeight, 2 * d1 });
     if (!view.Reaches(painter, box.adjusted(-overhang, -overhang, overhang, overhang))) {
         item.HasCaptionBox = true;
         item.CaptionBox = box;

@@ -6,7 +6,9 @@
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 
 #include <functional>
 #include <memory>
@@ -235,4 +237,26 @@ TEST(ViewCache, ItemTilesFollowTheDragAndEveryChange)
             EXPECT_TRUE(left == scene.project.Dane.Elementy) << c.name << " step " << step;
         }
     }
+}
+
+// A background in a system colour follows a change of the application palette.
+TEST(ViewCache, GroundFollowsThePalette)
+{
+    const QPalette saved = QGuiApplication::palette();
+    Scene scene;
+    scene.project.Tlo.Type = 0;
+    scene.project.Tlo.ColorFrom = int(0xFF000005); // the window colour
+    scene.project.Tlo.Snow = 0;
+    scene.project.Tlo.ThemeShow = false;
+    scene.view->PaintView();
+    scene.view->PaintView();
+    QPalette changed = saved;
+    changed.setColor(QPalette::Window, QColor(10, 200, 30));
+    changed.setColor(QPalette::Base, QColor(10, 200, 30));
+    QGuiApplication::setPalette(changed);
+    scene.view->PaintView();
+    const QImage expected = freshPage(scene);
+    QGuiApplication::setPalette(saved);
+    EXPECT_TRUE(scene.view->PageBitmap == expected);
+    EXPECT_EQ(expected.pixel(3, expected.height() / 2) & 0xFFFFFF, 0x0AC81Eu);
 }
