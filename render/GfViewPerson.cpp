@@ -79,14 +79,15 @@ QPen MarkerPen()
 
 bool MayShow(const QPainter& painter, const QRectF& bound)
 {
+    // Only pictures in memory have a known extent; printers, pictures and vector devices get everything.
     const QPaintDevice* device = painter.device();
-    if (!device)
+    if (!device || (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap))
         return true;
     const QRectF r = bound.normalized();
     if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width())
         || !std::isfinite(r.height()))
         return true;
-    const QRectF onDevice = painter.transform().mapRect(r.adjusted(-2, -2, 2, 2));
+    const QRectF onDevice = painter.combinedTransform().mapRect(r.adjusted(-2, -2, 2, 2));
     return onDevice.intersects(QRectF(0, 0, device->width(), device->height()));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 
 #include <functional>
@@ -259,4 +260,41 @@ TEST(ViewCache, GroundFollowsThePalette)
     QGuiApplication::setPalette(saved);
     EXPECT_TRUE(scene.view->PageBitmap == expected);
     EXPECT_EQ(expected.pixel(3, expected.height() / 2) & 0xFFFFFF, 0x0AC81Eu);
+}
+
+// Items outside the visible part of a zoomed page are not drawn but keep the sizes and caption boxes
+// that hit testing reads, the same as when they are drawn.
+TEST(ViewCache, HiddenItemsKeepTheirGeometry)
+{
+    Scene scene;
+    GF_DaneItem far = scene.project.Dane.Elementy[0];
+    far.X = 480;
+    far.Y = 650;
+    scene.project.Dane.Dodaj(far);
+    GF_DaneItem text = scene.project.Dane.Elementy[1];
+    text.X = 420;
+    text.Y = 720;
+    scene.project.Dane.Dodaj(text);
+    GFView& v = *scene.view;
+    v.RestoreViewState(1.5, 0, 0, 0, 0); // the top-left corner of the page
+    v.PaintView();
+    for (GF_DaneItem& item : scene.project.Dane.Elementy) {
+        item.HasCaptionBox = false;
+        item.CaptionBox = QRectF();
+        item.Width = item.TypeItem == GF_TypTekst ? 0 : item.Width;
+    }
+    v.PaintView();
+    const std::vector<GF_DaneItem> culled = scene.project.Dane.Elementy;
+    ASSERT_TRUE(culled[2].HasCaptionBox);
+    EXPECT_FALSE(QRectF(0, 0, v.PageBitmap.width(), v.PageBitmap.height()).intersects(culled[2].CaptionBox));
+    EXPECT_GT(culled[3].Width, 0);
+
+    // The whole page drawn on a device that shows every item.
+    QImage whole(
+        int(v.PageWidth * v.Zoom) + 1, int(v.PageHeight * v.Zoom) + 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&whole);
+    painter.translate(v.ScrollX * v.Zoom, v.ScrollY * v.Zoom);
+    v.PaintPage(painter);
+    painter.end();
+    EXPECT_TRUE(culled == scene.project.Dane.Elementy);
 }
