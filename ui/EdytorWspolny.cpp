@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -222,6 +223,16 @@ bool TEdytorElementu::Pokaz()
     return Zastosowano;
 }
 
+bool TEdytorElementu::Edytuj(GF_DaneItem& item, bool show)
+{
+    UstawObiekt(item);
+    if (!show)
+        return false;
+    const bool wynik = Pokaz();
+    Obiekt = nullptr;
+    return wynik;
+}
+
 void TEdytorElementu::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -292,4 +303,14 @@ QComboBox* TEdytorElementu::Lista(const QString& nazwa, const QStringList& pozyc
 QLabel* TEdytorElementu::Etykieta(const QString& tekst, QWidget* parent)
 {
     return new QLabel(tekst, parent);
+}
+
+QComboBox* TEdytorElementu::ListaCzcionek(QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("AdvComboBoxFont"));
+    combo->setEditable(true);
+    combo->addItems(QFontDatabase::families());
+    combo->setCurrentText(QStringLiteral("Tahoma"));
+    return combo;
 }

@@ -127,6 +127,9 @@ public:
     virtual void UstawObiekt(GF_DaneItem& item);
     /// Modal show; returns Zastosowano.
     bool Pokaz();
+    /// What the editor openers do: UstawObiekt(item), then with show the modal showing, after which
+    /// the dialog lets go of the item. Without show the dialog stays prepared and false is returned.
+    bool Edytuj(GF_DaneItem& item, bool show);
     /// The first activation after UstawObiekt: unit suffixes, PokazObiekt, flag cleared. Later
     /// activations do nothing.
     void FormActivate();
@@ -154,6 +157,8 @@ protected:
     static QComboBox* Lista(const QString& nazwa, const QStringList& pozycje, QWidget* parent);
     /// A label (buddy text) named after the control it describes.
     static QLabel* Etykieta(const QString& tekst, QWidget* parent);
+    /// The editable font-name list "AdvComboBoxFont": every installed family, "Tahoma" shown.
+    static QComboBox* ListaCzcionek(QWidget* parent);
 
     void showEvent(QShowEvent* event) override;
 

@@ -29,9 +29,7 @@ TFormEdycjaLinii& FormEdycjaLinii(TFormManager& manager)
 
 bool EdytujLinie(TFormManager& manager, GF_DaneItem& item, bool show)
 {
-    TFormEdycjaLinii& form = FormEdycjaLinii(manager);
-    form.UstawObiekt(item);
-    return show ? form.Pokaz() : false;
+    return FormEdycjaLinii(manager).Edytuj(item, show);
 }
 
 TFormEdycjaLinii::TFormEdycjaLinii(TFormManager& manager)

@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -160,11 +159,7 @@ TFormEdycjaPerson::TFormEdycjaPerson(TFormManager& manager)
         { QStringLiteral("z lewej"), QStringLiteral("na środku"), QStringLiteral("z prawej") }, podpis);
     pg->addWidget(AdvComboBoxPolozeniePodpisu, 2, 1);
     pg->addWidget(Etykieta(QStringLiteral("Czcionka"), podpis), 3, 0);
-    AdvComboBoxFont = new QComboBox(podpis);
-    AdvComboBoxFont->setObjectName(QStringLiteral("AdvComboBoxFont"));
-    AdvComboBoxFont->setEditable(true);
-    AdvComboBoxFont->addItems(QFontDatabase::families());
-    AdvComboBoxFont->setCurrentText(QStringLiteral("Tahoma"));
+    AdvComboBoxFont = ListaCzcionek(podpis);
     pg->addWidget(AdvComboBoxFont, 3, 1);
     pg->addWidget(Etykieta(QStringLiteral("Rozmiar"), podpis), 4, 0);
     AdvComboBoxFontSize = new EdycjaLiczby(QStringLiteral("AdvComboBoxFontSize"), EdycjaLiczby::Calkowita, 6,
@@ -546,11 +541,5 @@ TFormEdycjaPerson& FormEdycjaPerson(TFormManager& manager)
 
 bool EdytujOsobe(TFormManager& manager, GF_DaneItem& item, bool show)
 {
-    TFormEdycjaPerson& form = FormEdycjaPerson(manager);
-    form.UstawObiekt(item);
-    if (!show)
-        return false;
-    const bool wynik = form.Pokaz();
-    form.Obiekt = nullptr;
-    return wynik;
+    return FormEdycjaPerson(manager).Edytuj(item, show);
 }

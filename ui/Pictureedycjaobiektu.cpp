@@ -34,9 +34,7 @@ TFormEdycjaPicture& FormEdycjaPicture(TFormManager& manager)
 
 bool EdytujObraz(TFormManager& manager, GF_DaneItem& item, bool show)
 {
-    TFormEdycjaPicture& form = FormEdycjaPicture(manager);
-    form.UstawObiekt(item);
-    return show ? form.Pokaz() : false;
+    return FormEdycjaPicture(manager).Edytuj(item, show);
 }
 
 TFormEdycjaPicture::TFormEdycjaPicture(TFormManager& manager)

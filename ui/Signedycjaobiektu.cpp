@@ -23,9 +23,7 @@ TFormEdycjaSign& FormEdycjaSign(TFormManager& manager)
 
 bool EdytujZnak(TFormManager& manager, GF_DaneItem& item, bool show)
 {
-    TFormEdycjaSign& form = FormEdycjaSign(manager);
-    form.UstawObiekt(item);
-    return show ? form.Pokaz() : false;
+    return FormEdycjaSign(manager).Edytuj(item, show);
 }
 
 TFormEdycjaSign::TFormEdycjaSign(TFormManager& manager)

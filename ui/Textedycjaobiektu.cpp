@@ -11,7 +11,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -133,11 +132,7 @@ TFormEdycjaText::TFormEdycjaText(TFormManager& manager)
 
     auto* czcionka = new QGridLayout;
     czcionka->addWidget(Etykieta(QStringLiteral("Czcionka"), this), 0, 0);
-    AdvComboBoxFont = new QComboBox(this);
-    AdvComboBoxFont->setObjectName(QStringLiteral("AdvComboBoxFont"));
-    AdvComboBoxFont->setEditable(true);
-    AdvComboBoxFont->addItems(QFontDatabase::families());
-    AdvComboBoxFont->setCurrentText(QStringLiteral("Tahoma"));
+    AdvComboBoxFont = ListaCzcionek(this);
     AdvComboBoxFont->setMinimumWidth(180);
     czcionka->addWidget(AdvComboBoxFont, 1, 0);
     czcionka->addWidget(Etykieta(QStringLiteral("Rozmiar"), this), 0, 1);
@@ -624,11 +619,5 @@ TFormEdycjaText& FormEdycjaText(TFormManager& manager)
 
 bool EdytujTekst(TFormManager& manager, GF_DaneItem& item, bool show)
 {
-    TFormEdycjaText& form = FormEdycjaText(manager);
-    form.UstawObiekt(item);
-    if (!show)
-        return false;
-    const bool wynik = form.Pokaz();
-    form.Obiekt = nullptr;
-    return wynik;
+    return FormEdycjaText(manager).Edytuj(item, show);
 }
