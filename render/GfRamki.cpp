@@ -306,24 +306,9 @@ QPainterPath CaptionBoxPath(int kind, double x, double y, double w, double h, do
     if (!Finite(x) || !Finite(y) || !Finite(w) || !Finite(h) || !Finite(r))
         return path;
     switch (kind) {
-    case 2: {
-        // Straight pieces stop short of the corners; each arc is joined to the piece before it.
-        const double d = 2 * r;
-        path.moveTo(x + r, y);
-        path.lineTo(x + w - d, y);
-        PainterRules::AddArc(path, QRectF(x + w - d, y, d, d), 270, 90);
-        path.lineTo(x + w, y + r);
-        path.lineTo(x + w, y + h - d);
-        PainterRules::AddArc(path, QRectF(x + w - d, y + h - d, d, d), 0, 90);
-        path.lineTo(x + w - d, y + h);
-        path.lineTo(x + r, y + h);
-        PainterRules::AddArc(path, QRectF(x, y + h - d, d, d), 90, 90);
-        path.lineTo(x, y + h - d);
-        path.lineTo(x, y + r);
-        PainterRules::AddArc(path, QRectF(x, y, d, d), 180, 90);
-        path.closeSubpath();
+    case 2:
+        PainterRules::AddRoundedRect(path, x, y, w, h, r);
         break;
-    }
     case 3:
         path.moveTo(x, y);
         path.lineTo(x + w, y);

@@ -67,6 +67,24 @@ void AddArc(QPainterPath& path, const QRectF& box, double startAngle, double swe
     path.arcTo(box, -startAngle, -sweepAngle);
 }
 
+void AddRoundedRect(QPainterPath& path, double x, double y, double w, double h, double r)
+{
+    const double d = 2 * r;
+    path.moveTo(x + r, y);
+    path.lineTo(x + w - d, y);
+    AddArc(path, QRectF(x + w - d, y, d, d), 270, 90);
+    path.lineTo(x + w, y + r);
+    path.lineTo(x + w, y + h - d);
+    AddArc(path, QRectF(x + w - d, y + h - d, d, d), 0, 90);
+    path.lineTo(x + w - d, y + h);
+    path.lineTo(x + r, y + h);
+    AddArc(path, QRectF(x, y + h - d, d, d), 90, 90);
+    path.lineTo(x, y + h - d);
+    path.lineTo(x, y + r);
+    AddArc(path, QRectF(x, y, d, d), 180, 90);
+    path.closeSubpath();
+}
+
 QFont MakeFont(const QString& family, double pixelSize, bool bold, bool italic)
 {
     QFont font(family);

@@ -44,6 +44,11 @@ QVector<qreal> DashPattern(DashStyle dash);
 /// joined to the path's current point by a straight line, as arcs of an outline are.
 void AddArc(QPainterPath& path, const QRectF& box, double startAngle, double sweepAngle);
 
+/// Rule: a rounded rectangle's outline (caption boxes, tiles) is a closed subpath starting at
+/// (x + r, y) and running clockwise; each straight side stops at the corner's square of side 2r
+/// and each corner is a quarter arc of diameter 2r inside that square, joined by AddArc.
+void AddRoundedRect(QPainterPath& path, double x, double y, double w, double h, double r);
+
 /// Rule: fonts are sized in pixels, not points, and unhinted so that a text measures the
 /// same on screen, in pictures and in PDF. Fractional sizes round to the nearest whole
 /// pixel; sizes below one pixel, or not finite, give one pixel.

@@ -414,20 +414,7 @@ void DrawRoundTile(QPainter& painter, const QRectF& box, int fill, int alpha, in
     if (r == 0) {
         path.addRect(QRectF(x, y, w, h));
     } else {
-        const double d = 2.0 * r;
-        path.moveTo(x + r, y);
-        path.lineTo(x + w - d, y);
-        PainterRules::AddArc(path, QRectF(x + w - d, y, d, d), 270, 90);
-        path.lineTo(x + w, y + r);
-        path.lineTo(x + w, y + h - d);
-        PainterRules::AddArc(path, QRectF(x + w - d, y + h - d, d, d), 0, 90);
-        path.lineTo(x + w - d, y + h);
-        path.lineTo(x + r, y + h);
-        PainterRules::AddArc(path, QRectF(x, y + h - d, d, d), 90, 90);
-        path.lineTo(x, y + h - d);
-        path.lineTo(x, y + r);
-        PainterRules::AddArc(path, QRectF(x, y, d, d), 180, 90);
-        path.closeSubpath();
+        PainterRules::AddRoundedRect(path, x, y, w, h, r);
     }
 
     painter.save();
