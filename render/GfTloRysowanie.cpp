@@ -1,5 +1,6 @@
 #include "render/GfTloRysowanie.h"
 
+#include "render/GfExport.h"
 #include "render/GfTlaSVG.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/PainterRules.h"
@@ -366,31 +367,9 @@ void DodajGrupyDoDokumentu(PdfDocument& document, const QList<GFGrupaWypelnienia
     for (const GFGrupaWypelnienia& g : groups) {
         const RGBColor c(g.Colour);
         document.SetFillColor(c.R / 255.0, c.G / 255.0, c.B / 255.0);
-        bool started = false;
-        const QPainterPath& path = g.Path;
-        for (int i = 0; i < path.elementCount(); ++i) {
-            const QPainterPath::Element e = path.elementAt(i);
-            if (e.isMoveTo()) {
-                if (started) {
-                    document.ClosePath();
-                    document.MoveTo(e.x, e.y);
-                } else {
-                    document.StartPath(e.x, e.y);
-                    started = true;
-                }
-            } else if (e.isLineTo()) {
-                document.LineTo(e.x, e.y);
-            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
-                const QPainterPath::Element c2 = path.elementAt(i + 1);
-                const QPainterPath::Element end = path.elementAt(i + 2);
-                document.BezierTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
-                i += 2;
-            }
-        }
-        if (started) {
-            document.ClosePath();
+        // An empty group, or one with a point that is not finite, writes nothing.
+        if (UstawSciezke(document, g.Path))
             document.FillThemePath(1);
-        }
     }
 }
 
