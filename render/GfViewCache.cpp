@@ -6,6 +6,7 @@
 #include "render/PainterRules.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
 namespace {
 
@@ -71,14 +72,29 @@ QString GFTextCache::Unescaped(const QString& run)
     return it.value();
 }
 
-void GFTextCache::Trim()
+bool GFTextCache::Trim()
 {
+    // Counts the changes of the font database (fonts added to the application or the system).
+    static int generation = 0;
+    static bool watching = false;
+    if (!watching && qGuiApp) {
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { ++generation; });
+        watching = true;
+    }
+    const bool fontsChanged = fontGeneration_ != -1 && fontGeneration_ != generation;
+    fontGeneration_ = generation;
+    if (fontsChanged) {
+        Clear();
+        return true;
+    }
+
     qsizetype advances = 0;
     for (const auto& font : std::as_const(fonts_))
         advances += font->Advances.size();
     if (fonts_.size() > kMaxFonts || advances > kMaxAdvances || markup_.size() > kMaxMarkup
         || unescaped_.size() > kMaxAdvances)
         Clear();
+    return false;
 }
 
 void GFTextCache::Clear()

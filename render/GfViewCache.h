@@ -48,8 +48,10 @@ public:
     TextHTML Markup(const QString& markup);
     /// The run's display text (UnescapeHtml), kept.
     QString Unescaped(const QString& run);
-    /// Drops everything once the caches have grown past their bounds; called between paints.
-    void Trim();
+    /// Drops everything once the caches have grown past their bounds, or when the fonts of the system
+    /// or the application have changed; called between paints. True when the fonts have changed since
+    /// the last call (whatever shows text must then be drawn again).
+    bool Trim();
     /// Drops everything.
     void Clear();
 
@@ -57,6 +59,7 @@ private:
     QHash<QString, std::shared_ptr<GFCachedFont>> fonts_;
     QHash<QString, TextHTML> markup_;
     QHash<QString, QString> unescaped_;
+    int fontGeneration_ = -1;
 };
 
 /// Everything the page ground is painted from, and the state its painting leaves behind.

@@ -166,7 +166,11 @@ void GFView::PaintView()
     if (BackBuffer.isNull() || PageBitmap.isNull())
         return;
 
-    TextCache.Trim();
+    if (TextCache.Trim()) {
+        // Other fonts: the corners and every text are drawn again.
+        GroundCache.Clear();
+        ItemTiles.Clear();
+    }
     BackBuffer.fill(kWhite);
     // The ground is painted again only when something it is painted from has changed; otherwise the
     // page bitmap starts from the kept copy and the state the painting leaves is put back.

@@ -5,7 +5,9 @@
 #include "model/Gfprojektunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
+#include "testsupport.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -297,4 +299,20 @@ TEST(ViewCache, HiddenItemsKeepTheirGeometry)
     v.PaintPage(painter);
     painter.end();
     EXPECT_TRUE(culled == scene.project.Dane.Elementy);
+}
+
+// A font added to the application forgets the kept ground, tiles and fonts: texts are drawn again.
+TEST(ViewCache, NewFontsRedrawTheTexts)
+{
+    Scene scene;
+    scene.view->PaintView();
+    scene.view->PaintView();
+    const qint64 ground = scene.view->GroundCache.Image.cacheKey();
+    const int id
+        = QFontDatabase::addApplicationFont(testsupport::assetPath(QStringLiteral("TarnikaFont.ttf")));
+    ASSERT_GE(id, 0);
+    scene.view->PaintView();
+    EXPECT_NE(scene.view->GroundCache.Image.cacheKey(), ground);
+    EXPECT_TRUE(scene.view->PageBitmap == freshPage(scene));
+    QFontDatabase::removeApplicationFont(id);
 }
