@@ -359,10 +359,11 @@ def story():
           P("Każdy rodzaj elementu ma własne okno edycji z podglądem. Przycisk „Zapisz” stosuje zmiany, "
             "„Zamknij” zamyka okno.")]
     s += bullets([
-        "<b>Osoba</b> — imię, nazwisko, nazwisko rodowe, daty urodzenia i zgonu, opis, grupa, plik ze zdjęciem "
-        "oraz styl: ramka zdjęcia, obwódka, ramka i czcionka podpisu. Przycisk „Pobierz z WT” wypełnia pola "
-        "danymi osoby z pliku z danymi genealogicznymi; styl można ustawić jako domyślny dla nowych osób z "
-        "grupy.",
+        "<b>Osoba</b> — imię, nazwisko, nazwisko rodowe, opis, daty urodzenia i zgonu, grupa, plik ze zdjęciem "
+        "oraz styl: ramka zdjęcia i obwódka, ramka podpisu z widocznością i położeniem, czcionka, rozmiar i kolor "
+        "tekstu. Przycisk „Pobierz z WT” wypełnia pola danymi osoby z pliku z danymi genealogicznymi. Pole "
+        "„Zastosuj do” decyduje, czy zmiany stylu dotyczą tylko tej osoby, wszystkich osób z tej grupy, czy "
+        "wszystkich osób.",
         "<b>Tekst</b> — treść z pogrubieniem, kursywą i wyrównaniem wierszy, ramka, czcionka, rozmiar, kolor i "
         "cień oraz położenie: punkt wstawienia i automatyczne ustawienie w poziomie i w pionie z marginesem.",
         "<b>Linia</b> — kolor, wypełnienie, grubość, styl (ciągła, przerywana, kropkowana), widoczność oraz "
@@ -391,24 +392,36 @@ def story():
     s += [P("5. Kreator nowego projektu", H1),
           P("<b>Plik → Nowy z kreatora ...</b> (a także pierwsze uruchomienie programu) otwiera okno „Kreator nowego "
             "projektu”. Kreator tworzy projekt z gotowego szablonu i wypełnia go osobami z pliku z danymi "
-            "genealogicznymi.")]
-    s += bullets([
-        "<b>Lista szablonów</b> — kliknij kafelek z podglądem szablonu i naciśnij „Dalej &gt;&gt;”.",
-        "<b>Ustawienia</b> — opis szablonu. Zaznacz „Wczytaj dane do projektu z pliku WT”, przyciskiem "
-        "„Zmień ...” wskaż plik z danymi, a przyciskiem „Wybierz ...” osobę, od której ma się zacząć drzewo. "
-        "„&lt;&lt; Wstecz” wraca do listy, „Zakończ” tworzy projekt.",
-        "Szablon rodziny umieszcza na stronie wybraną osobę i jej krewnych — rodzeństwo, rodziców i dziadków "
-        "albo dziadków z wnukami — w miejscach przygotowanych w szablonie. Szablon z ponumerowanymi miejscami "
-        "wypełniają osoby wybrane kolejno z listy.",
-        "<b>Wachlarz przodków</b> — dodatkowa strona ustawień: liczba pokoleń (3–7), wymiary zdjęć, marginesy "
-        "strony, odstępy pomiędzy osobami, pokoleniami i związkami (w centymetrach) oraz opcje „Lustrzane "
-        "odbicie” i „Ukryj brakujących przodków”. Program układa przodków wybranej osoby w rzędach, po jednym "
-        "na pokolenie, łączy dzieci z rodzicami liniami i sam dobiera rozmiar strony.",
-        "„Anuluj” zamyka kreator bez zmian."])
-    s += shot("dlg_kreator", 15 * cm, "Kreator nowego projektu", max_height=11 * cm)
+            "genealogicznymi. „Anuluj” zamyka kreator bez zmian.")]
+    s += beside("dlg_kreator", "Lista szablonów", bullet_paragraphs([
+        "<b>Dziadkowie i wnuki</b> — wybrana babcia lub dziadek ze współmałżonkiem pośrodku strony, a wokół "
+        "nich wszystkie wnuki (do 20 osób).",
+        "<b>Rodzina z rodzeństwem</b> — osoba główna na dole strony, obok niej bracia i siostry, nad nią "
+        "rodzice, a najwyżej obie pary dziadków.",
+        "<b>Rodzina w rzędzie</b> — jak wyżej, ale rodzeństwo w łagodnie wznoszącym się rzędzie pod osobą "
+        "główną.",
+        "<b>Wachlarz przodków</b> — kolejne pokolenia przodków wybranej osoby.",
+        "<b>Galeria ośmiu osób</b> — do 20 dowolnie wybranych osób: pierwsze osiem zajmuje ponumerowane "
+        "miejsca, kolejne są układane kaskadowo."]), 8 * cm)
+    s += [P("Kliknij kafelek szablonu i naciśnij „Dalej &gt;&gt;”. Na stronie „Ustawienia” zobaczysz opis "
+            "szablonu. Zaznacz „Wczytaj dane do projektu z pliku WT”, przyciskiem „Zmień ...” wskaż plik z danymi "
+            "(*.wt, *.wt8 albo GEDCOM *.ged), a przyciskiem „Wybierz ...” osobę, od której ma się zacząć drzewo "
+            "(w galerii: kolejne osoby). „&lt;&lt; Wstecz” wraca do listy, „Zakończ” tworzy projekt.")]
+    s += shot("dlg_kreator_rodzina_ustawienia", 12 * cm, "Ustawienia szablonu „Rodzina z rodzeństwem” z wybranym "
+              "plikiem i osobą", max_height=8.5 * cm)
+    s += shot("main_kreator", 17 * cm, "Gotowy projekt: osoby z pliku GEDCOM w miejscach szablonu „Rodzina z "
+              "rodzeństwem”")
+    s += [P("Wachlarz przodków", H2),
+          P("Szablon „Wachlarz przodków” ma dodatkową stronę ustawień: liczba pokoleń (3–7), wymiary zdjęć, "
+            "marginesy strony, odstępy pomiędzy osobami, pokoleniami i związkami (w centymetrach) oraz opcje "
+            "„Lustrzane odbicie” (najstarsze pokolenie na górze) i „Ukryj brakujących przodków”. Program układa "
+            "przodków wybranej osoby w rzędach, po jednym na pokolenie, łączy dzieci z rodzicami liniami i sam "
+            "dobiera rozmiar strony. Bez wybranej osoby powstaje pusty wachlarz do samodzielnego wypełnienia.")]
+    s += shot("dlg_kreator_fan_wachlarz", 12 * cm, "Ustawienia wachlarza przodków", max_height=8.5 * cm)
     s += shot("main_wachlarz", 17 * cm, "Wachlarz przodków w czterech pokoleniach, zbudowany z pliku GEDCOM; puste "
               "ramki to brakujący przodkowie")
-    s += [P("Po utworzeniu projektu wszystkie elementy można dalej przesuwać i edytować jak w każdym projekcie.")]
+    s += [P("Po utworzeniu projektu wszystkie elementy można dalej przesuwać i edytować jak w każdym projekcie — na "
+            "przykład rozsunąć podpisy, które przy długich datach na siebie zachodzą.")]
 
     # --- 6. genealogical data ---
     s += [P("6. Dane genealogiczne", H1),

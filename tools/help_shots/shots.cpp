@@ -17,10 +17,12 @@
 #include "ui/Oprogramieunit.h"
 #include "ui/PageWidget.h"
 #include "ui/Startformunit.h"
-#include "ui/Wachlarz.h"
+#include "ui/Szablonwybor.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -85,11 +87,13 @@ void watchModals()
         if (worth) {
             save(grab(modal), name);
             gCaught << name;
-        } else {
+        } else if (modal->isVisible()) {
             std::printf("left out: %s\n", qPrintable(name));
         }
         gShotName.clear();
         gPrepare = nullptr;
+        if (!modal->isVisible())
+            return; // the preparation finished the dialog itself
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
@@ -121,6 +125,41 @@ bool szablonyWidoczne(QWidget* dialog)
         if (list->LiczbaKafelkow() > 0)
             return true;
     return false;
+}
+
+/// Runs the wizard's pages for the template whose title starts with `title`, filled for the person
+/// `proband`: saves the settings page (and the fan page) under `prefix` and finishes the wizard.
+std::function<bool(QWidget*)> kreator(const QString& title, int proband, const QString& prefix)
+{
+    return [title, proband, prefix](QWidget* modal) {
+        auto* wizard = qobject_cast<TFormSzablonWybor*>(modal);
+        if (!wizard)
+            return true;
+        int tile = -1;
+        for (int i = 0; i < wizard->ListViewMotywy->LiczbaKafelkow(); ++i)
+            if (wizard->ListViewMotywy->KafelekNr(i).Tekst.mid(6).startsWith(title, Qt::CaseInsensitive))
+                tile = i;
+        if (tile < 0) {
+            std::printf("no template %s\n", qPrintable(title));
+            return false;
+        }
+        wizard->ListViewMotywy->Zaznacz(tile);
+        wizard->AdvGlowButtonZastosujClick(); // to the settings page
+        wizard->AdvOfficeCheckBoxWczytajDane->setChecked(true);
+        wizard->WczytajDaneClick();
+        wizard->WyborOsob = [proband](QWidget*, const QString&, bool) { return QList<int> { proband }; };
+        wizard->WybierzOsobyClick();
+        pump(10);
+        save(grab(wizard), prefix + QStringLiteral("_ustawienia"));
+        if (wizard->Rodzaj() == QLatin1String("04")) {
+            wizard->AdvGlowButtonZastosujClick(); // to the fan page
+            wizard->ParamPokolenia->setCurrentText(QStringLiteral("4"));
+            pump(10);
+            save(grab(wizard), prefix + QStringLiteral("_wachlarz"));
+        }
+        wizard->AdvGlowButtonZastosujClick(); // "Zakończ"
+        return false;
+    };
 }
 
 /// The theme chooser a little larger, with the category of the default theme open.
@@ -571,7 +610,6 @@ int main(int argc, char** argv)
     menuShot(*w, w->Ustawienia1, QStringLiteral("menu_ustawienia"));
     menuShot(*w, w->Pomoc1, QStringLiteral("menu_pomoc"));
 
-
     // The page's context menu over the selected person.
     const GF_DaneItem* main = w->Projekt->Dane.PierwszyZaznaczony();
     if (main) {
@@ -618,21 +656,29 @@ int main(int argc, char** argv)
     save(grab(FormStartProgram), QStringLiteral("dlg_szybki_start"));
     FormStartProgram->hide();
 
-    // An ancestor fan of four generations from the GEDCOM file, on a new project.
-    w->NowyProjekt();
-    pump();
+    // The wizard over the GEDCOM file: a family template, then the ancestor fan of four generations.
     if (dialogi().WczytajDaneWT(*w, ged)) {
         int proband = -1;
         for (const WT_Osoba& o : gBazaWT.Osoby)
             if (o.Imiona == QLatin1String("Ola"))
                 proband = o.Id;
-        ParametryWachlarza fan;
-        fan.Pokolenia = QStringLiteral("4");
-        WstawWachlarz(proband, fan);
-        pump();
-        w->PowiekszDoStrony();
-        pump();
-        save(grab(w.get()), QStringLiteral("main_wachlarz"));
+        const struct {
+            const char* title;
+            const char* prefix;
+            const char* page;
+        } runs[] = { { "Rodzina z rodzeństwem", "dlg_kreator_rodzina", "main_kreator" },
+            { "Wachlarz przodków", "dlg_kreator_fan", "main_wachlarz" } };
+        for (const auto& run : runs) {
+            gShotName = QString::fromLatin1(run.prefix); // its pages are saved by the preparation
+            gPrepare = kreator(QString::fromUtf8(run.title), proband, QString::fromLatin1(run.prefix));
+            w->NowyZKreatora1Click();
+            pump(20);
+            gShotName.clear();
+            w->Projekt->Dane.OdznaczWszystkie();
+            w->PowiekszDoStrony();
+            pump();
+            save(grab(w.get()), QString::fromLatin1(run.page));
+        }
     } else {
         std::printf("the GEDCOM file did not load\n");
     }
