@@ -41,6 +41,26 @@ QMenu* podmenu(QMenu* parent, const QString& caption, const QString& objectName,
     return menu;
 }
 
+// The kinds of person the "insert person" menus offer, each with its Tag; "-" is a separator.
+const struct {
+    const char* caption;
+    int tag;
+} kOsoby[] = { { "Kobietę", 0 }, { "Mężczyznę", 1 }, { "-", 0 }, { "Dziewczynkę", 2 }, { "Chłopca", 3 },
+    { "-", 0 }, { "Osobę główną", 4 }, { "-", 0 }, { "Mamę", 5 }, { "Tatę", 6 }, { "-", 0 }, { "Babcię", 7 },
+    { "Dziadka", 8 } };
+
+// Fills a menu with the person kinds: separators in place, add(caption, tag) for each entry.
+template <class Add>
+void dodajOsoby(QMenu* menu, Add add)
+{
+    for (const auto& o : kOsoby) {
+        if (QLatin1String(o.caption) == QLatin1String("-"))
+            menu->addSeparator();
+        else
+            add(QString::fromUtf8(o.caption), o.tag);
+    }
+}
+
 } // namespace
 
 int TFormManager::Tag(const QObject* sender)
@@ -276,18 +296,8 @@ void TFormManager::UtworzMenu()
     Osobe1 = podmenu(Wstaw1, QStringLiteral("Osobę"), QStringLiteral("Osobe1"));
     Osobe1->menuAction()->setIcon(ikona(QStringLiteral("wstaw_osobe")));
     connect(Osobe1, &QMenu::aboutToShow, this, [this] { Uruchom(H(WstawZdjecie), Osobe1); });
-    const struct {
-        const char* caption;
-        int tag;
-    } osoby[] = { { "Kobietę", 0 }, { "Mężczyznę", 1 }, { "-", 0 }, { "Dziewczynkę", 2 }, { "Chłopca", 3 },
-        { "-", 0 }, { "Osobę główną", 4 }, { "-", 0 }, { "Mamę", 5 }, { "Tatę", 6 }, { "-", 0 },
-        { "Babcię", 7 }, { "Dziadka", 8 } };
-    for (const auto& o : osoby) {
-        if (QLatin1String(o.caption) == QLatin1String("-"))
-            Osobe1->addSeparator();
-        else
-            DodajAkcje(Osobe1, QString::fromUtf8(o.caption), o.tag, H(WstawSinglePerson));
-    }
+    dodajOsoby(Osobe1,
+        [this](const QString& caption, int tag) { DodajAkcje(Osobe1, caption, tag, H(WstawSinglePerson)); });
     Osobe1->addSeparator();
     DodajAkcje(Osobe1, QStringLiteral("Z pliku WT"), 100, H(WstawSinglePerson), QStringLiteral("ZplikuWT1"));
     DodajAkcje(Wstaw1, QStringLiteral("Tekst"), 0, H(WstawTekst), QStringLiteral("Tekst1"))
@@ -418,18 +428,9 @@ void TFormManager::UtworzPopupy()
 
     PopupMenuWstawPersonSingle = new QMenu(this);
     PopupMenuWstawPersonSingle->setObjectName(QStringLiteral("PopupMenuWstawPersonSingle"));
-    const struct {
-        const char* caption;
-        int tag;
-    } osoby[] = { { "Kobietę", 0 }, { "Mężczyznę", 1 }, { "-", 0 }, { "Dziewczynkę", 2 }, { "Chłopca", 3 },
-        { "-", 0 }, { "Osobę główną", 4 }, { "-", 0 }, { "Mamę", 5 }, { "Tatę", 6 }, { "-", 0 },
-        { "Babcię", 7 }, { "Dziadka", 8 } };
-    for (const auto& o : osoby) {
-        if (QLatin1String(o.caption) == QLatin1String("-"))
-            PopupMenuWstawPersonSingle->addSeparator();
-        else
-            DodajAkcje(PopupMenuWstawPersonSingle, QString::fromUtf8(o.caption), o.tag, H(WstawSinglePerson));
-    }
+    dodajOsoby(PopupMenuWstawPersonSingle, [this](const QString& caption, int tag) {
+        DodajAkcje(PopupMenuWstawPersonSingle, caption, tag, H(WstawSinglePerson));
+    });
     PopupMenuWstawPersonSingle->addSeparator();
     DodajAkcje(
         PopupMenuWstawPersonSingle, QStringLiteral("Osobę/Osoby z pliku WT"), 100, H(WstawSinglePerson));
@@ -448,12 +449,9 @@ void TFormManager::UtworzPopupy()
         [this] { Uruchom(H(PopupMenuPodrecznePopup), PopupMenuPodreczne); });
     Wstawosobe2 = podmenu(PopupMenuPodreczne, QStringLiteral("Wstaw osobę"), QStringLiteral("Wstawosobe2"));
     Wstawosobe2->menuAction()->setIcon(ikona(QStringLiteral("wstaw_osobe")));
-    for (const auto& o : osoby) {
-        if (QLatin1String(o.caption) == QLatin1String("-"))
-            Wstawosobe2->addSeparator();
-        else
-            DodajAkcje(Wstawosobe2, QString::fromUtf8(o.caption), 100 + o.tag, H(Wstawtekst2Click));
-    }
+    dodajOsoby(Wstawosobe2, [this](const QString& caption, int tag) {
+        DodajAkcje(Wstawosobe2, caption, 100 + tag, H(Wstawtekst2Click));
+    });
     WstawosobezplikuWT1 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Wstaw osobę z pliku WT"), 4,
         H(Wstawtekst2Click), QStringLiteral("WstawosobezplikuWT1"));
     Wstawtekst2 = DodajAkcje(PopupMenuPodreczne, QStringLiteral("Wstaw tekst"), 1, H(Wstawtekst2Click),
