@@ -155,6 +155,17 @@ void PdfDocument::recordDraw(PdfOpKind kind, const QRectF& rect, int option)
     record(std::move(op));
 }
 
+void PdfDocument::recordPath(PdfOpKind kind, int option)
+{
+    PdfOp op;
+    op.Kind = kind;
+    op.Path = m_path;
+    op.Option = option;
+    record(std::move(op));
+    m_path = QPainterPath();
+    m_pathOpen = false;
+}
+
 std::vector<PdfOp> PdfDocument::OpsOf(PdfOpKind kind) const
 {
     std::vector<PdfOp> out;
@@ -383,34 +394,17 @@ void PdfDocument::ClosePath()
 
 void PdfDocument::DrawPath(int option)
 {
-    PdfOp op;
-    op.Kind = PdfOpKind::DrawPath;
-    op.Path = m_path;
-    op.Option = option;
-    record(std::move(op));
-    m_path = QPainterPath();
-    m_pathOpen = false;
+    recordPath(PdfOpKind::DrawPath, option);
 }
 
 void PdfDocument::FillThemePath(int option)
 {
-    PdfOp op;
-    op.Kind = PdfOpKind::FillThemePath;
-    op.Path = m_path;
-    op.Option = option;
-    record(std::move(op));
-    m_path = QPainterPath();
-    m_pathOpen = false;
+    recordPath(PdfOpKind::FillThemePath, option);
 }
 
 void PdfDocument::ClipToPath()
 {
-    PdfOp op;
-    op.Kind = PdfOpKind::ClipToPath;
-    op.Path = m_path;
-    record(std::move(op));
-    m_path = QPainterPath();
-    m_pathOpen = false;
+    recordPath(PdfOpKind::ClipToPath);
 }
 
 // --- shadings ---

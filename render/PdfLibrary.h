@@ -198,6 +198,8 @@ private:
     void record(PdfOp op);
     void recordSetter(PdfOpKind kind, int option = 0);
     void recordDraw(PdfOpKind kind, const QRectF& rect, int option);
+    // Records the current path with the operation and ends it (nothing open afterwards).
+    void recordPath(PdfOpKind kind, int option = 0);
     QImage decodeImage(int handle, const QSizeF& targetPixels) const;
 
     double m_pageWidth = 595.0;
