@@ -99,6 +99,26 @@ void dopiszPunkt(QString& tekst, const PunktDaty& p, const QString& sufiks, cons
         tekst += (miesiac ? QStringLiteral("-") : odstep) + TekstRoku(p) + sufiks;
 }
 
+// The first day a date point stands for, or with ostatni its last day: a full date is itself; otherwise
+// the first or last day of its month, of January or December when the month is not known. False for an
+// empty point or one that makes no calendar date.
+bool granicaPunktu(const PunktDaty& p, bool ostatni, TDateTime& wynik)
+{
+    if (p.JestPusty())
+        return false;
+    if (p.JestPelny()) {
+        wynik = p.Data;
+        return true;
+    }
+    QDate d = ZakodujDate(p.Rok, p.Miesiac == 0 ? (ostatni ? 12 : 1) : p.Miesiac, 1);
+    if (!d.isValid())
+        return false;
+    if (ostatni)
+        d = d.addDays(d.daysInMonth() - 1);
+    wynik = TDateTimeZDaty(d);
+    return true;
+}
+
 } // namespace
 
 TDateTime TDateTimeZDaty(const QDate& dzien)
@@ -262,35 +282,12 @@ double __WTData::WartoscSortowania() const
 
 bool __WTData::NajwczesniejszaData(TDateTime& wynik) const
 {
-    const PunktDaty& p = Punkt1;
-    if (p.JestPusty())
-        return false;
-    if (p.JestPelny()) {
-        wynik = p.Data;
-        return true;
-    }
-    const QDate d = ZakodujDate(p.Rok, p.Miesiac == 0 ? 1 : p.Miesiac, 1);
-    if (!d.isValid())
-        return false;
-    wynik = TDateTimeZDaty(d);
-    return true;
+    return granicaPunktu(Punkt1, false, wynik);
 }
 
 bool __WTData::NajpozniejszaData(TDateTime& wynik) const
 {
-    const PunktDaty& p = Punkt1;
-    if (p.JestPusty())
-        return false;
-    if (p.JestPelny()) {
-        wynik = p.Data;
-        return true;
-    }
-    QDate d = ZakodujDate(p.Rok, p.Miesiac == 0 ? 12 : p.Miesiac, 1);
-    if (!d.isValid())
-        return false;
-    d = d.addDays(d.daysInMonth() - 1);
-    wynik = TDateTimeZDaty(d);
-    return true;
+    return granicaPunktu(Punkt1, true, wynik);
 }
 
 bool KwalifikatorZTekstu(const QString& slowo, char& kod)
