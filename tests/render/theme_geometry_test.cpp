@@ -5,27 +5,14 @@
 #include "render/GfTloRysowanie.h"
 #include "render/PainterRules.h"
 #include "render/PdfLibrary.h"
+#include "shape_support.h"
 
 #include <QPainter>
 #include <QSet>
 
 namespace {
 
-// A closed square outline (x, y, side) of straight segments.
-GFSVGTloPath square(double x, double y, double side, int fillClass, bool subpath)
-{
-    GFSVGTloPath path;
-    path.FillClass = fillClass;
-    path.IsSubpath = subpath;
-    const QPointF p[4] = { { x, y }, { x + side, y }, { x + side, y + side }, { x, y + side } };
-    for (int i = 0; i < 4; ++i) {
-        GFSVGTloItem seg;
-        seg.Start = p[i];
-        seg.End = p[(i + 1) % 4];
-        path.Segments.append(seg);
-    }
-    return path;
-}
+using shapetest::square;
 
 GFTloSVG shapeOf(double maxX, double maxY)
 {

@@ -4,29 +4,17 @@
 
 #include "render/GfTloRysowanie.h"
 #include "render/PainterRules.h"
+#include "shape_support.h"
 #include "view_support.h"
 
 #include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
 
+using shapetest::square;
 using viewtest::ViewFixture;
 
 namespace {
-
-GFSVGTloPath square(double x, double y, double side, bool subpath)
-{
-    GFSVGTloPath path;
-    path.IsSubpath = subpath;
-    const QPointF p[4] = { { x, y }, { x + side, y }, { x + side, y + side }, { x, y + side } };
-    for (int i = 0; i < 4; ++i) {
-        GFSVGTloItem seg;
-        seg.Start = p[i];
-        seg.End = p[(i + 1) % 4];
-        path.Segments.append(seg);
-    }
-    return path;
-}
 
 // A 100 x 100 shape: an outer square with a hole, then many small leaf squares.
 GFTloSVG ringShape(int leaves)
@@ -36,9 +24,9 @@ GFTloSVG ringShape(int leaves)
     s.Name = "TEST_dr1";
     s.Category = "TE";
     s.MaxX = s.MaxY = 100;
-    s.Paths = { square(0, 0, 100, false), square(25, 25, 50, true) };
+    s.Paths = { square(0, 0, 100), square(25, 25, 50, 0, true) };
     for (int i = 0; i < leaves; ++i)
-        s.Paths.append(square(30 + (i % 8) * 5, 30 + (i / 8) * 5, 5, false));
+        s.Paths.append(square(30 + (i % 8) * 5, 30 + (i / 8) * 5, 5));
     return s;
 }
 

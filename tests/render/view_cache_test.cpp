@@ -5,6 +5,7 @@
 #include "model/Gfprojektunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
+#include "shape_support.h"
 #include "testsupport.h"
 
 #include <QFontDatabase>
@@ -18,19 +19,7 @@
 
 namespace {
 
-GFSVGTloPath square(double x, double y, double side, int fillClass)
-{
-    GFSVGTloPath path;
-    path.FillClass = fillClass;
-    const QPointF p[4] = { { x, y }, { x + side, y }, { x + side, y + side }, { x, y + side } };
-    for (int i = 0; i < 4; ++i) {
-        GFSVGTloItem seg;
-        seg.Start = p[i];
-        seg.End = p[(i + 1) % 4];
-        path.Segments.append(seg);
-    }
-    return path;
-}
+using shapetest::square;
 
 GFTloSVG shape(const QString& name, double leafSide)
 {
