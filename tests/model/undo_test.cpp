@@ -2,19 +2,14 @@
 // and the operations on many items.
 #include <gtest/gtest.h>
 
+#include "item_support.h"
 #include "model/Gfprojektunit.h"
 
 namespace {
 
 GF_DaneItem element(int kind, double x, double y, double w = 100, double h = 50)
 {
-    GF_DaneItem item;
-    item.TypeItem = kind;
-    item.X = x;
-    item.Y = y;
-    item.Width = w;
-    item.Height = h;
-    return item;
+    return testsupport::item(kind, x, y, w, h);
 }
 
 // A list with a person, a text and a picture, all selected.

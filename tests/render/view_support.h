@@ -1,6 +1,7 @@
 #pragma once
 // A page view on its own project, for the view tests.
 
+#include "item_support.h"
 #include "model/Gfprojektunit.h"
 #include "render/Gfviewunit.h"
 
@@ -26,13 +27,7 @@ struct ViewFixture {
     /// Appends an item and returns its slot (valid until the next append).
     GF_DaneItem& add(int kind, double x, double y, double w, double h)
     {
-        GF_DaneItem item;
-        item.TypeItem = kind;
-        item.X = x;
-        item.Y = y;
-        item.Width = w;
-        item.Height = h;
-        return *project.Dane.Dodaj(item);
+        return *project.Dane.Dodaj(testsupport::item(kind, x, y, w, h));
     }
 };
 

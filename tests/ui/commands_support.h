@@ -2,6 +2,7 @@
 // A main window for the command tests: its own program folder with the empty template, every prompt,
 // file dialog, shell call and the wallpaper faked, the dialogs of later work replaced by a recorder.
 
+#include "item_support.h"
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
@@ -172,12 +173,7 @@ protected:
     /// Appends an item (page units) and returns its id.
     int add(int kind, double x, double y, double width, double height)
     {
-        GF_DaneItem item;
-        item.TypeItem = kind;
-        item.X = x;
-        item.Y = y;
-        item.Width = width;
-        item.Height = height;
+        GF_DaneItem item = testsupport::item(kind, x, y, width, height);
         if (kind == GF_TypZnak)
             item.ClipID = gProjekt.NoweClipID();
         return list().Dodaj(item)->ItemID;
