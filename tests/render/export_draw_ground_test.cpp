@@ -32,15 +32,6 @@ struct ExportDrawGround : ::testing::Test {
     }
 };
 
-std::vector<PdfOp> opsOf(const std::vector<PdfOp>& ops, PdfOpKind kind)
-{
-    std::vector<PdfOp> out;
-    for (const PdfOp& op : ops)
-        if (op.Kind == kind)
-            out.push_back(op);
-    return out;
-}
-
 // Equal as 8-bit colours.
 bool same(const PdfColor& a, const PdfColor& b)
 {

@@ -26,15 +26,6 @@ struct ExportDrawItems : ::testing::Test {
     }
 };
 
-std::vector<PdfOp> opsOf(const std::vector<PdfOp>& ops, PdfOpKind kind)
-{
-    std::vector<PdfOp> out;
-    for (const PdfOp& op : ops)
-        if (op.Kind == kind)
-            out.push_back(op);
-    return out;
-}
-
 bool near(QRgb a, QColor b, int tolerance = 40)
 {
     return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance

@@ -235,6 +235,16 @@ inline std::vector<PdfOp> capture(GF_WachlarzDraw& draw, GF_WachlarzProjekt& pro
     return ops;
 }
 
+/// The operations of one kind, in order.
+inline std::vector<PdfOp> opsOf(const std::vector<PdfOp>& ops, PdfOpKind kind)
+{
+    std::vector<PdfOp> out;
+    for (const PdfOp& op : ops)
+        if (op.Kind == kind)
+            out.push_back(op);
+    return out;
+}
+
 /// Mean absolute difference of the channels of two pictures of one size (-1 for different sizes).
 inline double meanDifference(const QImage& a, const QImage& b)
 {
