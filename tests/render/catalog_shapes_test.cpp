@@ -15,12 +15,7 @@
 
 namespace {
 
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testsupport::writeAll;
 
 // A shape parsed from path elements given one per line.
 GFTloSVG ParseLines(
@@ -253,15 +248,15 @@ TEST(ThemeCatalog, LoadsEveryKindInOrder)
     const QString user = dir.filePath("Motywy");
     const QString templates = dir.filePath("Template");
     const QByteArray source = testsupport::readAll(kSample);
-    ASSERT_TRUE(WriteBytes(folder + "/sample_tree.svg_clean", source));
-    ASSERT_TRUE(WriteBytes(folder + "/KLAS_dr0.svg_clean", source));
-    ASSERT_TRUE(WriteBytes(folder + "/ABlas.jpg", "x"));
-    ASSERT_TRUE(WriteBytes(folder + "/abrzeka.JPG", "x"));
-    ASSERT_TRUE(WriteBytes(folder + "/XYgory.jpg", "x"));
-    ASSERT_TRUE(WriteBytes(folder + "/XYgory.preview", "x"));
-    ASSERT_TRUE(WriteBytes(folder + "/notes.txt", "x"));
-    ASSERT_TRUE(WriteBytes(user + "/CUmoje.jpg", "x"));
-    ASSERT_TRUE(WriteBytes(templates + "/pl_01_dziadkowie.jpg", "x"));
+    ASSERT_TRUE(writeAll(folder + "/sample_tree.svg_clean", source));
+    ASSERT_TRUE(writeAll(folder + "/KLAS_dr0.svg_clean", source));
+    ASSERT_TRUE(writeAll(folder + "/ABlas.jpg", "x"));
+    ASSERT_TRUE(writeAll(folder + "/abrzeka.JPG", "x"));
+    ASSERT_TRUE(writeAll(folder + "/XYgory.jpg", "x"));
+    ASSERT_TRUE(writeAll(folder + "/XYgory.preview", "x"));
+    ASSERT_TRUE(writeAll(folder + "/notes.txt", "x"));
+    ASSERT_TRUE(writeAll(user + "/CUmoje.jpg", "x"));
+    ASSERT_TRUE(writeAll(templates + "/pl_01_dziadkowie.jpg", "x"));
 
     GFTlaSVG catalog;
     EXPECT_EQ(catalog.AssetPassword.size(), 22);
@@ -311,7 +306,7 @@ TEST(ThemeCatalog, LoadsEveryKindInOrder)
 TEST(ThemeCatalog, EmptyFolderStillLoadsTemplates)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(WriteBytes(dir.filePath("Template/pl_empty.jpg"), "x"));
+    ASSERT_TRUE(writeAll(dir.filePath("Template/pl_empty.jpg"), "x"));
     QDir().mkpath(dir.filePath("Background"));
     for (const QString& folder : { dir.filePath("Background"), dir.filePath("missing") }) {
         GFTlaSVG catalog;
@@ -326,11 +321,11 @@ TEST(ThemeCatalog, SkipsBadShapeFiles)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("Background");
-    ASSERT_TRUE(WriteBytes(folder + "/good.svg_clean", testsupport::readAll(kSample)));
-    ASSERT_TRUE(WriteBytes(folder + "/broken.svg_clean", R"(<path class="fil0" d="M 1 2 c 1 2"/>)"));
-    ASSERT_TRUE(WriteBytes(folder + "/flat.svg_clean", R"(<path class="fil0" d="M 0 0 z"/>)"));
-    ASSERT_TRUE(WriteBytes(folder + "/empty.svg_clean", ""));
-    ASSERT_TRUE(WriteBytes(folder + "/junk.shp", "\x01\x02\x03 not enciphered by us"));
+    ASSERT_TRUE(writeAll(folder + "/good.svg_clean", testsupport::readAll(kSample)));
+    ASSERT_TRUE(writeAll(folder + "/broken.svg_clean", R"(<path class="fil0" d="M 1 2 c 1 2"/>)"));
+    ASSERT_TRUE(writeAll(folder + "/flat.svg_clean", R"(<path class="fil0" d="M 0 0 z"/>)"));
+    ASSERT_TRUE(writeAll(folder + "/empty.svg_clean", ""));
+    ASSERT_TRUE(writeAll(folder + "/junk.shp", "\x01\x02\x03 not enciphered by us"));
     GFTlaSVG catalog;
     catalog.SetFolder(folder, dir.filePath("data"));
     ASSERT_TRUE(catalog.EncodeShapeFiles());
@@ -350,7 +345,7 @@ TEST(ThemeCatalog, ShapeFolderFallsBackToUserData)
 
     // With the shape folder elsewhere, sources are enciphered there and read back from there.
     const QString folder = dir.filePath("Background");
-    ASSERT_TRUE(WriteBytes(folder + "/KORZ_dr0.svg_clean", testsupport::readAll(kSample)));
+    ASSERT_TRUE(writeAll(folder + "/KORZ_dr0.svg_clean", testsupport::readAll(kSample)));
     GFTlaSVG catalog;
     catalog.SetFolder(folder, dir.filePath("data"));
     catalog.ShapeFolder
@@ -386,8 +381,8 @@ TEST(ThemeCatalog, EncodeFailureIsReported)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("Background");
-    ASSERT_TRUE(WriteBytes(folder + "/drzewo.svg_clean", testsupport::readAll(kSample)));
-    ASSERT_TRUE(WriteBytes(dir.filePath("blocked"), "a file, not a folder"));
+    ASSERT_TRUE(writeAll(folder + "/drzewo.svg_clean", testsupport::readAll(kSample)));
+    ASSERT_TRUE(writeAll(dir.filePath("blocked"), "a file, not a folder"));
     GFTlaSVG catalog;
     catalog.SetFolder(folder);
     catalog.ShapeFolder = dir.filePath("blocked/Background/");

@@ -10,11 +10,7 @@
 
 namespace {
 
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testsupport::writeAll;
 
 // Bytes that are not all alike, so a wrong key stream cannot pass by accident.
 QByteArray Pattern(int size)
@@ -70,7 +66,7 @@ TEST(ShapeFileCipher, RoundTrip)
         const QByteArray plain = Pattern(size);
         const QString source = dir.filePath(QStringLiteral("plain-%1").arg(size));
         const QString target = dir.filePath(QStringLiteral("ciphered-%1.shp").arg(size));
-        ASSERT_TRUE(WriteBytes(source, plain));
+        ASSERT_TRUE(writeAll(source, plain));
         ASSERT_TRUE(EncryptFileToFile(source, target, kPassword)) << size;
 
         const QByteArray ciphered = testsupport::readAll(target);
@@ -96,7 +92,7 @@ TEST(ShapeFileCipher, WrongPasswordGivesOtherBytes)
 {
     QTemporaryDir dir;
     const QByteArray plain = Pattern(300);
-    ASSERT_TRUE(WriteBytes(dir.filePath("p"), plain));
+    ASSERT_TRUE(writeAll(dir.filePath("p"), plain));
     ASSERT_TRUE(EncryptFileToFile(dir.filePath("p"), dir.filePath("c"), kPassword));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -111,8 +107,8 @@ TEST(ShapeFileCipher, FailuresLeaveTargetsIntact)
     QTemporaryDir dir;
     const QString source = dir.filePath("source");
     const QString target = dir.filePath("target.shp");
-    ASSERT_TRUE(WriteBytes(source, "plain"));
-    ASSERT_TRUE(WriteBytes(target, "old target"));
+    ASSERT_TRUE(writeAll(source, "plain"));
+    ASSERT_TRUE(writeAll(target, "old target"));
 
     EXPECT_FALSE(EncryptFileToFile(QString(), target, kPassword));
     EXPECT_FALSE(EncryptFileToFile(source, QString(), kPassword));

@@ -2,6 +2,7 @@
 // upright, written in the format their name says, cropped, scaled and drawn into boxes and tiles.
 #include <gtest/gtest.h>
 
+#include "image_support.h"
 #include "render/Rotate.h"
 #include "testsupport.h"
 
@@ -15,6 +16,8 @@
 
 namespace {
 
+using testsupport::writeAll;
+
 // A picture whose left half is red and right half blue.
 QImage TwoHalves(int w, int h)
 {
@@ -24,41 +27,6 @@ QImage TwoHalves(int w, int h)
         for (int x = 0; x < w / 2; ++x)
             image.setPixelColor(x, y, Qt::red);
     return image;
-}
-
-QByteArray EncodeImage(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 95);
-    return bytes;
-}
-
-// A JPEG with an EXIF block that holds only the orientation tag.
-QByteArray JpegWithOrientation(const QImage& image, quint16 orientation)
-{
-    const QByteArray jpeg = EncodeImage(image, "JPEG");
-    QByteArray tiff("II*\0\x08\0\0\0", 8); // little-endian header, first IFD at offset 8
-    tiff += QByteArray("\x01\0", 2); // one entry
-    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8); // tag 0x0112, SHORT, count 1
-    tiff += char(orientation & 0xFF);
-    tiff += char(orientation >> 8);
-    tiff += QByteArray("\0\0", 2);
-    tiff += QByteArray("\0\0\0\0", 4); // no next IFD
-    QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = app1.size() + 2;
-    QByteArray segment("\xFF\xE1", 2);
-    segment += char(length >> 8);
-    segment += char(length & 0xFF);
-    segment += app1;
-    return jpeg.left(2) + segment + jpeg.mid(2);
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // True when the file begins with the given bytes.
@@ -143,7 +111,7 @@ TEST(ColourHelpers, GdiplusColourCarriesAlpha)
 // message.
 TEST_F(ImageHelpers, ReadsByContentAndRefusesEmptyPictures)
 {
-    ASSERT_TRUE(WriteBytes(path("png-named.jpg"), EncodeImage(TwoHalves(8, 4), "PNG")));
+    ASSERT_TRUE(writeAll(path("png-named.jpg"), imagetest::encode(TwoHalves(8, 4), "PNG")));
     const QImage image = ReadImage(path("png-named.jpg"));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(8, 4));
@@ -155,8 +123,8 @@ TEST_F(ImageHelpers, ReadsByContentAndRefusesEmptyPictures)
     EXPECT_EQ(h, 4);
     EXPECT_DOUBLE_EQ(aspect, 2.0);
 
-    ASSERT_TRUE(WriteBytes(path("empty.png"), QByteArray()));
-    ASSERT_TRUE(WriteBytes(path("junk.png"), QByteArray("\x89PNG not really", 15)));
+    ASSERT_TRUE(writeAll(path("empty.png"), QByteArray()));
+    ASSERT_TRUE(writeAll(path("junk.png"), QByteArray("\x89PNG not really", 15)));
     for (const QString& name :
         { QStringLiteral("empty.png"), QStringLiteral("junk.png"), QStringLiteral("none.png") }) {
         QString error;
@@ -173,7 +141,7 @@ TEST_F(ImageHelpers, ReadsByContentAndRefusesEmptyPictures)
 // A JPEG whose EXIF orientation says "rotate 90° clockwise" is read and measured upright.
 TEST_F(ImageHelpers, ExifOrientationTurnsPicturesUpright)
 {
-    ASSERT_TRUE(WriteBytes(path("rotated.jpg"), JpegWithOrientation(TwoHalves(32, 16), 6)));
+    ASSERT_TRUE(writeAll(path("rotated.jpg"), imagetest::jpegWithOrientation(TwoHalves(32, 16), 6)));
     const QImage image = ReadImage(path("rotated.jpg"));
     ASSERT_EQ(image.size(), QSize(16, 32));
     // The left (red) half of the stored picture is now the top.

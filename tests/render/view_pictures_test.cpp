@@ -3,8 +3,10 @@
 // and the running drag applied to a photo's rectangle and crop.
 #include <gtest/gtest.h>
 
+#include "image_support.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/Rotate.h"
+#include "testsupport.h"
 #include "view_support.h"
 
 #include <QBuffer>
@@ -19,44 +21,13 @@ using viewtest::ViewFixture;
 
 namespace {
 
-QByteArray encode(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 95);
-    return bytes;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testsupport::writeAll;
 
 QImage solid(int w, int h, QColor colour)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-// A JPEG with an EXIF block holding only the orientation tag.
-QByteArray jpegWithOrientation(const QImage& image, quint16 orientation)
-{
-    const QByteArray jpeg = encode(image, "JPEG");
-    QByteArray tiff("II*\0\x08\0\0\0", 8);
-    tiff += QByteArray("\x01\0", 2);
-    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8);
-    tiff += char(orientation & 0xFF);
-    tiff += char(orientation >> 8);
-    tiff += QByteArray("\0\0\0\0\0\0", 6);
-    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = app1.size() + 2;
-    QByteArray segment("\xFF\xE1", 2);
-    segment += char(length >> 8);
-    segment += char(length & 0xFF);
-    return jpeg.left(2) + segment + app1 + jpeg.mid(2);
 }
 
 struct PictureFixture : ViewFixture {
@@ -159,7 +130,7 @@ TEST(ViewPictures, ReadByContentAndUpright)
 {
     PictureFixture f;
     const QString misnamed = f.dir.filePath(QStringLiteral("turned.png"));
-    ASSERT_TRUE(writeBytes(misnamed, jpegWithOrientation(solid(90, 30, Qt::green), 6)));
+    ASSERT_TRUE(writeAll(misnamed, imagetest::jpegWithOrientation(solid(90, 30, Qt::green), 6)));
     GF_DaneItem item = f.person(misnamed, QStringLiteral("t.jpg"), 40, 0);
     f.view->LoadItemImage(item, f.work, false);
     ASSERT_TRUE(item.Image);
@@ -171,8 +142,8 @@ TEST(ViewPictures, ReadByContentAndUpright)
 TEST(ViewPictures, UndecodablePictureIsGuarded)
 {
     PictureFixture f;
-    ASSERT_TRUE(writeBytes(f.source, QByteArray("not a picture at all")));
-    ASSERT_TRUE(writeBytes(f.work + QStringLiteral("bad.jpg"), QByteArray("\xFF\xD8 broken", 9)));
+    ASSERT_TRUE(writeAll(f.source, QByteArray("not a picture at all")));
+    ASSERT_TRUE(writeAll(f.work + QStringLiteral("bad.jpg"), QByteArray("\xFF\xD8 broken", 9)));
     GF_DaneItem item = f.person(f.source, QStringLiteral("bad.jpg"), 0, 0);
     f.view->LoadItemImage(item, f.work, false);
     EXPECT_FALSE(item.Image);
@@ -191,7 +162,7 @@ TEST(ViewPictures, ReloadAfterOpeningByFileTimes)
     PictureFixture f;
     ASSERT_TRUE(solid(300, 300, Qt::blue).save(f.source));
     const QString projectFile = f.dir.filePath(QStringLiteral("p.tnk"));
-    ASSERT_TRUE(writeBytes(projectFile, "x"));
+    ASSERT_TRUE(writeAll(projectFile, "x"));
     const QDateTime saved = QDateTime::currentDateTime().addSecs(-3600);
     auto setTime = [](const QString& path, const QDateTime& t) {
         QFile file(path);
