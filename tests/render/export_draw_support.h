@@ -2,6 +2,7 @@
 // Projects and pictures for the exporter's drawing tests: a catalog with a real vector theme and a
 // picture theme, photos made on the fly, and a project holding every item kind.
 
+#include "item_support.h"
 #include "model/Gfprojektunit.h"
 #include "model/Gfsvgshape.h"
 #include "render/GfTlaSVG.h"
@@ -96,12 +97,7 @@ inline GF_DaneItem& addItem(GF_WachlarzProjekt& project, GF_DaneItem item)
 /// A person with a photo file and a Polish caption.
 inline GF_DaneItem person(double x, double y, double w, double h, const QString& photo)
 {
-    GF_DaneItem item;
-    item.TypeItem = GF_TypOsoba;
-    item.X = x;
-    item.Y = y;
-    item.Width = w;
-    item.Height = h;
+    GF_DaneItem item = testsupport::item(GF_TypOsoba, x, y, w, h);
     item.ImgFileName = photo;
     item.PersonForename = QStringLiteral("Józef");
     item.PersonSurename = QStringLiteral("Żółkiewski");

@@ -1,5 +1,6 @@
 // View commands: show and hide kinds, the caption-line choices, the settings dialog's outcome applied
 // to the page, help and tutorial links, the zoom label.
+#include "item_support.h"
 #include "mainwin_support.h"
 
 #include "render/Gfviewunit.h"
@@ -133,12 +134,7 @@ TEST_F(MainWinTest, PageLayoutScalesItems)
     gProjekt.Width = 21.0;
     gProjekt.Height = 29.7;
     w.OdswiezWidok();
-    GF_DaneItem item;
-    item.TypeItem = GF_TypObraz;
-    item.X = 100;
-    item.Y = 200;
-    item.Width = 50;
-    item.Height = 50;
+    GF_DaneItem item = testsupport::item(GF_TypObraz, 100, 200, 50, 50);
     const int id = gProjekt.Dane.Dodaj(item)->ItemID;
     w.UstawModyfikacje(false);
 
