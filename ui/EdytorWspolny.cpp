@@ -5,6 +5,7 @@
 #include "render/Gfwachlarzdraw.h"
 #include "render/PainterRules.h"
 #include "render/Rotate.h"
+#include "ui/EdycjaLiczby.h"
 #include "ui/Hooks.h"
 #include "ui/Managerunit.h"
 
@@ -313,4 +314,17 @@ QComboBox* TEdytorElementu::ListaCzcionek(QWidget* parent)
     combo->addItems(QFontDatabase::families());
     combo->setCurrentText(QStringLiteral("Tahoma"));
     return combo;
+}
+
+bool TEdytorElementu::OgraniczRozmiarZdjecia(EdycjaLiczby* szerokosc, EdycjaLiczby* wysokosc, double maksCm)
+{
+    if (BlokadaRozmiaru)
+        return false;
+    BlokadaRozmiaru = true;
+    for (EdycjaLiczby* e : { szerokosc, wysokosc }) {
+        if (TekstNaDouble(e->text(), 1.0, true) > maksCm)
+            e->setText(DoubleNaTekst(maksCm, 2));
+    }
+    BlokadaRozmiaru = false;
+    return true;
 }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+class EdycjaLiczby;
 class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
@@ -159,6 +160,9 @@ protected:
     static QLabel* Etykieta(const QString& tekst, QWidget* parent);
     /// The editable font-name list "AdvComboBoxFont": every installed family, "Tahoma" shown.
     static QComboBox* ListaCzcionek(QWidget* parent);
+    /// The photo size fields held to at most maksCm (a larger typed value is replaced by it). False,
+    /// doing nothing, while the program writes the size fields; the caller then redraws its preview.
+    bool OgraniczRozmiarZdjecia(EdycjaLiczby* szerokosc, EdycjaLiczby* wysokosc, double maksCm);
 
     void showEvent(QShowEvent* event) override;
 

@@ -521,16 +521,8 @@ void TFormEdycjaPerson::AdvFileNameEditFileChange()
 
 void TFormEdycjaPerson::AdvEditOsobaZdjecieSzerokoscChange()
 {
-    if (BlokadaRozmiaru)
-        return;
-    BlokadaRozmiaru = true;
-    for (EdycjaLiczby* e : { AdvEditOsobaZdjecieSzerokosc, AdvEditOsobaZdjecieWysokosc }) {
-        const double v = TekstNaDouble(e->text(), 1.0, true);
-        if (v > kMaksCm)
-            e->setText(DoubleNaTekst(kMaksCm, 2));
-    }
-    BlokadaRozmiaru = false;
-    RysujPodglad();
+    if (OgraniczRozmiarZdjecia(AdvEditOsobaZdjecieSzerokosc, AdvEditOsobaZdjecieWysokosc, kMaksCm))
+        RysujPodglad();
 }
 
 TFormEdycjaPerson& FormEdycjaPerson(TFormManager& manager)

@@ -294,13 +294,6 @@ void TFormEdycjaPicture::AdvFileNameEditFileChange()
 
 void TFormEdycjaPicture::AdvEditZdjecieSzerokoscChange()
 {
-    if (BlokadaRozmiaru)
-        return;
-    BlokadaRozmiaru = true;
-    for (EdycjaLiczby* e : { AdvEditZdjecieSzerokosc, AdvEditZdjecieWysokosc }) {
-        if (TekstNaDouble(e->text(), 1.0, true) > kMaksRozmiarCm)
-            e->setText(DoubleNaTekst(kMaksRozmiarCm, 2));
-    }
-    BlokadaRozmiaru = false;
-    RysujPodglad();
+    if (OgraniczRozmiarZdjecia(AdvEditZdjecieSzerokosc, AdvEditZdjecieWysokosc, kMaksRozmiarCm))
+        RysujPodglad();
 }
