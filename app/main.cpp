@@ -48,7 +48,8 @@ int main(int argc, char** argv)
 
     int result = 0;
     try {
-        // The forms, in the program's order; the others are made by the issues that build them.
+        // The main window and its two small windows; every dialog is made once, on its first use, and
+        // reused after that.
         TFormManager manager;
         FormStartProgram = new TFormStartProgram(&manager);
         FormOProgramie = new TFormOProgramie(&manager);
