@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -304,6 +305,17 @@ QComboBox* TEdytorElementu::Lista(const QString& nazwa, const QStringList& pozyc
 QLabel* TEdytorElementu::Etykieta(const QString& tekst, QWidget* parent)
 {
     return new QLabel(tekst, parent);
+}
+
+QGroupBox* TEdytorElementu::UtworzPodglad(
+    const QString& tytul, const QString& nazwa, int w, int h, PodgladObrazu*& box, Qt::Alignment wyrownanie)
+{
+    auto* group = new QGroupBox(tytul, this);
+    group->setObjectName(QStringLiteral("GroupBoxPodglad"));
+    auto* layout = new QVBoxLayout(group);
+    box = new PodgladObrazu(nazwa, w, h, group);
+    layout->addWidget(box, 0, wyrownanie);
+    return group;
 }
 
 QComboBox* TEdytorElementu::ListaCzcionek(QWidget* parent)

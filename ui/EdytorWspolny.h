@@ -158,6 +158,10 @@ protected:
     static QComboBox* Lista(const QString& nazwa, const QStringList& pozycje, QWidget* parent);
     /// A label (buddy text) named after the control it describes.
     static QLabel* Etykieta(const QString& tekst, QWidget* parent);
+    /// The preview group box "GroupBoxPodglad" with the title, holding the paint box `nazwa` of w x h
+    /// (placed by `wyrownanie`), which is returned in `box`.
+    QGroupBox* UtworzPodglad(const QString& tytul, const QString& nazwa, int w, int h, PodgladObrazu*& box,
+        Qt::Alignment wyrownanie = Qt::AlignCenter);
     /// The editable font-name list "AdvComboBoxFont": every installed family, "Tahoma" shown.
     static QComboBox* ListaCzcionek(QWidget* parent);
     /// The photo size fields held to at most maksCm (a larger typed value is replaced by it). False,

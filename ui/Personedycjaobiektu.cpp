@@ -178,11 +178,8 @@ TFormEdycjaPerson::TFormEdycjaPerson(TFormManager& manager)
     // ----- right: the preview, the scope and the style menu -----
     auto* prawa = new QVBoxLayout;
     gora->addLayout(prawa, 2);
-    GroupBoxPodglad = new QGroupBox(QStringLiteral(" Podgląd (50%)"), this);
-    GroupBoxPodglad->setObjectName(QStringLiteral("GroupBoxPodglad"));
-    auto* gp = new QVBoxLayout(GroupBoxPodglad);
-    PaintBoxMotyw = new PodgladObrazu(QStringLiteral("PaintBoxMotyw"), 260, 300, GroupBoxPodglad);
-    gp->addWidget(PaintBoxMotyw, 0, Qt::AlignCenter);
+    GroupBoxPodglad = UtworzPodglad(
+        QStringLiteral(" Podgląd (50%)"), QStringLiteral("PaintBoxMotyw"), 260, 300, PaintBoxMotyw);
     prawa->addWidget(GroupBoxPodglad);
     auto* zakres = new QHBoxLayout;
     zakres->addWidget(Etykieta(QStringLiteral("Zastosuj do"), this));

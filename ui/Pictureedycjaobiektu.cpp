@@ -127,11 +127,8 @@ TFormEdycjaPicture::TFormEdycjaPicture(TFormManager& manager)
     f->setColumnStretch(1, 1);
 
     // --- preview ---
-    GroupBoxPodglad = new QGroupBox(QStringLiteral(" Podgląd (50%)"), this);
-    GroupBoxPodglad->setObjectName(QStringLiteral("GroupBoxPodglad"));
-    auto* g = new QVBoxLayout(GroupBoxPodglad);
-    PaintBoxPicture = new PodgladObrazu(QStringLiteral("PaintBoxPicture"), 240, 300, GroupBoxPodglad);
-    g->addWidget(PaintBoxPicture);
+    GroupBoxPodglad = UtworzPodglad(
+        QStringLiteral(" Podgląd (50%)"), QStringLiteral("PaintBoxPicture"), 240, 300, PaintBoxPicture, {});
 
     auto* left = new QVBoxLayout;
     left->addWidget(ustawienia);

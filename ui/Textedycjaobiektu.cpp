@@ -273,12 +273,8 @@ TFormEdycjaText::TFormEdycjaText(TFormManager& manager)
     rg->setColumnStretch(3, 1);
     prawa->addWidget(ramka);
 
-    GroupBoxPodglad = new QGroupBox(QStringLiteral(" Podgląd "), this);
-    GroupBoxPodglad->setObjectName(QStringLiteral("GroupBoxPodglad"));
-    auto* gp = new QVBoxLayout(GroupBoxPodglad);
-    PaintBoxPicture
-        = new PodgladObrazu(QStringLiteral("PaintBoxPicture"), kPodgladW, kPodgladH, GroupBoxPodglad);
-    gp->addWidget(PaintBoxPicture, 0, Qt::AlignCenter);
+    GroupBoxPodglad = UtworzPodglad(QStringLiteral(" Podgląd "), QStringLiteral("PaintBoxPicture"), kPodgladW,
+        kPodgladH, PaintBoxPicture);
     prawa->addWidget(GroupBoxPodglad);
     prawa->addStretch(1);
 
