@@ -167,7 +167,7 @@ def side_by_side(items, total=17 * cm):
         cells.append([RLImage(path, width=w * scale, height=h * scale), Spacer(1, 0.1 * cm), P(caption, CAP)])
     t = Table([cells], colWidths=[w * scale + gap for w, _ in sizes], hAlign="CENTER")
     t.setStyle(TableStyle([("VALIGN", (0, 0), (-1, -1), "TOP"), ("ALIGN", (0, 0), (-1, -1), "CENTER")]))
-    return [KeepTogether([Spacer(1, 0.15 * cm), t, Spacer(1, 0.25 * cm)])]
+    return [Spacer(1, 0.15 * cm), t, Spacer(1, 0.25 * cm)]
 
 
 def beside(name, caption, flowables, width=7.5 * cm):
@@ -184,7 +184,7 @@ def beside(name, caption, flowables, width=7.5 * cm):
     t = Table([[left, flowables]], colWidths=[width + 0.4 * cm, 17 * cm - width - 0.4 * cm], hAlign="LEFT")
     t.setStyle(TableStyle([("VALIGN", (0, 0), (-1, -1), "TOP"), ("LEFTPADDING", (0, 0), (-1, -1), 0),
                            ("RIGHTPADDING", (0, 0), (-1, -1), 0)]))
-    return [KeepTogether([Spacer(1, 0.15 * cm), t, Spacer(1, 0.2 * cm)])]
+    return [Spacer(1, 0.15 * cm), t, Spacer(1, 0.2 * cm)]
 
 
 def icon(name):
@@ -534,23 +534,27 @@ def story():
 
 
 def keep_headings(flowables):
-    """Each heading kept on one page with what follows it."""
+    """Each heading kept on one page with what follows it (up to the first flowable that is not a spacer;
+    a kept-together block is merged in rather than nested, which the layout handles badly)."""
+    def is_heading(f):
+        return isinstance(f, Paragraph) and f.style in (H1, H2)
+
     out = []
     i = 0
     while i < len(flowables):
-        f = flowables[i]
-        if isinstance(f, Paragraph) and f.style in (H1, H2) and i + 1 < len(flowables):
-            group = [f]
-            while i + 1 < len(flowables) and isinstance(flowables[i + 1], Paragraph) and flowables[i + 1].style in (H1, H2):
-                i += 1
-                group.append(flowables[i])
-            if i + 1 < len(flowables):
-                i += 1
-                group.append(flowables[i])
-            out.append(KeepTogether(group))
-        else:
-            out.append(f)
-        i += 1
+        if not is_heading(flowables[i]):
+            out.append(flowables[i])
+            i += 1
+            continue
+        group = []
+        while i < len(flowables) and (is_heading(flowables[i]) or isinstance(flowables[i], Spacer)):
+            group.append(flowables[i])
+            i += 1
+        if i < len(flowables):
+            f = flowables[i]
+            group += list(f._content) if isinstance(f, KeepTogether) else [f]
+            i += 1
+        out.append(KeepTogether(group))
     return out
 
 
