@@ -104,6 +104,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        // Every test starts from a fresh project: nothing (the style clipboard, say) carries over.
+        gProjekt = GF_WachlarzProjekt();
         const QString program = dir.filePath(QStringLiteral("program"));
         ASSERT_TRUE(QDir().mkpath(program));
         ASSERT_TRUE(QFile::copy(testsupport::assetPath(QStringLiteral("pl_empty.stnk")),
