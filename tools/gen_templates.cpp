@@ -162,12 +162,13 @@ int main(int argc, char** argv)
     szablony.push_back({ QStringLiteral("pl_02_rodzina z rodzeństwem"), QStringLiteral("KLAS_dr4"),
         {
             { QStringLiteral("Ja"), cx - PW / 2, 390, PW, PH, 4 },
-            { QStringLiteral("Brat"), cx - PW / 2 - MW - 40, 410, MW, MH, 1 },
-            { QStringLiteral("Siostra"), cx + PW / 2 + 40, 410, MW, MH, 0 },
+            // Centres far enough apart that captions with both dates do not touch.
+            { QStringLiteral("Brat"), cx - PW / 2 - MW - 100, 450, MW, MH, 1 },
+            { QStringLiteral("Siostra"), cx + PW / 2 + 100, 450, MW, MH, 0 },
             { QStringLiteral("Tata"), cx - PW - 60, 270, PW, PH, 6 },
             { QStringLiteral("Mama"), cx + 60, 270, PW, PH, 5 },
-            { QStringLiteral("Dziadek"), cx - 2 * PW - 170, 100, PW, PH, 8 },
-            { QStringLiteral("Babcia"), cx - PW - 150, 100, PW, PH, 7 },
+            { QStringLiteral("Dziadek"), cx - 290 - PW / 2, 100, PW, PH, 8 },
+            { QStringLiteral("Babcia"), cx - 100 - PW / 2, 100, PW, PH, 7 },
         },
         {} });
 
