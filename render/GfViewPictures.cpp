@@ -207,34 +207,27 @@ void GFView::AdjustPhotoCrop(GF_DaneItem& item, double& sx, double& sy, double& 
     }
 
     const double m = S * OrigToDraw(25);
-    if (right) {
-        const double w = S * dx + start.PI_X2;
-        const double B = c.PI_ImgW * c.PI_ScaleInner;
-        c.PI_X2 = w;
+    // The far edge (right or bottom) of one axis: the crop's far side follows the drag, held inside the
+    // picture and at least m past the near side; size is the box's length on that axis.
+    const auto dalszaKrawedz = [&](double d, double startFar, double nearSide, double imgSize, double& far,
+                                   double& size) {
+        const double w = S * d + startFar;
+        const double B = imgSize * c.PI_ScaleInner;
+        far = w;
         if (w >= B) {
-            sw += Z * (B - start.PI_X2) / S;
-            c.PI_X2 = B;
-        } else if (w - m < c.PI_X1) {
-            c.PI_X2 = c.PI_X1 + m;
-            sw = Z * (c.PI_X2 - c.PI_X1) / S;
+            size += Z * (B - startFar) / S;
+            far = B;
+        } else if (w - m < nearSide) {
+            far = nearSide + m;
+            size = Z * (far - nearSide) / S;
         } else {
-            sw += Z * dx;
+            size += Z * d;
         }
-    }
-    if (bottom) {
-        const double w = S * dy + start.PI_Y2;
-        const double B = c.PI_ImgH * c.PI_ScaleInner;
-        c.PI_Y2 = w;
-        if (w >= B) {
-            sh += Z * (B - start.PI_Y2) / S;
-            c.PI_Y2 = B;
-        } else if (w - m < c.PI_Y1) {
-            c.PI_Y2 = c.PI_Y1 + m;
-            sh = Z * (c.PI_Y2 - c.PI_Y1) / S;
-        } else {
-            sh += Z * dy;
-        }
-    }
+    };
+    if (right)
+        dalszaKrawedz(dx, start.PI_X2, c.PI_X1, c.PI_ImgW, c.PI_X2, sw);
+    if (bottom)
+        dalszaKrawedz(dy, start.PI_Y2, c.PI_Y1, c.PI_ImgH, c.PI_Y2, sh);
     if (top) {
         const double w = S * dy + start.PI_Y1;
         c.PI_Y1 = w;
