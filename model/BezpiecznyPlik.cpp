@@ -1,0 +1,193 @@
+#include "model/BezpiecznyPlik.h"
+
+#include <QFile>
+#include <QFileDevice>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace BezpiecznyPlik {
+
+namespace {
+
+QString tooBig(qint64 limit)
+{
+    return QStringLiteral("plik jest za duży (więcej niż %1 MB)").arg(limit / (1024 * 1024));
+}
+
+// Opens the path without blocking and checks, on the open descriptor itself, that it is a
+// regular file within the cap. Returns the descriptor (blocking again) or -1 with a reason.
+int openRegular(const QString& path, qint64 limit, QString* error)
+{
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("nie podano pliku");
+        return -1;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error)
+            *error = Powod(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (error)
+            *error = Powod(e);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = S_ISDIR(st.st_mode) ? QStringLiteral("to jest folder, a nie plik")
+                                         : QStringLiteral("to nie jest zwykły plik");
+        return -1;
+    }
+    if (st.st_size > limit) {
+        ::close(fd);
+        if (error)
+            *error = tooBig(limit);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
+bool Otworz(QFile& file, const QString& path, qint64 limit, QString* error)
+{
+    if (file.isOpen())
+        file.close();
+    const int fd = openRegular(path, limit, error);
+    if (fd < 0)
+        return false;
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = Powod(file);
+        return false;
+    }
+    return true;
+}
+
+bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error)
+{
+    QFile file;
+    if (!Otworz(file, path, limit, error))
+        return false;
+    // One byte past the cap tells a file that grew while being read.
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit) {
+        if (error)
+            *error = tooBig(limit);
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = Powod(file);
+        return false;
+    }
+    data = std::move(bytes);
+    return true;
+}
+
+bool JestZwyklymPlikiem(const QString& path, qint64 limit)
+{
+    if (path.isEmpty())
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISREG(st.st_mode) && st.st_size <= limit;
+}
+
+QString Powod(int e)
+{
+    switch (e) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("brak miejsca na dysku");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("brak uprawnień do tego miejsca");
+    case EROFS:
+        return QStringLiteral("dysk jest tylko do odczytu");
+    case ENOENT:
+        return QStringLiteral("plik lub folder nie istnieje");
+    case ENOTDIR:
+        return QStringLiteral("folder nie istnieje");
+    case EISDIR:
+        return QStringLiteral("to jest folder, a nie plik");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("plik jest używany przez inny program");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("otwarto zbyt wiele plików");
+    case ENAMETOOLONG:
+        return QStringLiteral("nazwa pliku jest za długa");
+    case EFBIG:
+        return QStringLiteral("plik jest za duży");
+    case EIO:
+        return QStringLiteral("błąd odczytu lub zapisu urządzenia");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("urządzenie jest niedostępne");
+    default:
+        return QStringLiteral("nieznany błąd (kod %1)").arg(e);
+    }
+}
+
+QString PowodZTekstu(const QString& qtError)
+{
+    if (qtError.isEmpty())
+        return QStringLiteral("nieznany błąd");
+    // Qt's texts are the system's own error texts: find the number behind the text.
+    for (int e = 1; e < 200; ++e) {
+        const char* text = std::strerror(e);
+        if (!text)
+            continue;
+        const QString sys = QString::fromLocal8Bit(text);
+        if (!sys.startsWith(QLatin1String("Unknown error")) && qtError.contains(sys, Qt::CaseInsensitive))
+            return Powod(e);
+    }
+    return QStringLiteral("nieznany błąd");
+}
+
+QString Powod(const QFileDevice& device)
+{
+    const QString fromText = PowodZTekstu(device.errorString());
+    if (fromText != QLatin1String("nieznany błąd"))
+        return fromText;
+    switch (device.error()) {
+    case QFileDevice::ResourceError:
+        return QStringLiteral("brak miejsca na dysku lub zasobów systemu");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("brak uprawnień do tego miejsca");
+    case QFileDevice::OpenError:
+        return QStringLiteral("nie można otworzyć pliku");
+    case QFileDevice::WriteError:
+        return QStringLiteral("błąd zapisu");
+    case QFileDevice::ReadError:
+        return QStringLiteral("błąd odczytu");
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError:
+        return QStringLiteral("nie można zastąpić pliku");
+    default:
+        return QStringLiteral("nieznany błąd");
+    }
+}
+
+} // namespace BezpiecznyPlik

@@ -1,0 +1,45 @@
+#pragma once
+// Opening files named by outside input (a project, template, data file, settings file or the
+// user's choice) without trusting what the path points to: only regular files are opened, so a
+// FIFO, a device or a folder never blocks or floods a read, and every read stops at a cap fit
+// for the kind of file. Also the Polish reasons of file errors for the user's messages.
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+class QFileDevice;
+
+namespace BezpiecznyPlik {
+
+/// Caps of a whole read, by kind of file.
+inline constexpr qint64 LimitObrazu = 400LL * 1024 * 1024; ///< a picture, photo, texture or theme picture
+inline constexpr qint64 LimitProjektu = 1024LL * 1024 * 1024; ///< a project, template or data file
+inline constexpr qint64 LimitUstawien = 16LL * 1024 * 1024; ///< a settings (INI) file or a small text
+
+/// Opens `path` read-only into `file` when it is a regular file (after links) of at most
+/// `limit` bytes. The open never blocks: a FIFO, device, socket or folder is refused before
+/// anything is read. On refusal `file` stays closed and `error` (when given) receives the
+/// Polish reason alone, without the file name (see Powod), for the caller's own message.
+bool Otworz(QFile& file, const QString& path, qint64 limit, QString* error = nullptr);
+
+/// Reads a whole regular file of at most `limit` bytes into `data` (a file that grows past the
+/// cap while being read is refused too). False with the Polish reason in `error` otherwise.
+bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error = nullptr);
+
+/// True when `path` names a regular file (after links) of at most `limit` bytes; does not open it.
+bool JestZwyklymPlikiem(const QString& path, qint64 limit = LimitObrazu);
+
+/// The Polish reason of a system error number: "brak miejsca na dysku", "brak uprawnień do
+/// zapisu w tym miejscu", "folder nie istnieje", "plik jest używany przez inny program", ...;
+/// an unknown number gives "nieznany błąd (kod N)".
+QString Powod(int errnoValue);
+
+/// The Polish reason of a failed operation on a file or QSaveFile: the system error behind
+/// Qt's text when it can be told, else a reason from the device's error kind.
+QString Powod(const QFileDevice& device);
+
+/// The Polish reason for Qt's English error text of a file operation (as from errorString()).
+QString PowodZTekstu(const QString& qtError);
+
+} // namespace BezpiecznyPlik
