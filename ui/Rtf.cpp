@@ -6,17 +6,137 @@
 #include <QColor>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
 constexpr double kDomyslnyRozmiar = 12.0; // points, "\fs24", when a document says nothing
+
+// ---------------------------------------------------------------- code pages
+
+constexpr int kStronaSymbol = 42; // symbol fonts: their bytes are glyph numbers, kept as they are
+constexpr int kStronaDokumentu = 0; // a font that follows the document's code page
+
+// The code page of a font's "\fcharsetN".
+int stronaZestawu(int zestaw)
+{
+    switch (zestaw) {
+    case 0:
+        return 1252;
+    case 2:
+        return kStronaSymbol;
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 255:
+        return 437;
+    default:
+        return kStronaDokumentu; // 1 (the default set) and sets the reader does not know
+    }
+}
+
+// Bytes of a code page through the system's iconv, for a Qt built without ICU; false when iconv does
+// not know the code page.
+bool dekodujIconv(const QByteArray& bajty, int strona, QString& wynik)
+{
+    const QByteArray nazwa = strona == 10000 ? QByteArray("MACINTOSH") : "CP" + QByteArray::number(strona);
+    iconv_t cd = iconv_open("UTF-16LE", nazwa.constData());
+    if (cd == iconv_t(-1))
+        return false;
+    QByteArray wyjscie(bajty.size() * 4 + 8, Qt::Uninitialized);
+    char* we = const_cast<char*>(bajty.constData());
+    size_t zostalo = size_t(bajty.size());
+    char* wy = wyjscie.data();
+    size_t miejsce = size_t(wyjscie.size());
+    while (zostalo > 0) {
+        if (iconv(cd, &we, &zostalo, &wy, &miejsce) != size_t(-1))
+            break;
+        if (miejsce < 2)
+            break;
+        // A byte the code page does not define, or a sequence cut short: one replacement character.
+        *wy++ = char(0xFD);
+        *wy++ = char(0xFF);
+        miejsce -= 2;
+        ++we;
+        --zostalo;
+    }
+    iconv_close(cd);
+    const qsizetype dlugosc = (wyjscie.size() - qsizetype(miejsce)) / 2;
+    wynik = QString(reinterpret_cast<const QChar*>(wyjscie.constData()), dlugosc);
+    return true;
+}
+
+// Decodes "\'hh" bytes of one code page. Code page 1250 uses the program's own table, as the writer
+// does; a code page that neither Qt nor iconv knows is read as 1250 too.
+class Dekodery {
+public:
+    QString operator()(const QByteArray& bajty, int strona)
+    {
+        if (strona == kStronaSymbol)
+            return QString::fromLatin1(bajty);
+        if (strona == 1250)
+            return AnsiNaTekst(bajty);
+        auto it = dekodery_.find(strona);
+        if (it == dekodery_.end()) {
+            const QByteArray nazwa = "windows-" + QByteArray::number(strona);
+            it = dekodery_.emplace(strona, QStringDecoder(nazwa.constData(), QStringConverter::Flag::Stateless))
+                     .first;
+        }
+        if (it->second.isValid())
+            return it->second.decode(bajty);
+        QString wynik;
+        if (dekodujIconv(bajty, strona, wynik))
+            return wynik;
+        return AnsiNaTekst(bajty);
+    }
+
+private:
+    std::unordered_map<int, QStringDecoder> dekodery_;
+};
+
+bool cyfraSzesnastkowa(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -37,9 +157,10 @@ struct Czytnik {
     QList<StanZnaku> stos;
     StanZnaku stan;
     int domyslnaCzcionka = 0;
-    bool kodowanie1252 = false;
+    int stronaKodowa = 1250; // "\ansicpgN": the document's code page
 
     QHash<int, QString> czcionki;
+    QHash<int, int> stronyCzcionek; // font number -> code page of its "\fcharsetN" or "\cpgN"
     int numerCzcionki = -1; // the font entry being read
     QString nazwaCzcionki;
     QList<int> kolory; // -1 automatic
@@ -49,6 +170,12 @@ struct Czytnik {
     RtfAkapit akapit;
     bool akapitRozpoczety = false; // "\pard" or text since the last "\par"
     int pominDoKonca = 0; // fallback characters still to skip after "\uN"
+
+    // "\'hh" bytes in a row are decoded together, so that a character of two bytes (the East Asian code
+    // pages) stays whole.
+    QByteArray bajty;
+    int stronaBajtow = 1250;
+    Dekodery dekoduj;
 
     explicit Czytnik(const QString& s)
         : zrodlo(s)
@@ -67,7 +194,41 @@ struct Czytnik {
         return f;
     }
 
+    // The code page that "\'hh" bytes are read in at this point: the current font's, else the document's.
+    int stronaBiezaca() const
+    {
+        const int nr = stan.Miejsce == StanZnaku::TablicaCzcionek ? numerCzcionki
+            : stan.Czcionka >= 0                                  ? stan.Czcionka
+                                                                  : domyslnaCzcionka;
+        const int strona = stronyCzcionek.value(nr, kStronaDokumentu);
+        return strona == kStronaDokumentu ? stronaKodowa : strona;
+    }
+
+    void bajt(int wartosc)
+    {
+        const int strona = stronaBiezaca();
+        if (!bajty.isEmpty() && strona != stronaBajtow)
+            wypiszBajty();
+        stronaBajtow = strona;
+        bajty += char(wartosc);
+    }
+
+    // The bytes read so far become text, in the format that was current when they were read.
+    void wypiszBajty()
+    {
+        if (bajty.isEmpty())
+            return;
+        const QByteArray b = std::exchange(bajty, QByteArray());
+        dodajTekstWprost(dekoduj(b, stronaBajtow));
+    }
+
     void dodajTekst(const QString& t)
+    {
+        wypiszBajty();
+        dodajTekstWprost(t);
+    }
+
+    void dodajTekstWprost(const QString& t)
     {
         if (t.isEmpty())
             return;
@@ -127,6 +288,7 @@ struct Czytnik {
 
     void koniecAkapitu()
     {
+        wypiszBajty();
         if (stan.Miejsce != StanZnaku::Tekst)
             return;
         dok.Akapity.append(akapit);
@@ -134,15 +296,6 @@ struct Czytnik {
         akapit = RtfAkapit();
         akapit.Wyrownanie = wyr; // paragraph properties carry on until "\pard"
         akapitRozpoczety = false;
-    }
-
-    QString bajt(int wartosc) const
-    {
-        if (wartosc < 0x80)
-            return QString(QChar(wartosc));
-        if (kodowanie1252 && (wartosc >= 0xA0))
-            return QString(QChar(wartosc));
-        return AnsiNaTekst(QByteArray(1, char(wartosc)));
     }
 
     void slowo(const QString& nazwa, bool maParametr, int parametr, bool gwiazdka)
@@ -153,6 +306,7 @@ struct Czytnik {
             "rsidtbl", "generator", "object", "fldinst", "themedata", "colorschememapping", "latentstyles",
             "datastore", "xmlnstbl", "filetbl", "revtbl", "footnote", "annotation", "bkmkstart", "bkmkend",
             "nonshppict", "shp", "mmathPr", "pgdsctbl", "title", "author", "operator" };
+        wypiszBajty();
         if (gwiazdka || pomijane.contains(nazwa)) {
             stan.Miejsce = StanZnaku::Pominiety;
             return;
@@ -171,6 +325,11 @@ struct Czytnik {
             if (nazwa == QLatin1StringView("f") && maParametr) {
                 numerCzcionki = parametr;
                 nazwaCzcionki.clear();
+            } else if (nazwa == QLatin1StringView("fcharset") && maParametr && numerCzcionki >= 0
+                && !stronyCzcionek.contains(numerCzcionki)) {
+                stronyCzcionek.insert(numerCzcionki, stronaZestawu(parametr));
+            } else if (nazwa == QLatin1StringView("cpg") && maParametr && parametr > 0 && numerCzcionki >= 0) {
+                stronyCzcionek.insert(numerCzcionki, parametr);
             }
             return;
         }
@@ -215,8 +374,14 @@ struct Czytnik {
             stan.Kolor = parametr;
         else if (nazwa == QLatin1StringView("deff") && maParametr)
             domyslnaCzcionka = parametr;
-        else if (nazwa == QLatin1StringView("ansicpg") && maParametr)
-            kodowanie1252 = parametr == 1252;
+        else if (nazwa == QLatin1StringView("ansicpg") && maParametr && parametr > 0)
+            stronaKodowa = parametr;
+        else if (nazwa == QLatin1StringView("mac"))
+            stronaKodowa = 10000;
+        else if (nazwa == QLatin1StringView("pc"))
+            stronaKodowa = 437;
+        else if (nazwa == QLatin1StringView("pca"))
+            stronaKodowa = 850;
         else if (nazwa == QLatin1StringView("uc") && maParametr)
             stan.Pomin = std::max(parametr, 0);
         else if (nazwa == QLatin1StringView("u") && maParametr) {
@@ -264,6 +429,7 @@ struct Czytnik {
         while (poz < n) {
             const QChar c = zrodlo[poz];
             if (c == QLatin1Char('{')) {
+                wypiszBajty();
                 stos.append(stan);
                 ++glebokosc;
                 ++poz;
@@ -272,6 +438,7 @@ struct Czytnik {
                 continue;
             }
             if (c == QLatin1Char('}')) {
+                wypiszBajty();
                 if (stan.Miejsce == StanZnaku::TablicaCzcionek && !nazwaCzcionki.trimmed().isEmpty()
                     && numerCzcionki >= 0 && !czcionki.contains(numerCzcionki)) {
                     czcionki.insert(numerCzcionki, nazwaCzcionki.trimmed());
@@ -350,11 +517,19 @@ struct Czytnik {
             ++poz;
             switch (d.unicode()) {
             case '\'': {
-                bool ok = false;
-                const int v = zrodlo.mid(poz, 2).toInt(&ok, 16);
+                // Exactly two hexadecimal digits; anything else is not RTF.
+                if (poz + 1 >= n || !cyfraSzesnastkowa(zrodlo[poz]) || !cyfraSzesnastkowa(zrodlo[poz + 1])) {
+                    zakoncz();
+                    if (blad)
+                        *blad = QStringLiteral("Tekst RTF jest uszkodzony.");
+                    return false;
+                }
+                const int v = zrodlo.mid(poz, 2).toInt(nullptr, 16);
                 poz += 2;
-                if (ok)
-                    znak(bajt(v));
+                if (pominDoKonca > 0)
+                    --pominDoKonca;
+                else
+                    bajt(v);
                 break;
             }
             case '*':
@@ -387,6 +562,7 @@ struct Czytnik {
 
     void zakoncz()
     {
+        wypiszBajty();
         if (!akapit.Fragmenty.isEmpty() || akapitRozpoczety || dok.Akapity.isEmpty())
             dok.Akapity.append(akapit);
     }

@@ -6,9 +6,11 @@
 // colour, bold and italic. The writer produces plain 7-bit RTF in the ANSI code page 1250: every
 // character beyond ASCII is written as "\uN" followed by its code-page-1250 byte ("\'hh", or "?" when
 // the code page lacks it), so both Unicode and code-page readers get the letter. The reader takes what
-// common RTF writers produce: font and colour tables, "\uN" with "\ucN" fallbacks, "\'hh" bytes in
-// code page 1250, "\par", "\line", "\tab", "\~" and the usual typographic symbols; destinations it does
-// not know ("\*", style sheets, pictures, document info, ...) are skipped.
+// common RTF writers produce: font and colour tables, "\uN" with "\ucN" fallbacks, "\'hh" bytes in the
+// code page of their font's "\fcharsetN" (a symbol font's bytes kept as they are), else in the document's
+// "\ansicpgN" (1250 when it names none), "\par", "\line", "\tab", "\~" and the usual typographic
+// symbols; destinations it does not know ("\*", style sheets, pictures, document info, ...) are skipped.
+// A "\'" that is not followed by two hexadecimal digits makes the text unreadable.
 
 #include <QList>
 #include <QString>

@@ -3,6 +3,8 @@
 #include "render/TextHTML.h"
 #include "ui/Rtf.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -34,6 +36,19 @@ RtfDokument przykladowy()
     d.Akapity.append(RtfAkapit {
         2, { run(QStringLiteral("Łódź\tśród\u00A0pól\u2028€ ☺"), "Tahoma", 20, 0xFFFFFF, true, true) } });
     return d;
+}
+
+// The text of a read document: its paragraphs joined by "\n".
+QString tekst(const RtfDokument& d)
+{
+    QStringList akapity;
+    for (const RtfAkapit& a : d.Akapity) {
+        QString t;
+        for (const RtfFragment& f : a.Fragmenty)
+            t += f.Tekst;
+        akapity.append(t);
+    }
+    return akapity.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -145,4 +160,91 @@ TEST(EditorRtf, DocumentFromMarkup)
     EXPECT_EQ(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
         Qt::AlignRight | Qt::AlignAbsolute);
     EXPECT_EQ(ZnacznikiZDokumentu(doc), markup);
+}
+
+// RTF of other programs: a font's "\fcharsetN" decides how its "\'hh" bytes are read, else the document's
+// "\ansicpgN" (code page 1250 when the document names none); "\uN" with every "\ucN"; destinations behind
+// "\*" skipped however deeply they nest.
+TEST(EditorRtf, ReadsCodePagesOfOtherPrograms)
+{
+    const struct {
+        const char* rtf;
+        const char* tekst;
+    } przypadki[] = {
+        // WordPad on a Western system writing Polish: the font's character set wins over the document's.
+        { R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset238 Arial;}}\f0 \'b9\'ea})", "ąę" },
+        { R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset238 Calibri;}}\viewkind4\uc1\pard\f0\fs22 )"
+          R"(Za\'bf\'f3\'b3\'e6 g\'ea\'9cl\'b9 ja\'9f\'f1\par})",
+            "Zażółć gęślą jaźń" },
+        { R"({\rtf1\ansi\ansicpg1252 \'9c\'8c\'9f})", "œŒŸ" },
+        { R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset0 Arial;}}\f0 \'9c\'8c\'9f \'e9})", "œŒŸ é" },
+        { R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8})", "При" },
+        { R"({\rtf1\ansi\ansicpg1250 \'9c\'b9\'ea\'8f})", "śąęŹ" },
+        { R"({\rtf1\ansi \'b3\'9c})", "łś" },
+        { R"({\rtf1\ansi\ansicpg1250{\fonttbl{\f0\fcharset0 Times;}{\f1\fcharset204 Arial;}{\f2\fcharset161 Arial;})"
+          R"({\f3\fcharset162 Arial;}{\f4\fcharset186 Arial;}{\f5\fcharset238 Arial;}})"
+          R"(\f0\'e9\f1\'cf\f2\'e1\f3\'f0\f4\'e0\f5\'b9})",
+            "éПαğąą" },
+        // A symbol font keeps its bytes as they are.
+        { R"({\rtf1\ansi\ansicpg1250{\fonttbl{\f0\fcharset2 Symbol;}}\f0 \'b7\'61})", "\u00b7a" },
+        // Two bytes of one character stay together.
+        { R"({\rtf1\ansi\ansicpg932 \'82\'a0\'82\'60})", "あＡ" },
+        { R"({\rtf1\ansi\uc0\u261\u281 x})", "ąęx" },
+        { R"({\rtf1\ansi\uc1\u261?\u281\'ea x})", "ąę x" },
+        { R"({\rtf1\ansi\uc2\u8364\'80\'80z{\uc1\u322 ?}\u-3\'ff\'ffy})", "€zł\ufffdy" },
+        { R"({\rtf1\ansi{\*\generator Writer{\b x}}A{\*\unknown {nested {deeper \'b9}} text}B{\i C}{\*\x})"
+          R"({\stylesheet{\s1\'b9;}}D})",
+            "ABCD" },
+    };
+    for (const auto& p : przypadki) {
+        RtfDokument d;
+        QString blad;
+        ASSERT_TRUE(CzytajRtf(QString::fromUtf8(p.rtf), d, &blad)) << p.rtf << " " << qPrintable(blad);
+        EXPECT_EQ(tekst(d), QString::fromUtf8(p.tekst)) << p.rtf;
+    }
+
+    // A font name is read in its own character set.
+    RtfDokument d;
+    ASSERT_TRUE(CzytajRtf(QStringLiteral(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset238 \'a3\'f3d\'9f;}}\f0 x})"), d));
+    ASSERT_EQ(d.Akapity[0].Fragmenty.size(), 1);
+    EXPECT_EQ(d.Akapity[0].Fragmenty[0].Czcionka, QStringLiteral("Łódź"));
+}
+
+// "\'" takes exactly two hexadecimal digits; anything else fails the read as broken RTF does, keeping what
+// was read before it.
+TEST(EditorRtf, RefusesMalformedHexBytes)
+{
+    for (const char* rtf : { R"({\rtf1\'-f})", R"({\rtf1\'+f})", R"({\rtf1 a\' f})", R"({\rtf1 a\'4})",
+             R"({\rtf1 a\'g0 b})", R"({\rtf1 a\'4x})", R"({\rtf1 a\')" }) {
+        RtfDokument d;
+        QString blad;
+        EXPECT_FALSE(CzytajRtf(QString::fromUtf8(rtf), d, &blad)) << rtf;
+        EXPECT_EQ(blad, QStringLiteral("Tekst RTF jest uszkodzony.")) << rtf;
+        EXPECT_FALSE(tekst(d).contains(QChar(0xFFF1)));
+    }
+    RtfDokument d;
+    ASSERT_TRUE(CzytajRtf(QStringLiteral(R"({\rtf1 \'4A\'4a})"), d));
+    EXPECT_EQ(tekst(d), QStringLiteral("JJ"));
+}
+
+// Inputs that once broke the reader are read again on every run: each gives an answer, and none of them
+// is taken as RTF.
+TEST(EditorRtf, ReplaysFoundInputs)
+{
+    const QDir folder(QStringLiteral(TARNIKA_TEST_DATA "/fuzz/rtf"));
+    const QStringList pliki = folder.entryList(QDir::Files);
+    ASSERT_FALSE(pliki.isEmpty());
+    for (const QString& nazwa : pliki) {
+        QFile plik(folder.filePath(nazwa));
+        ASSERT_TRUE(plik.open(QIODevice::ReadOnly)) << qPrintable(nazwa);
+        const QString rtf = QString::fromUtf8(plik.readAll());
+        RtfDokument d;
+        QString blad;
+        EXPECT_FALSE(CzytajRtf(rtf, d, &blad)) << qPrintable(nazwa);
+        EXPECT_FALSE(blad.isEmpty()) << qPrintable(nazwa);
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("bez zmian"));
+        EXPECT_FALSE(WczytajRtf(doc, rtf)) << qPrintable(nazwa);
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("bez zmian"));
+    }
 }

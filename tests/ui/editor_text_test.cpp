@@ -197,13 +197,15 @@ TEST_F(EditorText, OpensRtfOrRebuildsFromMarkup)
     EXPECT_EQ(f.RichViewEdit1->toPlainText(), QStringLiteral("Grażyna Nowak"));
     f.close();
 
-    item(id).TextR = QStringLiteral("uszkodzony");
-    item(id).TextD = QStringLiteral("<i>Jan</i> Kos");
-    TFormEdycjaText& g = open();
-    EXPECT_EQ(g.RichViewEdit1->toPlainText(), QStringLiteral("Jan Kos"));
-    g.AdvGlowButtonZastosuj->click();
-    EXPECT_EQ(item(id).TextD, QStringLiteral("<i>Jan</i> Kos"));
-    g.close();
+    for (const QString& zle : { QStringLiteral("uszkodzony"), QStringLiteral("{\\rtf1\\'-f}") }) {
+        item(id).TextR = zle;
+        item(id).TextD = QStringLiteral("<i>Jan</i> Kos");
+        TFormEdycjaText& g = open();
+        EXPECT_EQ(g.RichViewEdit1->toPlainText(), QStringLiteral("Jan Kos")) << qPrintable(zle);
+        g.AdvGlowButtonZastosuj->click();
+        EXPECT_EQ(item(id).TextD, QStringLiteral("<i>Jan</i> Kos"));
+        g.close();
+    }
 }
 
 // The preview draws the text in its colour, centred in the box, with the frame's fill around it.
