@@ -11,11 +11,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -504,6 +507,12 @@ struct Czytnik {
                 if (p < n && zrodlo[p] == QLatin1Char(' '))
                     ++p;
                 poz = p;
+                if (nazwa == QLatin1StringView("bin")) {
+                    // Binary data (of a picture): skipped whole, whatever bytes it holds.
+                    if (maParametr && parametr > 0)
+                        poz += std::min<qsizetype>(parametr, n - poz);
+                    continue;
+                }
                 const bool skip = pominDoKonca > 0 && nazwa != QLatin1StringView("par");
                 if (skip) {
                     --pominDoKonca;
@@ -611,6 +620,21 @@ QColor kolorQt(int kolor)
     return QColor(kolor & 0xFF, (kolor >> 8) & 0xFF, (kolor >> 16) & 0xFF);
 }
 
+QTextBlockFormat formatAkapitu(int wyrownanie)
+{
+    QTextBlockFormat blok;
+    blok.setAlignment(wyrownanie == 1 ? Qt::AlignHCenter
+            : wyrownanie == 2         ? (Qt::AlignRight | Qt::AlignAbsolute)
+                                      : (Qt::AlignLeft | Qt::AlignAbsolute));
+    return blok;
+}
+
+int wyrownanie(const QTextBlockFormat& blok)
+{
+    const Qt::Alignment wyr = blok.alignment() & Qt::AlignHorizontal_Mask;
+    return (wyr & Qt::AlignHCenter) ? 1 : (wyr & Qt::AlignRight) ? 2 : 0;
+}
+
 } // namespace
 
 bool CzytajRtf(const QString& rtf, RtfDokument& wynik, QString* blad)
@@ -683,8 +707,7 @@ RtfDokument RtfZDokumentu(const QTextDocument& dokument)
     const QFont domyslna = dokument.defaultFont();
     for (QTextBlock blok = dokument.begin(); blok.isValid(); blok = blok.next()) {
         RtfAkapit a;
-        const Qt::Alignment wyr = blok.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-        a.Wyrownanie = (wyr & Qt::AlignHCenter) ? 1 : (wyr & (Qt::AlignRight)) ? 2 : 0;
+        a.Wyrownanie = wyrownanie(blok.blockFormat());
         for (auto it = blok.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             if (!frag.isValid() || frag.text().isEmpty())
@@ -724,16 +747,18 @@ void DokumentZRtf(QTextDocument& cel, const RtfDokument& dokument)
     cel.clear();
     QTextCursor kursor(&cel);
     kursor.beginEditBlock();
+    if (!dokument.Akapity.isEmpty())
+        kursor.setBlockFormat(formatAkapitu(dokument.Akapity.first().Wyrownanie));
+    WstawRtf(kursor, dokument);
+    kursor.endEditBlock();
+}
+
+void WstawRtf(QTextCursor& kursor, const RtfDokument& dokument)
+{
     for (int i = 0; i < dokument.Akapity.size(); ++i) {
         const RtfAkapit& a = dokument.Akapity[i];
-        QTextBlockFormat blok;
-        blok.setAlignment(a.Wyrownanie == 1 ? Qt::AlignHCenter
-                : a.Wyrownanie == 2         ? (Qt::AlignRight | Qt::AlignAbsolute)
-                                            : (Qt::AlignLeft | Qt::AlignAbsolute));
-        if (i == 0)
-            kursor.setBlockFormat(blok);
-        else
-            kursor.insertBlock(blok);
+        if (i > 0)
+            kursor.insertBlock(formatAkapitu(a.Wyrownanie));
         for (const RtfFragment& f : a.Fragmenty) {
             QTextCharFormat fmt;
             if (!f.Czcionka.isEmpty())
@@ -749,7 +774,63 @@ void DokumentZRtf(QTextDocument& cel, const RtfDokument& dokument)
             kursor.insertText(tekst, fmt);
         }
     }
-    kursor.endEditBlock();
+}
+
+RtfDokument RtfZWklejonego(const QTextDocument& wklejony)
+{
+    RtfDokument wynik;
+    const auto akapit = [&wynik](const QTextBlock& blok) {
+        RtfAkapit a;
+        a.Wyrownanie = wyrownanie(blok.blockFormat());
+        for (auto it = blok.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const QTextCharFormat fmt = frag.charFormat();
+            if (!frag.isValid() || fmt.isImageFormat())
+                continue;
+            RtfFragment f;
+            f.Tekst = frag.text();
+            f.Tekst.remove(QChar::ObjectReplacementCharacter);
+            f.Tekst.replace(QChar::LineSeparator, QChar(0x2028));
+            if (f.Tekst.isEmpty())
+                continue;
+            if (fmt.fontPointSize() > 0)
+                f.Rozmiar = fmt.fontPointSize();
+            else if (fmt.hasProperty(QTextFormat::FontPixelSize) && fmt.intProperty(QTextFormat::FontPixelSize) > 0)
+                f.Rozmiar = fmt.intProperty(QTextFormat::FontPixelSize) * 0.75; // CSS pixels at 96 per inch
+            if (fmt.hasProperty(QTextFormat::ForegroundBrush) && fmt.foreground().style() != Qt::NoBrush)
+                f.Kolor = kolorPlatformy(fmt.foreground().color());
+            f.Pogrubienie = fmt.fontWeight() >= QFont::DemiBold;
+            f.Kursywa = fmt.fontItalic();
+            if (!a.Fragmenty.isEmpty()) {
+                RtfFragment porownaj = f;
+                porownaj.Tekst = a.Fragmenty.last().Tekst;
+                if (porownaj == a.Fragmenty.last()) {
+                    a.Fragmenty.last().Tekst += f.Tekst;
+                    continue;
+                }
+            }
+            a.Fragmenty.append(f);
+        }
+        wynik.Akapity.append(a);
+    };
+    // Paragraphs of the text and of plain frames; tables are left out whole, with the empty paragraph
+    // that a document keeps after each of them.
+    const std::function<void(const QTextFrame*)> ramka = [&](const QTextFrame* r) {
+        bool poTabeli = false;
+        for (auto it = r->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame* dziecko = it.currentFrame()) {
+                poTabeli = qobject_cast<QTextTable*>(dziecko) != nullptr;
+                if (!poTabeli)
+                    ramka(dziecko);
+            } else if (it.currentBlock().isValid()) {
+                if (!(poTabeli && it.currentBlock().length() <= 1))
+                    akapit(it.currentBlock());
+                poTabeli = false;
+            }
+        }
+    };
+    ramka(wklejony.rootFrame());
+    return wynik;
 }
 
 bool WczytajRtf(QTextDocument& cel, const QString& rtf, QString* blad)

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+class QTextCursor;
 class QTextDocument;
 
 /// One run of equally formatted text.
@@ -57,6 +58,14 @@ RtfDokument RtfZDokumentu(const QTextDocument& dokument);
 
 /// Replaces the contents of a QTextDocument with a document.
 void DokumentZRtf(QTextDocument& cel, const RtfDokument& dokument);
+
+/// Inserts a document at a cursor: the first paragraph's runs into the cursor's paragraph, every further
+/// paragraph as a new one with its own alignment.
+void WstawRtf(QTextCursor& kursor, const RtfDokument& dokument);
+
+/// What the text model keeps of pasted rich text: the paragraphs with their alignment and the runs with
+/// their size, colour, bold and italic, in the editor's own face. Tables and pictures are left out.
+RtfDokument RtfZWklejonego(const QTextDocument& wklejony);
 
 /// Loads RTF into a QTextDocument; false (the document unchanged) when the text cannot be read.
 bool WczytajRtf(QTextDocument& cel, const QString& rtf, QString* blad = nullptr);

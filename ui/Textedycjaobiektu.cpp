@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -60,6 +61,77 @@ QIcon ikonaAkapitu(int wyrownanie)
     }
     return QIcon(pm);
 }
+
+// The rich-text field. Pasted or dropped rich text keeps what the text model holds (paragraph alignment,
+// size, colour, bold and italic; see RtfZWklejonego); pictures, tables and the rest are dropped without a
+// word, and plain text is inserted as it is.
+class PoleTekstu : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* zrodlo) const override
+    {
+        return zrodlo->hasHtml() || rtfSchowka(zrodlo) || QTextEdit::canInsertFromMimeData(zrodlo);
+    }
+
+    void insertFromMimeData(const QMimeData* zrodlo) override
+    {
+        RtfDokument dok;
+        bool bogaty = false;
+        if (zrodlo->hasHtml()) {
+            QTextDocument wklejony;
+            wklejony.setHtml(zrodlo->html());
+            dok = RtfZWklejonego(wklejony);
+            bogaty = true;
+        } else if (rtfSchowka(zrodlo)) {
+            if (CzytajRtf(tekstRtf(zrodlo), dok)) {
+                // The editor's own face: a pasted face is not kept, as with pasted HTML.
+                for (RtfAkapit& a : dok.Akapity)
+                    for (RtfFragment& f : a.Fragmenty)
+                        f.Czcionka.clear();
+                bogaty = true;
+            }
+        }
+        if (!bogaty) {
+            QTextEdit::insertFromMimeData(zrodlo);
+            return;
+        }
+        QTextCursor kursor = textCursor();
+        kursor.beginEditBlock();
+        kursor.removeSelectedText();
+        WstawRtf(kursor, dok);
+        kursor.endEditBlock();
+        setTextCursor(kursor);
+        ensureCursorVisible();
+    }
+
+private:
+    static QString typRtf(const QMimeData* zrodlo)
+    {
+        for (const QString& typ : { QStringLiteral("text/rtf"), QStringLiteral("application/rtf") })
+            if (zrodlo->hasFormat(typ))
+                return typ;
+        return {};
+    }
+    static bool rtfSchowka(const QMimeData* zrodlo) { return !typRtf(zrodlo).isEmpty(); }
+
+    // RTF on the clipboard is bytes; bytes beyond ASCII are the document's code page, read as "\'hh".
+    static QString tekstRtf(const QMimeData* zrodlo)
+    {
+        const QByteArray bajty = zrodlo->data(typRtf(zrodlo));
+        QString wynik;
+        wynik.reserve(bajty.size());
+        for (const char c : bajty) {
+            const uchar b = uchar(c);
+            if (b < 0x80)
+                wynik += QLatin1Char(char(b));
+            else
+                wynik += QStringLiteral("\\'%1").arg(int(b), 2, 16, QLatin1Char('0'));
+        }
+        return wynik;
+    }
+};
 
 // The label "Kolor" etc. beside a colour panel, kept with it for the visibility rules.
 QLabel* ikona(const QString& tekst, QWidget* parent)
@@ -123,7 +195,7 @@ TFormEdycjaText::TFormEdycjaText(TFormManager& manager)
     SpeedButtonAlignCenter->setChecked(true);
     lewa->addLayout(pasek);
 
-    RichViewEdit1 = new QTextEdit(this);
+    RichViewEdit1 = new PoleTekstu(this);
     RichViewEdit1->setObjectName(QStringLiteral("RichViewEdit1"));
     RichViewEdit1->setAcceptRichText(false);
     RichViewEdit1->document()->setDefaultFont(QFont(QStringLiteral("Tahoma"), 10));
@@ -186,8 +258,9 @@ TFormEdycjaText::TFormEdycjaText(TFormManager& manager)
     pg->addLayout(wiersz, 2, 1);
     AdvComboBoxTextVAlignMargin = new EdycjaLiczby(QStringLiteral("AdvComboBoxTextVAlignMargin"),
         EdycjaLiczby::Rzeczywista, 0, 9999, polozenie, QStringLiteral("UpDownMarginV"));
-    auto* marginesy = new QLabel(QStringLiteral("Margines"), polozenie);
-    pg->addWidget(marginesy, 0, 3, Qt::AlignBottom);
+    LabelMargines = new QLabel(QStringLiteral("Margines"), polozenie);
+    LabelMargines->setObjectName(QStringLiteral("LabelMargines"));
+    pg->addWidget(LabelMargines, 0, 3, Qt::AlignBottom);
     pg->addWidget(AdvComboBoxTextHAlignMargin, 1, 3);
     pg->addWidget(AdvComboBoxTextVAlignMargin, 2, 3);
     pg->setColumnStretch(1, 1);
@@ -589,6 +662,8 @@ void TFormEdycjaText::polozenieZmienione()
     const int v = AdvComboBoxTextVAlign->currentIndex();
     AdvComboBoxTextHAlignMargin->setVisible(h == 1 || h == 5);
     AdvComboBoxTextVAlignMargin->setVisible(v == 1 || v == 5);
+    // The label heads the column of both margins: shown while either of them is.
+    LabelMargines->setVisible(h == 1 || h == 5 || v == 1 || v == 5);
     PanelCienKolor->setVisible(CheckBoxCien->isChecked());
 }
 

@@ -43,6 +43,7 @@ public:
     EdycjaLiczby* AdvComboBoxTextHAlignMargin = nullptr; ///< "Margines" (cm)
     QComboBox* AdvComboBoxTextVAlign = nullptr; ///< "W pionie"
     EdycjaLiczby* AdvComboBoxTextVAlignMargin = nullptr; ///< "Margines" (cm)
+    QLabel* LabelMargines = nullptr; ///< "Margines", above both margin edits
     QLabel* LabelTH = nullptr; ///< ↔
     QLabel* LabelTV = nullptr; ///< ↕
     QComboBox* AdvComboBoxZdjecieRamka = nullptr; ///< frame "Styl"

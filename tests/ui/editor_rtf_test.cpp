@@ -193,8 +193,8 @@ TEST(EditorRtf, ReadsCodePagesOfOtherPrograms)
         { R"({\rtf1\ansi\uc1\u261?\u281\'ea x})", "ąę x" },
         { R"({\rtf1\ansi\uc2\u8364\'80\'80z{\uc1\u322 ?}\u-3\'ff\'ffy})", "€zł\ufffdy" },
         { R"({\rtf1\ansi{\*\generator Writer{\b x}}A{\*\unknown {nested {deeper \'b9}} text}B{\i C}{\*\x})"
-          R"({\stylesheet{\s1\'b9;}}D})",
-            "ABCD" },
+          R"({\stylesheet{\s1\'b9;}}D{\*\pict\bin4 }{\x}E})",
+            "ABCDE" },
     };
     for (const auto& p : przypadki) {
         RtfDokument d;

@@ -8,6 +8,9 @@
 #include "ui/Textedycjaobiektu.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,6 +209,64 @@ TEST_F(EditorText, OpensRtfOrRebuildsFromMarkup)
         EXPECT_EQ(item(id).TextD, QStringLiteral("<i>Jan</i> Kos"));
         g.close();
     }
+}
+
+// Pasted HTML keeps bold, italic, colour, size and alignment; its pictures and tables are dropped. "Zapisz"
+// then stores those formats in the RTF and the bold and italic runs in the markup.
+TEST_F(EditorText, PastedRichTextKeepsItsFormats)
+{
+    TFormEdycjaText& f = open();
+    f.RichViewEdit1->clear();
+    auto* html = new QMimeData;
+    html->setHtml(QStringLiteral(
+        "<html><body><p>Ala <b>ma</b> <span style=\"color:#ff0000; font-size:20pt\">kota</span>"
+        "<img src=\"obraz.png\" width=\"20\" height=\"20\"></p>"
+        "<table border=\"1\"><tr><td>komórka</td></tr></table>"
+        "<p align=\"right\" style=\"font-family:Courier\"><i>Żółw</i></p></body></html>"));
+    html->setText(QStringLiteral("Ala ma kota komórka Żółw"));
+    QGuiApplication::clipboard()->setMimeData(html);
+    f.RichViewEdit1->paste();
+    EXPECT_EQ(f.RichViewEdit1->toPlainText(), QStringLiteral("Ala ma kota\nŻółw"));
+    f.AdvGlowButtonZastosuj->click();
+
+    const GF_DaneItem& it = item(id);
+    EXPECT_EQ(it.TextD, QStringLiteral("Ala <b>ma</b> kota\r\n<i>Żółw</i>"));
+    RtfDokument d;
+    ASSERT_TRUE(CzytajRtf(it.TextR, d)) << qPrintable(it.TextR);
+    ASSERT_EQ(d.Akapity.size(), 2);
+    const QList<RtfFragment>& a = d.Akapity[0].Fragmenty;
+    ASSERT_EQ(a.size(), 4) << qPrintable(it.TextR);
+    EXPECT_EQ(a[0].Tekst, QStringLiteral("Ala "));
+    EXPECT_EQ(a[1].Tekst, QStringLiteral("ma"));
+    EXPECT_TRUE(a[1].Pogrubienie);
+    EXPECT_EQ(a[3].Tekst, QStringLiteral("kota"));
+    EXPECT_EQ(a[3].Kolor, 0x0000FF);
+    EXPECT_EQ(a[3].Rozmiar, 20);
+    EXPECT_FALSE(a[3].Pogrubienie);
+    EXPECT_EQ(d.Akapity[1].Wyrownanie, 2);
+    ASSERT_EQ(d.Akapity[1].Fragmenty.size(), 1);
+    EXPECT_TRUE(d.Akapity[1].Fragmenty[0].Kursywa);
+    for (const RtfAkapit& p : d.Akapity)
+        for (const RtfFragment& r : p.Fragmenty)
+            EXPECT_EQ(r.Czcionka, QStringLiteral("Tahoma")) << "the editor's face, not the pasted one";
+
+    // RTF of another program on the clipboard: its bytes in the font's character set.
+    f.RichViewEdit1->clear();
+    auto* rtf = new QMimeData;
+    rtf->setData(QStringLiteral("text/rtf"),
+        QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\b \xb9\xea\\b0  z}"));
+    QGuiApplication::clipboard()->setMimeData(rtf);
+    f.RichViewEdit1->paste();
+    f.AdvGlowButtonZastosuj->click();
+    EXPECT_EQ(item(id).TextD, QStringLiteral("<b>ąę</b> z"));
+
+    // Plain text stays plain.
+    f.RichViewEdit1->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("<b>nie</b>"));
+    f.RichViewEdit1->paste();
+    f.AdvGlowButtonZastosuj->click();
+    EXPECT_EQ(item(id).TextD, QStringLiteral("&lt;b&gt;nie&lt;/b&gt;"));
+    f.close();
 }
 
 // The preview draws the text in its colour, centred in the box, with the frame's fill around it.
