@@ -5,12 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -34,7 +34,119 @@ void PrzyjmijFokus(QLineEdit* edit)
         edit->setFocus(Qt::OtherFocusReason);
 }
 
+// The unit without its leading blank: "cm", "mm", "%".
+QString bezOdstepu(const QString& sufiks)
+{
+    return sufiks.trimmed();
+}
+
+constexpr int kNajwiecejCyfrCalkowitych = 9; // every such number fits an int
+constexpr int kNajdluzszaLiczba = 24;
+
 } // namespace
+
+WalidatorLiczby::WalidatorLiczby(bool calkowita, double min, QObject* parent)
+    : QValidator(parent)
+    , calkowita_(calkowita)
+    , ujemne_(min < 0)
+{
+}
+
+void WalidatorLiczby::UstawSufiks(const QString& sufiks)
+{
+    jednostka_ = bezOdstepu(sufiks);
+}
+
+QValidator::State WalidatorLiczby::stanLiczby(const QString& liczba) const
+{
+    const QString t = liczba.trimmed();
+    if (t.isEmpty())
+        return Acceptable;
+    if (t.size() > kNajdluzszaLiczba)
+        return Invalid;
+    const QString grupa = QLocale().groupSeparator(); // as DoubleNaTekst writes
+    int cyfry = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= u'0' && c <= u'9')
+            ++cyfry;
+        else if (c == u'-' && i == 0 && ujemne_)
+            continue;
+        else if (calkowita_)
+            return Invalid;
+        else if (c != u'.' && c != u',' && !grupa.contains(c)
+            && !(c == u' ' && (grupa == QStringLiteral("\u00a0") || grupa == QStringLiteral("\u202f"))))
+            return Invalid;
+    }
+    if (calkowita_) {
+        if (cyfry > kNajwiecejCyfrCalkowitych)
+            return Invalid;
+        return cyfry > 0 ? Acceptable : Intermediate;
+    }
+    if (cyfry == 0)
+        return Intermediate; // "-", "," on the way to a number
+    const double brak = std::numeric_limits<double>::quiet_NaN();
+    if (!std::isnan(TekstNaDouble(t, brak)))
+        return Acceptable;
+    // A number still being typed: a decimal mark waiting for its digits.
+    if (!std::isnan(TekstNaDouble(t + QLatin1Char('0'), brak)))
+        return Intermediate;
+    return Invalid;
+}
+
+QValidator::State WalidatorLiczby::validate(QString& input, int& pos) const
+{
+    if (!jednostka_.isEmpty()) {
+        // The unit typed after the number: once whole it is dropped, while being typed it is let through.
+        QString t = input;
+        while (t.endsWith(u' '))
+            t.chop(1);
+        if (t.endsWith(jednostka_, Qt::CaseInsensitive)) {
+            const QString liczba = t.chopped(jednostka_.size()).trimmed();
+            const State stan = stanLiczby(liczba);
+            if (stan == Invalid || liczba.isEmpty())
+                return Invalid;
+            input = liczba;
+            pos = std::min(pos, int(input.size()));
+            return stan;
+        }
+        for (qsizetype k = jednostka_.size() - 1; k > 0; --k) {
+            if (t.endsWith(jednostka_.left(k), Qt::CaseInsensitive)) {
+                const QString liczba = t.chopped(k).trimmed();
+                if (!liczba.isEmpty() && stanLiczby(liczba) != Invalid)
+                    return Intermediate;
+            }
+        }
+    }
+    return stanLiczby(input);
+}
+
+void WalidatorLiczby::fixup(QString& input) const
+{
+    QString t = input.trimmed();
+    for (qsizetype k = jednostka_.size() - 1; k > 0; --k)
+        if (t.endsWith(jednostka_.left(k), Qt::CaseInsensitive)) {
+            t = t.chopped(k).trimmed();
+            break;
+        }
+    while (!t.isEmpty() && (t.endsWith(u'.') || t.endsWith(u',') || t.endsWith(u'-')))
+        t.chop(1);
+    if (stanLiczby(t) == Acceptable)
+        input = t;
+}
+
+WalidatorLiczby* UstawWalidatorLiczby(QLineEdit* edit, bool calkowita, double min, const QString& sufiks)
+{
+    if (!edit)
+        return nullptr;
+    const QValidator* stary = edit->validator();
+    auto* walidator = new WalidatorLiczby(calkowita, min, edit);
+    walidator->UstawSufiks(sufiks);
+    edit->setValidator(walidator);
+    if (stary && stary->parent() == edit)
+        delete stary;
+    return walidator;
+}
 
 double TekstNaDoubleDo(const QString& text, double def, double max)
 {
@@ -102,8 +214,9 @@ EdycjaLiczby::EdycjaLiczby(
 
     unit_ = new QLabel(this);
     unit_->setObjectName(nazwa + QStringLiteral("Jednostka"));
+    unit_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     unit_->hide();
-    row->addWidget(unit_);
+    UstawTylkoCyfry(false);
 
     upDown_ = new QWidget(this);
     upDown_->setObjectName(nazwaUpDown.isEmpty() ? nazwa + QStringLiteral("UpDown") : nazwaUpDown);
@@ -123,7 +236,11 @@ EdycjaLiczby::EdycjaLiczby(
         b->setFixedSize(16, 11);
         spin->addWidget(b);
     }
+    // The spin pair sits against the edit, the unit after it; when the edit has a fixed width the spare
+    // room goes behind them all, so nothing drifts away from the edit.
     row->addWidget(upDown_);
+    row->addWidget(unit_);
+    row->addStretch(0);
 
     connect(up_, &QToolButton::clicked, this, [this] { Krok(true); });
     connect(down_, &QToolButton::clicked, this, [this] { Krok(false); });
@@ -135,6 +252,7 @@ void EdycjaLiczby::UstawSufiks(const QString& sufiks)
 {
     unit_->setText(sufiks.trimmed());
     unit_->setVisible(!sufiks.trimmed().isEmpty());
+    walidator_->UstawSufiks(sufiks);
 }
 
 QString EdycjaLiczby::Sufiks() const
@@ -144,17 +262,16 @@ QString EdycjaLiczby::Sufiks() const
 
 void EdycjaLiczby::UstawTylkoCyfry(bool tylkoCyfry)
 {
-    if (tylkoCyfry)
-        edit_->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit_));
-    else
-        edit_->setValidator(nullptr);
+    tylkoCyfry_ = tylkoCyfry;
+    walidator_ = UstawWalidatorLiczby(
+        edit_, tylkoCyfry || rodzaj_ == Calkowita, tylkoCyfry ? 0.0 : min_, Sufiks());
 }
 
 void EdycjaLiczby::UstawZakres(double min, double max)
 {
     min_ = min;
     max_ = max;
+    UstawTylkoCyfry(tylkoCyfry_); // a negative minimum lets a minus sign in
 }
 
 QString EdycjaLiczby::text() const

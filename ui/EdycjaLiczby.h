@@ -5,6 +5,7 @@
 // Edycja(); the spin pair is named after the up-down control when one is given.
 
 #include <QString>
+#include <QValidator>
 #include <QWidget>
 
 class QLabel;
@@ -25,6 +26,35 @@ inline constexpr double kNajwiekszaWartosc = 9999.0;
 /// TekstNaDouble(text, def, absolute) capped at max.
 double TekstNaDoubleDo(const QString& text, double def, double max = kNajwiekszaWartosc);
 
+/// What a numeric edit lets in: only text that is, or is on its way to, a number of its kind as
+/// TekstNaDouble or TekstNaInt read it. Digits; for a real number one decimal mark, "," or ".", and the
+/// user's digit grouping as DoubleNaTekst writes it; a leading minus only where the minimum is negative;
+/// and the unit shown beside the edit typed after the number ("2,5 cm"), which is dropped from the text
+/// once it is complete. Letters and other signs are refused. An empty text is accepted (it reads as the
+/// field's default). Bounds are not checked here: the dialogs clamp the value when they read it.
+class WalidatorLiczby : public QValidator {
+    Q_OBJECT
+public:
+    WalidatorLiczby(bool calkowita, double min, QObject* parent = nullptr);
+
+    /// The unit shown beside the edit (" cm", " mm", " %"); empty: none.
+    void UstawSufiks(const QString& sufiks);
+    State validate(QString& input, int& pos) const override;
+    /// Drops an unfinished unit and a decimal mark with no digits after it.
+    void fixup(QString& input) const override;
+
+private:
+    State stanLiczby(const QString& liczba) const;
+
+    bool calkowita_;
+    bool ujemne_;
+    QString jednostka_;
+};
+
+/// Gives a numeric edit the validator of its kind (the one way every numeric edit gets it), replacing
+/// the one it had.
+WalidatorLiczby* UstawWalidatorLiczby(QLineEdit* edit, bool calkowita, double min, const QString& sufiks = {});
+
 /// A labelled numeric edit with a unit label and two spin buttons.
 class EdycjaLiczby : public QWidget {
     Q_OBJECT
@@ -44,7 +74,7 @@ public:
     void UstawSufiks(const QString& sufiks);
     QString Sufiks() const;
 
-    /// Accept only the digits 0-9 (visibility edits).
+    /// Accept only whole numbers of digits 0-9 (visibility edits); false: the edit's own kind again.
     void UstawTylkoCyfry(bool tylkoCyfry);
     /// The bounds of the spin buttons.
     void UstawZakres(double min, double max);
@@ -72,6 +102,8 @@ private:
     QWidget* upDown_ = nullptr;
     QToolButton* up_ = nullptr;
     QToolButton* down_ = nullptr;
+    WalidatorLiczby* walidator_ = nullptr;
+    bool tylkoCyfry_ = false;
     Rodzaj rodzaj_;
     double min_;
     double max_;

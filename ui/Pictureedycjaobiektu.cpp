@@ -94,8 +94,6 @@ TFormEdycjaPicture::TFormEdycjaPicture(TFormManager& manager)
     p->addWidget(AdvComboBoxPictureVAlign, 3, 2);
     p->addWidget(LabelMarginV, 4, 1, Qt::AlignRight);
     p->addWidget(AdvComboBoxPictureVAlignMargin, 4, 2);
-    p->setRowMinimumHeight(2, AdvComboBoxPictureHAlignMargin->sizeHint().height());
-    p->setRowMinimumHeight(4, AdvComboBoxPictureVAlignMargin->sizeHint().height());
     p->setColumnStretch(2, 1);
 
     // --- frame ---

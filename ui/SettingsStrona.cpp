@@ -105,18 +105,19 @@ QWidget* TFormUstawienia::ZbudujStrone()
 
     PopupMenuPaperSize = new QMenu(page);
     PopupMenuPaperSize->setObjectName(QStringLiteral("PopupMenuPaperSize"));
+    // The sizes are written as every other length of the dialog: two decimals in the user's number format.
     struct Entry {
         const char16_t* caption;
-        const char16_t* width;
-        const char16_t* height;
+        double width;
+        double height;
     };
-    static const Entry iso[] = { { u"A4", u"21.0", u"29.7" }, { u"A3", u"29.7", u"42.0" },
-        { u"A2", u"42.0", u"59.4" }, { u"A1", u"59.4", u"84.1" } };
+    static const Entry iso[] = { { u"A4", 21.0, 29.7 }, { u"A3", 29.7, 42.0 }, { u"A2", 42.0, 59.4 },
+        { u"A1", 59.4, 84.1 } };
     for (const Entry& e : iso) {
         QAction* a = PopupMenuPaperSize->addAction(QString::fromUtf16(e.caption));
         a->setProperty("Tag", 0);
-        const QString w = QString::fromUtf16(e.width), h = QString::fromUtf16(e.height);
-        connect(a, &QAction::triggered, this, [this, w, h] { A11Click(w, h); });
+        const double w = e.width, h = e.height;
+        connect(a, &QAction::triggered, this, [this, w, h] { A11Click(DoubleNaTekst(w, 2), DoubleNaTekst(h, 2)); });
     }
     PopupMenuPaperSize->addSeparator();
     static const std::pair<const char16_t*, int> formats[]
@@ -126,10 +127,8 @@ QWidget* TFormUstawienia::ZbudujStrone()
         QAction* a = PopupMenuPaperSize->addAction(QString::fromUtf16(caption));
         a->setProperty("Tag", tag);
         // Width: the last two digits, height: the first two.
-        const QString digits = QString::number(tag);
-        const QString w = digits.mid(2, 2) + QStringLiteral(".0");
-        const QString h = digits.left(2) + QStringLiteral(".0");
-        connect(a, &QAction::triggered, this, [this, w, h] { A11Click(w, h); });
+        const double w = tag % 100, h = tag / 100;
+        connect(a, &QAction::triggered, this, [this, w, h] { A11Click(DoubleNaTekst(w, 2), DoubleNaTekst(h, 2)); });
     }
     connect(SpeedButtonPaperSize, &QToolButton::clicked, this, [this] {
         PopupMenuPaperSize->popup(

@@ -138,7 +138,7 @@ TFormSzablonWybor::TFormSzablonWybor(QWidget* parent)
     ParamPokolenia->setCurrentText(domyslne.Pokolenia);
     auto dlugosc = [&](const char* nazwa, const QString& wartosc, double max) {
         auto* e = new EdycjaLiczby(QString::fromLatin1(nazwa), EdycjaLiczby::Rzeczywista, 1.0, max, grupa);
-        e->setText(wartosc);
+        e->setText(DoubleNaTekst(TekstNaDouble(wartosc, 0.0, true), 2)); // centimetres with two decimals
         e->UstawSufiks(QStringLiteral(" cm"));
         return e;
     };

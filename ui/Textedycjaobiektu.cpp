@@ -511,8 +511,8 @@ void TFormEdycjaText::Zastosuj(GF_DaneItem& item, bool quiet)
     item.Align = AdvComboBoxTextAlign->currentIndex();
     item.CenterH = AdvComboBoxTextHAlign->currentIndex();
     item.CenterV = AdvComboBoxTextVAlign->currentIndex();
-    item.CenterHMargin = TekstNaDouble(AdvComboBoxTextHAlignMargin->text(), 2.0, true);
-    item.CenterVMargin = TekstNaDouble(AdvComboBoxTextVAlignMargin->text(), 2.0, true);
+    item.CenterHMargin = TekstNaDoubleDo(AdvComboBoxTextHAlignMargin->text(), 2.0);
+    item.CenterVMargin = TekstNaDoubleDo(AdvComboBoxTextVAlignMargin->text(), 2.0);
 
     GF_ParametryGraficzneGrupy& s = item.Style;
     s.FrameText = AdvComboBoxZdjecieRamka->currentIndex();

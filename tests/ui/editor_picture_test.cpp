@@ -121,5 +121,26 @@ namespace {
         EXPECT_TRUE(item(id).Style.FrameBorderOutShow);
     }
 
+    // A hidden margin leaves no empty row: the placement lists sit one row apart, as the first two do,
+    // and the margin row opens between them only while it is shown.
+    TEST_F(PictureEditorTest, HiddenMarginsLeaveNoEmptyRow)
+    {
+        const int id = addPicture(png(QStringLiteral("red.png")), 5, 6);
+        runEditor(id, [&](QDialog& d) {
+            auto* align = combo(d, QStringLiteral("AdvComboBoxPictureAlign"));
+            auto* h = combo(d, QStringLiteral("AdvComboBoxPictureHAlign"));
+            auto* v = combo(d, QStringLiteral("AdvComboBoxPictureVAlign"));
+            h->setCurrentIndex(0);
+            v->setCurrentIndex(0);
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the layout pass
+            const int row = h->geometry().top() - align->geometry().top();
+            EXPECT_EQ(v->geometry().top() - h->geometry().top(), row);
+            screenshot(d, QStringLiteral("editor_picture_no_margins"));
+            h->setCurrentIndex(5);
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_GT(v->geometry().top() - h->geometry().top(), row);
+        });
+    }
+
 } // namespace
 } // namespace editortest

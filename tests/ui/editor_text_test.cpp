@@ -7,11 +7,14 @@
 #include "ui/Rtf.h"
 #include "ui/Textedycjaobiektu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -84,9 +87,11 @@ TEST_F(EditorText, SaveWritesEveryField)
     type(f, "AdvComboBoxFontSize", QStringLiteral("3"));
     f.AdvComboBoxTextAlign->setCurrentIndex(2);
     f.AdvComboBoxTextHAlign->setCurrentIndex(5);
-    type(f, "AdvComboBoxTextHAlignMargin", QStringLiteral("-1,5"));
+    // Such texts cannot be typed (the edits refuse them); set directly they still read as the dialog
+    // reads numbers: the sign dropped, the default for what is no number.
+    f.AdvComboBoxTextHAlignMargin->setText(QStringLiteral("-1,5"));
     f.AdvComboBoxTextVAlign->setCurrentIndex(1);
-    type(f, "AdvComboBoxTextVAlignMargin", QStringLiteral("abc"));
+    f.AdvComboBoxTextVAlignMargin->setText(QStringLiteral("abc"));
     f.AdvComboBoxZdjecieRamka->setCurrentIndex(3);
     f.AdvComboTloType->setCurrentIndex(4);
     type(f, "AdvEditTransparancy", QStringLiteral("5"));
@@ -209,6 +214,29 @@ TEST_F(EditorText, OpensRtfOrRebuildsFromMarkup)
         EXPECT_EQ(item(id).TextD, QStringLiteral("<i>Jan</i> Kos"));
         g.close();
     }
+}
+
+// The "Margines" label heads both margin edits and is shown only while one of them is ("z lewej" or
+// "z prawej" across, "u góry" or "na dole" down).
+TEST_F(EditorText, MarginLabelFollowsItsEdits)
+{
+    TFormEdycjaText& f = open();
+    const struct {
+        int h, v;
+        bool label;
+    } przypadki[] = { { 0, 0, false }, { 1, 0, true }, { 3, 5, true }, { 5, 3, true }, { 2, 4, false },
+        { 3, 1, true }, { 3, 3, false } };
+    for (const auto& p : przypadki) {
+        f.AdvComboBoxTextHAlign->setCurrentIndex(p.h);
+        f.AdvComboBoxTextVAlign->setCurrentIndex(p.v);
+        EXPECT_EQ(f.LabelMargines->isVisible(), p.label) << p.h << " " << p.v;
+        EXPECT_EQ(f.AdvComboBoxTextHAlignMargin->isVisible(), p.h == 1 || p.h == 5);
+        EXPECT_EQ(f.AdvComboBoxTextVAlignMargin->isVisible(), p.v == 1 || p.v == 5);
+    }
+    f.AdvComboBoxTextHAlign->setCurrentIndex(5);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    f.grab().save(QDir::tempPath() + QStringLiteral("/editor_text_margin.png"));
+    f.close();
 }
 
 // Pasted HTML keeps bold, italic, colour, size and alignment; its pictures and tables are dropped. "Zapisz"

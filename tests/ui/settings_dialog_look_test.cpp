@@ -4,8 +4,13 @@
 
 #include "model/Gfsvgshape.h"
 #include "render/GfTlaSVG.h"
+#include "ui/EdycjaLiczby.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QListWidget>
@@ -267,6 +272,60 @@ TEST_F(SettingsDialogTest, Screenshots)
         EXPECT_TRUE(f->grab().save(QStringLiteral("/tmp/settings_%1.png").arg(QLatin1String(name))));
         f->AdvGlowButtonAnuluj->click();
     }
+}
+
+// Every spin pair sits against its edit, with the unit behind it, on the pages that hold numbers: the
+// spare width of a row goes behind them, not between the edit and its buttons.
+TEST_F(SettingsDialogTest, SpinsSitAgainstTheirEdits)
+{
+    gProjekt.Narozniki.Type = 1;
+    const std::pair<int, const char*> pages[] = { { TrybUkladStrony, "strona" },
+        { TrybElementyDekoracyjne, "narozniki" }, { TrybDomyslneGrupy, "grupy" },
+        { TrybPreferencje, "preferencje" } };
+    for (const auto& [mode, name] : pages) {
+        open(mode);
+        f->resize(f->sizeHint() + QSize(200, 0)); // room to spare
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int checked = 0;
+        for (EdycjaLiczby* e : f->findChildren<EdycjaLiczby*>()) {
+            if (!e->isVisible())
+                continue;
+            const QRect edit(e->Edycja()->mapTo(f.get(), QPoint(0, 0)), e->Edycja()->size());
+            const QRect spin(e->UpDown()->mapTo(f.get(), QPoint(0, 0)), e->UpDown()->size());
+            EXPECT_GE(spin.left(), edit.right()) << name << " " << qPrintable(e->Edycja()->objectName());
+            EXPECT_LE(spin.left() - edit.right(), 4) << name << " " << qPrintable(e->Edycja()->objectName());
+            const QWidget* unit = e->findChild<QLabel*>(e->Edycja()->objectName() + QStringLiteral("Jednostka"));
+            if (unit && unit->isVisible()) {
+                const int left = unit->mapTo(f.get(), QPoint(0, 0)).x();
+                EXPECT_GE(left, spin.right()) << name;
+                EXPECT_LE(left - spin.right(), 4) << name;
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << name;
+        EXPECT_TRUE(f->grab().save(QDir::tempPath() + QStringLiteral("/settings_spins_%1.png").arg(QLatin1String(name))));
+        f->AdvGlowButtonAnuluj->click();
+    }
+}
+
+// The page-size edits show every size with the user's decimal mark, the paper menu's sizes too.
+TEST_F(SettingsDialogTest, PageSizeUsesTheUsersDecimalMark)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    gProjekt.Width = 89.5;
+    open(TrybUkladStrony);
+    EXPECT_EQ(f->AdvEditProjektSzerokosc->text(), QStringLiteral("89,50"));
+    f->SpeedButtonPageV->setChecked(true);
+    for (QAction* a : f->PopupMenuPaperSize->actions())
+        if (a->text() == QStringLiteral("A3"))
+            a->trigger();
+    EXPECT_EQ(f->AdvEditProjektSzerokosc->text(), QStringLiteral("29,70"));
+    EXPECT_EQ(f->AdvEditProjektWysokosc->text(), QStringLiteral("42,00"));
+    f->AdvGlowButtonOK->click();
+    QLocale::setDefault(saved);
+    EXPECT_DOUBLE_EQ(gProjekt.Width, 29.7);
+    EXPECT_DOUBLE_EQ(gProjekt.Height, 42.0);
 }
 
 // A vector theme chosen in "Zmień motyw..." keeps its colour groups and is drawn in the preview with the

@@ -75,13 +75,14 @@ TEST_F(SettingsDialogTest, PaperMenuAndOrientation)
             poster = a;
     }
     ASSERT_TRUE(a3 && poster);
+    // Written as the dialog writes every length: two decimals with the user's decimal mark.
     a3->trigger();
-    EXPECT_EQ(f->AdvEditProjektSzerokosc->text(), QStringLiteral("42.0"));
-    EXPECT_EQ(f->AdvEditProjektWysokosc->text(), QStringLiteral("29.7"));
+    EXPECT_EQ(f->AdvEditProjektSzerokosc->text(), DoubleNaTekst(42.0, 2));
+    EXPECT_EQ(f->AdvEditProjektWysokosc->text(), DoubleNaTekst(29.7, 2));
     f->SpeedButtonPageV->setChecked(true);
     poster->trigger();
-    EXPECT_EQ(f->AdvEditProjektSzerokosc->text(), QStringLiteral("25.0"));
-    EXPECT_EQ(f->AdvEditProjektWysokosc->text(), QStringLiteral("38.0"));
+    EXPECT_EQ(f->AdvEditProjektSzerokosc->text(), DoubleNaTekst(25.0, 2));
+    EXPECT_EQ(f->AdvEditProjektWysokosc->text(), DoubleNaTekst(38.0, 2));
 
     f->AdvEditProjektSzerokosc->setText(QStringLiteral("50"));
     EXPECT_TRUE(f->SpeedButtonPageH->isChecked());
@@ -89,7 +90,7 @@ TEST_F(SettingsDialogTest, PaperMenuAndOrientation)
     EXPECT_TRUE(f->SpeedButtonPageV->isChecked());
 
     f->SpeedButtonPageH->click();
-    EXPECT_EQ(f->AdvEditProjektSzerokosc->text(), QStringLiteral("38.0"));
+    EXPECT_EQ(f->AdvEditProjektSzerokosc->text(), DoubleNaTekst(38.0, 2));
     EXPECT_EQ(f->AdvEditProjektWysokosc->text(), QStringLiteral("10"));
 }
 
