@@ -26,6 +26,20 @@ namespace {
 
 constexpr double kDomyslnyRozmiar = 12.0; // points, "\fs24", when a document says nothing
 
+// Appends a run, or only its text when the last run has the same format.
+void dolacz(QList<RtfFragment>& fragmenty, const RtfFragment& f)
+{
+    if (!fragmenty.isEmpty()) {
+        RtfFragment porownaj = f;
+        porownaj.Tekst = fragmenty.last().Tekst;
+        if (porownaj == fragmenty.last()) {
+            fragmenty.last().Tekst += f.Tekst;
+            return;
+        }
+    }
+    fragmenty.append(f);
+}
+
 // ---------------------------------------------------------------- code pages
 
 constexpr int kStronaSymbol = 42; // symbol fonts: their bytes are glyph numbers, kept as they are
@@ -239,17 +253,8 @@ struct Czytnik {
         case StanZnaku::Tekst: {
             RtfFragment f = formatBiezacy();
             akapitRozpoczety = true;
-            if (!akapit.Fragmenty.isEmpty()) {
-                RtfFragment& ost = akapit.Fragmenty.last();
-                RtfFragment porownaj = f;
-                porownaj.Tekst = ost.Tekst;
-                if (porownaj == ost) {
-                    ost.Tekst += t;
-                    return;
-                }
-            }
             f.Tekst = t;
-            akapit.Fragmenty.append(f);
+            dolacz(akapit.Fragmenty, f);
             break;
         }
         case StanZnaku::TablicaCzcionek:
@@ -725,15 +730,7 @@ RtfDokument RtfZDokumentu(const QTextDocument& dokument)
             f.Pogrubienie = fmt.hasProperty(QTextFormat::FontWeight) ? fmt.fontWeight() >= QFont::DemiBold
                                                                      : domyslna.bold();
             f.Kursywa = fmt.hasProperty(QTextFormat::FontItalic) ? fmt.fontItalic() : domyslna.italic();
-            if (!a.Fragmenty.isEmpty()) {
-                RtfFragment porownaj = f;
-                porownaj.Tekst = a.Fragmenty.last().Tekst;
-                if (porownaj == a.Fragmenty.last()) {
-                    a.Fragmenty.last().Tekst += f.Tekst;
-                    continue;
-                }
-            }
-            a.Fragmenty.append(f);
+            dolacz(a.Fragmenty, f);
         }
         wynik.Akapity.append(a);
     }
@@ -801,15 +798,7 @@ RtfDokument RtfZWklejonego(const QTextDocument& wklejony)
                 f.Kolor = kolorPlatformy(fmt.foreground().color());
             f.Pogrubienie = fmt.fontWeight() >= QFont::DemiBold;
             f.Kursywa = fmt.fontItalic();
-            if (!a.Fragmenty.isEmpty()) {
-                RtfFragment porownaj = f;
-                porownaj.Tekst = a.Fragmenty.last().Tekst;
-                if (porownaj == a.Fragmenty.last()) {
-                    a.Fragmenty.last().Tekst += f.Tekst;
-                    continue;
-                }
-            }
-            a.Fragmenty.append(f);
+            dolacz(a.Fragmenty, f);
         }
         wynik.Akapity.append(a);
     };
