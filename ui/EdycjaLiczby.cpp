@@ -263,8 +263,8 @@ QString EdycjaLiczby::Sufiks() const
 void EdycjaLiczby::UstawTylkoCyfry(bool tylkoCyfry)
 {
     tylkoCyfry_ = tylkoCyfry;
-    walidator_ = UstawWalidatorLiczby(
-        edit_, tylkoCyfry || rodzaj_ == Calkowita, tylkoCyfry ? 0.0 : min_, Sufiks());
+    walidator_
+        = UstawWalidatorLiczby(edit_, tylkoCyfry || rodzaj_ == Calkowita, tylkoCyfry ? 0.0 : min_, Sufiks());
 }
 
 void EdycjaLiczby::UstawZakres(double min, double max)

@@ -53,7 +53,8 @@ private:
 
 /// Gives a numeric edit the validator of its kind (the one way every numeric edit gets it), replacing
 /// the one it had.
-WalidatorLiczby* UstawWalidatorLiczby(QLineEdit* edit, bool calkowita, double min, const QString& sufiks = {});
+WalidatorLiczby* UstawWalidatorLiczby(
+    QLineEdit* edit, bool calkowita, double min, const QString& sufiks = {});
 
 /// A labelled numeric edit with a unit label and two spin buttons.
 class EdycjaLiczby : public QWidget {

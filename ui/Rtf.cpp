@@ -134,7 +134,8 @@ public:
         auto it = dekodery_.find(strona);
         if (it == dekodery_.end()) {
             const QByteArray nazwa = "windows-" + QByteArray::number(strona);
-            it = dekodery_.emplace(strona, QStringDecoder(nazwa.constData(), QStringConverter::Flag::Stateless))
+            it = dekodery_
+                     .emplace(strona, QStringDecoder(nazwa.constData(), QStringConverter::Flag::Stateless))
                      .first;
         }
         if (it->second.isValid())
@@ -336,7 +337,8 @@ struct Czytnik {
             } else if (nazwa == QLatin1StringView("fcharset") && maParametr && numerCzcionki >= 0
                 && !stronyCzcionek.contains(numerCzcionki)) {
                 stronyCzcionek.insert(numerCzcionki, stronaZestawu(parametr));
-            } else if (nazwa == QLatin1StringView("cpg") && maParametr && parametr > 0 && numerCzcionki >= 0) {
+            } else if (nazwa == QLatin1StringView("cpg") && maParametr && parametr > 0
+                && numerCzcionki >= 0) {
                 stronyCzcionek.insert(numerCzcionki, parametr);
             }
             return;
@@ -792,7 +794,8 @@ RtfDokument RtfZWklejonego(const QTextDocument& wklejony)
                 continue;
             if (fmt.fontPointSize() > 0)
                 f.Rozmiar = fmt.fontPointSize();
-            else if (fmt.hasProperty(QTextFormat::FontPixelSize) && fmt.intProperty(QTextFormat::FontPixelSize) > 0)
+            else if (fmt.hasProperty(QTextFormat::FontPixelSize)
+                && fmt.intProperty(QTextFormat::FontPixelSize) > 0)
                 f.Rozmiar = fmt.intProperty(QTextFormat::FontPixelSize) * 0.75; // CSS pixels at 96 per inch
             if (fmt.hasProperty(QTextFormat::ForegroundBrush) && fmt.foreground().style() != Qt::NoBrush)
                 f.Kolor = kolorPlatformy(fmt.foreground().color());

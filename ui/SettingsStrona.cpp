@@ -111,13 +111,14 @@ QWidget* TFormUstawienia::ZbudujStrone()
         double width;
         double height;
     };
-    static const Entry iso[] = { { u"A4", 21.0, 29.7 }, { u"A3", 29.7, 42.0 }, { u"A2", 42.0, 59.4 },
-        { u"A1", 59.4, 84.1 } };
+    static const Entry iso[]
+        = { { u"A4", 21.0, 29.7 }, { u"A3", 29.7, 42.0 }, { u"A2", 42.0, 59.4 }, { u"A1", 59.4, 84.1 } };
     for (const Entry& e : iso) {
         QAction* a = PopupMenuPaperSize->addAction(QString::fromUtf16(e.caption));
         a->setProperty("Tag", 0);
         const double w = e.width, h = e.height;
-        connect(a, &QAction::triggered, this, [this, w, h] { A11Click(DoubleNaTekst(w, 2), DoubleNaTekst(h, 2)); });
+        connect(a, &QAction::triggered, this,
+            [this, w, h] { A11Click(DoubleNaTekst(w, 2), DoubleNaTekst(h, 2)); });
     }
     PopupMenuPaperSize->addSeparator();
     static const std::pair<const char16_t*, int> formats[]
@@ -128,7 +129,8 @@ QWidget* TFormUstawienia::ZbudujStrone()
         a->setProperty("Tag", tag);
         // Width: the last two digits, height: the first two.
         const double w = tag % 100, h = tag / 100;
-        connect(a, &QAction::triggered, this, [this, w, h] { A11Click(DoubleNaTekst(w, 2), DoubleNaTekst(h, 2)); });
+        connect(a, &QAction::triggered, this,
+            [this, w, h] { A11Click(DoubleNaTekst(w, 2), DoubleNaTekst(h, 2)); });
     }
     connect(SpeedButtonPaperSize, &QToolButton::clicked, this, [this] {
         PopupMenuPaperSize->popup(

@@ -123,13 +123,12 @@ TEST_F(NumericEdits, FanTakesWhatWasTyped)
     EXPECT_EQ(wizard.ParamSpaceF->text(), QStringLiteral("1,00"));
     typed(wizard.ParamZdjecieW->Edycja(), QStringLiteral("abc"));
     typed(wizard.ParamMarginLeft->Edycja(), QStringLiteral("2,5x"));
-    const WymiaryWachlarza expected = OdczytajWymiary(
-        [] {
-            ParametryWachlarza p;
-            p.ZdjecieW = QString();
-            p.MarginLeft = QStringLiteral("2,5");
-            return p;
-        }());
+    const WymiaryWachlarza expected = OdczytajWymiary([] {
+        ParametryWachlarza p;
+        p.ZdjecieW = QString();
+        p.MarginLeft = QStringLiteral("2,5");
+        return p;
+    }());
     EXPECT_EQ(OdczytajWymiary(wizard.ParametryFanu()), expected);
 }
 
@@ -138,11 +137,14 @@ TEST_F(NumericEdits, IntegerEditsTakeOnlyDigits)
 {
     open(TrybDomyslneWartosci);
     for (const Typed& t : kCalkowite) {
-        EXPECT_EQ(typed(f->AdvComboBoxFontSize, QString::fromUtf8(t.keys)), QString::fromUtf8(t.text)) << t.keys;
-        EXPECT_EQ(typed(f->AdvEditTransparancy, QString::fromUtf8(t.keys)), QString::fromUtf8(t.text)) << t.keys;
+        EXPECT_EQ(typed(f->AdvComboBoxFontSize, QString::fromUtf8(t.keys)), QString::fromUtf8(t.text))
+            << t.keys;
+        EXPECT_EQ(typed(f->AdvEditTransparancy, QString::fromUtf8(t.keys)), QString::fromUtf8(t.text))
+            << t.keys;
     }
     for (const Typed& t : kProcenty)
-        EXPECT_EQ(typed(f->AdvEditTransparancy, QString::fromUtf8(t.keys)), QString::fromUtf8(t.text)) << t.keys;
+        EXPECT_EQ(typed(f->AdvEditTransparancy, QString::fromUtf8(t.keys)), QString::fromUtf8(t.text))
+            << t.keys;
     // Out of range is still clamped as the page reads it.
     typed(f->AdvEditTransparancy, QStringLiteral("250"));
     EXPECT_EQ(f->Grupy[0].SignatureFrameTransparancy, 100);

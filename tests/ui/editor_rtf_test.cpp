@@ -205,7 +205,8 @@ TEST(EditorRtf, ReadsCodePagesOfOtherPrograms)
 
     // A font name is read in its own character set.
     RtfDokument d;
-    ASSERT_TRUE(CzytajRtf(QStringLiteral(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset238 \'a3\'f3d\'9f;}}\f0 x})"), d));
+    ASSERT_TRUE(CzytajRtf(
+        QStringLiteral(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset238 \'a3\'f3d\'9f;}}\f0 x})"), d));
     ASSERT_EQ(d.Akapity[0].Fragmenty.size(), 1);
     EXPECT_EQ(d.Akapity[0].Fragmenty[0].Czcionka, QStringLiteral("Łódź"));
 }

@@ -10,12 +10,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -282,7 +282,8 @@ TEST_F(EditorText, PastedRichTextKeepsItsFormats)
     f.RichViewEdit1->clear();
     auto* rtf = new QMimeData;
     rtf->setData(QStringLiteral("text/rtf"),
-        QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\b \xb9\xea\\b0  z}"));
+        QByteArray(
+            "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\b \xb9\xea\\b0  z}"));
     QGuiApplication::clipboard()->setMimeData(rtf);
     f.RichViewEdit1->paste();
     f.AdvGlowButtonZastosuj->click();

@@ -9,11 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QLocale>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QRadioButton>
 
@@ -279,9 +279,9 @@ TEST_F(SettingsDialogTest, Screenshots)
 TEST_F(SettingsDialogTest, SpinsSitAgainstTheirEdits)
 {
     gProjekt.Narozniki.Type = 1;
-    const std::pair<int, const char*> pages[] = { { TrybUkladStrony, "strona" },
-        { TrybElementyDekoracyjne, "narozniki" }, { TrybDomyslneGrupy, "grupy" },
-        { TrybPreferencje, "preferencje" } };
+    const std::pair<int, const char*> pages[]
+        = { { TrybUkladStrony, "strona" }, { TrybElementyDekoracyjne, "narozniki" },
+              { TrybDomyslneGrupy, "grupy" }, { TrybPreferencje, "preferencje" } };
     for (const auto& [mode, name] : pages) {
         open(mode);
         f->resize(f->sizeHint() + QSize(200, 0)); // room to spare
@@ -294,7 +294,8 @@ TEST_F(SettingsDialogTest, SpinsSitAgainstTheirEdits)
             const QRect spin(e->UpDown()->mapTo(f.get(), QPoint(0, 0)), e->UpDown()->size());
             EXPECT_GE(spin.left(), edit.right()) << name << " " << qPrintable(e->Edycja()->objectName());
             EXPECT_LE(spin.left() - edit.right(), 4) << name << " " << qPrintable(e->Edycja()->objectName());
-            const QWidget* unit = e->findChild<QLabel*>(e->Edycja()->objectName() + QStringLiteral("Jednostka"));
+            const QWidget* unit
+                = e->findChild<QLabel*>(e->Edycja()->objectName() + QStringLiteral("Jednostka"));
             if (unit && unit->isVisible()) {
                 const int left = unit->mapTo(f.get(), QPoint(0, 0)).x();
                 EXPECT_GE(left, spin.right()) << name;
@@ -303,7 +304,8 @@ TEST_F(SettingsDialogTest, SpinsSitAgainstTheirEdits)
             ++checked;
         }
         EXPECT_GT(checked, 0) << name;
-        EXPECT_TRUE(f->grab().save(QDir::tempPath() + QStringLiteral("/settings_spins_%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(f->grab().save(
+            QDir::tempPath() + QStringLiteral("/settings_spins_%1.png").arg(QLatin1String(name))));
         f->AdvGlowButtonAnuluj->click();
     }
 }
