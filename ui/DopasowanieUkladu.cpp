@@ -109,7 +109,7 @@ public:
         }
     }
 
-    bool ulozGrupe(const std::vector<size_t>& czlonkowie, const QRectF& obszar, double srodek,
+    bool ulozGrupe(const std::vector<size_t>& czlonkowie, const QRectF& obszar, double srodek, double srodekY,
         const std::vector<int>& czcionki, const std::vector<QSizeF>& rozmiary);
 
 private:
@@ -121,14 +121,21 @@ private:
 // Cells of cw x ch in rows from the area's top, each row filled outward from the middle line,
 // skipping cells that would cover an obstacle. Empty when the area cannot take n cells.
 std::vector<QPointF> komorki(size_t n, double cw, double ch, const QRectF& obszar, double srodek,
-    const std::vector<QRectF>& przeszkody, double odstep)
+    double srodekY, const std::vector<QRectF>& przeszkody, double odstep)
 {
     std::vector<QPointF> wynik;
     if (n == 0 || !(cw > 0) || !(ch > 0))
         return wynik;
     const int naStrone = int(obszar.width() / cw) + 2;
-    for (double gora = obszar.top(); wynik.size() < n && gora + ch <= obszar.bottom() + kTolerancja;
-         gora += ch) {
+    std::vector<double> wiersze;
+    for (double gora = obszar.top(); gora + ch <= obszar.bottom() + kTolerancja; gora += ch)
+        wiersze.push_back(gora);
+    std::stable_sort(wiersze.begin(), wiersze.end(), [&](double a, double b) {
+        return std::fabs(a + ch / 2 - srodekY) < std::fabs(b + ch / 2 - srodekY);
+    });
+    for (const double gora : wiersze) {
+        if (wynik.size() >= n)
+            break;
         const size_t reszta = n - wynik.size();
         const double start = reszta % 2 == 1 ? 0.0 : 0.5;
         for (int k = 0; k < 2 * naStrone && wynik.size() < n; ++k) {
@@ -153,7 +160,7 @@ std::vector<QPointF> komorki(size_t n, double cw, double ch, const QRectF& obsza
 }
 
 bool Strona::ulozGrupe(const std::vector<size_t>& czlonkowie, const QRectF& obszar, double srodek,
-    const std::vector<int>& czcionki, const std::vector<QSizeF>& rozmiary)
+    double srodekY, const std::vector<int>& czcionki, const std::vector<QSizeF>& rozmiary)
 {
     std::vector<QRectF> przeszkody;
     for (size_t m = 0; m < osoby_.size(); ++m) {
@@ -182,7 +189,7 @@ bool Strona::ulozGrupe(const std::vector<size_t>& czlonkowie, const QRectF& obsz
                 ch = std::max(ch, calosc.height() + odstep);
             }
             const std::vector<QPointF> miejsca
-                = komorki(czlonkowie.size(), cw, ch, obszar, srodek, przeszkody, odstep);
+                = komorki(czlonkowie.size(), cw, ch, obszar, srodek, srodekY, przeszkody, odstep);
             if (miejsca.empty())
                 continue;
             for (size_t c = 0; c < czlonkowie.size(); ++c) {
@@ -239,6 +246,9 @@ void DopasujWygenerowane(GF_WachlarzProjekt& projekt, size_t od, const GrupaDoUl
         }
     }
 
+    std::vector<int> pierwotne;
+    for (size_t n = 0; n < strona.liczba(); ++n)
+        pierwotne.push_back(strona.element(n).Style.SignatureFrameFontSize);
     strona.zmniejszPodpisy();
     const bool grupaKoliduje = std::any_of(
         czlonkowie.begin(), czlonkowie.end(), [&](size_t n) { return strona.koliduje(n); });
@@ -252,7 +262,15 @@ void DopasujWygenerowane(GF_WachlarzProjekt& projekt, size_t od, const GrupaDoUl
         std::vector<int> zmniejszone;
         for (const size_t n : czlonkowie)
             zmniejszone.push_back(strona.element(n).Style.SignatureFrameFontSize);
-        if (!strona.ulozGrupe(czlonkowie, grupa->Obszar, grupa->Srodek, czcionki, rozmiary)) {
+        // The others' captions were set smaller for the group's old places: back to their own size.
+        for (size_t n = 0; n < strona.liczba(); ++n) {
+            if (std::find(czlonkowie.begin(), czlonkowie.end(), n) == czlonkowie.end()
+                && strona.element(n).Style.SignatureFrameFontSize != pierwotne[n]) {
+                strona.element(n).Style.SignatureFrameFontSize = pierwotne[n];
+                strona.zmierz(n);
+            }
+        }
+        if (!strona.ulozGrupe(czlonkowie, grupa->Obszar, grupa->Srodek, grupa->SrodekY, czcionki, rozmiary)) {
             for (size_t c = 0; c < czlonkowie.size(); ++c) {
                 GF_DaneItem& e = strona.element(czlonkowie[c]);
                 e.X = stare[c].x();

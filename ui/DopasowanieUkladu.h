@@ -24,11 +24,13 @@ struct ObrysOsoby {
 ObrysOsoby ZmierzOsobe(GF_DaneItem& item, GF_WachlarzProjekt& projekt);
 
 /// A group of generated persons that may be laid out afresh: the list positions of its items, the free
-/// area it may take and the x of the middle line its rows are centred on.
+/// area it may take, the x of the middle line its rows are centred on, and the height the rows are
+/// filled from (nearest first; by default the area's top).
 struct GrupaDoUlozenia {
     std::vector<size_t> Elementy;
     QRectF Obszar;
     double Srodek = 0;
+    double SrodekY = -1e9;
 };
 
 /// Mends the persons at list positions from `od` on (the ones just generated): when all persons of

@@ -169,6 +169,7 @@ void wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gr
         v = Obetnij(v * 0.9);
     }
     grupa.Srodek = o;
+    grupa.SrodekY = b.Y + b.Height * 0.5;
     const auto wstaw = [&](int id, int x, int y) {
         if (WT_Osoba* wnuk = gBazaWT.ZnajdzOsobe(id))
             if (WstawOsobeWTZRola(

@@ -154,6 +154,8 @@ void RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& 
     grupa.Obszar = QRectF(0, std::max(0.0, gora), GF_WachlarzDraw::CmToPt(projekt.Width),
         std::max(0.0, wysokosc - std::max(0.0, gora)));
     grupa.Srodek = r.Ja.X + r.Ja.Width * 0.5;
+    if (rodzaj == QLatin1String("02"))
+        grupa.SrodekY = r.Brat.Y + r.Brat.Height * 0.5;
     rozwin(rodzaj, r, proband, grupa);
     DopasujWygenerowane(projekt, od, &grupa);
 }
