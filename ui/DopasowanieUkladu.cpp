@@ -12,14 +12,28 @@ namespace {
 constexpr double kTolerancja = 0.01;
 
 // A view of its own at zoom 1 without scroll: its drawing geometry is the page's.
-GFView& widokPomiaru(GF_WachlarzProjekt& projekt)
+struct WidokPomiaru {
+    explicit WidokPomiaru(GF_WachlarzProjekt& projekt)
+    {
+        View.Project = &projekt;
+        View.Zoom = 1;
+    }
+    GFView View;
+};
+
+ObrysOsoby zmierzWWidoku(GFView& view, GF_DaneItem& item)
 {
-    static GFView view;
-    view.Project = &projekt;
-    view.Zoom = 1;
-    view.ScrollX = 0;
-    view.ScrollY = 0;
-    return view;
+    QRectF zdjecie(item.X, item.Y, item.Width, item.Height);
+    if (item.Align == 1)
+        zdjecie.translate(-item.Width / 2, 0);
+    else if (item.Align == 2)
+        zdjecie.translate(-item.Width, 0);
+    ObrysOsoby o;
+    // A scalloped frame's photo and the outer frame line reach up to a millimetre beyond the box.
+    const double mm = GF_WachlarzDraw::MmToPt(1);
+    o.Ramka = zdjecie.adjusted(-mm, -mm, mm, mm);
+    o.Podpis = PersonCaptionBox(view, item, zdjecie);
+    return o;
 }
 
 bool nakladaja(const QRectF& a, const QRectF& b)
@@ -37,13 +51,14 @@ class Strona {
 public:
     Strona(GF_WachlarzProjekt& projekt, size_t od)
         : projekt_(projekt)
+        , widok_(projekt)
         , kartka_(QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height))
                       .adjusted(-kTolerancja, -kTolerancja, kTolerancja, kTolerancja))
     {
         for (size_t i = 0; i < projekt.Dane.Elementy.size(); ++i) {
             GF_DaneItem& e = projekt.Dane.Elementy[i];
             if (e.TypeItem == GF_TypOsoba)
-                osoby_.push_back({ i, i >= od, ZmierzOsobe(e, projekt) });
+                osoby_.push_back({ i, i >= od, zmierzWWidoku(widok_.View, e) });
         }
     }
 
@@ -51,7 +66,7 @@ public:
     size_t liczba() const { return osoby_.size(); }
     bool wygenerowana(size_t n) const { return osoby_[n].Wygenerowana; }
     const ObrysOsoby& obrys(size_t n) const { return osoby_[n].Obrys; }
-    void zmierz(size_t n) { osoby_[n].Obrys = ZmierzOsobe(element(n), projekt_); }
+    void zmierz(size_t n) { osoby_[n].Obrys = zmierzWWidoku(widok_.View, element(n)); }
 
     // The person at list position `indeks`, or liczba() when it is none.
     size_t osobaNaPozycji(size_t indeks) const
@@ -114,6 +129,7 @@ public:
 
 private:
     GF_WachlarzProjekt& projekt_;
+    WidokPomiaru widok_;
     QRectF kartka_;
     std::vector<Osoba> osoby_;
 };
@@ -210,17 +226,8 @@ bool Strona::ulozGrupe(const std::vector<size_t>& czlonkowie, const QRectF& obsz
 
 ObrysOsoby ZmierzOsobe(GF_DaneItem& item, GF_WachlarzProjekt& projekt)
 {
-    QRectF zdjecie(item.X, item.Y, item.Width, item.Height);
-    if (item.Align == 1)
-        zdjecie.translate(-item.Width / 2, 0);
-    else if (item.Align == 2)
-        zdjecie.translate(-item.Width, 0);
-    ObrysOsoby o;
-    // A scalloped frame's photo and the outer frame line reach up to a millimetre beyond the box.
-    const double mm = GF_WachlarzDraw::MmToPt(1);
-    o.Ramka = zdjecie.adjusted(-mm, -mm, mm, mm);
-    o.Podpis = PersonCaptionBox(widokPomiaru(projekt), item, zdjecie);
-    return o;
+    WidokPomiaru widok(projekt);
+    return zmierzWWidoku(widok.View, item);
 }
 
 void DopasujWygenerowane(GF_WachlarzProjekt& projekt, size_t od, const GrupaDoUlozenia* grupa)

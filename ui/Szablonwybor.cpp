@@ -387,7 +387,8 @@ void TFormSzablonWybor::AdvGlowButtonZastosujClick()
         // A template's own description, else the one of its language and kind.
         const QDir folder = QFileInfo(wpis.value(1)).dir();
         QString tekst;
-        for (const QString& opis : { nazwa + QStringLiteral(".txt"), nazwa.left(5) + QStringLiteral(".txt") }) {
+        const QStringList opisy { nazwa + QStringLiteral(".txt"), nazwa.left(5) + QStringLiteral(".txt") };
+        for (const QString& opis : opisy) {
             QFile plik(folder.filePath(opis));
             if (plik.open(QIODevice::ReadOnly)) {
                 tekst = QString::fromUtf8(plik.readAll()).trimmed();
