@@ -526,7 +526,7 @@ void TFormListaOsobPW::TimerPokazZdjecieTimer()
         DrawPhotoInBox(painter, Podglad.rect(), 15, true, plik, 0xFFFFFF, false, nullptr, nullptr, nullptr,
             false, false, false);
         // One line under another; a date does not break at its hyphens.
-        const auto data = [](const QString& tekst) {
+        const auto data = [](const QString& tekst) -> QString {
             return QStringLiteral("<span style=\"white-space:nowrap\">") + tekst.toHtmlEscaped()
                 + QStringLiteral("</span>");
         };
