@@ -50,7 +50,8 @@ struct Drzewo {
             p.end();
             photo.save(photos + QStringLiteral("p%1.jpg").arg(i), "JPEG", 85);
         }
-        static const char* const imiona[] = { "Krzysztof Grzegorz", "Małgorzata", "Stanisław Józef", "Zofia" };
+        static const char* const imiona[]
+            = { "Krzysztof Grzegorz", "Małgorzata", "Stanisław Józef", "Zofia" };
         static const char* const nazwiska[] = { "Wiśniewski", "Brzęczyszczykiewicz", "Nowak", "Dąbrowska" };
         gBazaWT = WT_Baza();
         for (int s = 1; s < 128; ++s) {

@@ -242,7 +242,8 @@ int main(int argc, char** argv)
     Szablon s05 = rodzaj05(1, 190, 235);
     s05.nazwa = QStringLiteral("pl_05_galeria ośmiu osób");
     szablony.push_back(s05);
-    szablony.push_back(duzy(rodzaj05(k3, 250, 190), QStringLiteral("pl_05_galeria dwudziestu osób, duży format")));
+    szablony.push_back(
+        duzy(rodzaj05(k3, 250, 190), QStringLiteral("pl_05_galeria dwudziestu osób, duży format")));
 
     int bledy = 0;
     for (const Szablon& s : szablony) {

@@ -52,8 +52,9 @@ public:
     Strona(GF_WachlarzProjekt& projekt, size_t od)
         : projekt_(projekt)
         , widok_(projekt)
-        , kartka_(QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height))
-                      .adjusted(-kTolerancja, -kTolerancja, kTolerancja, kTolerancja))
+        , kartka_(
+              QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height))
+                  .adjusted(-kTolerancja, -kTolerancja, kTolerancja, kTolerancja))
     {
         for (size_t i = 0; i < projekt.Dane.Elementy.size(); ++i) {
             GF_DaneItem& e = projekt.Dane.Elementy[i];
@@ -257,8 +258,8 @@ void DopasujWygenerowane(GF_WachlarzProjekt& projekt, size_t od, const GrupaDoUl
     for (size_t n = 0; n < strona.liczba(); ++n)
         pierwotne.push_back(strona.element(n).Style.SignatureFrameFontSize);
     strona.zmniejszPodpisy();
-    const bool grupaKoliduje = std::any_of(
-        czlonkowie.begin(), czlonkowie.end(), [&](size_t n) { return strona.koliduje(n); });
+    const bool grupaKoliduje
+        = std::any_of(czlonkowie.begin(), czlonkowie.end(), [&](size_t n) { return strona.koliduje(n); });
     if (grupaKoliduje) {
         // The group's own positions cannot hold it: afresh in the free area, from the original sizes.
         std::vector<QRectF> stare;

@@ -200,8 +200,8 @@ void dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband)
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const size_t od = projekt.Dane.Elementy.size();
     GrupaDoUlozenia grupa;
-    grupa.Obszar = QRectF(
-        0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height));
+    grupa.Obszar
+        = QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height));
     wnukiDziadkow(parent, r, proband, grupa);
     DopasujWygenerowane(projekt, od, &grupa);
 }

@@ -533,14 +533,15 @@ void TFormListaOsobPW::TimerPokazZdjecieTimer()
         QStringList linie { osoba->Imiona.toHtmlEscaped(), osoba->Nazwisko.toHtmlEscaped() };
         if (!osoba->Rodowe.isEmpty() && osoba->Rodowe != osoba->Nazwisko)
             linie.append(QString(PrefiksRodowe + QLatin1Char(' ') + osoba->Rodowe).toHtmlEscaped());
-        const QString urodzenie = FormatujUrodzenie(*osoba, QString(), QString(), QStringLiteral("*"), false, false);
+        const QString urodzenie
+            = FormatujUrodzenie(*osoba, QString(), QString(), QStringLiteral("*"), false, false);
         if (!urodzenie.isEmpty())
             linie.append(data(urodzenie));
         const QString zgon = FormatujZgon(*osoba, QString(), QString(), QStringLiteral("+"), false, true);
         if (!zgon.isEmpty())
             linie.append(data(zgon));
-        HTMLStaticText1->setText(
-            QStringLiteral("<p align=\"center\">") + linie.join(QStringLiteral("<br>")) + QStringLiteral("</p>"));
+        HTMLStaticText1->setText(QStringLiteral("<p align=\"center\">") + linie.join(QStringLiteral("<br>"))
+            + QStringLiteral("</p>"));
     } else {
         painter.setPen(Qt::gray);
         painter.setBrush(Qt::white);

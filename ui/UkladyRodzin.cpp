@@ -148,9 +148,8 @@ void RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& 
     // the row above the sibling slots down, for "03" below the proband.
     GrupaDoUlozenia grupa;
     const double wysokosc = GF_WachlarzDraw::CmToPt(projekt.Height);
-    const double gora = rodzaj == QLatin1String("02")
-        ? std::min(r.Brat.Y, r.Siostra.Y) - 1.3 * r.Brat.Height
-        : r.Ja.Y + r.Ja.Height;
+    const double gora = rodzaj == QLatin1String("02") ? std::min(r.Brat.Y, r.Siostra.Y) - 1.3 * r.Brat.Height
+                                                      : r.Ja.Y + r.Ja.Height;
     grupa.Obszar = QRectF(0, std::max(0.0, gora), GF_WachlarzDraw::CmToPt(projekt.Width),
         std::max(0.0, wysokosc - std::max(0.0, gora)));
     grupa.Srodek = r.Ja.X + r.Ja.Width * 0.5;

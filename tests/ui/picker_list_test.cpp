@@ -325,6 +325,6 @@ TEST_F(PickerTest, SummaryLines)
     const QString nowrap = QStringLiteral("<span style=\"white-space:nowrap\">");
     EXPECT_EQ(form->HTMLStaticText1->text(),
         QStringLiteral("<p align=\"center\">Zofia<br>Lis<br>z d. Kos<br>") + nowrap + QStringLiteral("*")
-            + o.DataUrodzenia.NaTekst(false, true) + QStringLiteral("</span><br>") + nowrap + QStringLiteral("+")
-            + o.DataZgonu.NaTekst(false, true) + QStringLiteral("</span></p>"));
+            + o.DataUrodzenia.NaTekst(false, true) + QStringLiteral("</span><br>") + nowrap
+            + QStringLiteral("+") + o.DataZgonu.NaTekst(false, true) + QStringLiteral("</span></p>"));
 }

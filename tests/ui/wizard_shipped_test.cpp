@@ -79,8 +79,8 @@ struct WizardShipped : WizardFixture {
         }
         for (int c = 0; c < 3; ++c) {
             dodajOsobe(60 + c, c % 2, 1965 + c);
-            dodajRodzine(placementtest::rodzina(600 + c, c % 2 ? 60 + c : 70 + c, c % 2 ? 70 + c : 60 + c,
-                rodziny[c]));
+            dodajRodzine(placementtest::rodzina(
+                600 + c, c % 2 ? 60 + c : 70 + c, c % 2 ? 70 + c : 60 + c, rodziny[c]));
         }
         dodajRodzine(placementtest::rodzina(500, 51, 50, { 60, 61, 62 }));
     }
@@ -123,9 +123,9 @@ struct WizardShipped : WizardFixture {
         view.Zoom = 1;
         QImage obraz(4, 4, QImage::Format_ARGB32);
         QPainter painter(&obraz);
-        const QRectF kartka = QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width),
-            GF_WachlarzDraw::CmToPt(projekt.Height))
-                                  .adjusted(-0.01, -0.01, 0.01, 0.01);
+        const QRectF kartka
+            = QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height))
+                  .adjusted(-0.01, -0.01, 0.01, 0.01);
         // A scalloped photo and the outer frame line reach a millimetre beyond the item's box.
         const double mm = GF_WachlarzDraw::MmToPt(1);
         std::vector<QRectF> ramki, podpisy;

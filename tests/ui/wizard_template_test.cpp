@@ -345,9 +345,9 @@ TEST_F(WizardTemplate, Kind05ChosenPersons)
             if (b == 103)
                 continue; // the missing person
             const GF_DaneItem pb = osobaNaStronie(b);
-            EXPECT_FALSE(QRectF(pa.X, pa.Y, pa.Width, pa.Height)
-                                 .intersects(QRectF(pb.X, pb.Y, pb.Width, pb.Height)))
-                    << a << " " << b;
+            EXPECT_FALSE(
+                QRectF(pa.X, pa.Y, pa.Width, pa.Height).intersects(QRectF(pb.X, pb.Y, pb.Width, pb.Height)))
+                << a << " " << b;
         }
     }
     EXPECT_EQ(elementy(GF_TypOsoba).size(), 1u + 19u); // slot "3" and 19 persons (the 3rd is missing)

@@ -36,9 +36,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -653,7 +653,8 @@ int main(int argc, char** argv)
         [&] { dialogi().WybierzMotyw(w.get(), QStringLiteral("KLAS_dr4")); }, motywyRozwiniete);
     dialogShot(QStringLiteral("dlg_oprogramie"), [&] { w->Oprogramie1Click(); });
     // The picker with a person selected: the preview shows the summary.
-    dialogShot(QStringLiteral("dlg_wybor_osob"), [&] { dialogi().WybierzOsoby(*w, ged, true); },
+    dialogShot(
+        QStringLiteral("dlg_wybor_osob"), [&] { dialogi().WybierzOsoby(*w, ged, true); },
         [](QWidget* dialog) {
             auto* picker = qobject_cast<TFormListaOsobPW*>(dialog);
             if (!picker || picker->ListViewOsoby->topLevelItemCount() <= 5)
