@@ -395,16 +395,15 @@ def story():
             "genealogicznymi. „Anuluj” zamyka kreator bez zmian.")]
     s += beside("dlg_kreator", "Lista szablonów", bullet_paragraphs([
         "<b>Dziadkowie i wnuki</b> — wybrana babcia lub dziadek ze współmałżonkiem pośrodku strony, a wokół "
-        "nich wnuki (na stronie A4 do 8 osób).",
+        "nich wszystkie wnuki (do 20 osób).",
         "<b>Rodzina z rodzeństwem</b> — osoba główna na dole strony, obok niej bracia i siostry, nad nią "
-        "rodzice, a najwyżej obie pary dziadków (na stronie A4 do 4 rodzeństwa).",
+        "rodzice, a najwyżej obie pary dziadków (na stronie A4 do 6 rodzeństwa).",
         "<b>Rodzina w rzędzie</b> — jak wyżej, ale rodzeństwo w rzędzie pod osobą główną, a rodzice obok "
         "niej.",
         "<b>Wachlarz przodków</b> — kolejne pokolenia przodków wybranej osoby.",
         "<b>Galeria ośmiu osób</b> — do 8 dowolnie wybranych osób w ponumerowanych miejscach.",
-        "<b>… duży format</b> — te same układy na stronie A3 dla większych rodzin: do 20 wnuków, do 8 "
-        "rodzeństwa, a w galerii dwudziestu osób kolejne osoby (po ósmej) w rzędach w dolnej części "
-        "strony."]), 8 * cm)
+        "<b>… duży format</b> — te same układy na stronie A3 dla większych rodzin, z większymi zdjęciami; "
+        "w galerii dwudziestu osób kolejne osoby (po ósmej) w rzędach w dolnej części strony."]), 8 * cm)
     s += [P("Kliknij kafelek szablonu i naciśnij „Dalej &gt;&gt;”. Na stronie „Ustawienia” zobaczysz opis "
             "szablonu. Zaznacz „Wczytaj dane do projektu z pliku WT”, przyciskiem „Zmień ...” wskaż plik z danymi "
             "(*.wt, *.wt8 albo GEDCOM *.ged), a przyciskiem „Wybierz ...” osobę, od której ma się zacząć drzewo "

@@ -253,12 +253,11 @@ int main(int argc, char** argv)
             std::printf("%s\n", qPrintable(s.nazwa));
     }
 
-    const QString duzy01 = QStringLiteral("\n\nNa stronie A4 mieści się do 8 wnuków; przy większej liczbie "
-                                          "wybierz szablon w dużym formacie.");
     opis(QStringLiteral("01"),
         QStringLiteral("Dziadkowie i ich wnuki.\n\nWybierz babcię lub dziadka: kreator umieści wybraną osobę "
-                       "i jej współmałżonka pośrodku strony, a wokół nich wnuki.")
-            + duzy01);
+                       "i jej współmałżonka pośrodku strony, a wokół nich wszystkie wnuki (do 20 osób). Przy "
+                       "wielu wnukach ich zdjęcia będą mniejsze; większe zmieszczą się na szablonie w dużym "
+                       "formacie."));
     opis(QStringLiteral("pl_01_dziadkowie i wnuki, duży format"),
         QStringLiteral("Dziadkowie i ich wnuki na stronie A3.\n\nWybierz babcię lub dziadka: kreator umieści "
                        "wybraną osobę i jej współmałżonka pośrodku strony, a wokół nich wszystkie wnuki "
@@ -267,7 +266,7 @@ int main(int argc, char** argv)
         QStringLiteral(
             "Rodzina wybranej osoby: rodzeństwo, rodzice oraz dziadkowie ze strony ojca i matki.\n\n"
             "Wybierz osobę główną: kreator wstawi ją na dole strony, obok niej braci i siostry, "
-            "nad nią rodziców, a najwyżej obie pary dziadków. Na stronie A4 mieści się do 4 rodzeństwa; "
+            "nad nią rodziców, a najwyżej obie pary dziadków. Na stronie A4 mieści się do 6 rodzeństwa; "
             "przy większej liczbie wybierz szablon w dużym formacie."));
     opis(QStringLiteral("pl_02_rodzina z rodzeństwem, duży format"),
         QStringLiteral(
@@ -278,7 +277,7 @@ int main(int argc, char** argv)
         QStringLiteral(
             "Rodzina wybranej osoby z rodzeństwem w jednym rzędzie.\n\nWybierz osobę główną: "
             "kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry w rzędzie pod nią. "
-            "Na stronie A4 mieści się do 4 rodzeństwa; przy większej liczbie wybierz szablon w dużym "
+            "Przy licznym rodzeństwie zdjęcia będą mniejsze; większe zmieszczą się na szablonie w dużym "
             "formacie."));
     opis(QStringLiteral("pl_03_rodzina w rzędzie, duży format"),
         QStringLiteral(

@@ -278,7 +278,11 @@ void DopasujWygenerowane(GF_WachlarzProjekt& projekt, size_t od, const GrupaDoUl
                 strona.zmierz(n);
             }
         }
-        if (!strona.ulozGrupe(czlonkowie, grupa->Obszar, grupa->Srodek, grupa->SrodekY, czcionki, rozmiary)) {
+        // Its own area first, then anywhere free on the page; failing both, the group keeps its places.
+        const QRectF kartka(
+            0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height));
+        if (!strona.ulozGrupe(czlonkowie, grupa->Obszar, grupa->Srodek, grupa->SrodekY, czcionki, rozmiary)
+            && !strona.ulozGrupe(czlonkowie, kartka, grupa->Srodek, grupa->SrodekY, czcionki, rozmiary)) {
             for (size_t c = 0; c < czlonkowie.size(); ++c) {
                 GF_DaneItem& e = strona.element(czlonkowie[c]);
                 e.X = stare[c].x();

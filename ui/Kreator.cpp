@@ -194,14 +194,20 @@ void wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gr
     projekt.Line3Type = -1;
 }
 
-// Grandchildren that the ring around the grandparents cannot hold go into rows on the free page.
+// Grandchildren that the ring around the grandparents cannot hold go into rows on the free page, below
+// the texts (a title) that stand above the grandparents.
 void dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const size_t od = projekt.Dane.Elementy.size();
+    double gora = 0;
+    for (const GF_DaneItem& e : projekt.Dane.Elementy)
+        if (e.TypeItem == GF_TypTekst && e.Y < std::min(r.Babcia.Y, r.Dziadek.Y))
+            gora = std::max(gora, e.Y + 1.6 * e.TextSize);
+    const double wysokosc = GF_WachlarzDraw::CmToPt(projekt.Height);
     GrupaDoUlozenia grupa;
-    grupa.Obszar
-        = QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height));
+    grupa.Obszar = QRectF(0, std::min(gora, wysokosc), GF_WachlarzDraw::CmToPt(projekt.Width),
+        std::max(0.0, wysokosc - gora));
     wnukiDziadkow(parent, r, proband, grupa);
     DopasujWygenerowane(projekt, od, &grupa);
 }

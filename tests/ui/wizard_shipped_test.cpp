@@ -169,12 +169,13 @@ TEST_F(WizardShipped, EveryTemplateHoldsRealFamilies)
     for (const QString& plik : szablony) {
         const QString nazwa = plik.chopped(5);
         const QString rodzaj = RodzajSzablonu(nazwa);
-        // An A4 template holds up to 4 siblings, 8 grandchildren or 8 chosen persons; the large ones all.
+        // The A4 family template holds up to 6 siblings and the gallery 8 chosen persons; the others and
+        // the large variants hold every family size.
         const bool duzy = nazwa.endsWith(QStringLiteral("duży format"));
         SCOPED_TRACE(nazwa.toStdString());
         if (rodzaj == QLatin1String("02") || rodzaj == QLatin1String("03")) {
             for (const int n : { 1, 2, 4, 6, 8 }) {
-                if (n > 4 && !duzy)
+                if (n > 6 && !duzy && rodzaj == QLatin1String("02"))
                     break;
                 SCOPED_TRACE("siblings " + std::to_string(n));
                 gBazaWT = WT_Baza();
@@ -185,8 +186,6 @@ TEST_F(WizardShipped, EveryTemplateHoldsRealFamilies)
             }
         } else if (rodzaj == QLatin1String("01")) {
             for (const int n : { 1, 8, 20 }) {
-                if (n > 8 && !duzy)
-                    break;
                 SCOPED_TRACE("grandchildren " + std::to_string(n));
                 gBazaWT = WT_Baza();
                 wnuki(n);
