@@ -14,6 +14,10 @@ QPen MarkerPen();
 /// painter's clip on entry (a sign's glyph) stays in force for the photo and is restored on return.
 void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frameCode);
 
+/// The caption box of a person item whose photo is drawn in `photo` (view pixels), as DrawPhotoItem
+/// draws it; an empty rectangle for pictures, captions switched off and empty caption texts.
+QRectF PersonCaptionBox(GFView& view, const GF_DaneItem& item, const QRectF& photo);
+
 /// Whether anything drawn inside `bound` (painter coordinates) can reach the painter's device: items
 /// wholly outside the visible page skip their drawing, never their geometry. Without a device, true.
 bool MayShow(const QPainter& painter, const QRectF& bound);

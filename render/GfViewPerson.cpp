@@ -248,6 +248,22 @@ void GFView::DrawItemFrame(
 
 // ===== persons and pictures =====
 
+QRectF PersonCaptionBox(GFView& view, const GF_DaneItem& item, const QRectF& photo)
+{
+    const GF_WachlarzProjekt& project = view.CurrentProject();
+    if (item.TypeItem != GF_TypOsoba || !project.ShowCaptions)
+        return QRectF();
+    const QString text = TekstOpisu(item, project);
+    if (text.isEmpty())
+        return QRectF();
+    const GF_ParametryGraficzneGrupy& style = item.Style;
+    GFCachedFont& font
+        = view.TextCache.Font(style.SignatureFrameFontName, view.OrigToDraw(style.SignatureFrameFontSize));
+    const QSizeF measured = MeasureCaption(font, CaptionLines(text));
+    return CaptionBoxRect(photo, measured, view.OrigToDraw(GF_WachlarzDraw::MmToPt(2.2)),
+        view.OrigToDraw(GF_WachlarzDraw::CmToPt(0.3)), style.SignatureFrameAlign);
+}
+
 void GFView::DrawPersonItem(QPainter& painter, GF_DaneItem& item)
 {
     DrawPhotoItem(*this, painter, item, PhotoFrameCode(item));
@@ -354,9 +370,7 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     GFCachedFont& font
         = view.TextCache.Font(style.SignatureFrameFontName, view.OrigToDraw(style.SignatureFrameFontSize));
     const QStringList lines = CaptionLines(text);
-    const QSizeF measured = MeasureCaption(font, lines);
-    const QRectF box = CaptionBoxRect(
-        R, measured, d1, view.OrigToDraw(GF_WachlarzDraw::CmToPt(0.3)), style.SignatureFrameAlign);
+    const QRectF box = PersonCaptionBox(view, item, R);
     const int alpha = AlphaFromTransparency(style);
 
     // The caption's drawing stays within its box and the line height around it.

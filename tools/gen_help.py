@@ -397,12 +397,13 @@ def story():
         "<b>Dziadkowie i wnuki</b> — wybrana babcia lub dziadek ze współmałżonkiem pośrodku strony, a wokół "
         "nich wszystkie wnuki (do 20 osób).",
         "<b>Rodzina z rodzeństwem</b> — osoba główna na dole strony, obok niej bracia i siostry, nad nią "
-        "rodzice, a najwyżej obie pary dziadków.",
-        "<b>Rodzina w rzędzie</b> — jak wyżej, ale rodzeństwo w łagodnie wznoszącym się rzędzie pod osobą "
-        "główną.",
+        "rodzice, a najwyżej obie pary dziadków (na stronie A4 do 6 rodzeństwa).",
+        "<b>Rodzina w rzędzie</b> — jak wyżej, ale rodzeństwo w rzędzie pod osobą główną, a rodzice obok "
+        "niej.",
         "<b>Wachlarz przodków</b> — kolejne pokolenia przodków wybranej osoby.",
-        "<b>Galeria ośmiu osób</b> — do 20 dowolnie wybranych osób: pierwsze osiem zajmuje ponumerowane "
-        "miejsca, kolejne są układane kaskadowo."]), 8 * cm)
+        "<b>Galeria ośmiu osób</b> — do 8 dowolnie wybranych osób w ponumerowanych miejscach.",
+        "<b>… duży format</b> — te same układy na stronie A3 dla większych rodzin, z większymi zdjęciami; "
+        "w galerii dwudziestu osób kolejne osoby (po ósmej) w rzędach w dolnej części strony."]), 8 * cm)
     s += [P("Kliknij kafelek szablonu i naciśnij „Dalej &gt;&gt;”. Na stronie „Ustawienia” zobaczysz opis "
             "szablonu. Zaznacz „Wczytaj dane do projektu z pliku WT”, przyciskiem „Zmień ...” wskaż plik z danymi "
             "(*.wt, *.wt8 albo GEDCOM *.ged), a przyciskiem „Wybierz ...” osobę, od której ma się zacząć drzewo "
@@ -420,8 +421,11 @@ def story():
     s += shot("dlg_kreator_fan_wachlarz", 12 * cm, "Ustawienia wachlarza przodków", max_height=8.5 * cm)
     s += shot("main_wachlarz", 17 * cm, "Wachlarz przodków w czterech pokoleniach, zbudowany z pliku GEDCOM; puste "
               "ramki to brakujący przodkowie")
-    s += [P("Po utworzeniu projektu wszystkie elementy można dalej przesuwać i edytować jak w każdym projekcie — na "
-            "przykład rozsunąć podpisy, które przy długich datach na siebie zachodzą.")]
+    s += [P("Kreator pilnuje, by wstawione osoby mieściły się na stronie i nie zasłaniały się nawzajem: podpis, "
+            "który nie mieści się między sąsiadami, dostaje mniejszą czcionkę (najmniej 8 pkt), a gdy osób jest "
+            "więcej, niż przewiduje układ szablonu, kreator układa je w rzędach w wolnej części strony, w razie "
+            "potrzeby ze zmniejszonymi zdjęciami. Po utworzeniu projektu wszystkie elementy można dalej "
+            "przesuwać i edytować jak w każdym projekcie.")]
 
     # --- 6. genealogical data ---
     s += [P("6. Dane genealogiczne", H1),

@@ -47,6 +47,7 @@ struct Szablon {
     std::vector<Slot> sloty;
     std::vector<Tekst> teksty;
     bool wachlarz = false;
+    double szerokoscCm = 29.7, wysokoscCm = 21.0; // the page
 };
 
 // A photo of 3 x 4 cm in points, and a smaller one for grandchildren and siblings.
@@ -92,6 +93,8 @@ bool zapisz(const Szablon& s, const QString& media)
         return false;
     }
     p.Tlo.Theme = s.motyw;
+    p.Width = s.szerokoscCm;
+    p.Height = s.wysokoscCm;
     for (const Slot& slot : s.sloty)
         p.Dane.Dodaj(osoba(p, slot));
     for (const Tekst& t : s.teksty)
@@ -123,9 +126,11 @@ bool zapisz(const Szablon& s, const QString& media)
     return obraz.save(plik + QStringLiteral(".jpg"), "JPG", 88);
 }
 
+// The description of a kind ("01": pl_01.txt) or of one template (its full name).
 void opis(const QString& rodzaj, const QString& tekst)
 {
-    QFile f(gOut + QStringLiteral("/pl_") + rodzaj + QStringLiteral(".txt"));
+    const QString nazwa = rodzaj.size() == 2 ? QStringLiteral("pl_") + rodzaj : rodzaj;
+    QFile f(gOut + QLatin1Char('/') + nazwa + QStringLiteral(".txt"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(tekst.toUtf8());
 }
@@ -145,60 +150,100 @@ int main(int argc, char** argv)
     gView.ThemeCatalog.Load(gAssets + QStringLiteral("/Background/"), tmp.filePath(QStringLiteral("Motywy")),
         QString(), tmp.path());
 
-    const double W = 842, H = 595; // A4 landscape in points
-    const double cx = W / 2;
+    // A4 landscape, and A3 landscape for the larger variants; k scales positions, not photo sizes.
+    constexpr double A4W = 842;
+    constexpr double k3 = 1.4142;
     std::vector<Szablon> szablony;
+    const auto duzy = [&](Szablon s, const QString& nazwa) {
+        s.nazwa = nazwa;
+        s.szerokoscCm = 42.0;
+        s.wysokoscCm = 29.7;
+        return s;
+    };
 
     // Kind 01: the grandparents in the middle, the grandchildren around them.
-    szablony.push_back({ QStringLiteral("pl_01_dziadkowie i wnuki"), QStringLiteral("KORZ_dr2"),
-        {
-            { QStringLiteral("Babcia"), cx - PW - 8, 300, PW, PH, 7 },
-            { QStringLiteral("Dziadek"), cx + 8, 300, PW, PH, 8 },
-            { QStringLiteral("Wnuczek"), cx - MW / 2, 110, MW, MH, 3 },
-        },
-        { { QStringLiteral("Dziadkowie i wnuki"), cx - 150, 30, 28, 0x1E3987 } } });
+    const auto rodzaj01 = [&](double k) {
+        const double cx = A4W * k / 2;
+        return Szablon { QString(), QStringLiteral("KORZ_dr2"),
+            {
+                { QStringLiteral("Babcia"), cx - PW - 40, 250 * k, PW, PH, 7 },
+                { QStringLiteral("Dziadek"), cx + 40, 250 * k, PW, PH, 8 },
+                { QStringLiteral("Wnuczek"), cx - MW / 2, 110 * k, MW, MH, 3 },
+            },
+            { { QStringLiteral("Dziadkowie i wnuki"), cx - 150, 16, 24, 0x1E3987 } } };
+    };
+    Szablon s01 = rodzaj01(1);
+    s01.nazwa = QStringLiteral("pl_01_dziadkowie i wnuki");
+    szablony.push_back(s01);
+    szablony.push_back(duzy(rodzaj01(k3), QStringLiteral("pl_01_dziadkowie i wnuki, duży format")));
 
     // Kind 02: the chosen person low in the middle, siblings beside, parents and grandparents above.
-    szablony.push_back({ QStringLiteral("pl_02_rodzina z rodzeństwem"), QStringLiteral("KLAS_dr4"),
-        {
-            { QStringLiteral("Ja"), cx - PW / 2, 390, PW, PH, 4 },
-            // Centres far enough apart that captions with both dates do not touch.
-            { QStringLiteral("Brat"), cx - PW / 2 - MW - 100, 450, MW, MH, 1 },
-            { QStringLiteral("Siostra"), cx + PW / 2 + 100, 450, MW, MH, 0 },
-            { QStringLiteral("Tata"), cx - PW - 60, 270, PW, PH, 6 },
-            { QStringLiteral("Mama"), cx + 60, 270, PW, PH, 5 },
-            { QStringLiteral("Dziadek"), cx - 290 - PW / 2, 100, PW, PH, 8 },
-            { QStringLiteral("Babcia"), cx - 100 - PW / 2, 100, PW, PH, 7 },
-        },
-        {} });
+    // Rows: grandparents, parents, the chosen person with the sibling slots; each row leaves room below
+    // its photos for captions of three lines; caption centres at least 165 points apart.
+    const auto rodzaj02 = [&](double k) {
+        const double cx = A4W * k / 2;
+        return Szablon { QString(), QStringLiteral("KLAS_dr4"),
+            {
+                { QStringLiteral("Ja"), cx - PW / 2, 400 * k, PW, PH, 4 },
+                { QStringLiteral("Brat"), cx - PW / 2 - MW - 110 * k, 420 * k, MW, MH, 1 },
+                { QStringLiteral("Siostra"), cx + PW / 2 + 110 * k, 420 * k, MW, MH, 0 },
+                { QStringLiteral("Tata"), cx - PW - 50 * k, 215 * k, PW, PH, 6 },
+                { QStringLiteral("Mama"), cx + 50 * k, 215 * k, PW, PH, 5 },
+                { QStringLiteral("Dziadek"), cx - 330 * k - PW / 2, 30 * k, PW, PH, 8 },
+                { QStringLiteral("Babcia"), cx - 150 * k - PW / 2, 30 * k, PW, PH, 7 },
+            },
+            {} };
+    };
+    Szablon s02 = rodzaj02(1);
+    s02.nazwa = QStringLiteral("pl_02_rodzina z rodzeństwem");
+    szablony.push_back(s02);
+    szablony.push_back(duzy(rodzaj02(k3), QStringLiteral("pl_02_rodzina z rodzeństwem, duży format")));
 
-    // Kind 03: the siblings in a row under the chosen person.
-    szablony.push_back({ QStringLiteral("pl_03_rodzina w rzędzie"), QStringLiteral("PODST_dr15"),
-        {
-            { QStringLiteral("Ja"), cx - PW / 2, 250, PW, PH, 4 },
-            { QStringLiteral("Brat"), cx - MW / 2, 420, MW, MH, 1 },
-            { QStringLiteral("Siostra"), cx + MW, 420, MW, MH, 0 },
-            { QStringLiteral("Tata"), cx - PW - 50, 90, PW, PH, 6 },
-            { QStringLiteral("Mama"), cx + 50, 90, PW, PH, 5 },
-            { QStringLiteral("Dziadek"), 40, 40, PW, PH, 8 },
-            { QStringLiteral("Babcia"), 40 + PW + 20, 40, PW, PH, 7 },
-        },
-        {} });
+    // Kind 03: grandparents on top; the parents beside the chosen person; the siblings in a row below
+    // (1.5 photo heights below the chosen person's top, so a tall photo leaves room for its caption).
+    const auto rodzaj03 = [&](double k) {
+        const double cx = A4W * k / 2;
+        constexpr double JW = 90, JH = 124;
+        return Szablon { QString(), QStringLiteral("PODST_dr15"),
+            {
+                { QStringLiteral("Ja"), cx - JW / 2, 185 * k, JW, JH, 4 },
+                { QStringLiteral("Brat"), cx - MW / 2, 400 * k, MW, MH, 1 },
+                { QStringLiteral("Siostra"), cx + MW, 400 * k, MW, MH, 0 },
+                { QStringLiteral("Tata"), cx - 200 * k - PW / 2, 185 * k, PW, PH, 6 },
+                { QStringLiteral("Mama"), cx + 200 * k - PW / 2, 185 * k, PW, PH, 5 },
+                { QStringLiteral("Dziadek"), cx - 330 * k - PW / 2, 10 * k, PW, PH, 8 },
+                { QStringLiteral("Babcia"), cx - 150 * k - PW / 2, 10 * k, PW, PH, 7 },
+            },
+            {} };
+    };
+    Szablon s03 = rodzaj03(1);
+    s03.nazwa = QStringLiteral("pl_03_rodzina w rzędzie");
+    szablony.push_back(s03);
+    szablony.push_back(duzy(rodzaj03(k3), QStringLiteral("pl_03_rodzina w rzędzie, duży format")));
 
     // Kind 04: the ancestor fan is built on an empty page.
     Szablon fan { QStringLiteral("pl_04_wachlarz przodków"), QStringLiteral("OBRAZ_pergamin"), {}, {} };
     fan.wachlarz = true;
     szablony.push_back(fan);
 
-    // Kind 05: eight numbered slots in two rows.
-    Szablon galeria { QStringLiteral("pl_05_galeria ośmiu osób"), QStringLiteral("GALE_dr1"), {},
-        { { QStringLiteral("Nasza rodzina"), cx - 140, 24, 28, 0x233D55 } } };
-    for (int i = 0; i < 8; ++i) {
-        const int wiersz = i / 4, kolumna = i % 4;
-        galeria.sloty.push_back(
-            { QString::number(i + 1), 120 + kolumna * 160.0, 110 + wiersz * 220.0, PW, PH, 9 });
-    }
-    szablony.push_back(galeria);
+    // Kind 05: eight numbered slots in two rows; the larger page keeps its lower half free for the
+    // persons beyond the eighth.
+    const auto rodzaj05 = [&](double k, double krokX, double krokY) {
+        const double cx = A4W * k / 2;
+        Szablon s { QString(), QStringLiteral("GALE_dr1"), {},
+            { { QStringLiteral("Nasza rodzina"), cx - 140, 16, 24, 0x233D55 } } };
+        for (int i = 0; i < 8; ++i) {
+            const int wiersz = i / 4, kolumna = i % 4;
+            s.sloty.push_back({ QString::number(i + 1), cx + (kolumna - 1.5) * krokX - PW / 2,
+                80 + wiersz * krokY, PW, PH, 9 });
+        }
+        return s;
+    };
+    Szablon s05 = rodzaj05(1, 190, 235);
+    s05.nazwa = QStringLiteral("pl_05_galeria ośmiu osób");
+    szablony.push_back(s05);
+    szablony.push_back(
+        duzy(rodzaj05(k3, 250, 190), QStringLiteral("pl_05_galeria dwudziestu osób, duży format")));
 
     int bledy = 0;
     for (const Szablon& s : szablony) {
@@ -210,24 +255,46 @@ int main(int argc, char** argv)
 
     opis(QStringLiteral("01"),
         QStringLiteral("Dziadkowie i ich wnuki.\n\nWybierz babcię lub dziadka: kreator umieści wybraną osobę "
-                       "i jej współmałżonka pośrodku strony, a wokół nich wszystkie wnuki (do 20 osób)."));
+                       "i jej współmałżonka pośrodku strony, a wokół nich wszystkie wnuki (do 20 osób). Przy "
+                       "wielu wnukach ich zdjęcia będą mniejsze; większe zmieszczą się na szablonie w dużym "
+                       "formacie."));
+    opis(QStringLiteral("pl_01_dziadkowie i wnuki, duży format"),
+        QStringLiteral("Dziadkowie i ich wnuki na stronie A3.\n\nWybierz babcię lub dziadka: kreator umieści "
+                       "wybraną osobę i jej współmałżonka pośrodku strony, a wokół nich wszystkie wnuki "
+                       "(do 20 osób)."));
     opis(QStringLiteral("02"),
         QStringLiteral(
             "Rodzina wybranej osoby: rodzeństwo, rodzice oraz dziadkowie ze strony ojca i matki.\n\n"
             "Wybierz osobę główną: kreator wstawi ją na dole strony, obok niej braci i siostry, "
-            "nad nią rodziców, a najwyżej obie pary dziadków."));
+            "nad nią rodziców, a najwyżej obie pary dziadków. Na stronie A4 mieści się do 6 rodzeństwa; "
+            "przy większej liczbie wybierz szablon w dużym formacie."));
+    opis(QStringLiteral("pl_02_rodzina z rodzeństwem, duży format"),
+        QStringLiteral(
+            "Rodzina wybranej osoby na stronie A3: rodzeństwo, rodzice oraz dziadkowie ze strony ojca "
+            "i matki.\n\nWybierz osobę główną: kreator wstawi ją na dole strony, obok niej braci i siostry "
+            "(do 8 osób), nad nią rodziców, a najwyżej obie pary dziadków."));
     opis(QStringLiteral("03"),
         QStringLiteral(
             "Rodzina wybranej osoby z rodzeństwem w jednym rzędzie.\n\nWybierz osobę główną: "
-            "kreator wstawi nad nią rodziców i dziadków, a braci i siostry w łagodnie wznoszącym się "
-            "rzędzie pod nią."));
+            "kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry w rzędzie pod nią. "
+            "Przy licznym rodzeństwie zdjęcia będą mniejsze; większe zmieszczą się na szablonie w dużym "
+            "formacie."));
+    opis(QStringLiteral("pl_03_rodzina w rzędzie, duży format"),
+        QStringLiteral(
+            "Rodzina wybranej osoby z rodzeństwem w jednym rzędzie, na stronie A3.\n\nWybierz osobę "
+            "główną: kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry (do 8 osób) "
+            "w rzędzie pod nią."));
     opis(QStringLiteral("04"),
         QStringLiteral(
             "Wachlarz przodków: kolejne pokolenia przodków wybranej osoby.\n\nNa następnej stronie "
             "ustaw liczbę pokoleń, wymiary zdjęć, marginesy i odstępy. Bez wybranej osoby powstanie "
             "pusty wachlarz do samodzielnego wypełnienia."));
     opis(QStringLiteral("05"),
-        QStringLiteral("Dowolnie wybrane osoby.\n\nWybierz do 20 osób: pierwsze osiem zajmie ponumerowane "
-                       "miejsca szablonu, kolejne zostaną ułożone kaskadowo na stronie."));
+        QStringLiteral("Dowolnie wybrane osoby.\n\nWybierz do 8 osób: zajmą one ponumerowane miejsca "
+                       "szablonu. Przy większej liczbie wybierz galerię dwudziestu osób."));
+    opis(QStringLiteral("pl_05_galeria dwudziestu osób, duży format"),
+        QStringLiteral("Dowolnie wybrane osoby na stronie A3.\n\nWybierz do 20 osób: pierwsze osiem zajmie "
+                       "ponumerowane miejsca szablonu, kolejne zostaną ułożone w rzędach w dolnej części "
+                       "strony."));
     return bledy == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "render/Gfwachlarzdraw.h"
+#include "ui/DopasowanieUkladu.h"
 #include "ui/Hooks.h"
 #include "ui/Managerunit.h"
 #include "ui/Pobieranie.h"
@@ -32,9 +33,32 @@ struct Kaskada {
     }
 };
 
+// The strip of the page below every person already on it, or the whole page when that strip is lower
+// than a quarter of the page.
+QRectF wolnyPasDolny(GF_WachlarzProjekt& projekt, size_t doPozycji)
+{
+    const double w = GF_WachlarzDraw::CmToPt(projekt.Width);
+    const double h = GF_WachlarzDraw::CmToPt(projekt.Height);
+    double dol = 0;
+    for (size_t i = 0; i < doPozycji && i < projekt.Dane.Elementy.size(); ++i) {
+        GF_DaneItem& e = projekt.Dane.Elementy[i];
+        if (e.TypeItem != GF_TypOsoba)
+            continue;
+        const ObrysOsoby o = ZmierzOsobe(e, projekt);
+        dol = std::max(dol, o.Ramka.united(o.Podpis.isEmpty() ? o.Ramka : o.Podpis).bottom());
+    }
+    if (h - dol < 0.25 * h)
+        return QRectF(0, 0, w, h);
+    return QRectF(0, dol, w, h - dol);
+}
+
 void wybraneOsoby(QWidget* parent, const QList<int>& ids)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
+    const size_t od = projekt.Dane.Elementy.size();
+    // The persons beyond the numbered slots: their cascade, or rows in the free area when it overlaps.
+    GrupaDoUlozenia grupa;
+    size_t poczatekKaskady = projekt.Dane.Elementy.size();
     Kaskada kaskada;
     int w = 0, h = 0;
     for (int i = 0; i < ids.size(); ++i) {
@@ -55,11 +79,17 @@ void wybraneOsoby(QWidget* parent, const QList<int>& ids)
             w = Obetnij(slot.Width);
             h = Obetnij(slot.Height);
         } else {
-            WstawOsobeWTZRola(
-                osoba, QString(), kaskada.x(), kaskada.y(), w, h, GF_ParametryGraficzneGrupy(), true, -1);
+            if (i == 8)
+                poczatekKaskady = projekt.Dane.Elementy.size();
+            if (WstawOsobeWTZRola(
+                    osoba, QString(), kaskada.x(), kaskada.y(), w, h, GF_ParametryGraficzneGrupy(), true, -1))
+                grupa.Elementy.push_back(projekt.Dane.Elementy.size() - 1);
             kaskada.dalej();
         }
     }
+    grupa.Obszar = wolnyPasDolny(projekt, poczatekKaskady);
+    grupa.Srodek = GF_WachlarzDraw::CmToPt(projekt.Width) / 2;
+    DopasujWygenerowane(projekt, od, &grupa);
 }
 
 // Grandchild positions for the first ten of a list of n: x as a multiple of u (kPolowa: o - u/2 in whole
@@ -89,7 +119,7 @@ const std::vector<std::vector<Pozycja>>& pozycjeWnukow()
     return tabela;
 }
 
-void dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband)
+void wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, GrupaDoUlozenia& grupa)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const bool kobieta = proband.JestKobieta();
@@ -138,9 +168,13 @@ void dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband)
         u = Obetnij(u * 0.9);
         v = Obetnij(v * 0.9);
     }
+    grupa.Srodek = o;
+    grupa.SrodekY = b.Y + b.Height * 0.5;
     const auto wstaw = [&](int id, int x, int y) {
         if (WT_Osoba* wnuk = gBazaWT.ZnajdzOsobe(id))
-            WstawOsobeWTZRola(wnuk, QStringLiteral("##"), x, y, u, v, GF_ParametryGraficzneGrupy(), true, -1);
+            if (WstawOsobeWTZRola(
+                    wnuk, QStringLiteral("##"), x, y, u, v, GF_ParametryGraficzneGrupy(), true, -1))
+                grupa.Elementy.push_back(projekt.Dane.Elementy.size() - 1);
     };
 
     Kaskada kaskada;
@@ -158,6 +192,24 @@ void dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband)
     projekt.Line1Type = 8;
     projekt.Line2Type = 0;
     projekt.Line3Type = -1;
+}
+
+// Grandchildren that the ring around the grandparents cannot hold go into rows on the free page, below
+// the texts (a title) that stand above the grandparents.
+void dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband)
+{
+    GF_WachlarzProjekt& projekt = ProjektWstawiania();
+    const size_t od = projekt.Dane.Elementy.size();
+    double gora = 0;
+    for (const GF_DaneItem& e : projekt.Dane.Elementy)
+        if (e.TypeItem == GF_TypTekst && e.Y < std::min(r.Babcia.Y, r.Dziadek.Y))
+            gora = std::max(gora, e.Y + 1.6 * e.TextSize);
+    const double wysokosc = GF_WachlarzDraw::CmToPt(projekt.Height);
+    GrupaDoUlozenia grupa;
+    grupa.Obszar = QRectF(0, std::min(gora, wysokosc), GF_WachlarzDraw::CmToPt(projekt.Width),
+        std::max(0.0, wysokosc - gora));
+    wnukiDziadkow(parent, r, proband, grupa);
+    DopasujWygenerowane(projekt, od, &grupa);
 }
 
 } // namespace

@@ -525,19 +525,23 @@ void TFormListaOsobPW::TimerPokazZdjecieTimer()
         const QString plik = gBazaWT.SciezkaZdjecia(gBazaWT.PlikZdjecia(osoba->IdZdjecieDomyslne, true));
         DrawPhotoInBox(painter, Podglad.rect(), 15, true, plik, 0xFFFFFF, false, nullptr, nullptr, nullptr,
             false, false, false);
-        QStringList linie { QStringLiteral("<p align=\"center\">"), osoba->Imiona, osoba->Nazwisko };
+        // One line under another; a date does not break at its hyphens.
+        const auto data = [](const QString& tekst) -> QString {
+            return QStringLiteral("<span style=\"white-space:nowrap\">") + tekst.toHtmlEscaped()
+                + QStringLiteral("</span>");
+        };
+        QStringList linie { osoba->Imiona.toHtmlEscaped(), osoba->Nazwisko.toHtmlEscaped() };
         if (!osoba->Rodowe.isEmpty() && osoba->Rodowe != osoba->Nazwisko)
-            linie.append(PrefiksRodowe + QLatin1Char(' ') + osoba->Rodowe);
+            linie.append(QString(PrefiksRodowe + QLatin1Char(' ') + osoba->Rodowe).toHtmlEscaped());
         const QString urodzenie
-            = FormatujUrodzenie(*osoba, QString(), QStringLiteral("<BR>"), QStringLiteral("*"), false, false);
+            = FormatujUrodzenie(*osoba, QString(), QString(), QStringLiteral("*"), false, false);
         if (!urodzenie.isEmpty())
-            linie.append(urodzenie);
-        const QString zgon
-            = FormatujZgon(*osoba, QString(), QStringLiteral("<BR>"), QStringLiteral("+"), false, true);
+            linie.append(data(urodzenie));
+        const QString zgon = FormatujZgon(*osoba, QString(), QString(), QStringLiteral("+"), false, true);
         if (!zgon.isEmpty())
-            linie.append(zgon);
-        linie.append(QStringLiteral("</p>"));
-        HTMLStaticText1->setText(linie.join(QLatin1Char('\n')));
+            linie.append(data(zgon));
+        HTMLStaticText1->setText(QStringLiteral("<p align=\"center\">") + linie.join(QStringLiteral("<br>"))
+            + QStringLiteral("</p>"));
     } else {
         painter.setPen(Qt::gray);
         painter.setBrush(Qt::white);

@@ -384,11 +384,17 @@ void TFormSzablonWybor::AdvGlowButtonZastosujClick()
         const QString nazwa = wpis.value(0);
         PanelNazwaSzablonu->setText(TytulSzablonu(nazwa));
         PanelNazwaSzablonu2->setText(TytulSzablonu(nazwa));
-        const QString opis = QFileInfo(wpis.value(1)).dir().filePath(nazwa.left(5) + QStringLiteral(".txt"));
+        // A template's own description, else the one of its language and kind.
+        const QDir folder = QFileInfo(wpis.value(1)).dir();
         QString tekst;
-        QFile plik(opis);
-        if (plik.open(QIODevice::ReadOnly))
-            tekst = QString::fromUtf8(plik.readAll()).trimmed();
+        const QStringList opisy { nazwa + QStringLiteral(".txt"), nazwa.left(5) + QStringLiteral(".txt") };
+        for (const QString& opis : opisy) {
+            QFile plik(folder.filePath(opis));
+            if (plik.open(QIODevice::ReadOnly)) {
+                tekst = QString::fromUtf8(plik.readAll()).trimmed();
+                break;
+            }
+        }
         LabelOpis->setText(tekst);
         LabelOpis2->setText(tekst);
     }

@@ -1,8 +1,12 @@
 #include "ui/UkladyRodzin.h"
 
 #include "genealogy/WtBaza.h"
+#include "model/Gfprojektunit.h"
+#include "render/Gfwachlarzdraw.h"
+#include "ui/DopasowanieUkladu.h"
 #include "ui/WstawianieOsob.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,8 +40,11 @@ void dziadkowie(const RoleSzablonu& r, const WT_Osoba* rodzic, double znak)
 
 } // namespace
 
-void RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband)
+namespace {
+
+void rozwin(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, GrupaDoUlozenia& grupa)
 {
+    GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const int idProbanta = proband.Id;
     doSlotu(&proband, r.Ja, Obetnij(r.Ja.X), Obetnij(r.Ja.Y), 4);
 
@@ -116,8 +123,9 @@ void RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& 
                 ++R;
             }
         }
-        WstawOsobeWTZRola(
-            rodzenstwo, wzor.PersonInfo, x, y, rozmiar->Width, rozmiar->Height, wzor.Style, false, -1);
+        if (WstawOsobeWTZRola(
+                rodzenstwo, wzor.PersonInfo, x, y, rozmiar->Width, rozmiar->Height, wzor.Style, false, -1))
+            grupa.Elementy.push_back(projekt.Dane.Elementy.size() - 1);
     }
 
     WT_Osoba* ojciec = gBazaWT.ZnajdzOsobe(idOjca);
@@ -128,4 +136,25 @@ void RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& 
         doSlotu(matka, r.Mama, Obetnij(r.Mama.X), Obetnij(r.Mama.Y), 5);
     dziadkowie(r, ojciec, -1.0);
     dziadkowie(r, matka, 1.0);
+}
+
+} // namespace
+
+void RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband)
+{
+    GF_WachlarzProjekt& projekt = ProjektWstawiania();
+    const size_t od = projekt.Dane.Elementy.size();
+    // Siblings that their rows cannot hold go into rows around the proband's middle line: for "02" from
+    // the row above the sibling slots down, for "03" below the proband.
+    GrupaDoUlozenia grupa;
+    const double wysokosc = GF_WachlarzDraw::CmToPt(projekt.Height);
+    const double gora = rodzaj == QLatin1String("02") ? std::min(r.Brat.Y, r.Siostra.Y) - 1.3 * r.Brat.Height
+                                                      : r.Ja.Y + r.Ja.Height;
+    grupa.Obszar = QRectF(0, std::max(0.0, gora), GF_WachlarzDraw::CmToPt(projekt.Width),
+        std::max(0.0, wysokosc - std::max(0.0, gora)));
+    grupa.Srodek = r.Ja.X + r.Ja.Width * 0.5;
+    if (rodzaj == QLatin1String("02"))
+        grupa.SrodekY = r.Brat.Y + r.Brat.Height * 0.5;
+    rozwin(rodzaj, r, proband, grupa);
+    DopasujWygenerowane(projekt, od, &grupa);
 }

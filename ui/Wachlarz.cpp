@@ -5,6 +5,7 @@
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
+#include "ui/DopasowanieUkladu.h"
 #include "ui/WstawianieOsob.h"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ void WstawWachlarz(int idProbanta, const ParametryWachlarza& p)
             gView.SetCanvas(true, powierzchnia, w, h);
     }
 
+    const size_t od = projekt.Dane.Elementy.size();
     const int mm = Obetnij(GF_WachlarzDraw::MmToPt(1));
     int x = m.ML;
     int V = notMirror ? wysokosc - m.MB : m.MT;
@@ -174,5 +176,6 @@ void WstawWachlarz(int idProbanta, const ParametryWachlarza& p)
         }
         V += notMirror ? -(PH + SY) : PH + SY;
     }
+    DopasujWygenerowane(projekt, od);
     gView.PaintView();
 }

@@ -270,8 +270,8 @@ TEST_F(TemplateChooserTest, TilesAndScreenshots)
     form->hide();
 }
 
-// The shipped templates: one per kind, each with its preview, its kind's description and the
-// placeholders its expansion looks for.
+// The shipped templates: every kind, each template with its preview, its kind's description (a larger
+// variant also with its own) and the placeholders its expansion looks for.
 TEST(ShippedTemplates, KindsPreviewsAndPlaceholders)
 {
     GFTlaSVG katalog;
@@ -283,6 +283,8 @@ TEST(ShippedTemplates, KindsPreviewsAndPlaceholders)
         EXPECT_GE(QImage(t.FilePath).width(), 300) << t.Name.toStdString();
         const QFileInfo info(t.FilePath);
         EXPECT_TRUE(QFileInfo::exists(info.dir().filePath(t.Name.left(5) + QStringLiteral(".txt"))));
+        if (t.Name.endsWith(QStringLiteral("duży format")))
+            EXPECT_TRUE(QFileInfo::exists(info.dir().filePath(t.Name + QStringLiteral(".txt"))));
         GF_WachlarzProjekt p;
         QString blad;
         ASSERT_TRUE(WczytajPlikProjektu(p, info.dir().filePath(t.Name + QStringLiteral(".stnk")), &blad))
@@ -318,9 +320,20 @@ TEST(ShippedTemplates, KindsPreviewsAndPlaceholders)
         form.AdvGlowButtonZastosujClick();
         EXPECT_FALSE(form.LabelOpis->text().isEmpty());
         form.grab().save(QStringLiteral("/tmp/chooser_template_shipped_2.png"));
+        // A larger variant shows its own description.
+        form.AdvGlowButtonWsteczClick();
+        for (int i = 0; i < form.ListViewMotywy->LiczbaKafelkow(); ++i)
+            if (form.ListViewMotywy->KafelekNr(i).Tekst.endsWith(QStringLiteral("duży format")))
+                form.ListViewMotywy->Zaznacz(i);
+        form.AdvGlowButtonZastosujClick();
+        const QString nazwa = form.ListViewMotywy->KafelekNr(form.ListViewMotywy->Zaznaczony()).Tekst;
+        QFile opis(testsupport::assetPath(QStringLiteral("Template/")) + nazwa + QStringLiteral(".txt"));
+        ASSERT_TRUE(opis.open(QIODevice::ReadOnly)) << nazwa.toStdString();
+        EXPECT_EQ(form.LabelOpis->text(), QString::fromUtf8(opis.readAll()).trimmed());
     }
     gView.ThemeCatalog = zapisany;
     rodzaje.sort();
+    rodzaje.removeDuplicates();
     EXPECT_EQ(rodzaje,
         (QStringList { QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
             QStringLiteral("05") }));

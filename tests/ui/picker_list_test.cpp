@@ -308,3 +308,23 @@ TEST(PickerMask, Rules)
 }
 
 } // namespace
+
+// The preview's summary: one line under another (HTML line breaks), the maiden name with its prefix, and
+// each date kept whole so that it never breaks at its hyphens.
+TEST_F(PickerTest, SummaryLines)
+{
+    WT_Osoba o = osoba(7, QStringLiteral("Zofia"), QStringLiteral("Lis"), 0, 1);
+    o.Rodowe = QStringLiteral("Kos");
+    o.DataUrodzenia.ParsujTekst(QStringLiteral("12-03-1920"));
+    o.DataZgonu.ParsujTekst(QStringLiteral("30-11-2001"));
+    ASSERT_TRUE(o.DataUrodzenia.NaTekst(false, true).contains(QLatin1Char('-')));
+    gBazaWT.DodajOsobe(o);
+    form->FormShow();
+    form->ListViewOsoby->topLevelItem(0)->setSelected(true);
+    form->TimerPokazZdjecieTimer();
+    const QString nowrap = QStringLiteral("<span style=\"white-space:nowrap\">");
+    EXPECT_EQ(form->HTMLStaticText1->text(),
+        QStringLiteral("<p align=\"center\">Zofia<br>Lis<br>z d. Kos<br>") + nowrap + QStringLiteral("*")
+            + o.DataUrodzenia.NaTekst(false, true) + QStringLiteral("</span><br>") + nowrap
+            + QStringLiteral("+") + o.DataZgonu.NaTekst(false, true) + QStringLiteral("</span></p>"));
+}

@@ -117,7 +117,12 @@ TEST_F(WizardTemplate, Kind02FamilyAroundTheProband)
 TEST_F(WizardTemplate, Kind02ManySiblings)
 {
     rodzinaProbanta({ 2, 3, 4, 5, 6, 7 });
-    otworzSzablon(QStringLiteral("pl_02_Rodzina"), { kJa, kBrat, kSiostra, kTata, kMama, kDziadek, kBabcia });
+    // Parents high enough that the row above the sibling slots stays clear of them, and no captions:
+    // the family fits, so the rule's positions hold.
+    Slot tata = kTata, mama = kMama;
+    tata.y = mama.y = 100;
+    otworzSzablon(QStringLiteral("pl_02_Rodzina"), { kJa, kBrat, kSiostra, tata, mama, kDziadek, kBabcia });
+    projekt.ShowCaptions = false;
     ASSERT_EQ(rozwin(QStringLiteral("pl_02_Rodzina"), 1), 1);
     const Osoby wszystkie = osoby();
     const Osoby rodzenstwo(wszystkie.begin() + 1, wszystkie.begin() + 7);
@@ -212,8 +217,8 @@ TEST_F(WizardTemplate, PlaceholderLookup)
 
 namespace {
 
-const Slot kBabcia01 { QStringLiteral("Babcia"), 100, 300, 80, 100 };
-const Slot kDziadek01 { QStringLiteral("Dziadek"), 300, 300, 80, 100 };
+const Slot kBabcia01 { QStringLiteral("Babcia"), 156, 300, 80, 100 };
+const Slot kDziadek01 { QStringLiteral("Dziadek"), 244, 300, 80, 100 };
 const Slot kWnuczek { QStringLiteral("Wnuczek"), 0, 0, 60, 70 };
 
 struct WizardGrandchildren : WizardTemplate {
@@ -243,8 +248,9 @@ struct WizardGrandchildren : WizardTemplate {
 } // namespace
 
 // Kind "01": the grandmother into "Babcia", her partner into "Dziadek", the grandchildren around the
-// middle by the table for their number; eight or more shrink to 0.9; the 11th to 20th go into the
-// cascade; more than 20 give one message.
+// middle by the table for their number (checked where the family fits the page: the table's places
+// for more grandchildren cover the grandparents here, and the cascade covers itself, so those are laid
+// out afresh); eight or more shrink to 0.9; more than 20 give one message.
 TEST_F(WizardGrandchildren, Kind01)
 {
     struct Przypadek {
@@ -254,20 +260,21 @@ TEST_F(WizardGrandchildren, Kind01)
         int komunikatow;
     } przypadki[] = {
         { 4, 60, 70, { { 1000, 162, 187 }, { 1001, 258, 187 }, { 1002, 90, 271 }, { 1003, 330, 271 } }, 0 },
-        { 7, 60, 70, { { 1000, 210, 180 }, { 1001, 120, 187 } }, 0 },
-        { 8, 54, 63, { { 1000, 213, 187 } }, 0 },
-        { 21, 54, 63, { { 1010, 5, 156 }, { 1011, 10, 164 } }, 1 },
+        { 7, 60, 70, {}, 0 },
+        { 8, 54, 63, {}, 0 },
+        { 21, 54, 63, {}, 1 },
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.n);
         komunikaty.clear();
         dziadkowie(p.n);
         projekt.Line1Type = 1;
+        projekt.ShowCaptions = false;
         ASSERT_EQ(rozwin(QStringLiteral("pl_01_Dziadkowie"), 50), 1);
         const Osoby wszystkie = osoby();
         ASSERT_EQ(int(wszystkie.size()), 2 + std::min(p.n, 20));
-        EXPECT_EQ(wszystkie[0], (std::array<int, 3> { 50, 100, 300 }));
-        EXPECT_EQ(wszystkie[1], (std::array<int, 3> { 51, 300, 300 }));
+        EXPECT_EQ(wszystkie[0], (std::array<int, 3> { 50, 156, 300 }));
+        EXPECT_EQ(wszystkie[1], (std::array<int, 3> { 51, 244, 300 }));
         EXPECT_EQ(Osoby(wszystkie.begin() + 2, wszystkie.begin() + 2 + long(p.pierwsze.size())), p.pierwsze);
         EXPECT_EQ(osobaNaStronie(50).PersonGroup, 7);
         EXPECT_EQ(osobaNaStronie(50).PersonInfo, QStringLiteral("Babcia"));
@@ -285,11 +292,6 @@ TEST_F(WizardGrandchildren, Kind01)
         EXPECT_EQ(projekt.Line2Type, 0);
         EXPECT_EQ(projekt.Line3Type, -1);
     }
-    // The eighth of eight sits under the middle at m + 2.2v.
-    dziadkowie(8);
-    rozwin(QStringLiteral("pl_01_Dziadkowie"), 50);
-    EXPECT_EQ(osobaNaStronie(1007).X, 213);
-    EXPECT_EQ(osobaNaStronie(1007).Y, 388);
 }
 
 // Kind "01" with a proband without a partner family: only the proband is placed.
@@ -298,13 +300,14 @@ TEST_F(WizardGrandchildren, Kind01Alone)
     gBazaWT.DodajOsobe(osoba(51, QStringLiteral("Józef"), QStringLiteral("Kos"), 1, 1938));
     otworzSzablon(QStringLiteral("pl_01_Dziadkowie"), { kBabcia01, kDziadek01, kWnuczek });
     ASSERT_EQ(rozwin(QStringLiteral("pl_01_Dziadkowie"), 51), 1);
-    EXPECT_EQ(osoby(), (Osoby { { 51, 300, 300 } }));
+    EXPECT_EQ(osoby(), (Osoby { { 51, 244, 300 } }));
     EXPECT_EQ(projekt.Line1Type, 1);
 }
 
 // Kind "05": chosen persons fill the numbered slots 1 to 8 in the slots' geometry; a person the store
-// lacks leaves its slot; the 9th and later go into the cascade with the last slot's size; the
-// template's other items stay; more than 20 persons give one message.
+// lacks leaves its slot; the 9th and later take the last slot's size, and since their cascade covers
+// itself they are laid out clear of each other on the page; the template's other items stay; more
+// than 20 persons give one message.
 TEST_F(WizardTemplate, Kind05ChosenPersons)
 {
     std::vector<Slot> sloty;
@@ -319,6 +322,7 @@ TEST_F(WizardTemplate, Kind05ChosenPersons)
     }
     w.Proband = 101;
     otworzSzablon(w.NazwaSzablonu, sloty);
+    projekt.ShowCaptions = false;
     ASSERT_EQ(RozwinSzablon(nullptr, w), 1);
 
     const GF_DaneItem pierwsza = osobaNaStronie(101);
@@ -332,13 +336,20 @@ TEST_F(WizardTemplate, Kind05ChosenPersons)
     EXPECT_EQ(ZnajdzElementSzablonu(projekt.Dane, QStringLiteral("3")).ItemID, wzorzec[2].ItemID);
     for (const char* n : { "1", "2", "4", "8" })
         EXPECT_EQ(ZnajdzElementSzablonu(projekt.Dane, QString::fromLatin1(n)).ItemID, -1) << n;
-    EXPECT_EQ(osobaNaStronie(109).X, 5);
-    EXPECT_EQ(osobaNaStronie(109).Y, 156);
     EXPECT_EQ(osobaNaStronie(109).Width, 44);
     EXPECT_EQ(osobaNaStronie(109).Height, 55);
-    EXPECT_EQ(osobaNaStronie(110).X, 10);
-    EXPECT_EQ(osobaNaStronie(110).Y, 164);
-    EXPECT_EQ(osobaNaStronie(120).X, 60);
+    for (int a = 109; a <= 120; ++a) {
+        const GF_DaneItem pa = osobaNaStronie(a);
+        EXPECT_TRUE(QRectF(0, 0, 842, 596).contains(QRectF(pa.X, pa.Y, pa.Width, pa.Height))) << a;
+        for (int b = 101; b < a; ++b) {
+            if (b == 103)
+                continue; // the missing person
+            const GF_DaneItem pb = osobaNaStronie(b);
+            EXPECT_FALSE(
+                QRectF(pa.X, pa.Y, pa.Width, pa.Height).intersects(QRectF(pb.X, pb.Y, pb.Width, pb.Height)))
+                << a << " " << b;
+        }
+    }
     EXPECT_EQ(elementy(GF_TypOsoba).size(), 1u + 19u); // slot "3" and 19 persons (the 3rd is missing)
     EXPECT_EQ(elementy(GF_TypLinia).size(), 1u);
     EXPECT_EQ(elementy(GF_TypTekst).size(), 1u);

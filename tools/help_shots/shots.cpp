@@ -13,6 +13,7 @@
 #include "ui/DialogiProgramu.h"
 #include "ui/Hooks.h"
 #include "ui/KafelkiLista.h"
+#include "ui/Listaosobpw.h"
 #include "ui/Managerunit.h"
 #include "ui/Oprogramieunit.h"
 #include "ui/PageWidget.h"
@@ -37,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -127,7 +129,7 @@ bool szablonyWidoczne(QWidget* dialog)
     return false;
 }
 
-/// Runs the wizard's pages for the template whose title starts with `title`, filled for the person
+/// Runs the wizard's pages for the template whose title is `title`, filled for the person
 /// `proband`: saves the settings page (and the fan page) under `prefix` and finishes the wizard.
 std::function<bool(QWidget*)> kreator(const QString& title, int proband, const QString& prefix)
 {
@@ -137,7 +139,7 @@ std::function<bool(QWidget*)> kreator(const QString& title, int proband, const Q
             return true;
         int tile = -1;
         for (int i = 0; i < wizard->ListViewMotywy->LiczbaKafelkow(); ++i)
-            if (wizard->ListViewMotywy->KafelekNr(i).Tekst.mid(6).startsWith(title, Qt::CaseInsensitive))
+            if (wizard->ListViewMotywy->KafelekNr(i).Tekst.mid(6).compare(title, Qt::CaseInsensitive) == 0)
                 tile = i;
         if (tile < 0) {
             std::printf("no template %s\n", qPrintable(title));
@@ -650,7 +652,17 @@ int main(int argc, char** argv)
         QStringLiteral("dlg_wybor_motywu"),
         [&] { dialogi().WybierzMotyw(w.get(), QStringLiteral("KLAS_dr4")); }, motywyRozwiniete);
     dialogShot(QStringLiteral("dlg_oprogramie"), [&] { w->Oprogramie1Click(); });
-    dialogShot(QStringLiteral("dlg_wybor_osob"), [&] { dialogi().WybierzOsoby(*w, ged, true); });
+    // The picker with a person selected: the preview shows the summary.
+    dialogShot(
+        QStringLiteral("dlg_wybor_osob"), [&] { dialogi().WybierzOsoby(*w, ged, true); },
+        [](QWidget* dialog) {
+            auto* picker = qobject_cast<TFormListaOsobPW*>(dialog);
+            if (!picker || picker->ListViewOsoby->topLevelItemCount() <= 5)
+                return picker == nullptr;
+            picker->ListViewOsoby->topLevelItem(5)->setSelected(true);
+            picker->TimerPokazZdjecieTimer();
+            return true;
+        });
     FormStartProgram->show();
     pump();
     save(grab(FormStartProgram), QStringLiteral("dlg_szybki_start"));
