@@ -230,7 +230,8 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error,
     if (userCancelled)
         error = QStringLiteral("Pobieranie przerwano.");
     else if (tooLarge)
-        error = QStringLiteral("Plik jest większy niż %1 MB.").arg((request.maxBytes + 1024 * 1024 - 1) / (1024 * 1024));
+        error = QStringLiteral("Plik jest większy niż %1 MB.")
+                    .arg((request.maxBytes + 1024 * 1024 - 1) / (1024 * 1024));
     else if (!ok && !stopped)
         error = reply->error() != QNetworkReply::NoError
             ? tekstBleduSieci(reply)

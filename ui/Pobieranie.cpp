@@ -1,8 +1,8 @@
 #include "ui/Pobieranie.h"
 
 #include "genealogy/Tmd5.h"
-#include "model/BezpiecznyPlik.h"
 #include "genealogy/WtBaza.h"
+#include "model/BezpiecznyPlik.h"
 #include "ui/Hooks.h"
 #include "ui/TWaitCursor.h"
 

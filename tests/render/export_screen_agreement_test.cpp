@@ -2,8 +2,8 @@
 // last outline show nothing in either, and a block arrow's gradient runs the same way in both.
 
 #include "export_draw_support.h"
-#include "pdf_tools.h"
 #include "model/Globalneunit.h"
+#include "pdf_tools.h"
 #include "render/PainterRules.h"
 #include "view_support.h"
 
@@ -81,8 +81,8 @@ QColor meanAround(const QImage& image, QPointF at, int r = 2)
 
 int distance(const QColor& a, const QColor& b)
 {
-    return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-        std::abs(a.blue() - b.blue()) });
+    return std::max(
+        { std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
 }
 
 } // namespace
@@ -104,8 +104,9 @@ TEST(RoundedOutline, StrokeStaysInTheBox)
         QPainterPathStroker stroker(pen);
         const QRectF stroke = stroker.createStroke(path).boundingRect();
         const QRectF allowed = QRectF(10, 20, c.w, c.h).adjusted(-0.76, -0.76, 0.76, 0.76);
-        EXPECT_TRUE(allowed.contains(stroke)) << c.w << "x" << c.h << " r " << c.r << ": " << stroke.x() << ","
-                                              << stroke.y() << " " << stroke.width() << "x" << stroke.height();
+        EXPECT_TRUE(allowed.contains(stroke))
+            << c.w << "x" << c.h << " r " << c.r << ": " << stroke.x() << "," << stroke.y() << " "
+            << stroke.width() << "x" << stroke.height();
         // The corners are still round where the box is large enough.
         if (c.r > 0 && c.w >= 2 * c.r && c.h >= 2 * c.r) {
             EXPECT_FALSE(path.contains(QPointF(10.3, 20.3)));
@@ -232,7 +233,8 @@ TEST_F(ExportScreenAgreement, BlockArrowGradientAgrees)
         const QPointF tail = axis.pointAt(0.1), head = axis.pointAt(0.85);
         const QColor screenTail = meanAround(onScreen, tail), screenHead = meanAround(onScreen, head);
         const std::string where = std::to_string(int(a.x1)) + "," + std::to_string(int(a.y1)) + " -> "
-            + std::to_string(int(a.x2)) + "," + std::to_string(int(a.y2)) + " at " + std::to_string(a.visibility);
+            + std::to_string(int(a.x2)) + "," + std::to_string(int(a.y2)) + " at "
+            + std::to_string(a.visibility);
         if (a.y1 != a.y2) { // the start's colour at the tail, the end's towards the head
             EXPECT_GT(screenTail.red(), screenTail.blue() + 40) << where;
             EXPECT_GT(screenHead.blue(), screenHead.red() + 40) << where;

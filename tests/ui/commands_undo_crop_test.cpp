@@ -146,10 +146,12 @@ TEST_F(UndoCropTest, RandomEditsUndoneGiveTheSameFile)
     const QByteArray after = saved(QStringLiteral("po.tnk"));
     if (after != before) {
         // Name the first line that differs.
-        const QStringList a = QString::fromUtf16(reinterpret_cast<const char16_t*>(before.constData()),
-            before.size() / 2).split(QStringLiteral("\r\n"));
-        const QStringList b = QString::fromUtf16(reinterpret_cast<const char16_t*>(after.constData()),
-            after.size() / 2).split(QStringLiteral("\r\n"));
+        const QStringList a
+            = QString::fromUtf16(reinterpret_cast<const char16_t*>(before.constData()), before.size() / 2)
+                  .split(QStringLiteral("\r\n"));
+        const QStringList b
+            = QString::fromUtf16(reinterpret_cast<const char16_t*>(after.constData()), after.size() / 2)
+                  .split(QStringLiteral("\r\n"));
         QStringList diffs;
         for (qsizetype i = 0; i < std::min(a.size(), b.size()) && diffs.size() < 10; ++i)
             if (a[i] != b[i])

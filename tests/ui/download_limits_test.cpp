@@ -242,8 +242,8 @@ TEST_F(DownloadLimits, FileErrorsAreReportedInPolish)
         QFile partial(r.path);
         if (partial.open(QIODevice::WriteOnly))
             partial.write("\x89PNG");
-        return DownloadResult { false, QStringLiteral("Nie można zapisać pliku „4F2A.jpg”: brak miejsca na dysku."),
-            false, true };
+        return DownloadResult { false,
+            QStringLiteral("Nie można zapisać pliku „4F2A.jpg”: brak miejsca na dysku."), false, true };
     };
     ScopedHooks full(h);
     EXPECT_FALSE(pobierz("/zdjecie.png"));
