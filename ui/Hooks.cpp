@@ -142,8 +142,10 @@ protected:
         }
         if (!dialog_)
             return true;
-        if (auto* widget = qobject_cast<QWidget*>(watched))
-            return widget != dialog_ && !dialog_->isAncestorOf(widget);
+        // The dialog, its controls and its own shortcuts (Esc) take input; so does its window.
+        for (const QObject* o = watched; o; o = o->parent())
+            if (o == dialog_)
+                return false;
         if (auto* window = qobject_cast<QWindow*>(watched))
             return window != dialog_->windowHandle();
         return true;
@@ -218,8 +220,11 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error,
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (progress)
+    if (progress) {
+        // "Anuluj", Esc and closing the dialog all end the download.
         QObject::connect(progress, &QProgressDialog::canceled, reply, [&] { stop(userCancelled); });
+        QObject::connect(progress, &QDialog::rejected, reply, [&] { stop(userCancelled); });
+    }
     if (!reply->isFinished())
         loop.exec(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     take();

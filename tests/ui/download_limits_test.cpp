@@ -182,38 +182,43 @@ TEST_F(DownloadLimits, OnlyAWholePictureWithinTheLimitsStays)
 }
 
 // While a download runs, its progress dialog shows with "Anuluj" and the rest of the program takes no
-// input; "Anuluj" ends the download at once and leaves no file.
+// input; "Anuluj" (or Esc in the dialog) ends the download at once and leaves no file.
 TEST_F(DownloadLimits, CancelFromTheProgressDialog)
 {
-    limityPobierania().CalkowityMs = 60000; // only the cancel ends it
+    limityPobierania().CalkowityMs = 20000; // only the cancel ends it (past the hang guard)
     QWidget window;
     QPushButton button(QStringLiteral("Inne polecenie"), &window);
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
     window.show();
 
-    bool sawDialog = false, sawCancel = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QProgressDialog* dialog = visibleProgress();
-        if (!dialog)
-            return;
-        poll.stop();
-        sawDialog = true;
-        QTest::mouseClick(&button, Qt::LeftButton); // blocked
-        QTest::keyClick(&window, Qt::Key_Space);
-        for (QPushButton* b : dialog->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("Anuluj")) {
-                sawCancel = true;
-                QTest::mouseClick(b, Qt::LeftButton);
-            }
-    });
-    poll.start(50);
-    EXPECT_FALSE(pobierz("/kropla.jpg"));
-    EXPECT_TRUE(sawDialog);
-    EXPECT_TRUE(sawCancel);
-    EXPECT_EQ(clicks, 0);
-    EXPECT_TRUE(pusto());
+    for (bool escape : { false, true }) {
+        bool sawDialog = false, sawCancel = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QProgressDialog* dialog = visibleProgress();
+            if (!dialog)
+                return;
+            poll.stop();
+            sawDialog = true;
+            QTest::mouseClick(&button, Qt::LeftButton); // blocked
+            QTest::keyClick(&window, Qt::Key_Space);
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Anuluj")) {
+                    sawCancel = true;
+                    if (escape)
+                        QTest::keyClick(dialog, Qt::Key_Escape);
+                    else
+                        QTest::mouseClick(b, Qt::LeftButton);
+                }
+        });
+        poll.start(50);
+        EXPECT_FALSE(pobierz("/kropla.jpg")) << escape;
+        EXPECT_TRUE(sawDialog) << escape;
+        EXPECT_TRUE(sawCancel) << escape;
+        EXPECT_EQ(clicks, 0) << escape;
+        EXPECT_TRUE(pusto()) << escape;
+    }
 
     // Once the download has ended, the program takes input again.
     QTest::mouseClick(&button, Qt::LeftButton);
