@@ -114,16 +114,26 @@ TEST(RoundedOutline, StrokeStaysInTheBox)
     }
 }
 
-// Every caption-box kind at 6, 8 and 12 pt: the exported PNG and the PDF's raster show the border only
-// within the box's rectangle (the wavy kind bulges sideways by its shape, never up or down).
+// Every caption-box kind at 6, 8 and 12 pt: the exported PNG, the PDF's raster and the screen show the
+// border only within the box's rectangle (the wavy kind bulges sideways by its shape, never up or down).
 TEST_F(ExportScreenAgreement, CaptionBoxStrokeStaysInItsRectangle)
 {
     PictureTloShow = false;
     const int dpi = 144;
-    const double px = dpi / 72.0;
+    const double r = GF_WachlarzDraw::MmToPt(2.2); // the shapes' radius at zoom 1
+    // Border pixels inside and outside a rectangle of page units, on a picture of pxPerUnit.
+    const auto count = [](const QImage& image, double pxPerUnit, const QRectF& allowed, int& inside) {
+        int outside = 0;
+        inside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (isBorderBlue(image.pixel(x, y)))
+                    ++(allowed.contains(QPointF((x + 0.5) / pxPerUnit, (y + 0.5) / pxPerUnit)) ? inside
+                                                                                               : outside);
+        return outside;
+    };
     for (int size : { 6, 8, 12 }) {
-        // The box's rectangle, from the plain box of the same caption.
-        QRectF rect;
+        QRectF rect; // the export's box, from the plain box of the same caption
         for (int kind : { 1, 0, 2, 3, 4 }) {
             auto project = emptyProject(8, 8);
             GF_DaneItem p = person(40, 30, 120, 60, QString());
@@ -135,32 +145,33 @@ TEST_F(ExportScreenAgreement, CaptionBoxStrokeStaysInItsRectangle)
             p.Style.SignatureFrameFill = 0xFFFFFF;
             p.Style.SignatureFrameBorder = 0xFF0000; // blue
             p.Style.SignatureFrameFontColor = 0x000000;
-            addItem(*project, p);
+            GF_DaneItem& item = addItem(*project, p);
             if (kind == 1) {
                 const auto boxes = opsOf(capture(draw, *project), PdfOpKind::DrawBox);
                 ASSERT_FALSE(boxes.empty());
                 rect = boxes.back().Rect;
             }
-            const double sideways = kind == 3 ? GF_WachlarzDraw::MmToPt(2.2) / 3 : 0.0;
+            const double sideways = kind == 3 ? r / 3 : 0.0;
+            const auto where = [&](const char* which) {
+                return "kind " + std::to_string(kind) + " size " + std::to_string(size) + " " + which;
+            };
             const double pen = GF_WachlarzDraw::CmToPt(0.05) / 2 + 1.0;
             const QRectF allowed = rect.adjusted(-sideways - pen, -pen, sideways + pen, pen);
             const auto [png, raster] = exportBoth(*project, dpi);
             for (const QImage* image : { &png, &raster }) {
                 ASSERT_FALSE(image->isNull());
-                int inside = 0, outside = 0;
-                for (int y = 0; y < image->height(); ++y)
-                    for (int x = 0; x < image->width(); ++x) {
-                        if (!isBorderBlue(image->pixel(x, y)))
-                            continue;
-                        if (allowed.contains(QPointF((x + 0.5) / px, (y + 0.5) / px)))
-                            ++inside;
-                        else
-                            ++outside;
-                    }
                 const char* which = image == &png ? "png" : "pdf";
-                EXPECT_EQ(outside, 0) << "kind " << kind << " size " << size << " " << which;
-                EXPECT_EQ(inside > 0, kind != 0) << "kind " << kind << " size " << size << " " << which;
+                int inside = 0;
+                EXPECT_EQ(count(*image, dpi / 72.0, allowed, inside), 0) << where(which);
+                EXPECT_EQ(inside > 0, kind != 0) << where(which);
             }
+            // The screen at zoom 1, its pen one pixel wide.
+            const QImage onScreen = screen(*project, item);
+            ASSERT_TRUE(item.HasCaptionBox);
+            const QRectF box = item.CaptionBox.adjusted(-sideways - 1.5, -1.5, sideways + 1.5, 1.5);
+            int inside = 0;
+            EXPECT_EQ(count(onScreen, 1.0, box, inside), 0) << where("screen");
+            EXPECT_EQ(inside > 0, kind != 0) << where("screen");
         }
     }
 }
