@@ -135,19 +135,23 @@ protected:
         case QEvent::TabletPress:
         case QEvent::DragEnter:
         case QEvent::Drop:
-        case QEvent::Close:
+            break;
+        case QEvent::Close: // the user closing a window; the program's own closes go through
+            if (!event->spontaneous())
+                return false;
             break;
         default:
             return false;
         }
-        if (!dialog_)
-            return true;
         // The dialog, its controls and its own shortcuts (Esc) take input; so does its window.
-        for (const QObject* o = watched; o; o = o->parent())
-            if (o == dialog_)
+        if (dialog_) {
+            for (const QObject* o = watched; o; o = o->parent())
+                if (o == dialog_)
+                    return false;
+            if (auto* window = qobject_cast<QWindow*>(watched); window && window == dialog_->windowHandle())
                 return false;
-        if (auto* window = qobject_cast<QWindow*>(watched))
-            return window != dialog_->windowHandle();
+        }
+        event->ignore(); // a close request refused stays refused
         return true;
     }
 
