@@ -256,10 +256,16 @@ void GF_WachlarzDraw::DrawPersonItem(GF_DaneItem& item)
     const int f = item.TypeItem == GF_TypOsoba ? style.FramePerson : style.Frame;
     const double e = f == 8 ? mm : 0.0;
 
+    // The frame's shape clips the photo. An outline kind without an outline (kinds past the last one)
+    // lets nothing through: neither the photo nor its placeholder shows, as on screen.
+    GFScallopCounts counts;
+    const QPainterPath clip = f >= 2 ? PhotoFrameShape(f - 1, x, y, w, h, mm, counts, false) : QPainterPath();
+    const bool hidden = f >= 2 && clip.isEmpty();
+
     // The photo: its crop fitted to the box as the screen fits it, cut from the source picture (or the
     // working copy when the source is gone), no finer than the export's photo resolution.
     QImage photo;
-    if (!item.ImgFileName.isEmpty() || !item.ImgFileNameMD5.isEmpty()) {
+    if (!hidden && (!item.ImgFileName.isEmpty() || !item.ImgFileNameMD5.isEmpty())) {
         GF_DaneItem fitted = item;
         if (fitted.Image && !fitted.Image->isNull()) {
             fitted.Crop.PI_ImgW = fitted.Image->width();
@@ -273,9 +279,8 @@ void GF_WachlarzDraw::DrawPersonItem(GF_DaneItem& item)
         photo = ZdjecieDoEksportu(fitted, SourcePicturePath(item), working, w + 2 * e, h + 2 * e);
     }
 
-    GFScallopCounts counts;
     bool clipped = false;
-    if (f >= 2 && UstawSciezke(*doc, PhotoFrameShape(f - 1, x, y, w, h, mm, counts, false))) {
+    if (!hidden && f >= 2 && UstawSciezke(*doc, clip)) {
         doc->SaveState();
         doc->ClipToPath();
         clipped = true;
@@ -284,7 +289,7 @@ void GF_WachlarzDraw::DrawPersonItem(GF_DaneItem& item)
         const int image = doc->AddImage(photo);
         if (image != 0 && doc->SelectImage(image) == 1)
             doc->DrawImage(x - e, y - e, w + 2 * e, h + 2 * e);
-    } else if (PictureTloShow) {
+    } else if (PictureTloShow && !hidden) {
         doc->SetTransparency(ProcentNaPrzezroczystosc(PictureTloTransparent));
         doc->SetFillColor(KolorPdf(PictureTloColor));
         doc->DrawBox(x - e, y - e, w + 2 * e, h + 2 * e, 1);

@@ -230,6 +230,16 @@ bool GFView::SetDragMode(int mode, bool buttonDown)
     GF_WachlarzProjekt& project = CurrentProject();
     GF_Dane& list = project.Dane;
     const int n = list.LiczbaZaznaczonych();
+    const auto withPhoto = [](const GF_DaneItem& item) {
+        return item.TypeItem == GF_TypOsoba || item.TypeItem == GF_TypObraz;
+    };
+    if (buttonDown && (mode == GFDragMove || mode == GFDragResize)) {
+        // The crops as the button goes down: every paint of the drag works from them, and undo of
+        // the drag gives them back.
+        for (GF_DaneItem& item : list.Elementy)
+            if (item.Selected && withPhoto(item))
+                item.CropStart = item.Crop;
+    }
     if (!buttonDown && (DragMode == GFDragMove || DragMode == GFDragResize)) {
         ViewServices services;
         InstallServices(services);
@@ -237,12 +247,18 @@ bool GFView::SetDragMode(int mode, bool buttonDown)
         for (GF_DaneItem& item : list.Elementy) {
             if (!item.Selected || item.TypeItem == GF_TypPusty)
                 continue;
+            // The paints of the drag have already changed the live crop: the snapshot takes the crop
+            // from before the drag.
+            GF_DaneItem before = item;
+            if (withPhoto(item))
+                before.Crop = item.CropStart;
             if (DragMode == GFDragMove) {
-                if (enough)
-                    ZapamietajCofniecie(list, -1, GF_CofnijPrzesuniecie, item);
                 PrzesunElement(item, DragDeltaX, DragDeltaY, n > 1, n);
+                // A short move pushes no snapshot, but a crop it changed must still come back.
+                if (enough || (withPhoto(item) && item.Crop != before.Crop))
+                    ZapamietajCofniecie(list, -1, GF_CofnijPrzesuniecie, before);
             } else {
-                ZapamietajCofniecie(list, -1, GF_CofnijRozmiar, item);
+                ZapamietajCofniecie(list, -1, GF_CofnijRozmiar, before);
                 ZatwierdzZmianeRozmiaru(item, DragDeltaX, DragDeltaY, services);
                 double vx = 0, vy = 0;
                 ApplyAutoPlacement(item, vx, vy, item.Width, item.Height);

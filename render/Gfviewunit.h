@@ -175,8 +175,9 @@ public:
     bool IsButtonDown() const { return ButtonDown; }
     /// The pointer's travel since the press in page units.
     void UpdateDragDelta();
-    /// Ends or starts a drag; an ending move or resize is committed to every selected item (with its
-    /// undo snapshot). Returns true.
+    /// Ends or starts a drag. A starting move or resize keeps every selected photo's crop as its
+    /// CropStart; an ending one is committed to every selected item, with its undo snapshot holding
+    /// the item as it was before the drag (its crop included). Returns true.
     bool SetDragMode(int mode, bool buttonDown);
     /// A button is down in move mode and the delta is not (0, 0).
     bool IsMoving() const;

@@ -69,17 +69,26 @@ void AddArc(QPainterPath& path, const QRectF& box, double startAngle, double swe
 
 void AddRoundedRect(QPainterPath& path, double x, double y, double w, double h, double r)
 {
+    // A corner never takes more than half of either side, and each straight side ends where its
+    // corner's arc begins: a side that ran on past the arc would turn back on itself in a short box,
+    // and the pen's join at that turn would stick out of the box.
+    r = std::min({ r, w / 2, h / 2 });
+    if (!(r > 0)) {
+        path.moveTo(x, y);
+        path.lineTo(x + w, y);
+        path.lineTo(x + w, y + h);
+        path.lineTo(x, y + h);
+        path.closeSubpath();
+        return;
+    }
     const double d = 2 * r;
     path.moveTo(x + r, y);
-    path.lineTo(x + w - d, y);
+    path.lineTo(x + w - r, y);
     AddArc(path, QRectF(x + w - d, y, d, d), 270, 90);
-    path.lineTo(x + w, y + r);
-    path.lineTo(x + w, y + h - d);
+    path.lineTo(x + w, y + h - r);
     AddArc(path, QRectF(x + w - d, y + h - d, d, d), 0, 90);
-    path.lineTo(x + w - d, y + h);
     path.lineTo(x + r, y + h);
     AddArc(path, QRectF(x, y + h - d, d, d), 90, 90);
-    path.lineTo(x, y + h - d);
     path.lineTo(x, y + r);
     AddArc(path, QRectF(x, y, d, d), 180, 90);
     path.closeSubpath();

@@ -45,8 +45,10 @@ QVector<qreal> DashPattern(DashStyle dash);
 void AddArc(QPainterPath& path, const QRectF& box, double startAngle, double sweepAngle);
 
 /// Rule: a rounded rectangle's outline (caption boxes, tiles) is a closed subpath starting at
-/// (x + r, y) and running clockwise; each straight side stops at the corner's square of side 2r
-/// and each corner is a quarter arc of diameter 2r inside that square, joined by AddArc.
+/// (x + r, y) and running clockwise; each corner is a quarter arc of diameter 2r in the corner's
+/// square of side 2r, joined by AddArc, and each straight side runs from one corner's arc to the
+/// next. The radius is limited to half the width and half the height, so the outline never leaves
+/// the box; a radius of 0 or less (or a box without area) gives the plain rectangle.
 void AddRoundedRect(QPainterPath& path, double x, double y, double w, double h, double r);
 
 /// Rule: fonts are sized in pixels, not points, and unhinted so that a text measures the

@@ -1,5 +1,6 @@
 #include "ui/Hooks.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "ui/Wallpaper.h"
 
 #include <QAbstractButton>
@@ -13,9 +14,16 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -94,10 +102,77 @@ QString tekstBleduSieci(QNetworkReply* reply)
     }
 }
 
-// Sends a GET and runs a local event loop (no user input) until it finishes. Calls sink for every
-// chunk of the body as it arrives. Fills status and error; returns true for a 2xx (or non-HTTP) success.
+// While a download shows its progress dialog, the user's input reaches that dialog only: the rest of
+// the program answers no click, key, shortcut or close until the download ends.
+class TylkoDialog : public QObject {
+public:
+    explicit TylkoDialog(QWidget* dialog)
+        : dialog_(dialog)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TylkoDialog() override { qApp->removeEventFilter(this); }
+    TylkoDialog(const TylkoDialog&) = delete;
+    TylkoDialog& operator=(const TylkoDialog&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            break;
+        case QEvent::Close: // the user closing a window; the program's own closes go through
+            if (!event->spontaneous())
+                return false;
+            break;
+        default:
+            return false;
+        }
+        // The dialog, its controls and its own shortcuts (Esc) take input; so does its window.
+        if (dialog_) {
+            for (const QObject* o = watched; o; o = o->parent())
+                if (o == dialog_)
+                    return false;
+            if (auto* window = qobject_cast<QWindow*>(watched); window && window == dialog_->windowHandle())
+                return false;
+        }
+        event->ignore(); // a close request refused stays refused
+        return true;
+    }
+
+private:
+    QPointer<QWidget> dialog_;
+};
+
+// Kilobytes for a progress bar (whose values are ints).
+int kilobajty(qint64 bytes)
+{
+    return int(std::min<qint64>(bytes / 1024, std::numeric_limits<int>::max()));
+}
+
+// Sends a GET and runs a local event loop until it finishes. Calls sink for every chunk of the body as
+// it arrives; a sink that returns false stops the transfer (the caller says why). A body that is
+// announced or grows beyond the request's maxBytes stops it too. Without a progress dialog the loop
+// takes no user input; with one, its "Anuluj" stops the transfer (cancelled is then set). Fills status
+// and error; returns true for a complete 2xx (or non-HTTP) success.
 bool wykonajGet(const HttpRequest& request, int& status, QString& error,
-    const std::function<void(const QByteArray&)>& sink)
+    const std::function<bool(const QByteArray&)>& sink, QProgressDialog* progress = nullptr,
+    bool* cancelled = nullptr)
 {
     status = 0;
     if (!request.url.isValid() || request.url.isRelative()) {
@@ -112,6 +187,8 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error,
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkReply* reply = manager.get(req);
+    // The body is taken as it arrives: never more than this waits in memory.
+    reply->setReadBufferSize(1024 * 1024);
     QEventLoop loop;
     QTimer deadline;
     if (request.totalTimeoutMs > 0) {
@@ -119,24 +196,65 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error,
         QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
         deadline.start(request.totalTimeoutMs);
     }
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        if (reply->isOpen())
-            sink(reply->readAll());
+    const auto fits = [&](qint64 bytes) { return request.maxBytes <= 0 || bytes <= request.maxBytes; };
+    qint64 received = 0;
+    bool tooLarge = false, stopped = false, userCancelled = false;
+    const auto stop = [&](bool& why) {
+        why = true;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && !fits(length.toLongLong()))
+            stop(tooLarge);
+        else if (progress && length.isValid())
+            progress->setMaximum(std::max(1, kilobajty(length.toLongLong())));
     });
+    const auto take = [&] {
+        if (!reply->isOpen() || tooLarge || stopped || userCancelled)
+            return;
+        const QByteArray chunk = reply->readAll();
+        received += chunk.size();
+        if (!fits(received))
+            stop(tooLarge);
+        else if (!sink(chunk))
+            stop(stopped);
+        else if (progress && progress->maximum() > 0)
+            progress->setValue(std::min(progress->maximum(), kilobajty(received)));
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (progress) {
+        // "Anuluj", Esc and closing the dialog all end the download.
+        QObject::connect(progress, &QProgressDialog::canceled, reply, [&] { stop(userCancelled); });
+        QObject::connect(progress, &QDialog::rejected, reply, [&] { stop(userCancelled); });
+    }
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (reply->isOpen())
-        sink(reply->readAll());
+        loop.exec(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    take();
 
     status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    bool ok = reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300));
-    if (!ok)
+    const bool ok = !tooLarge && !stopped && !userCancelled && reply->error() == QNetworkReply::NoError
+        && (status == 0 || (status >= 200 && status < 300));
+    if (userCancelled)
+        error = QStringLiteral("Pobieranie przerwano.");
+    else if (tooLarge)
+        error = QStringLiteral("Plik jest większy niż %1 MB.")
+                    .arg((request.maxBytes + 1024 * 1024 - 1) / (1024 * 1024));
+    else if (!ok && !stopped)
         error = reply->error() != QNetworkReply::NoError
             ? tekstBleduSieci(reply)
             : QStringLiteral("Serwer odpowiedział kodem %1.").arg(status);
+    if (cancelled)
+        *cancelled = userCancelled;
     delete reply;
     return ok;
+}
+
+QString bladZapisu(const QString& path, const QFileDevice& file)
+{
+    return QStringLiteral("Nie można zapisać pliku „") + QFileInfo(path).fileName() + QStringLiteral("”: ")
+        + BezpiecznyPlik::Powod(file) + u'.';
 }
 
 } // namespace
@@ -144,38 +262,68 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error,
 HttpReply hooksimpl::httpGet(const HttpRequest& request)
 {
     HttpReply out;
-    out.ok = wykonajGet(request, out.status, out.error, [&](const QByteArray& chunk) { out.body += chunk; });
+    out.ok = wykonajGet(request, out.status, out.error, [&](const QByteArray& chunk) {
+        out.body += chunk;
+        return true;
+    });
     return out;
 }
 
-DownloadResult hooksimpl::download(const QUrl& url, const QString& path, int timeoutMs)
+DownloadResult hooksimpl::download(const DownloadRequest& request)
 {
     DownloadResult out;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        out.error
-            = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ") + file.errorString();
+    QSaveFile file(request.path);
+    // Unbuffered: a write that fails (a full disk, say) fails at once, with the system's reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        out.fileError = true;
+        out.error = bladZapisu(request.path, file);
         return out;
     }
-    bool writeFailed = false;
-    HttpRequest request;
-    request.url = url;
-    request.timeoutMs = timeoutMs;
+    std::unique_ptr<QProgressDialog> progress;
+    std::unique_ptr<TylkoDialog> onlyDialog;
+    if (!request.progressLabel.isEmpty()) {
+        progress = std::make_unique<QProgressDialog>(
+            request.progressLabel, QStringLiteral("Anuluj"), 0, 0, QApplication::activeWindow());
+        progress->setWindowTitle(QStringLiteral("Pobieranie zdjęć z internetu"));
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setMinimumDuration(300);
+        onlyDialog = std::make_unique<TylkoDialog>(progress.get());
+    }
+    HttpRequest get;
+    get.url = request.url;
+    get.timeoutMs = request.timeoutMs;
+    get.totalTimeoutMs = request.totalTimeoutMs;
+    get.maxBytes = request.maxBytes;
     int status = 0;
-    const bool ok = wykonajGet(request, status, out.error, [&](const QByteArray& chunk) {
-        if (!chunk.isEmpty() && file.write(chunk) != chunk.size())
-            writeFailed = true;
-    });
+    bool writeFailed = false;
+    const bool ok = wykonajGet(
+        get, status, out.error,
+        [&](const QByteArray& chunk) {
+            for (qint64 done = 0; done < chunk.size();) {
+                const qint64 n = file.write(chunk.constData() + done, chunk.size() - done);
+                if (n <= 0) {
+                    writeFailed = true;
+                    return false;
+                }
+                done += n;
+            }
+            return true;
+        },
+        progress.get(), &out.cancelled);
+    onlyDialog.reset();
+    progress.reset();
     if (!ok || writeFailed) {
-        if (ok)
-            out.error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ")
-                + file.errorString();
+        if (writeFailed) {
+            out.fileError = true;
+            out.error = bladZapisu(request.path, file);
+        }
         file.cancelWriting();
         return out;
     }
     if (!file.commit()) {
-        out.error
-            = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ") + file.errorString();
+        out.fileError = true;
+        out.error = bladZapisu(request.path, file);
         return out;
     }
     out.ok = true;

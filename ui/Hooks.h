@@ -34,12 +34,27 @@ struct HttpRequest {
     QList<QPair<QByteArray, QByteArray>> headers; ///< extra raw headers
     int timeoutMs = 10000; ///< transfer timeout: no data for this long aborts the request
     int totalTimeoutMs = 0; ///< when above 0, the whole request is aborted after this long
+    qint64 maxBytes = 0; ///< when above 0, a body announced or grown beyond this many bytes is refused
+};
+
+/// What a download asks for besides its URL.
+struct DownloadRequest {
+    QUrl url;
+    QString path; ///< the file written; only a complete, successful download replaces it
+    int timeoutMs = 30000; ///< no data for this long aborts the download
+    int totalTimeoutMs = 0; ///< when above 0, the whole download is aborted after this long
+    qint64 maxBytes = 0; ///< when above 0, a body announced or grown beyond this many bytes is refused
+    /// When not empty: a progress dialog with this text and the button "Anuluj" shows while the
+    /// download runs; every other input of the program stays blocked until it ends.
+    QString progressLabel;
 };
 
 /// Result of a download into a file.
 struct DownloadResult {
     bool ok = false;
     QString error;
+    bool cancelled = false; ///< the user pressed "Anuluj"
+    bool fileError = false; ///< the file could not be written; error gives the Polish reason
 };
 
 /// The hooks. Every member has a default that uses the real Qt call (see defaultHooks()).
@@ -77,9 +92,9 @@ struct Hooks {
     /// Synchronous HTTP GET (runs a local event loop; never longer than the transfer timeout
     /// without data).
     std::function<HttpReply(const HttpRequest&)> httpGet;
-    /// Downloads url into path. The file is written only when the whole body arrived with a 2xx
-    /// status; otherwise an existing file at path is left as it was.
-    std::function<DownloadResult(const QUrl&, const QString&, int /*timeoutMs*/)> download;
+    /// Downloads a URL into a file. The file is written only when the whole body arrived with a
+    /// 2xx status within the request's limits; otherwise an existing file is left as it was.
+    std::function<DownloadResult(const DownloadRequest&)> download;
     /// Makes the picture file the desktop wallpaper: path, out error text (Polish). True on success.
     std::function<bool(const QString&, QString*)> setWallpaper;
 };
@@ -112,5 +127,5 @@ private:
 // The default implementations, callable directly (tests exercise them against a local server).
 namespace hooksimpl {
 HttpReply httpGet(const HttpRequest& request);
-DownloadResult download(const QUrl& url, const QString& path, int timeoutMs);
+DownloadResult download(const DownloadRequest& request);
 }

@@ -47,13 +47,6 @@ bool jestZObrazem(const GF_DaneItem* item)
     return item && (item->TypeItem == GF_TypOsoba || item->TypeItem == GF_TypObraz);
 }
 
-/// The first selected item's crop becomes its crop at the press (crop drags work from it).
-void zapamietajKadr(GF_Dane& list)
-{
-    if (GF_DaneItem* first = list.PierwszyZaznaczony())
-        first->CropStart = first->Crop;
-}
-
 } // namespace
 
 bool TFormManager::PunktNaStronie(int X, int Y, int& x, int& y) const
@@ -116,7 +109,6 @@ void TFormManager::PaintBoxDrawMouseDown(
         const int mode = (jestUchwytem(code) && n < 2) ? GFDragResize : GFDragMove;
         if (mode == GFDragMove)
             UstawKursor(KursorPrzesun);
-        zapamietajKadr(list);
         gView.SetDragMode(mode, true);
         if (jestUchwytem(code))
             UstawKursor(kursorUchwytu(code));
@@ -170,7 +162,6 @@ void TFormManager::PaintBoxDrawMouseMove(Qt::KeyboardModifiers shift, int X, int
     if (gView.IsButtonDown() && gView.DragModeChanged && gView.DragMode == GFDragPan) {
         if (gView.HitTestItems(x, y, false, false, false, signsOnly) != -1) {
             gView.HitTestItems(x, y, false, true, false, signsOnly);
-            zapamietajKadr(list);
             gView.SetDragMode(GFDragMove, true);
             DodajLog(QStringLiteral("MouseMove"), QStringLiteral(" - zmiana na move item"));
         }
@@ -242,9 +233,12 @@ bool TFormManager::FormMouseWheel(Qt::KeyboardModifiers, int wheelDelta, const Q
     GF_Dane& list = Projekt->Dane;
     GF_DaneItem* first = list.PierwszyZaznaczony();
     if (list.LiczbaZaznaczonych() == 1 && jestZObrazem(first)) {
-        // The photo zooms inside its frame: that changes the project.
-        if (PowiekszZdjecieWRamce(first->Crop, wheelDelta > 0))
+        // The photo zooms inside its frame: that changes the project, and undo takes it back.
+        const GF_DaneItem before = *first;
+        if (PowiekszZdjecieWRamce(first->Crop, wheelDelta > 0)) {
+            ZapamietajCofniecie(list, -1, GF_CofnijRozmiar, before);
             UstawModyfikacje(true);
+        }
         gView.PaintView();
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "genealogy/Tmd5.h"
 #include "genealogy/WtBaza.h"
+#include "model/BezpiecznyPlik.h"
 #include "ui/Hooks.h"
 #include "ui/TWaitCursor.h"
 
@@ -9,19 +10,32 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStringList>
 #include <QUrl>
 
 namespace {
-
-constexpr int kCzasPobierania = 30000; // ms without data before a download is given up
 
 bool istnieje(const QString& plik)
 {
     return !plik.isEmpty() && QFileInfo(plik).isFile();
 }
 
+// The downloaded body is a picture the program can read.
+bool jestObrazem(const QString& plik)
+{
+    QImageReader reader(plik);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead() && !reader.read().isNull();
+}
+
 } // namespace
+
+LimityPobierania& limityPobierania()
+{
+    static LimityPobierania limity { BezpiecznyPlik::LimitObrazu, 30000, 5 * 60 * 1000 };
+    return limity;
+}
 
 bool IsRemoteUrl(const QString& path)
 {
@@ -90,15 +104,32 @@ bool PobierzPlik(const QString& url, const QString& plik, bool skipIfPresent)
     if (!adres.isValid())
         return false;
     QDir().mkpath(QFileInfo(plik).absolutePath());
+    const LimityPobierania& limity = limityPobierania();
+    DownloadRequest zadanie;
+    zadanie.url = adres;
+    zadanie.path = plik;
+    zadanie.timeoutMs = limity.BezDanychMs;
+    zadanie.totalTimeoutMs = limity.CalkowityMs;
+    zadanie.maxBytes = limity.Rozmiar;
+    zadanie.progressLabel = QStringLiteral("Pobieranie zdjęcia z internetu:\n") + url;
     DownloadResult wynik;
     {
         TWaitCursor kursor;
-        wynik = hooks().download(adres, plik, kCzasPobierania);
+        wynik = hooks().download(zadanie);
     }
-    // A failed transfer must not leave a file that later runs would take for the photo.
-    if (!wynik.ok && !byl && istnieje(plik))
+    if (wynik.fileError)
+        hooks().warning(QApplication::activeWindow(), QStringLiteral("Pobieranie zdjęć z internetu"),
+            QStringLiteral("Nie można zapisać pobranego zdjęcia. ") + wynik.error);
+    // Neither a failed transfer nor a body that is not a picture may stay: later runs would take the
+    // file for the photo.
+    bool dobry = wynik.ok && istnieje(plik);
+    if (dobry && !jestObrazem(plik)) {
         QFile::remove(plik);
-    return wynik.ok && istnieje(plik);
+        dobry = false;
+    }
+    if (!dobry && !byl && istnieje(plik))
+        QFile::remove(plik);
+    return dobry;
 }
 
 QString PlikZdjeciaZUrl(WT_Baza& baza, const QString& url)

@@ -32,9 +32,22 @@ QString PlikWPamieciPodrecznej(const QString& folder, const QString& plikDanych,
 /// (PobierzNie when the dialog was closed without one). The store is the one the answer is for.
 int PytajOPobranie(WT_Baza& baza, const QString& url);
 
-/// Downloads url into the file under the hour-glass cursor. With skipIfPresent an existing file is kept
-/// and true returned at once. The file is written only by a complete, successful download; a failed
-/// download leaves no file behind (nor a partial one). Returns whether the file holds the download.
+/// The limits of a photo download.
+struct LimityPobierania {
+    qint64 Rozmiar; ///< the largest body taken, in bytes (announced or received)
+    int BezDanychMs; ///< no data for this long ends a download
+    int CalkowityMs; ///< the longest a download may take
+};
+
+/// The limits in force (a picture's read cap, 30 s without data, 5 minutes in all); tests shorten them.
+LimityPobierania& limityPobierania();
+
+/// Downloads url into the file, showing a progress dialog with "Anuluj" while it runs (the rest of the
+/// program takes no input meanwhile). With skipIfPresent an existing file is kept and true returned at
+/// once. The file is written only by a complete download within the limits whose body decodes as a
+/// picture; a failed, cancelled or oversize download, or one that is not a picture, leaves no file
+/// behind (nor a partial one). A file that cannot be written (a full disk, say) is reported in Polish.
+/// Returns whether the file holds the download.
 bool PobierzPlik(const QString& url, const QString& plik, bool skipIfPresent);
 
 /// Steps of the cache for one remote URL: the cached file when present (no question); otherwise asks

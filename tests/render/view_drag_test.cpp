@@ -2,7 +2,11 @@
 // snapshots, and undo takes it back.
 #include <gtest/gtest.h>
 
+#include "model/GfKadrowanie.h"
 #include "view_support.h"
+
+#include <QImage>
+#include <QPainter>
 
 using viewtest::ViewFixture;
 
@@ -107,4 +111,61 @@ TEST(ViewDrag, ResizeWithoutPicture)
     EXPECT_DOUBLE_EQ(r.Width, 120);
     EXPECT_DOUBLE_EQ(r.Height, 25);
     EXPECT_DOUBLE_EQ(r.X, 100);
+}
+
+// The paints of a drag change the live crop as the pointer goes; undo of the drag gives back the crop from
+// before it: after a resize, after a crop pan, and after a crop pan shorter than one page unit (which moves
+// nothing else and so would push no snapshot).
+TEST(ViewDrag, UndoGivesBackTheCropBeforeThePaintedDrag)
+{
+    const struct {
+        int mode;
+        bool cropMode;
+        int grip;
+        double dx, dy; // view pixels at zoom 2
+    } cases[] = {
+        { GFDragResize, false, 8, -30, -24 },
+        { GFDragResize, false, 5, 16, 10 },
+        { GFDragMove, true, 0, 40, -20 },
+        { GFDragMove, true, 0, 1.2, 0.6 },
+    };
+    for (const auto& c : cases) {
+        ViewFixture f;
+        f.view->Zoom = 2;
+        GF_DaneItem& p = f.add(GF_TypOsoba, 100, 100, 100, 120);
+        auto picture = std::make_shared<QImage>(300, 400, QImage::Format_RGB32);
+        picture->fill(Qt::red);
+        p.Image = picture;
+        p.Selected = true;
+        p.CropMode = c.cropMode;
+        p.HitPart = 1;
+        p.GripCode = c.grip;
+        p.PersonForename = QStringLiteral("Jan");
+        QImage canvas(500, 600, QImage::Format_ARGB32_Premultiplied);
+        const auto paint = [&] {
+            QPainter painter(&canvas);
+            f.view->DrawPersonItem(painter, f.project.Dane.Elementy[0]);
+        };
+        paint(); // the first fit
+        GF_KadrZdjecia& crop = f.project.Dane.Elementy[0].Crop;
+        ASSERT_TRUE(PowiekszZdjecieWRamce(crop, true));
+        crop.PI_X1 += 10;
+        crop.PI_X2 += 10;
+        const GF_KadrZdjecia before = crop;
+
+        f.view->SetDragMode(c.mode, true);
+        f.view->SetMouseDownPos(150, 150);
+        for (int step = 1; step <= 3; ++step) {
+            f.view->SetMousePos(150 + c.dx * step / 3, 150 + c.dy * step / 3);
+            f.view->UpdateDragDelta();
+            paint();
+        }
+        EXPECT_NE(f.project.Dane.Elementy[0].Crop, before) << c.mode << " " << c.dx;
+        f.view->SetDragMode(GFDragNone, false);
+        ASSERT_EQ(f.project.Dane.Cofania.size(), 1u) << c.mode << " " << c.dx;
+        Cofnij(f.project.Dane, ViewServices {});
+        EXPECT_EQ(f.project.Dane.Elementy[0].Crop, before) << c.mode << " " << c.dx;
+        EXPECT_DOUBLE_EQ(f.project.Dane.Elementy[0].Width, 100);
+        EXPECT_DOUBLE_EQ(f.project.Dane.Elementy[0].X, 100);
+    }
 }

@@ -148,6 +148,10 @@ TEST_F(MouseTest, WheelZoomsThePhotoAndMarksTheProject)
     EXPECT_GT(item(a).Crop.PI_ScaleInner, 1.0);
     EXPECT_TRUE(modifiedCaption());
     EXPECT_DOUBLE_EQ(gView.Zoom, zoom);
+    // Undo takes the zoom back.
+    EXPECT_EQ(list().Cofania.size(), 1u);
+    w->Cofnij1Click();
+    EXPECT_DOUBLE_EQ(item(a).Crop.PI_ScaleInner, 1.0);
 
     // Without a selected photo the wheel zooms the view and leaves the project alone.
     list().OdznaczWszystkie();

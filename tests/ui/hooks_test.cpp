@@ -55,6 +55,15 @@ public:
     QTcpServer server;
 };
 
+DownloadRequest zadanie(const QUrl& url, const QString& path, int timeoutMs)
+{
+    DownloadRequest request;
+    request.url = url;
+    request.path = path;
+    request.timeoutMs = timeoutMs;
+    return request;
+}
+
 // Clicks the button with the given text of the next modal box, recording every button text seen.
 void kliknijWOknie(const QString& text, QStringList* seen)
 {
@@ -147,15 +156,15 @@ TEST(Hooks, DownloadWritesOnlyOnSuccess)
     QTemporaryDir dir;
     const QString path = dir.filePath("zdjecie.jpg");
 
-    const DownloadResult done = hooksimpl::download(server.url("/ok"), path, 5000);
+    const DownloadResult done = hooksimpl::download(zadanie(server.url("/ok"), path, 5000));
     ASSERT_TRUE(done.ok) << done.error.toStdString();
     EXPECT_EQ(testsupport::readAll(path), QByteArray("OK:2.0.3.0"));
 
-    EXPECT_FALSE(hooksimpl::download(server.url("/brak"), path, 5000).ok);
-    EXPECT_FALSE(hooksimpl::download(server.url("/cisza"), path, 300).ok);
+    EXPECT_FALSE(hooksimpl::download(zadanie(server.url("/brak"), path, 5000)).ok);
+    EXPECT_FALSE(hooksimpl::download(zadanie(server.url("/cisza"), path, 300)).ok);
     EXPECT_EQ(testsupport::readAll(path), QByteArray("OK:2.0.3.0"));
 
-    EXPECT_FALSE(hooksimpl::download(server.url("/brak"), dir.filePath("nowy.jpg"), 5000).ok);
+    EXPECT_FALSE(hooksimpl::download(zadanie(server.url("/brak"), dir.filePath("nowy.jpg"), 5000)).ok);
     EXPECT_FALSE(QFile::exists(dir.filePath("nowy.jpg")));
 }
 

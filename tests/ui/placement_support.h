@@ -105,9 +105,9 @@ struct Fixture : ::testing::Test {
             pytania << tresc;
             return odpowiedz;
         };
-        h.download = [this](const QUrl& url, const QString& path, int) {
-            pobrania.push_back(url.toString());
-            return pobierz(url, path);
+        h.download = [this](const DownloadRequest& r) {
+            pobrania.push_back(r.url.toString());
+            return pobierz(r.url, r.path);
         };
         h.now = [] { return QDateTime(QDate(2026, 1, 1), QTime(12, 0)); };
         scoped = std::make_unique<ScopedHooks>(h);

@@ -1,0 +1,264 @@
+// Screen and export draw the same: caption boxes stay inside their rectangle, frame kinds past the
+// last outline show nothing in either, and a block arrow's gradient runs the same way in both.
+
+#include "export_draw_support.h"
+#include "model/Globalneunit.h"
+#include "pdf_tools.h"
+#include "render/PainterRules.h"
+#include "view_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainterPathStroker>
+#include <QTemporaryDir>
+
+using namespace exportdraw;
+
+namespace {
+
+struct ExportScreenAgreement : ::testing::Test {
+    QTemporaryDir dir;
+    GF_WachlarzDraw draw;
+    bool savedPlaceholder = PictureTloShow;
+
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { PictureTloShow = savedPlaceholder; }
+
+    /// The page exported as PNG at dpi, and as PDF rasterised by poppler at the same dpi.
+    std::pair<QImage, QImage> exportBoth(GF_WachlarzProjekt& project, int dpi)
+    {
+        QString error;
+        const QString png = dir.filePath(QStringLiteral("page.png"));
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        EXPECT_TRUE(draw.Export(&project, png, GF_ExportPng, dpi, dir.path(), &error)) << error.toStdString();
+        EXPECT_TRUE(draw.Export(&project, pdf, GF_ExportPdf, dpi, dir.path(), &error)) << error.toStdString();
+        return { QImage(png).convertToFormat(QImage::Format_RGB32), pdftools::rasterise(pdf, dpi) };
+    }
+};
+
+/// The screen's drawing of one item at zoom 1 (one pixel per point) on a white page of the project's size.
+QImage screen(GF_WachlarzProjekt& project, GF_DaneItem& item)
+{
+    GFView view;
+    view.Project = &project;
+    view.PageWidth = GF_WachlarzDraw::CmToPt(project.Width);
+    view.PageHeight = GF_WachlarzDraw::CmToPt(project.Height);
+    view.ResetView();
+    view.Zoom = 1;
+    QImage canvas = PainterRules::NewCanvas(int(std::ceil(view.PageWidth)), int(std::ceil(view.PageHeight)));
+    QPainter painter(&canvas);
+    PainterRules::ApplyRenderHints(painter);
+    if (item.TypeItem == GF_TypLinia)
+        view.DrawLineItem(painter, item, false);
+    else
+        view.DrawPersonItem(painter, item);
+    painter.end();
+    return canvas.convertToFormat(QImage::Format_RGB32);
+}
+
+bool isBorderBlue(QRgb p)
+{
+    return qBlue(p) > 150 && qRed(p) < 110 && qGreen(p) < 110;
+}
+
+/// Mean of the colours in a square of side 2r + 1 around a point.
+QColor meanAround(const QImage& image, QPointF at, int r = 2)
+{
+    double red = 0, green = 0, blue = 0;
+    int n = 0;
+    for (int y = int(at.y()) - r; y <= int(at.y()) + r; ++y)
+        for (int x = int(at.x()) - r; x <= int(at.x()) + r; ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QRgb p = image.pixel(x, y);
+            red += qRed(p);
+            green += qGreen(p);
+            blue += qBlue(p);
+            ++n;
+        }
+    return n ? QColor(int(red / n), int(green / n), int(blue / n)) : QColor();
+}
+
+int distance(const QColor& a, const QColor& b)
+{
+    return std::max(
+        { std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
+}
+
+} // namespace
+
+// A rounded corner never takes more than half of either side, and the outline never turns back on
+// itself: stroked with the page's pen (miter joins), it stays within the box and half the pen's width.
+TEST(RoundedOutline, StrokeStaysInTheBox)
+{
+    const struct {
+        double w, h, r;
+    } cases[] = { { 100, 10, 6.2 }, { 100, 15, 6.2 }, { 8, 40, 6.2 }, { 5, 5, 10 }, { 100, 40, 6.2 },
+        { 30, 20, 0 } };
+    for (const auto& c : cases) {
+        QPainterPath path;
+        PainterRules::AddRoundedRect(path, 10, 20, c.w, c.h, c.r);
+        EXPECT_NEAR(path.boundingRect().width(), c.w, 1e-6);
+        EXPECT_NEAR(path.boundingRect().height(), c.h, 1e-6);
+        const QPen pen = PainterRules::MakePen(Qt::black, 1.5);
+        QPainterPathStroker stroker(pen);
+        const QRectF stroke = stroker.createStroke(path).boundingRect();
+        const QRectF allowed = QRectF(10, 20, c.w, c.h).adjusted(-0.76, -0.76, 0.76, 0.76);
+        EXPECT_TRUE(allowed.contains(stroke))
+            << c.w << "x" << c.h << " r " << c.r << ": " << stroke.x() << "," << stroke.y() << " "
+            << stroke.width() << "x" << stroke.height();
+        // The corners are still round where the box is large enough.
+        if (c.r > 0 && c.w >= 2 * c.r && c.h >= 2 * c.r) {
+            EXPECT_FALSE(path.contains(QPointF(10.3, 20.3)));
+        }
+    }
+}
+
+// Every caption-box kind at 6, 8 and 12 pt: the exported PNG, the PDF's raster and the screen show the
+// border only within the box's rectangle (the wavy kind bulges sideways by its shape, never up or down).
+TEST_F(ExportScreenAgreement, CaptionBoxStrokeStaysInItsRectangle)
+{
+    PictureTloShow = false;
+    const int dpi = 144;
+    const double r = GF_WachlarzDraw::MmToPt(2.2); // the shapes' radius at zoom 1
+    // Border pixels inside and outside a rectangle of page units, on a picture of pxPerUnit.
+    const auto count = [](const QImage& image, double pxPerUnit, const QRectF& allowed, int& inside) {
+        int outside = 0;
+        inside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (isBorderBlue(image.pixel(x, y)))
+                    ++(allowed.contains(QPointF((x + 0.5) / pxPerUnit, (y + 0.5) / pxPerUnit)) ? inside
+                                                                                               : outside);
+        return outside;
+    };
+    for (int size : { 6, 8, 12 }) {
+        QRectF rect; // the export's box, from the plain box of the same caption
+        for (int kind : { 1, 0, 2, 3, 4 }) {
+            auto project = emptyProject(8, 8);
+            GF_DaneItem p = person(40, 30, 120, 60, QString());
+            p.PersonForename = QStringLiteral("Jan");
+            p.PersonSurename = QStringLiteral("Ząb");
+            p.Style.FramePerson = 0;
+            p.Style.SignatureFrameType = kind;
+            p.Style.SignatureFrameFontSize = size;
+            p.Style.SignatureFrameFill = 0xFFFFFF;
+            p.Style.SignatureFrameBorder = 0xFF0000; // blue
+            p.Style.SignatureFrameFontColor = 0x000000;
+            GF_DaneItem& item = addItem(*project, p);
+            if (kind == 1) {
+                const auto boxes = opsOf(capture(draw, *project), PdfOpKind::DrawBox);
+                ASSERT_FALSE(boxes.empty());
+                rect = boxes.back().Rect;
+            }
+            const double sideways = kind == 3 ? r / 3 : 0.0;
+            const auto where = [&](const char* which) {
+                return "kind " + std::to_string(kind) + " size " + std::to_string(size) + " " + which;
+            };
+            const double pen = GF_WachlarzDraw::CmToPt(0.05) / 2 + 1.0;
+            const QRectF allowed = rect.adjusted(-sideways - pen, -pen, sideways + pen, pen);
+            const auto [png, raster] = exportBoth(*project, dpi);
+            for (const QImage* image : { &png, &raster }) {
+                ASSERT_FALSE(image->isNull());
+                const char* which = image == &png ? "png" : "pdf";
+                int inside = 0;
+                EXPECT_EQ(count(*image, dpi / 72.0, allowed, inside), 0) << where(which);
+                EXPECT_EQ(inside > 0, kind != 0) << where(which);
+            }
+            // The screen at zoom 1, its pen one pixel wide.
+            const QImage onScreen = screen(*project, item);
+            ASSERT_TRUE(item.HasCaptionBox);
+            const QRectF box = item.CaptionBox.adjusted(-sideways - 1.5, -1.5, sideways + 1.5, 1.5);
+            int inside = 0;
+            EXPECT_EQ(count(onScreen, 1.0, box, inside), 0) << where("screen");
+            EXPECT_EQ(inside > 0, kind != 0) << where("screen");
+        }
+    }
+}
+
+// Frame kinds past the last outline show neither a frame, nor the photo, nor its placeholder: the
+// screen and the export give the same (empty) pixels over the item's area, for persons and pictures.
+TEST_F(ExportScreenAgreement, FrameKindsPastTheOutlinesShowNothing)
+{
+    const QString photo = makeFlat(dir.filePath(QStringLiteral("zdjecie.png")), 90, 120, QColor(200, 0, 0));
+    for (bool picture : { false, true }) {
+        for (bool placeholder : { false, true }) {
+            PictureTloShow = placeholder;
+            for (int kind = 9; kind <= 15; ++kind) {
+                auto project = emptyProject(8, 8);
+                project->ShowCaptions = false;
+                GF_DaneItem p = person(40, 30, 90, 120, placeholder ? QString() : photo);
+                p.PersonForename.clear();
+                p.PersonSurename.clear();
+                if (picture) {
+                    p.TypeItem = GF_TypObraz;
+                    p.Style.Frame = kind;
+                } else {
+                    p.Style.FramePerson = kind;
+                }
+                p.Image = placeholder ? nullptr : std::make_shared<QImage>(QImage(photo));
+                GF_DaneItem& item = addItem(*project, p);
+                const QImage onScreen = screen(*project, item);
+                const auto [png, raster] = exportBoth(*project, 72);
+                const QRect area(30, 20, 110, 140); // the item with a margin around it
+                for (const QImage* image : { &png, &raster }) {
+                    ASSERT_FALSE(image->isNull());
+                    const double diff = meanDifference(onScreen.copy(area), image->copy(area));
+                    EXPECT_EQ(diff, 0.0) << "kind " << kind << " picture " << picture << " placeholder "
+                                         << placeholder << (image == &png ? " png" : " pdf");
+                }
+                EXPECT_EQ(QColor(png.pixel(85, 90)), QColor(Qt::white)) << kind;
+            }
+        }
+    }
+}
+
+// A block arrow's gradient: the colours at its tail and at its head agree between screen and export
+// (PNG and the PDF's raster), for arrows in several directions, opaque and translucent.
+TEST_F(ExportScreenAgreement, BlockArrowGradientAgrees)
+{
+    const struct {
+        double x1, y1, x2, y2;
+        int visibility;
+    } arrows[] = {
+        { 40, 200, 200, 40, 100 }, // bottom left to top right
+        { 40, 40, 200, 200, 100 }, // top left to bottom right
+        { 200, 200, 40, 60, 100 }, // bottom right to top left
+        { 120, 210, 120, 30, 100 }, // upwards
+        { 30, 120, 210, 120, 100 }, // left to right: one colour along it, as on screen
+        { 40, 200, 200, 40, 60 }, // translucent
+    };
+    for (const auto& a : arrows) {
+        auto project = emptyProject(8.5, 8.5);
+        GF_DaneItem l = line(a.x1, a.y1, a.x2, a.y2, 1);
+        l.LineParams.LineWidth = 4;
+        l.LineParams.LineEnd = 1;
+        l.LineParams.LineBrushFrom = 0x0000FF; // red at the start
+        l.LineParams.LineBrushTo = 0xFF0000; // blue at the end
+        l.LineParams.LineColor = 0x000000;
+        l.LineParams.LineTransparancy = a.visibility;
+        GF_DaneItem& item = addItem(*project, l);
+        const QImage onScreen = screen(*project, item);
+        const auto [png, raster] = exportBoth(*project, 72);
+        const QLineF axis(a.x1, a.y1, a.x2, a.y2);
+        const QPointF tail = axis.pointAt(0.1), head = axis.pointAt(0.85);
+        const QColor screenTail = meanAround(onScreen, tail), screenHead = meanAround(onScreen, head);
+        const std::string where = std::to_string(int(a.x1)) + "," + std::to_string(int(a.y1)) + " -> "
+            + std::to_string(int(a.x2)) + "," + std::to_string(int(a.y2)) + " at "
+            + std::to_string(a.visibility);
+        if (a.y1 != a.y2) { // the start's colour at the tail, the end's towards the head
+            EXPECT_GT(screenTail.red(), screenTail.blue() + 40) << where;
+            EXPECT_GT(screenHead.blue(), screenHead.red() + 40) << where;
+        }
+        for (const QImage* image : { &png, &raster }) {
+            ASSERT_FALSE(image->isNull());
+            const char* which = image == &png ? " png" : " pdf";
+            EXPECT_LE(distance(meanAround(*image, tail), screenTail), 16)
+                << where << which << " tail " << meanAround(*image, tail).name().toStdString() << " vs "
+                << screenTail.name().toStdString();
+            EXPECT_LE(distance(meanAround(*image, head), screenHead), 16)
+                << where << which << " head " << meanAround(*image, head).name().toStdString() << " vs "
+                << screenHead.name().toStdString();
+        }
+    }
+}
