@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -423,8 +422,11 @@ void TFormManager::FormActivate()
         if (windowState() & Qt::WindowMaximized) {
             FormResize();
         } else {
+            // Only the state is asked for: the window manager gives the maximised window its place
+            // and size, with the title bar on the screen.
             showMaximized();
-            // A session without a window manager may not maximise: finish the first resize anyway.
+            // A session that does not resize the window (no window manager, or one that refuses)
+            // still gets its first resize, at the size the window has.
             QTimer::singleShot(0, this, [this] { PierwszaAktywacjaZakolejkowana(); });
         }
         UstawModyfikacje(false);
@@ -434,13 +436,6 @@ void TFormManager::FormActivate()
 
 void TFormManager::PierwszaAktywacjaZakolejkowana()
 {
-    if (!PierwszaZmianaRozmiaru)
-        return;
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (isVisible() && (width() < area.width() - 50 || height() < area.height() - 80))
-            setGeometry(area);
-    }
     if (PierwszaZmianaRozmiaru)
         FormResize();
 }

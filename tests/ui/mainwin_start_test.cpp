@@ -55,6 +55,25 @@ TEST_F(MainWinTest, FirstStartOnCleanProfile)
     EXPECT_FALSE(FormStartProgram->isModal());
 }
 
+// The first activation asks for the maximised state and leaves place and size to the window manager:
+// the window is maximised afterwards and the program never set a position of its own.
+TEST_F(MainWinTest, FirstActivationMaximisesWithoutOwnGeometry)
+{
+    TFormManager& w = start();
+    w.FormActivate();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    pump();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(w.testAttribute(Qt::WA_Moved)) << "the program moved the window itself";
+    EXPECT_FALSE(w.PierwszaZmianaRozmiaru) << "the first resize ran";
+    EXPECT_GT(gView.Zoom, 0.0);
+    // A later activation changes nothing of the state.
+    w.FormActivate();
+    pump();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(w.testAttribute(Qt::WA_Moved));
+}
+
 // LastProject naming a readable project: it opens named, the caption shows its path.
 TEST_F(MainWinTest, RememberedLastProjectOpens)
 {
