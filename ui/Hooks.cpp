@@ -1,11 +1,13 @@
 #include "ui/Hooks.h"
 
+#include "model/Globalneunit.h"
 #include "ui/Wallpaper.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -270,4 +272,25 @@ ScopedHooks::ScopedHooks(const Hooks& replacement)
 ScopedHooks::~ScopedHooks()
 {
     hooks() = saved_;
+}
+
+bool OtworzWPowloce(QWidget* parent, const QUrl& url)
+{
+    if (hooks().openUrl(url))
+        return true;
+    QString text;
+    if (url.isLocalFile()) {
+        const QString file = QDir::toNativeSeparators(url.toLocalFile());
+        text = QStringLiteral("Nie można otworzyć pliku [%1]!\nPowód: %2.")
+                   .arg(file,
+                       QFileInfo::exists(url.toLocalFile())
+                           ? QStringLiteral("w systemie nie ma programu do otwierania takich plików")
+                           : QStringLiteral("plik nie istnieje"));
+    } else {
+        text = QStringLiteral("Nie można otworzyć adresu [%1]!\nPowód: w systemie nie ma przeglądarki "
+                              "internetowej ani programu do otwierania takich adresów.")
+                   .arg(url.toDisplayString());
+    }
+    hooks().warning(parent, gTytulAplikacji, text);
+    return false;
 }

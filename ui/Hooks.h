@@ -114,3 +114,7 @@ namespace hooksimpl {
 HttpReply httpGet(const HttpRequest& request);
 DownloadResult download(const QUrl& url, const QString& path, int timeoutMs);
 }
+
+/// Opens a URL or local file with the desktop's program for it (the openUrl hook). When the desktop
+/// cannot open it, tells the user in Polish, naming the file or address and the reason; false then.
+bool OtworzWPowloce(QWidget* parent, const QUrl& url);

@@ -30,6 +30,8 @@
 #include <QWheelEvent>
 #include <QtEndian>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcManager, "tarnika.manager", QtWarningMsg)
 
 TFormManager* FormManager = nullptr;
@@ -205,8 +207,8 @@ void TFormManager::UtworzKontrolki()
     HTMLabel1->setText(QStringLiteral("<a href=\"%1\">Kliknij, aby obejrzeć nasze poradniki filmowe</a>")
                            .arg(AdresPoradnikow().toHtmlEscaped()));
     HTMLabel1->setOpenExternalLinks(false);
-    connect(
-        HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
+    connect(HTMLabel1, &QLabel::linkActivated, this,
+        [this](const QString& link) { OtworzWPowloce(this, QUrl(link)); });
     bottom->addWidget(HTMLabel1);
     column->addWidget(Panel1);
 
@@ -354,6 +356,11 @@ bool TFormManager::OtworzProjekt(const QString& fileName, bool asNew, bool refre
     if (refresh)
         OdswiezWidok();
     UstawModyfikacje(false);
+    if (!Projekt->UwagiOdczytu.isEmpty()) {
+        // What the reader corrected is said once, after the opening has finished.
+        const QString notes = std::exchange(Projekt->UwagiOdczytu, QString());
+        QTimer::singleShot(0, this, [this, notes] { hooks().warning(this, gTytulAplikacji, notes); });
+    }
     return true;
 }
 
