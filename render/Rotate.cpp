@@ -232,7 +232,9 @@ bool WriteImage(const QImage& image, const QString& file, QString* error, int qu
     QImageWriter writer(&saveFile, format);
     if (quality >= 0)
         writer.setQuality(quality);
-    if (!writer.write(out) || !saveFile.commit()) {
+    // The flush comes before the commit: a commit whose own flush fails (a full disk) still reports
+    // success and leaves an empty file in place of the old one.
+    if (!writer.write(out) || !saveFile.flush() || !saveFile.commit()) {
         const bool fileFailed
             = saveFile.error() != QFileDevice::NoError || writer.error() == QImageWriter::DeviceError;
         withReason(fileFailed ? BezpiecznyPlik::Powod(saveFile) : QStringLiteral("nie można zakodować obrazu"));
