@@ -112,7 +112,8 @@ QString nazwaDoKomunikatu(const QString& path)
 /// One side of the page as the file gives it, in cm. A missing key takes the default quietly. A value
 /// that is not a finite number above 0 takes the default, and one longer than the longest side is
 /// brought down to it; both are noted for the user.
-double bokStrony(const PP_Settings& st, const QString& key, double def, const QString& nazwa, QStringList& notes)
+double bokStrony(
+    const PP_Settings& st, const QString& key, double def, const QString& nazwa, QStringList& notes)
 {
     const QString text = st.ReadString(kProject, key, QString()).trimmed();
     if (text.isEmpty())
@@ -136,8 +137,10 @@ void serializujProjekt(GF_WachlarzProjekt& project, PP_Settings& st, bool readin
     if (reading) {
         // A page without a usable size cannot be drawn: it takes the default, or the longest side.
         QStringList notes;
-        project.Width = bokStrony(st, QStringLiteral("Width"), 29.7, QStringLiteral("Szerokość strony"), notes);
-        project.Height = bokStrony(st, QStringLiteral("Height"), 21.0, QStringLiteral("Wysokość strony"), notes);
+        project.Width
+            = bokStrony(st, QStringLiteral("Width"), 29.7, QStringLiteral("Szerokość strony"), notes);
+        project.Height
+            = bokStrony(st, QStringLiteral("Height"), 21.0, QStringLiteral("Wysokość strony"), notes);
         if (!notes.isEmpty())
             project.UwagiOdczytu = QStringLiteral("Rozmiar strony w pliku [%1] był nieprawidłowy.\n")
                                        .arg(nazwaDoKomunikatu(project.NazwaPliku))
@@ -315,7 +318,8 @@ bool ZapiszProjekt(GF_WachlarzProjekt& project, QIODevice& device, bool withoutP
     if (error) {
         const auto* file = qobject_cast<const QFileDevice*>(&device);
         *error = file && !file->fileName().isEmpty()
-            ? QStringLiteral("Nie można zapisać projektu do pliku [%1]!\nPowód: %2.").arg(file->fileName(), why)
+            ? QStringLiteral("Nie można zapisać projektu do pliku [%1]!\nPowód: %2.")
+                  .arg(file->fileName(), why)
             : QStringLiteral("Nie można zapisać projektu!\nPowód: %1.").arg(why);
     }
     return false;

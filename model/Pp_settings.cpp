@@ -118,7 +118,8 @@ bool PP_Settings::SaveToDevice(QIODevice& device, QString* error, QString* reaso
     auto* file = qobject_cast<QFileDevice*>(&device);
     if (device.write(bytes) == bytes.size() && (!file || file->flush()))
         return true;
-    const QString why = file ? BezpiecznyPlik::Powod(*file) : BezpiecznyPlik::PowodZTekstu(device.errorString());
+    const QString why
+        = file ? BezpiecznyPlik::Powod(*file) : BezpiecznyPlik::PowodZTekstu(device.errorString());
     if (error)
         *error = QStringLiteral("Nie można zapisać pliku!\nPowód: %1.").arg(why);
     if (reason)

@@ -237,7 +237,8 @@ bool WriteImage(const QImage& image, const QString& file, QString* error, int qu
     if (!writer.write(out) || !saveFile.flush() || !saveFile.commit()) {
         const bool fileFailed
             = saveFile.error() != QFileDevice::NoError || writer.error() == QImageWriter::DeviceError;
-        withReason(fileFailed ? BezpiecznyPlik::Powod(saveFile) : QStringLiteral("nie można zakodować obrazu"));
+        withReason(
+            fileFailed ? BezpiecznyPlik::Powod(saveFile) : QStringLiteral("nie można zakodować obrazu"));
         saveFile.cancelWriting();
         return false;
     }

@@ -19,6 +19,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <new>
+
 namespace {
 
 // A message box whose standard buttons carry Polish texts.
@@ -293,4 +295,17 @@ bool OtworzWPowloce(QWidget* parent, const QUrl& url)
     }
     hooks().warning(parent, gTytulAplikacji, text);
     return false;
+}
+
+QString KomunikatWyjatku(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Zabrakło pamięci, więc program nie mógł dokończyć tej czynności.\n"
+                              "Zamknij inne programy i spróbuj ponownie.");
+    } catch (...) {
+    }
+    return QStringLiteral("Wystąpił nieoczekiwany błąd programu, więc nie mógł on dokończyć tej czynności.");
 }

@@ -78,7 +78,8 @@ bool TFormManager::EksportujDoPliku(int kind, int dpi, const QString& fileName)
         QString error;
         if (gWachlarzDraw.Export(Projekt, fileName, GF_ExportJpeg, dpi, gPathTemp, &error))
             return true;
-        hooks().error(this, gTytulAplikacji, zPowodem(QStringLiteral("Nie można zapisać obrazu strony do pliku [%1]!").arg(fileName), error));
+        hooks().error(this, gTytulAplikacji,
+            zPowodem(QStringLiteral("Nie można zapisać obrazu strony do pliku [%1]!").arg(fileName), error));
         return false;
     }
     if (kind != GF_ExportPdf && kind != GF_ExportPng && kind != GF_ExportJpeg && kind != GF_ExportPdfFolder)

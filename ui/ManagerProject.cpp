@@ -51,7 +51,8 @@ bool TFormManager::ZapiszProjekt(const QString& fileName, bool asTemplate, bool 
         if (reason.isEmpty())
             reason = QStringLiteral("nieznany błąd");
         why = QStringLiteral("Nie można zapisać %1 do pliku [%2]!\nPowód: %3.")
-                  .arg(asTemplate ? QStringLiteral("szablonu") : QStringLiteral("projektu"), fileName, reason);
+                  .arg(
+                      asTemplate ? QStringLiteral("szablonu") : QStringLiteral("projektu"), fileName, reason);
         if (error)
             *error = why;
         else

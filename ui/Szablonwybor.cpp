@@ -107,7 +107,7 @@ TFormSzablonWybor::TFormSzablonWybor(QWidget* parent)
     wybierz->setObjectName(QStringLiteral("AdvGlowButtonWybierz"));
     auto* ug = new QGridLayout(AdvGroupBoxUstawieniaImportuDanych);
     ug->addWidget(new QLabel(QStringLiteral("Plik WT lub GEDCOM (*.wt, *.wt8, *.ged)"),
-                     AdvGroupBoxUstawieniaImportuDanych),
+                      AdvGroupBoxUstawieniaImportuDanych),
         0, 0);
     ug->addWidget(AdvEditPlikDG, 1, 0);
     ug->addWidget(zmien, 1, 1);
@@ -452,10 +452,10 @@ void TFormSzablonWybor::WczytajDaneClick()
 
 void TFormSzablonWybor::ZmienPlikClick()
 {
-    const QString plik = hooks().openFile(this, QStringLiteral("Wskaż plik z danymi genealogicznymi"),
-        AdvEditPlikDG->text(),
-        QStringLiteral("Plik WT lub GEDCOM (*.wt8 *.wt *.ged);;Plik w formacie WT (*.wt8 *.wt);;"
-                       "Plik GEDCOM (*.ged)"));
+    const QString plik
+        = hooks().openFile(this, QStringLiteral("Wskaż plik z danymi genealogicznymi"), AdvEditPlikDG->text(),
+            QStringLiteral("Plik WT lub GEDCOM (*.wt8 *.wt *.ged);;Plik w formacie WT (*.wt8 *.wt);;"
+                           "Plik GEDCOM (*.ged)"));
     if (plik.isEmpty())
         return;
     AdvEditPlikDG->setText(plik);

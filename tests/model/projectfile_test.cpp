@@ -453,8 +453,8 @@ TEST(ProjectFile, AbsurdPageSizes)
                         .arg(QLatin1String(c.width), QLatin1String(c.height));
         GF_WachlarzProjekt p;
         QString error;
-        ASSERT_TRUE(WczytajProjektZLinii(p, PP_Settings::DekodujLinie(text.toUtf8()),
-            QStringLiteral("/projekty/duzy.tnk"), &error))
+        ASSERT_TRUE(WczytajProjektZLinii(
+            p, PP_Settings::DekodujLinie(text.toUtf8()), QStringLiteral("/projekty/duzy.tnk"), &error))
             << error.toStdString();
         const std::string row = c.width ? std::string(c.width) + " x " + c.height : "no size";
         EXPECT_DOUBLE_EQ(p.Width, c.w) << row;
@@ -467,7 +467,8 @@ TEST(ProjectFile, AbsurdPageSizes)
     }
     // A later read of a sound file forgets the earlier note.
     GF_WachlarzProjekt p;
-    ASSERT_TRUE(WczytajProjektZLinii(p, { QStringLiteral("GF_Project_Width=1e400") }, QStringLiteral("a.tnk")));
+    ASSERT_TRUE(
+        WczytajProjektZLinii(p, { QStringLiteral("GF_Project_Width=1e400") }, QStringLiteral("a.tnk")));
     EXPECT_FALSE(p.UwagiOdczytu.isEmpty());
     ASSERT_TRUE(WczytajProjektZLinii(p, { QStringLiteral("GF_Project_Width=30") }, QStringLiteral("b.tnk")));
     EXPECT_TRUE(p.UwagiOdczytu.isEmpty());

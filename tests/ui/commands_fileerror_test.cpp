@@ -169,7 +169,8 @@ TEST_P(FileErrorTest, MessagesGiveTheReason)
     rec.saveFileResult = projekt;
     w->Zapiszjako1Click();
     ASSERT_EQ(rec.errors.size(), 1);
-    EXPECT_EQ(rec.errors[0], QStringLiteral("Nie można zapisać projektu do pliku [%1]!").arg(projekt) + powod());
+    EXPECT_EQ(
+        rec.errors[0], QStringLiteral("Nie można zapisać projektu do pliku [%1]!").arg(projekt) + powod());
     EXPECT_TRUE(w->Zmodyfikowany);
     EXPECT_TRUE(w->PlikProjektu.isEmpty());
 
@@ -177,7 +178,8 @@ TEST_P(FileErrorTest, MessagesGiveTheReason)
     rec.saveFileResult = szablon;
     w->Zapiszjakoszablon1Click();
     ASSERT_EQ(rec.errors.size(), 2);
-    EXPECT_EQ(rec.errors[1], QStringLiteral("Nie można zapisać szablonu do pliku [%1]!").arg(szablon) + powod());
+    EXPECT_EQ(
+        rec.errors[1], QStringLiteral("Nie można zapisać szablonu do pliku [%1]!").arg(szablon) + powod());
 
     const QString tapeta = folder + QStringLiteral("/Tapeta.jpg");
     QImage obraz(64, 48, QImage::Format_RGB32);

@@ -50,7 +50,8 @@ Krok przycisk(const QString& okno, const QString& tekst)
                         b->click();
                         return;
                     }
-                ADD_FAILURE() << "no button " << tekst.toStdString() << " in " << d.objectName().toStdString();
+                ADD_FAILURE() << "no button " << tekst.toStdString() << " in "
+                              << d.objectName().toStdString();
                 d.reject();
             } };
 }

@@ -207,7 +207,8 @@ TEST_F(MainWinTest, NothingToOpenWithIsToldByName)
 
     w.Wywietlpomoc1Click();
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_EQ(warnings[0], QStringLiteral("Nie można otworzyć pliku [%1]!\nPowód: plik nie istnieje.").arg(help));
+    EXPECT_EQ(
+        warnings[0], QStringLiteral("Nie można otworzyć pliku [%1]!\nPowód: plik nie istnieje.").arg(help));
 
     mainwin::kopiuj(testsupport::assetPath(QStringLiteral("help.pdf")), help);
     w.Wywietlpomoc1Click();
