@@ -55,11 +55,15 @@ int main(int argc, char** argv)
         FormOProgramie = new TFormOProgramie(&manager);
         manager.show();
         result = app.exec();
-    } catch (const std::exception& e) {
-        hooks().error(nullptr, gTytulAplikacji, QString::fromLocal8Bit(e.what()));
-        result = 1;
     } catch (...) {
-        hooks().error(nullptr, gTytulAplikacji, QString());
+        // The user reads Polish words; the exception's own text goes to the error output only.
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            qCritical("%s", e.what());
+        } catch (...) {
+        }
+        hooks().error(nullptr, gTytulAplikacji, KomunikatWyjatku(std::current_exception()));
         result = 1;
     }
     return result;

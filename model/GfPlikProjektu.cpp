@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -103,16 +104,47 @@ void serializujGrupy(GF_WachlarzProjekt& project, PP_Settings& st, bool reading)
     }
 }
 
+QString nazwaDoKomunikatu(const QString& path)
+{
+    return path.isEmpty() ? QStringLiteral("nowy projekt") : path;
+}
+
+/// One side of the page as the file gives it, in cm. A missing key takes the default quietly. A value
+/// that is not a finite number above 0 takes the default, and one longer than the longest side is
+/// brought down to it; both are noted for the user.
+double bokStrony(
+    const PP_Settings& st, const QString& key, double def, const QString& nazwa, QStringList& notes)
+{
+    const QString text = st.ReadString(kProject, key, QString()).trimmed();
+    if (text.isEmpty())
+        return def;
+    const double value = TekstNaDouble(text, qQNaN(), true);
+    if (!std::isfinite(value) || value <= 0) {
+        notes << QStringLiteral("%1 „%2” jest nieprawidłowa, przyjęto %3 cm.")
+                     .arg(nazwa, text.left(40), RozmiarNaTekst(def));
+        return def;
+    }
+    if (value > GF_WachlarzProjekt::NajdluzszyBokStrony) {
+        notes << QStringLiteral("%1 przekracza %2 cm, przyjęto %2 cm.")
+                     .arg(nazwa, RozmiarNaTekst(GF_WachlarzProjekt::NajdluzszyBokStrony));
+        return GF_WachlarzProjekt::NajdluzszyBokStrony;
+    }
+    return value;
+}
+
 void serializujProjekt(GF_WachlarzProjekt& project, PP_Settings& st, bool reading)
 {
     if (reading) {
-        // A page without a size cannot be drawn: a missing, broken or zero size takes the default.
-        const double w
-            = TekstNaDouble(st.ReadString(kProject, QStringLiteral("Width"), QString()), 29.7, true);
-        const double h
-            = TekstNaDouble(st.ReadString(kProject, QStringLiteral("Height"), QString()), 21.0, true);
-        project.Width = w > 0 ? w : 29.7;
-        project.Height = h > 0 ? h : 21.0;
+        // A page without a usable size cannot be drawn: it takes the default, or the longest side.
+        QStringList notes;
+        project.Width
+            = bokStrony(st, QStringLiteral("Width"), 29.7, QStringLiteral("Szerokość strony"), notes);
+        project.Height
+            = bokStrony(st, QStringLiteral("Height"), 21.0, QStringLiteral("Wysokość strony"), notes);
+        if (!notes.isEmpty())
+            project.UwagiOdczytu = QStringLiteral("Rozmiar strony w pliku [%1] był nieprawidłowy.\n")
+                                       .arg(nazwaDoKomunikatu(project.NazwaPliku))
+                + notes.join(u'\n');
     } else {
         st.DodajLinie(kProject + QStringLiteral("_Width=") + RozmiarNaTekst(project.Width));
         st.DodajLinie(kProject + QStringLiteral("_Height=") + RozmiarNaTekst(project.Height));
@@ -144,11 +176,6 @@ bool maLinieGF(const QStringList& lines)
         if (line.startsWith(QLatin1String("GF_"), Qt::CaseInsensitive))
             return true;
     return false;
-}
-
-QString nazwaDoKomunikatu(const QString& path)
-{
-    return path.isEmpty() ? QStringLiteral("nowy projekt") : path;
 }
 
 } // namespace
@@ -225,6 +252,7 @@ bool WczytajProjektZLinii(
     // The file is read into a copy; the project changes only when the whole file has been read.
     GF_WachlarzProjekt fresh = project;
     fresh.NazwaPliku = nazwaPliku;
+    fresh.UwagiOdczytu.clear();
     fresh.Settings.Clear();
     fresh.Settings.UstawLinie(lines);
     DomyslneParametryLinii(fresh.DomyslnaLinia);
@@ -284,16 +312,29 @@ void ZbudujLinieProjektu(GF_WachlarzProjekt& project, bool withoutPhotos)
 bool ZapiszProjekt(GF_WachlarzProjekt& project, QIODevice& device, bool withoutPhotos, QString* error)
 {
     ZbudujLinieProjektu(project, withoutPhotos);
-    return project.Settings.SaveToDevice(device, error);
+    QString why;
+    if (project.Settings.SaveToDevice(device, nullptr, &why))
+        return true;
+    if (error) {
+        const auto* file = qobject_cast<const QFileDevice*>(&device);
+        *error = file && !file->fileName().isEmpty()
+            ? QStringLiteral("Nie można zapisać projektu do pliku [%1]!\nPowód: %2.")
+                  .arg(file->fileName(), why)
+            : QStringLiteral("Nie można zapisać projektu!\nPowód: %1.").arg(why);
+    }
+    return false;
 }
 
-bool ZapiszPlikProjektu(GF_WachlarzProjekt& project, const QString& path, bool withoutPhotos, QString* error)
+bool ZapiszPlikProjektu(
+    GF_WachlarzProjekt& project, const QString& path, bool withoutPhotos, QString* error, QString* powod)
 {
     ZbudujLinieProjektu(project, withoutPhotos);
     QString why;
-    if (!project.Settings.SaveToFile(path, &why)) {
+    if (!project.Settings.SaveToFile(path, nullptr, &why)) {
         if (error)
-            *error = QStringLiteral("Nie można zapisać projektu do pliku [%1]!").arg(path);
+            *error = QStringLiteral("Nie można zapisać projektu do pliku [%1]!\nPowód: %2.").arg(path, why);
+        if (powod)
+            *powod = why;
         return false;
     }
     return true;

@@ -22,9 +22,10 @@ bool WczytajProjektZLinii(GF_WachlarzProjekt& project, const QStringList& lines,
     QString* error = nullptr);
 
 /// Writes project to path (withoutPhotos leaves out every ImgFileName line). The old file is replaced only
-/// when the new one is complete. NazwaPliku is not changed; non-line items get XTO and YTO 0.
-bool ZapiszPlikProjektu(
-    GF_WachlarzProjekt& project, const QString& path, bool withoutPhotos, QString* error = nullptr);
+/// when the new one is complete. NazwaPliku is not changed; non-line items get XTO and YTO 0. On failure
+/// error receives a message naming the file with the reason, powod the Polish reason alone.
+bool ZapiszPlikProjektu(GF_WachlarzProjekt& project, const QString& path, bool withoutPhotos,
+    QString* error = nullptr, QString* powod = nullptr);
 /// As ZapiszPlikProjektu, to an open device.
 bool ZapiszProjekt(
     GF_WachlarzProjekt& project, QIODevice& device, bool withoutPhotos, QString* error = nullptr);

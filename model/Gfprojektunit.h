@@ -49,6 +49,11 @@ public:
     bool ShowTexts = true;
     bool ShowLines = true;
     PP_Settings Settings; ///< line store used by the reader and the writer
+    /// What the last read had to correct, for the user (a page size out of bounds); empty when nothing.
+    QString UwagiOdczytu;
+
+    /// The longest page side a project may have, cm (10 m).
+    static constexpr double NajdluzszyBokStrony = 1000.0;
 
     /// Builds a project with the group defaults.
     GF_WachlarzProjekt();

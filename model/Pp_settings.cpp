@@ -1,5 +1,6 @@
 #include "model/Pp_settings.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "model/Globalneunit.h"
 
 #include <QFile>
@@ -90,32 +91,40 @@ bool PP_Settings::LoadFromDevice(QIODevice& device, QString* error)
     return true;
 }
 
-bool PP_Settings::SaveToFile(const QString& path, QString* error) const
+bool PP_Settings::SaveToFile(const QString& path, QString* error, QString* reason) const
 {
     QSaveFile file(path);
+    QString why;
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("Nie można zapisać pliku [%1]!").arg(path);
-        return false;
-    }
-    if (!SaveToDevice(file, error) || !file.commit()) {
+        why = BezpiecznyPlik::Powod(file);
+    } else if (!SaveToDevice(file, nullptr, &why) || !file.commit()) {
+        if (why.isEmpty())
+            why = BezpiecznyPlik::Powod(file);
         file.cancelWriting();
-        if (error)
-            *error = QStringLiteral("Nie można zapisać pliku [%1]!").arg(path);
-        return false;
+    } else {
+        return true;
     }
-    return true;
+    if (error)
+        *error = QStringLiteral("Nie można zapisać pliku [%1]!\nPowód: %2.").arg(path, why);
+    if (reason)
+        *reason = why;
+    return false;
 }
 
-bool PP_Settings::SaveToDevice(QIODevice& device, QString* error) const
+bool PP_Settings::SaveToDevice(QIODevice& device, QString* error, QString* reason) const
 {
     const QByteArray bytes = ZakodujLinie(m_lines);
-    if (device.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QStringLiteral("Nie można zapisać pliku!");
-        return false;
-    }
-    return true;
+    // A file is flushed here: a full disk shows on the flush of the buffered data, not on the write.
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    if (device.write(bytes) == bytes.size() && (!file || file->flush()))
+        return true;
+    const QString why
+        = file ? BezpiecznyPlik::Powod(*file) : BezpiecznyPlik::PowodZTekstu(device.errorString());
+    if (error)
+        *error = QStringLiteral("Nie można zapisać pliku!\nPowód: %1.").arg(why);
+    if (reason)
+        *reason = why;
+    return false;
 }
 
 void PP_Settings::SetFilter(const QString& prefix)

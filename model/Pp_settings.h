@@ -36,9 +36,11 @@ public:
     /// Lines := the lines read from an open device.
     bool LoadFromDevice(QIODevice& device, QString* error = nullptr);
     /// Writes Lines to the file through a temporary file that replaces the old one only when complete.
-    bool SaveToFile(const QString& path, QString* error = nullptr) const;
-    /// Writes Lines to an open device.
-    bool SaveToDevice(QIODevice& device, QString* error = nullptr) const;
+    /// On failure error receives a message naming the file with its reason, and reason the Polish
+    /// reason alone ("brak miejsca na dysku", ...).
+    bool SaveToFile(const QString& path, QString* error = nullptr, QString* reason = nullptr) const;
+    /// Writes Lines to an open device (a file device is flushed); error and reason as for SaveToFile.
+    bool SaveToDevice(QIODevice& device, QString* error = nullptr, QString* reason = nullptr) const;
 
     /// Empties both lists.
     void Clear()

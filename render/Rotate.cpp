@@ -1,5 +1,6 @@
 #include "render/Rotate.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "render/PainterRules.h"
 
 #include <QFileInfo>
@@ -218,19 +219,27 @@ bool WriteImage(const QImage& image, const QString& file, QString* error, int qu
         p.end();
         out = out.convertToFormat(QImage::Format_RGB32);
     }
+    // The reason of a file failure goes with the message: a full disk, no permission, no folder.
+    const auto withReason = [&](const QString& why) {
+        if (error)
+            *error = CannotWrite(file) + QStringLiteral("\nPowód: ") + why + u'.';
+    };
     QSaveFile saveFile(file);
     if (!saveFile.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = CannotWrite(file);
+        withReason(BezpiecznyPlik::Powod(saveFile));
         return false;
     }
     QImageWriter writer(&saveFile, format);
     if (quality >= 0)
         writer.setQuality(quality);
-    if (!writer.write(out) || !saveFile.commit()) {
+    // The flush comes before the commit: a commit whose own flush fails (a full disk) still reports
+    // success and leaves an empty file in place of the old one.
+    if (!writer.write(out) || !saveFile.flush() || !saveFile.commit()) {
+        const bool fileFailed
+            = saveFile.error() != QFileDevice::NoError || writer.error() == QImageWriter::DeviceError;
+        withReason(
+            fileFailed ? BezpiecznyPlik::Powod(saveFile) : QStringLiteral("nie można zakodować obrazu"));
         saveFile.cancelWriting();
-        if (error)
-            *error = CannotWrite(file);
         return false;
     }
     return true;

@@ -117,7 +117,7 @@ void Aktualizacja::SprawdzAutomatycznie(QWidget* parent)
         && hooks().question(parent, QStringLiteral("Uwaga"),
                QStringLiteral("Jest nowa wersja programu. Czy chcesz ją pobrać?"))
             == Odpowiedz::Tak)
-        hooks().openUrl(stronaAktualizacji());
+        OtworzWPowloce(parent, stronaAktualizacji());
 }
 
 void Aktualizacja::OtworzStroneAktualizacji(QWidget* parent)
@@ -129,5 +129,5 @@ void Aktualizacja::OtworzStroneAktualizacji(QWidget* parent)
                            "aktualizacji."));
         return;
     }
-    hooks().openUrl(page);
+    OtworzWPowloce(parent, page);
 }

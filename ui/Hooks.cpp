@@ -1,12 +1,14 @@
 #include "ui/Hooks.h"
 
 #include "model/BezpiecznyPlik.h"
+#include "model/Globalneunit.h"
 #include "ui/Wallpaper.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +26,8 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+
+#include <new>
 
 namespace {
 
@@ -418,4 +422,38 @@ ScopedHooks::ScopedHooks(const Hooks& replacement)
 ScopedHooks::~ScopedHooks()
 {
     hooks() = saved_;
+}
+
+bool OtworzWPowloce(QWidget* parent, const QUrl& url)
+{
+    if (hooks().openUrl(url))
+        return true;
+    QString text;
+    if (url.isLocalFile()) {
+        const QString file = QDir::toNativeSeparators(url.toLocalFile());
+        text = QStringLiteral("Nie można otworzyć pliku [%1]!\nPowód: %2.")
+                   .arg(file,
+                       QFileInfo::exists(url.toLocalFile())
+                           ? QStringLiteral("w systemie nie ma programu do otwierania takich plików")
+                           : QStringLiteral("plik nie istnieje"));
+    } else {
+        text = QStringLiteral("Nie można otworzyć adresu [%1]!\nPowód: w systemie nie ma przeglądarki "
+                              "internetowej ani programu do otwierania takich adresów.")
+                   .arg(url.toDisplayString());
+    }
+    hooks().warning(parent, gTytulAplikacji, text);
+    return false;
+}
+
+QString KomunikatWyjatku(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Zabrakło pamięci, więc program nie mógł dokończyć tej czynności.\n"
+                              "Zamknij inne programy i spróbuj ponownie.");
+    } catch (...) {
+    }
+    return QStringLiteral("Wystąpił nieoczekiwany błąd programu, więc nie mógł on dokończyć tej czynności.");
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -129,3 +130,11 @@ namespace hooksimpl {
 HttpReply httpGet(const HttpRequest& request);
 DownloadResult download(const DownloadRequest& request);
 }
+
+/// Opens a URL or local file with the desktop's program for it (the openUrl hook). When the desktop
+/// cannot open it, tells the user in Polish, naming the file or address and the reason; false then.
+bool OtworzWPowloce(QWidget* parent, const QUrl& url);
+
+/// The Polish text of an error box for an exception that reached the top of the program: it says what
+/// happened in the user's words and never shows the exception's own (English, technical) name.
+QString KomunikatWyjatku(std::exception_ptr error);

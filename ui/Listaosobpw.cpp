@@ -291,7 +291,13 @@ TFormListaOsobPW::TFormListaOsobPW(QWidget* parent)
     connect(ListViewOsoby, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewOsobySelectItem(); });
     connect(ListViewOsoby->header(), &QHeaderView::sectionClicked, this,
         [this](int c) { ListViewOsobyColumnClick(c); });
-    connect(TimerPokazZdjecie, &QTimer::timeout, this, [this] { TimerPokazZdjecieTimer(); });
+    // The preview may ask about and download a photo: never for a picker that is no longer shown.
+    connect(TimerPokazZdjecie, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            TimerPokazZdjecieTimer();
+        else
+            TimerPokazZdjecie->stop();
+    });
     EditSzukaj->installEventFilter(this);
     ListViewOsoby->installEventFilter(this);
 }
@@ -599,8 +605,20 @@ void TFormListaOsobPW::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     FormShow();
-    // The activation follows the showing (also where no window manager activates the window).
-    QTimer::singleShot(0, this, [this] { FormActivate(); });
+    // The activation follows the showing (also where no window manager activates the window), unless
+    // the picker was closed before: a closed picker loads nothing and shows no message.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            FormActivate();
+    });
+}
+
+void TFormListaOsobPW::hideEvent(QHideEvent* e)
+{
+    // However the picker was left (Wybierz, Zamknij, Esc, the close button), a preview that was still
+    // pending for the last selection is dropped with it.
+    TimerPokazZdjecie->stop();
+    QDialog::hideEvent(e);
 }
 
 bool TFormListaOsobPW::event(QEvent* e)

@@ -38,6 +38,15 @@ QString tapeta()
     return QDir(folderEksportu(QStringLiteral("JPEG"))).filePath(QStringLiteral("Tapeta.jpg"));
 }
 
+/// A failure's headline with the exporter's explanation under it (the explanation gives the reason).
+QString zPowodem(const QString& headline, const QString& explanation)
+{
+    const QString why = explanation.trimmed();
+    if (why.isEmpty())
+        return headline + QStringLiteral("\nPowód: nieznany błąd.");
+    return headline + u'\n' + why;
+}
+
 } // namespace
 
 void TFormManager::EksportdoPDF1Click(QObject* sender)
@@ -70,7 +79,7 @@ bool TFormManager::EksportujDoPliku(int kind, int dpi, const QString& fileName)
         if (gWachlarzDraw.Export(Projekt, fileName, GF_ExportJpeg, dpi, gPathTemp, &error))
             return true;
         hooks().error(this, gTytulAplikacji,
-            QStringLiteral("Nie można zapisać obrazu strony do pliku [%1]! %2").arg(fileName, error));
+            zPowodem(QStringLiteral("Nie można zapisać obrazu strony do pliku [%1]!").arg(fileName), error));
         return false;
     }
     if (kind != GF_ExportPdf && kind != GF_ExportPng && kind != GF_ExportJpeg && kind != GF_ExportPdfFolder)
@@ -99,14 +108,16 @@ bool TFormManager::EksportujDoPliku(int kind, int dpi, const QString& fileName)
     }
     if (!ok) {
         hooks().error(this, gTytulAplikacji,
-            QStringLiteral("Nie można wyeksportować projektu do pliku [%1]! %2")
-                .arg(target, error)
-                .trimmed());
+            zPowodem(QStringLiteral("Nie można wyeksportować projektu do pliku [%1]!").arg(target), error));
         return false;
     }
     if (!gWachlarzDraw.Messages.isEmpty())
         hooks().warning(this, gTytulAplikacji, gWachlarzDraw.Messages.join(QLatin1Char('\n')));
-    hooks().openUrl(QUrl::fromLocalFile(target));
+    if (!hooks().openUrl(QUrl::fromLocalFile(target)))
+        hooks().warning(this, gTytulAplikacji,
+            QStringLiteral("Projekt został wyeksportowany do pliku [%1], ale nie można go otworzyć.\n"
+                           "Powód: w systemie nie ma programu do otwierania takich plików.")
+                .arg(QDir::toNativeSeparators(target)));
     return true;
 }
 
@@ -133,8 +144,8 @@ void TFormManager::UstawjakotapetnaPulpicie1Click(QObject*)
     const QString out = tapeta();
     QString error;
     if (!WriteImage(bitmap, out, &error)) {
-        hooks().error(this, gTytulAplikacji,
-            QStringLiteral("Nie można zapisać pliku [%1]! %2").arg(out, error).trimmed());
+        // The message names the file and the reason.
+        hooks().error(this, gTytulAplikacji, error);
         return;
     }
     if (!UstawTapete(out, &error)) {

@@ -45,11 +45,14 @@ bool TFormManager::PytajOZapis()
 
 bool TFormManager::ZapiszProjekt(const QString& fileName, bool asTemplate, bool withoutPhotos, QString* error)
 {
-    QString why;
-    if (!ZapiszPlikProjektu(*Projekt, fileName, withoutPhotos, &why)) {
+    QString why, reason;
+    if (!ZapiszPlikProjektu(*Projekt, fileName, withoutPhotos, &why, &reason)) {
         // The old file, the window's path, the undo stack and the modified mark stay as they were.
-        if (why.isEmpty())
-            why = QStringLiteral("Nie można zapisać projektu do pliku [%1]!").arg(fileName);
+        if (reason.isEmpty())
+            reason = QStringLiteral("nieznany błąd");
+        why = QStringLiteral("Nie można zapisać %1 do pliku [%2]!\nPowód: %3.")
+                  .arg(
+                      asTemplate ? QStringLiteral("szablonu") : QStringLiteral("projektu"), fileName, reason);
         if (error)
             *error = why;
         else

@@ -25,11 +25,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QtEndian>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcManager, "tarnika.manager", QtWarningMsg)
 
@@ -206,8 +207,8 @@ void TFormManager::UtworzKontrolki()
     HTMLabel1->setText(QStringLiteral("<a href=\"%1\">Kliknij, aby obejrzeć nasze poradniki filmowe</a>")
                            .arg(AdresPoradnikow().toHtmlEscaped()));
     HTMLabel1->setOpenExternalLinks(false);
-    connect(
-        HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
+    connect(HTMLabel1, &QLabel::linkActivated, this,
+        [this](const QString& link) { OtworzWPowloce(this, QUrl(link)); });
     bottom->addWidget(HTMLabel1);
     column->addWidget(Panel1);
 
@@ -355,6 +356,11 @@ bool TFormManager::OtworzProjekt(const QString& fileName, bool asNew, bool refre
     if (refresh)
         OdswiezWidok();
     UstawModyfikacje(false);
+    if (!Projekt->UwagiOdczytu.isEmpty()) {
+        // What the reader corrected is said once, after the opening has finished.
+        const QString notes = std::exchange(Projekt->UwagiOdczytu, QString());
+        QTimer::singleShot(0, this, [this, notes] { hooks().warning(this, gTytulAplikacji, notes); });
+    }
     return true;
 }
 
@@ -423,8 +429,11 @@ void TFormManager::FormActivate()
         if (windowState() & Qt::WindowMaximized) {
             FormResize();
         } else {
+            // Only the state is asked for: the window manager gives the maximised window its place
+            // and size, with the title bar on the screen.
             showMaximized();
-            // A session without a window manager may not maximise: finish the first resize anyway.
+            // A session that does not resize the window (no window manager, or one that refuses)
+            // still gets its first resize, at the size the window has.
             QTimer::singleShot(0, this, [this] { PierwszaAktywacjaZakolejkowana(); });
         }
         UstawModyfikacje(false);
@@ -434,13 +443,6 @@ void TFormManager::FormActivate()
 
 void TFormManager::PierwszaAktywacjaZakolejkowana()
 {
-    if (!PierwszaZmianaRozmiaru)
-        return;
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (isVisible() && (width() < area.width() - 50 || height() < area.height() - 80))
-            setGeometry(area);
-    }
     if (PierwszaZmianaRozmiaru)
         FormResize();
 }

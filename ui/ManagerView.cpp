@@ -197,7 +197,7 @@ void TFormManager::Dostosujwymiaryzdj1Click(QObject*)
 
 void TFormManager::Wywietlpomoc1Click(QObject*)
 {
-    hooks().openUrl(QUrl::fromLocalFile(gPathProgram + QStringLiteral("/help.pdf")));
+    OtworzWPowloce(this, QUrl::fromLocalFile(gPathProgram + QStringLiteral("/help.pdf")));
 }
 
 void TFormManager::Szybkistart1Click(QObject*)
@@ -217,7 +217,7 @@ void TFormManager::Oprogramie1Click(QObject*)
 
 void TFormManager::PoradnikifilmowenakanaleYouTube1Click(QObject*)
 {
-    hooks().openUrl(QUrl(AdresPoradnikow()));
+    OtworzWPowloce(this, QUrl(AdresPoradnikow()));
 }
 
 namespace {

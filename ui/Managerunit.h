@@ -12,7 +12,6 @@
 //   ManagerProject.cpp project commands (new, open, save, templates, close question)
 //   ManagerEdit.cpp    editing commands (delete, select, align, order, copy, paste, undo, clip regions)
 //   ManagerExport.cpp  export and wallpaper commands
-// Handlers not yet written live as empty definitions in ManagerStubs.cpp.
 //
 // Command handlers take the sender (the QAction or tool button that ran them) like the platform's
 // handlers do; commands that share a handler read the sender's Tag (Tag()).

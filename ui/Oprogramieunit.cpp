@@ -62,8 +62,8 @@ TFormOProgramie::TFormOProgramie(QWidget* parent)
     HTMLabel1->setFont(verdana);
     HTMLabel1->setText(Opis());
     HTMLabel1->setOpenExternalLinks(false);
-    connect(
-        HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
+    connect(HTMLabel1, &QLabel::linkActivated, this,
+        [this](const QString& link) { OtworzWPowloce(this, QUrl(link)); });
     row->addWidget(HTMLabel1, 1);
     layout->addLayout(row, 1);
     auto* bottom = new QHBoxLayout;

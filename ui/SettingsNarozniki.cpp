@@ -130,8 +130,8 @@ QWidget* TFormUstawienia::ZbudujNaroznik()
     HTMLabel1->setAlignment(Qt::AlignRight);
     HTMLabel1->setText(QStringLiteral(
         "<a href=\"https://www.fontspace.com/search?q=corner\">Więcej czcionek z narożnikami ...</a>"));
-    connect(
-        HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
+    connect(HTMLabel1, &QLabel::linkActivated, this,
+        [this](const QString& link) { OtworzWPowloce(this, QUrl(link)); });
     layout->addWidget(HTMLabel1);
 
     auto* bottom = new QHBoxLayout;

@@ -97,7 +97,7 @@ TFormSzablonWybor::TFormSzablonWybor(QWidget* parent)
     AdvEditPlikDG = new QLineEdit(AdvGroupBoxUstawieniaImportuDanych);
     AdvEditPlikDG->setObjectName(QStringLiteral("AdvEditPlikDG"));
     AdvEditPlikDG->setReadOnly(true);
-    AdvEditPlikDG->setToolTip(QStringLiteral("Źródło danych genealogicznych (*.wt, *.wt8)  "));
+    AdvEditPlikDG->setToolTip(QStringLiteral("Źródło danych genealogicznych (*.wt, *.wt8, *.ged)  "));
     auto* zmien = new QPushButton(QStringLiteral("Zmień ..."), AdvGroupBoxUstawieniaImportuDanych);
     zmien->setObjectName(QStringLiteral("AdvGlowButtonZmien"));
     AdvEditProbant = new QLineEdit(AdvGroupBoxUstawieniaImportuDanych);
@@ -106,7 +106,9 @@ TFormSzablonWybor::TFormSzablonWybor(QWidget* parent)
     auto* wybierz = new QPushButton(QStringLiteral("Wybierz ..."), AdvGroupBoxUstawieniaImportuDanych);
     wybierz->setObjectName(QStringLiteral("AdvGlowButtonWybierz"));
     auto* ug = new QGridLayout(AdvGroupBoxUstawieniaImportuDanych);
-    ug->addWidget(new QLabel(QStringLiteral("Plik WT (*.wt)"), AdvGroupBoxUstawieniaImportuDanych), 0, 0);
+    ug->addWidget(new QLabel(QStringLiteral("Plik WT lub GEDCOM (*.wt, *.wt8, *.ged)"),
+                      AdvGroupBoxUstawieniaImportuDanych),
+        0, 0);
     ug->addWidget(AdvEditPlikDG, 1, 0);
     ug->addWidget(zmien, 1, 1);
     ug->addWidget(new QLabel(QStringLiteral("Wybrana osoba"), AdvGroupBoxUstawieniaImportuDanych), 2, 0);
@@ -456,8 +458,10 @@ void TFormSzablonWybor::WczytajDaneClick()
 
 void TFormSzablonWybor::ZmienPlikClick()
 {
-    const QString plik = hooks().openFile(this, QStringLiteral("Wskaż plik z danym genealogicznymi"),
-        AdvEditPlikDG->text(), QStringLiteral("Plik w formacie WT (*.wt8 *.wt);;Plik GEDCOM (*.ged)"));
+    const QString plik
+        = hooks().openFile(this, QStringLiteral("Wskaż plik z danymi genealogicznymi"), AdvEditPlikDG->text(),
+            QStringLiteral("Plik WT lub GEDCOM (*.wt8 *.wt *.ged);;Plik w formacie WT (*.wt8 *.wt);;"
+                           "Plik GEDCOM (*.ged)"));
     if (plik.isEmpty())
         return;
     AdvEditPlikDG->setText(plik);

@@ -426,6 +426,54 @@ TEST(ProjectFile, SaneValuesFromBadFiles)
     EXPECT_EQ(p.NoweClipID(), 6);
 }
 
+// A page side that is not a finite number above 0 reads as the default, one above 10 m as 10 m; both
+// leave one note for the user naming the file. A missing side or a sound one leaves no note.
+TEST(ProjectFile, AbsurdPageSizes)
+{
+    const struct {
+        const char* width;
+        const char* height;
+        double w, h;
+        bool noted;
+    } cases[] = {
+        { "-1e308", "21", 1000, 21, true },
+        { "1e309", "21", 29.7, 21, true },
+        { "inf", "nan", 29.7, 21, true },
+        { "0", "0,0", 29.7, 21, true },
+        { "abc", "42", 29.7, 42, true },
+        { "59,4", "1000,01", 59.4, 1000, true },
+        { "59,4", "84.1", 59.4, 84.1, false },
+        { "1000", "1000", 1000, 1000, false },
+        { nullptr, nullptr, 29.7, 21, false },
+    };
+    for (const auto& c : cases) {
+        QString text = QStringLiteral("GF_Project_NextID=1\n");
+        if (c.width)
+            text += QStringLiteral("GF_Project_Width=%1\nGF_Project_Height=%2\n")
+                        .arg(QLatin1String(c.width), QLatin1String(c.height));
+        GF_WachlarzProjekt p;
+        QString error;
+        ASSERT_TRUE(WczytajProjektZLinii(
+            p, PP_Settings::DekodujLinie(text.toUtf8()), QStringLiteral("/projekty/duzy.tnk"), &error))
+            << error.toStdString();
+        const std::string row = c.width ? std::string(c.width) + " x " + c.height : "no size";
+        EXPECT_DOUBLE_EQ(p.Width, c.w) << row;
+        EXPECT_DOUBLE_EQ(p.Height, c.h) << row;
+        EXPECT_EQ(!p.UwagiOdczytu.isEmpty(), c.noted) << row;
+        if (c.noted)
+            EXPECT_TRUE(p.UwagiOdczytu.startsWith(
+                QStringLiteral("Rozmiar strony w pliku [/projekty/duzy.tnk] był nieprawidłowy.")))
+                << p.UwagiOdczytu.toStdString();
+    }
+    // A later read of a sound file forgets the earlier note.
+    GF_WachlarzProjekt p;
+    ASSERT_TRUE(
+        WczytajProjektZLinii(p, { QStringLiteral("GF_Project_Width=1e400") }, QStringLiteral("a.tnk")));
+    EXPECT_FALSE(p.UwagiOdczytu.isEmpty());
+    ASSERT_TRUE(WczytajProjektZLinii(p, { QStringLiteral("GF_Project_Width=30") }, QStringLiteral("b.tnk")));
+    EXPECT_TRUE(p.UwagiOdczytu.isEmpty());
+}
+
 // A text from an older file that carries only Text is drawn from it and written at the next save.
 TEST(ProjectFile, LegacyTextIsKept)
 {

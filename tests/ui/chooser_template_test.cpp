@@ -339,4 +339,29 @@ TEST(ShippedTemplates, KindsPreviewsAndPlaceholders)
             QStringLiteral("05") }));
 }
 
+// The data-file step names both kinds of data file: its label, its hint and the open dialog's title
+// and filter, whose first choice shows WT and GEDCOM files together.
+TEST_F(TemplateChooserTest, DataFileStepNamesWtAndGedcom)
+{
+    QString tytul, filtr;
+    Hooks h;
+    h.openFile = [&](QWidget*, const QString& title, const QString&, const QString& filter) {
+        tytul = title;
+        filtr = filter;
+        return QString();
+    };
+    ScopedHooks guard(h);
+    form->ZmienPlikClick();
+    EXPECT_EQ(tytul, QStringLiteral("Wskaż plik z danymi genealogicznymi"));
+    const QString pierwszy = filtr.section(QStringLiteral(";;"), 0, 0);
+    EXPECT_TRUE(pierwszy.contains(QStringLiteral("*.wt")) && pierwszy.contains(QStringLiteral("*.ged")))
+        << filtr.toStdString();
+    QStringList etykiety;
+    for (const QLabel* l : form->AdvGroupBoxUstawieniaImportuDanych->findChildren<QLabel*>())
+        etykiety << l->text();
+    EXPECT_TRUE(etykiety.contains(QStringLiteral("Plik WT lub GEDCOM (*.wt, *.wt8, *.ged)")))
+        << etykiety.join(u'|').toStdString();
+    EXPECT_TRUE(form->AdvEditPlikDG->toolTip().contains(QStringLiteral("*.ged")));
+}
+
 } // namespace

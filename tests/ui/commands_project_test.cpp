@@ -1,6 +1,7 @@
 // Project commands: the save question, save and reopen, templates, failed open and save, close.
 #include "commands_support.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace commandstest;
@@ -155,6 +156,38 @@ TEST_F(ProjectTest, FailedOpenChangesNothing)
     EXPECT_EQ(list().LiczbaTypu(GF_TypObraz), 1);
     EXPECT_EQ(list().Cofania.size(), 1u);
     EXPECT_EQ(w->windowTitle(), caption);
+}
+
+// A project whose page is absurdly wide opens with a 10 m page that the view can fit, and the user is
+// told once, after the opening, naming the file; opening a sound project after it tells nothing.
+TEST_F(ProjectTest, AbsurdPageSizeOpensAndIsToldOnce)
+{
+    const QString path = dir.filePath(QStringLiteral("szeroki.tnk"));
+    PP_Settings lines;
+    lines.UstawLinie({ QStringLiteral("GF_Project_Width=-1e308"), QStringLiteral("GF_Project_Height=21") });
+    ASSERT_TRUE(lines.SaveToFile(path));
+    rec.openFileResult = path;
+    w->Otwrz1Click();
+    EXPECT_TRUE(rec.warnings.isEmpty()) << "told after the opening, not inside it";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rec.warnings.size(), 1);
+    EXPECT_TRUE(rec.warnings[0].contains(path)) << rec.warnings[0].toStdString();
+    EXPECT_TRUE(rec.warnings[0].contains(QStringLiteral("Szerokość strony przekracza 1000 cm")))
+        << rec.warnings[0].toStdString();
+    EXPECT_EQ(w->PlikProjektu, path);
+    EXPECT_DOUBLE_EQ(gProjekt.Width, 1000.0);
+    EXPECT_GT(gView.Zoom, 0.0);
+    EXPECT_NE(w->LabelSkala->text(), QStringLiteral("1:0"));
+
+    QCoreApplication::processEvents();
+    rec.saveFileResult = dir.filePath(QStringLiteral("zwykly.tnk"));
+    gProjekt.Width = 42;
+    w->Zapiszjako1Click();
+    rec.openFileResult = rec.saveFileResult;
+    w->Otwrz1Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.warnings.size(), 1);
+    EXPECT_DOUBLE_EQ(gProjekt.Width, 42.0);
 }
 
 // A save that cannot be written keeps path, undo and modified mark, and names the file.

@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <new>
+#include <stdexcept>
+
 using mainwin::MainWinTest;
 
 namespace {
@@ -53,6 +56,25 @@ TEST_F(MainWinTest, FirstStartOnCleanProfile)
     ASSERT_NE(FormStartProgram, nullptr);
     EXPECT_TRUE(FormStartProgram->isVisible());
     EXPECT_FALSE(FormStartProgram->isModal());
+}
+
+// The first activation asks for the maximised state and leaves place and size to the window manager:
+// the window is maximised afterwards and the program never set a position of its own.
+TEST_F(MainWinTest, FirstActivationMaximisesWithoutOwnGeometry)
+{
+    TFormManager& w = start();
+    w.FormActivate();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    pump();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(w.testAttribute(Qt::WA_Moved)) << "the program moved the window itself";
+    EXPECT_FALSE(w.PierwszaZmianaRozmiaru) << "the first resize ran";
+    EXPECT_GT(gView.Zoom, 0.0);
+    // A later activation changes nothing of the state.
+    w.FormActivate();
+    pump();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(w.testAttribute(Qt::WA_Moved));
 }
 
 // LastProject naming a readable project: it opens named, the caption shows its path.
@@ -177,6 +199,25 @@ TEST_F(MainWinTest, AboutBox)
     EXPECT_TRUE(
         box.HTMLabel1->text().contains(QStringLiteral("drzewa genealogicznego najbliższej rodziny.")));
     EXPECT_FALSE(box.Image2->pixmap().isNull());
+}
+
+// An exception that reaches the top is shown in Polish words, never by its own technical name or text.
+TEST(TopLevelError, PolishTextWithoutTheExceptionName)
+{
+    const std::exception_ptr cases[] = { std::make_exception_ptr(std::bad_alloc()),
+        std::make_exception_ptr(std::length_error("basic_string::_M_create")),
+        std::make_exception_ptr(std::runtime_error("vector::_M_realloc_insert")), std::make_exception_ptr(42),
+        std::exception_ptr() };
+    for (const std::exception_ptr& e : cases) {
+        const QString text = KomunikatWyjatku(e);
+        EXPECT_FALSE(text.isEmpty());
+        for (const char* raw : { "std::", "bad_alloc", "basic_string", "_M_", "exception" })
+            EXPECT_FALSE(text.contains(QLatin1String(raw))) << text.toStdString();
+    }
+    EXPECT_TRUE(KomunikatWyjatku(std::make_exception_ptr(std::bad_alloc()))
+                    .startsWith(QStringLiteral("Zabrakło pamięci")));
+    EXPECT_TRUE(KomunikatWyjatku(std::make_exception_ptr(42))
+                    .startsWith(QStringLiteral("Wystąpił nieoczekiwany błąd programu")));
 }
 
 // The trace log is a logging category, silent unless enabled.

@@ -192,6 +192,55 @@ TEST_F(MainWinTest, HelpAndTutorialLinks)
         w.HTMLabel1->text().contains(QStringLiteral("Kliknij, aby obejrzeć nasze poradniki filmowe")));
 }
 
+// When the desktop has no program for the help, a link or an exported file, the user is told in Polish,
+// naming the file or address and why; a help file that is missing is said to be missing.
+TEST_F(MainWinTest, NothingToOpenWithIsToldByName)
+{
+    TFormManager& w = start();
+    Hooks refuse;
+    refuse.openUrl = [this](const QUrl& url) {
+        opened << url;
+        return false;
+    };
+    ScopedHooks guard(refuse);
+    const QString help = programDir + QStringLiteral("/help.pdf");
+
+    w.Wywietlpomoc1Click();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(
+        warnings[0], QStringLiteral("Nie można otworzyć pliku [%1]!\nPowód: plik nie istnieje.").arg(help));
+
+    mainwin::kopiuj(testsupport::assetPath(QStringLiteral("help.pdf")), help);
+    w.Wywietlpomoc1Click();
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_EQ(warnings[1],
+        QStringLiteral("Nie można otworzyć pliku [%1]!\nPowód: w systemie nie ma programu do otwierania "
+                       "takich plików.")
+            .arg(help));
+
+    w.PoradnikifilmowenakanaleYouTube1Click();
+    ASSERT_EQ(warnings.size(), 3);
+    EXPECT_TRUE(warnings[2].startsWith(
+        QStringLiteral("Nie można otworzyć adresu [%1]!\nPowód: ").arg(TFormManager::AdresPoradnikow())))
+        << warnings[2].toStdString();
+    emit w.HTMLabel1->linkActivated(TFormManager::AdresPoradnikow());
+    EXPECT_EQ(warnings.size(), 4);
+
+    // The tool bar's PDF export writes its file and says that it cannot be opened.
+    w.OtworzProjekt(TFormManager::PustySzablon(), true, true);
+    QAction pdf;
+    pdf.setProperty("Tag", 10);
+    w.EksportdoPDF1Click(&pdf);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_GE(warnings.size(), 5); // the exporter's own notes come before
+    const QString target = gDokumentyPathE + QStringLiteral("/PDF/nowy projekt.pdf");
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(warnings.last(),
+        QStringLiteral("Projekt został wyeksportowany do pliku [%1], ale nie można go otworzyć.\n"
+                       "Powód: w systemie nie ma programu do otwierania takich plików.")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(target))));
+}
+
 // The zoom label shows "1:" and the zoom in percent, truncated.
 TEST_F(MainWinTest, ZoomLabel)
 {

@@ -1,0 +1,217 @@
+// File errors and their Polish reasons: a full disk, a full device, a read-only disk, a folder without
+// write permission and a missing folder, each met by the project save, the template save and the
+// wallpaper picture, each message naming the file and the reason. A full or read-only disk is a small
+// tmpfs mounted for the test; where mounting is not allowed those rows are skipped. A folder without
+// permission needs the root's override of file permissions dropped; it is dropped for this thread only.
+
+#include "commands_support.h"
+
+#include "model/GfPlikProjektu.h"
+#include "render/Rotate.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace commandstest;
+
+namespace {
+
+/// Drops the root's override of file permissions from this thread's effective set for its lifetime,
+/// so that a folder without write permission refuses root as it refuses a user.
+class BezNadpisaniaUprawnien {
+public:
+    BezNadpisaniaUprawnien()
+    {
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct reduced[2];
+        std::memcpy(reduced, saved_, sizeof reduced);
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~BezNadpisaniaUprawnien()
+    {
+        if (dropped_)
+            syscall(SYS_capset, &header_, saved_);
+    }
+    BezNadpisaniaUprawnien(const BezNadpisaniaUprawnien&) = delete;
+    BezNadpisaniaUprawnien& operator=(const BezNadpisaniaUprawnien&) = delete;
+
+private:
+    __user_cap_header_struct header_ { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct saved_[2] {};
+    bool dropped_ = false;
+};
+
+/// A small tmpfs on a folder for the life of the object (when the system allows mounting).
+class MalyDysk {
+public:
+    MalyDysk(const QString& folder, unsigned long flags)
+        : folder_(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", flags, "size=64k,mode=0777") == 0;
+        if (!mounted_)
+            why_ = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~MalyDysk()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    MalyDysk(const MalyDysk&) = delete;
+    MalyDysk& operator=(const MalyDysk&) = delete;
+    bool zamontowany() const { return mounted_; }
+    QString powod() const { return why_; }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+    QString why_;
+};
+
+enum class Blad { PelnyDysk, DyskTylkoDoOdczytu, FolderBezUprawnien, BrakFolderu };
+
+struct Przypadek {
+    const char* nazwa;
+    Blad blad;
+    const char* powod; ///< the Polish reason the messages must give
+};
+
+const Przypadek kPrzypadki[] = {
+    { "FullDisk", Blad::PelnyDysk, "brak miejsca na dysku" },
+    { "ReadOnlyDisk", Blad::DyskTylkoDoOdczytu, "dysk jest tylko do odczytu" },
+    { "FolderWithoutPermission", Blad::FolderBezUprawnien, "brak uprawnień do tego miejsca" },
+    { "MissingFolder", Blad::BrakFolderu, "plik lub folder nie istnieje" },
+};
+
+class FileErrorTest : public CommandsTest, public ::testing::WithParamInterface<Przypadek> {
+protected:
+    std::unique_ptr<MalyDysk> dysk;
+    std::unique_ptr<BezNadpisaniaUprawnien> bezNadpisania;
+
+    /// Prepares the failing place of the row and returns the folder to write into.
+    QString przygotuj()
+    {
+        const QString folder = dir.filePath(QStringLiteral("cel"));
+        switch (GetParam().blad) {
+        case Blad::PelnyDysk: {
+            dysk = std::make_unique<MalyDysk>(folder, 0);
+            if (!dysk->zamontowany())
+                return {};
+            // The old files that a failed save must keep.
+            for (const char* name : { "rodzina.tnk", "rodzina.stnk", "Tapeta.jpg" }) {
+                QFile old(folder + u'/' + QLatin1String(name));
+                if (old.open(QIODevice::WriteOnly))
+                    old.write("stary");
+            }
+            // Fill the disk to the last block.
+            QFile fill(folder + QStringLiteral("/wypelnienie"));
+            if (fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+                const QByteArray block(4096, 'x');
+                while (fill.write(block) == block.size()) { }
+            }
+            return folder;
+        }
+        case Blad::DyskTylkoDoOdczytu:
+            dysk = std::make_unique<MalyDysk>(folder, MS_RDONLY);
+            return dysk->zamontowany() ? folder : QString();
+        case Blad::FolderBezUprawnien:
+            QDir().mkpath(folder);
+            ::chmod(QFile::encodeName(folder).constData(), 0555);
+            if (::geteuid() == 0)
+                bezNadpisania = std::make_unique<BezNadpisaniaUprawnien>();
+            return folder;
+        case Blad::BrakFolderu:
+            return dir.filePath(QStringLiteral("nie/ma/takiego"));
+        }
+        return {};
+    }
+
+    void TearDown() override
+    {
+        bezNadpisania.reset();
+        dysk.reset();
+        ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("cel"))).constData(), 0755);
+        CommandsTest::TearDown();
+    }
+
+    /// The Polish reason line every message must end with.
+    QString powod() const { return QStringLiteral("\nPowód: ") + QString::fromUtf8(GetParam().powod) + u'.'; }
+};
+
+// Each kind of file error gives its own Polish reason in the project save, the template save and the
+// wallpaper picture message; the message names the file, a failed save keeps the project unsaved and
+// leaves an old file as it was.
+TEST_P(FileErrorTest, MessagesGiveTheReason)
+{
+    const QString folder = przygotuj();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << (dysk ? dysk->powod().toStdString() : "");
+    if (GetParam().blad == Blad::FolderBezUprawnien) {
+        QFile probe(folder + QStringLiteral("/proba"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            GTEST_SKIP() << "the folder without write permission still takes files here";
+        }
+    }
+
+    add(GF_TypObraz, 120, 80, 100, 60);
+    w->UstawModyfikacje(true);
+    const QString projekt = folder + QStringLiteral("/rodzina.tnk");
+    rec.saveFileResult = projekt;
+    w->Zapiszjako1Click();
+    ASSERT_EQ(rec.errors.size(), 1);
+    EXPECT_EQ(
+        rec.errors[0], QStringLiteral("Nie można zapisać projektu do pliku [%1]!").arg(projekt) + powod());
+    EXPECT_TRUE(w->Zmodyfikowany);
+    EXPECT_TRUE(w->PlikProjektu.isEmpty());
+
+    const QString szablon = folder + QStringLiteral("/rodzina.stnk");
+    rec.saveFileResult = szablon;
+    w->Zapiszjakoszablon1Click();
+    ASSERT_EQ(rec.errors.size(), 2);
+    EXPECT_EQ(
+        rec.errors[1], QStringLiteral("Nie można zapisać szablonu do pliku [%1]!").arg(szablon) + powod());
+
+    const QString tapeta = folder + QStringLiteral("/Tapeta.jpg");
+    QImage obraz(64, 48, QImage::Format_RGB32);
+    obraz.fill(Qt::black);
+    QString blad;
+    EXPECT_FALSE(WriteImage(obraz, tapeta, &blad));
+    EXPECT_EQ(blad, QStringLiteral("Nie można zapisać obrazu do pliku [%1]!").arg(tapeta) + powod());
+    // Nothing half-written is left: an old file stays as it was, and where there was none, none is made.
+    for (const QString& plik : { projekt, szablon, tapeta }) {
+        if (GetParam().blad == Blad::PelnyDysk)
+            EXPECT_EQ(testsupport::readAll(plik), QByteArray("stary")) << plik.toStdString();
+        else
+            EXPECT_FALSE(QFileInfo::exists(plik)) << plik.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileErrorTest, ::testing::ValuesIn(kPrzypadki),
+    [](const ::testing::TestParamInfo<Przypadek>& info) { return std::string(info.param.nazwa); });
+
+// A device that is always full (the row every system has): the project writer gives the same reason.
+TEST(FileErrorDevice, FullDeviceGivesNoSpace)
+{
+    QFile device(QStringLiteral("/dev/full"));
+    if (!device.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "/dev/full cannot be opened here";
+    GF_WachlarzProjekt projekt;
+    projekt.Width = 29.7;
+    projekt.Height = 21.0;
+    QString blad;
+    EXPECT_FALSE(ZapiszProjekt(projekt, device, false, &blad));
+    EXPECT_EQ(blad,
+        QStringLiteral("Nie można zapisać projektu do pliku [/dev/full]!\nPowód: brak miejsca na dysku."));
+}
+
+} // namespace
