@@ -77,6 +77,11 @@ bool EncryptFileToFile(const QString& source, const QString& target, const QByte
         out.cancelWriting();
         return false;
     }
+    // A commit whose own last flush fails (a full disk) still reports success: flush first.
+    if (!out.flush()) {
+        out.cancelWriting();
+        return false;
+    }
     return out.commit();
 }
 
