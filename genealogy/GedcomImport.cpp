@@ -189,6 +189,35 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
     }
 }
 
+namespace {
+
+// Parses what the reader has read and converts it. A file that gives no person is refused with a
+// message naming it: it holds no persons, or it is no GEDCOM file at all.
+bool parsujIKonwertuj(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
+{
+    czytnik.ParsujGedcom();
+    const bool gedcom = czytnik.JestGedcomem();
+    // The records are all the conversion needs: the text and its lines go before the store grows.
+    czytnik.ZwolnijLinie();
+    KonwertujGedcomDoBazy(baza, czytnik);
+    const QString bledy = czytnik.PodsumowanieBledow();
+    if (baza.LiczbaOsob() == 0) {
+        if (komunikat) {
+            *komunikat = QStringLiteral("Plik [") + plik
+                + (gedcom ? QStringLiteral("] nie zawiera żadnej osoby!")
+                          : QStringLiteral("] nie jest plikiem GEDCOM!"));
+            if (gedcom && !bledy.isEmpty())
+                *komunikat += u'\n' + bledy;
+        }
+        return false;
+    }
+    if (komunikat)
+        *komunikat = bledy;
+    return true;
+}
+
+} // namespace
+
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, QIODevice& urzadzenie, QString* komunikat)
 {
     czytnik.WyczyscGedcom();
@@ -196,11 +225,7 @@ bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, QIODevice& urzadzenie
     czytnik.NazwaPliku = plik ? plik->fileName() : QString();
     if (!czytnik.WczytajGedcom(urzadzenie, komunikat))
         return false;
-    czytnik.ParsujGedcom();
-    KonwertujGedcomDoBazy(baza, czytnik);
-    if (komunikat)
-        *komunikat = czytnik.PodsumowanieBledow();
-    return true;
+    return parsujIKonwertuj(baza, czytnik, czytnik.NazwaPliku, komunikat);
 }
 
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
@@ -208,11 +233,7 @@ bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, 
     czytnik.WyczyscGedcom();
     if (!czytnik.WczytajPlikGedcom(plik, komunikat))
         return false;
-    czytnik.ParsujGedcom();
-    KonwertujGedcomDoBazy(baza, czytnik);
-    if (komunikat)
-        *komunikat = czytnik.PodsumowanieBledow();
-    return true;
+    return parsujIKonwertuj(baza, czytnik, plik, komunikat);
 }
 
 bool WT_Baza::ImportujGedcom(const QString& plik)
