@@ -148,25 +148,31 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
     baza.Zdjecia.reserve(baza.Zdjecia.size() + media);
     // Store positions of the converted persons, so that partners are reached without a search.
     // Ids are small and ascending, so a vector indexed by id holds the position of each person.
+    // The ids of the records are kept beside them too, so that references find them at once.
     std::vector<int> pozycje;
+    std::vector<int> idRekordow(czytnik.Osoby.size(), -1);
     for (int i = 0; i < int(czytnik.Osoby.size()); ++i) {
         const int id = OsobaZGedcomDoBazy(baza, czytnik, i);
         czytnik.Osoby[size_t(i)].Id = id;
+        idRekordow[size_t(i)] = id;
         if (id < 0)
             continue;
         if (size_t(id) >= pozycje.size())
             pozycje.resize(size_t(id) + 1, -1);
         pozycje[size_t(id)] = baza.LiczbaOsob() - 1;
     }
+    auto idOsoby = [&](const QString& odwolanie) {
+        const int i = czytnik.ZnajdzIndeksOsoby(odwolanie);
+        return i < 0 ? -1 : idRekordow[size_t(i)];
+    };
     auto dodajRodzineOsobie = [&](int idOsoby, int idRodziny) {
         if (idOsoby >= 0 && size_t(idOsoby) < pozycje.size() && pozycje[size_t(idOsoby)] >= 0)
             baza.PobierzOsobe(pozycje[size_t(idOsoby)]).DodajRodzine(idRodziny);
     };
     for (const _Fam& f : czytnik.Rodziny) {
         WT_Rodzina r;
-        int plec = 2;
-        const int maz = ZnajdzOsobeGedcom(czytnik, f.Maz, plec);
-        const int zona = ZnajdzOsobeGedcom(czytnik, f.Zona, plec);
+        const int maz = idOsoby(f.Maz);
+        const int zona = idOsoby(f.Zona);
         r.Id = baza.NoweId();
         dodajRodzineOsobie(maz, r.Id);
         dodajRodzineOsobie(zona, r.Id);
@@ -180,7 +186,7 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
         r.DataKonca.ParsujTekst(f.DataKonca);
         r.MiejsceKonca = f.MiejsceKonca;
         for (const QString& dziecko : f.Dzieci) {
-            const int id = ZnajdzOsobeGedcom(czytnik, dziecko, plec);
+            const int id = idOsoby(dziecko);
             if (id != -1)
                 r.DodajDziecko(id);
         }

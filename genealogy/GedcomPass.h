@@ -61,7 +61,7 @@ void PrzebiegRekordowGedcom(_Gedcom& g, QStringView slowo, std::vector<Rekord>& 
             r.OstatniaLinia = koniec - 1;
             zamknij(r);
         } catch (const BladRekorduGedcom&) {
-            g.Bledy.append(blad(r, g.NumerWiersza(i)));
+            g.Bledy.append(blad(r, naglowki[k].Wiersz));
             wynik.pop_back();
         }
     }

@@ -233,8 +233,9 @@ bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
         if (start < 0)
             return;
         _gedcom_linia linia;
-        linia.Wiersz = wierszLinii;
         PodzielLinie(linia, start, dlugosc);
+        if (linia.Poziom == 0)
+            IndeksyNaglowkow.push_back({ int(Linie.size()), 0, wierszLinii });
         Linie.push_back(linia);
         start = -1;
     };
@@ -242,6 +243,13 @@ bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
         // One line: up to CR, LF, CR LF or LF CR.
         qsizetype koniec = i;
         bool sterujace = false;
+        // Eight bytes at a time while none of them is below 0x20 (the common case), then by byte.
+        for (; koniec + 8 <= n; koniec += 8) {
+            quint64 x;
+            std::memcpy(&x, z + koniec, 8);
+            if ((x - 0x2020202020202020ULL) & ~x & 0x8080808080808080ULL)
+                break;
+        }
         for (; koniec < n; ++koniec) {
             const auto c = static_cast<unsigned char>(z[koniec]);
             if (c < 0x20) {
@@ -308,9 +316,8 @@ bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
         dlugosc += int(b - a);
     }
     zamknijLinie();
-    for (int k = 0; k < int(Linie.size()); ++k)
-        if (Linie[size_t(k)].Poziom == 0)
-            IndeksyNaglowkow.push_back({ k, KodZnacznikaGedcom(WartoscU8(k)) });
+    for (Naglowek& h : IndeksyNaglowkow)
+        h.KodWartosci = KodZnacznikaGedcom(WartoscU8(h.Linia));
     return true;
 }
 
@@ -318,13 +325,14 @@ void _Gedcom::PodzielLinie(_gedcom_linia& linia, int start, int dlugosc)
 {
     const QByteArrayView l = QByteArrayView(Tekst).sliced(start, dlugosc);
     const qsizetype p = l.indexOf(' ');
+    auto poziom = [](int p) { return qint16(qMin(p, 32767)); };
     if (p < 0) {
-        linia.Poziom = poziomZTekstu(l);
+        linia.Poziom = poziom(poziomZTekstu(l));
         linia.StartZnacznika = linia.StartWartosci = start + dlugosc;
         linia.DlugoscZnacznika = linia.DlugoscWartosci = 0;
         return;
     }
-    linia.Poziom = poziomZTekstu(l.first(p));
+    linia.Poziom = poziom(poziomZTekstu(l.first(p)));
     qsizetype s = p;
     while (s < l.size() && l[s] == ' ')
         ++s;
@@ -332,7 +340,7 @@ void _Gedcom::PodzielLinie(_gedcom_linia& linia, int start, int dlugosc)
     while (q < l.size() && l[q] != ' ')
         ++q;
     linia.StartZnacznika = start + int(s);
-    linia.DlugoscZnacznika = int(q - s);
+    linia.DlugoscZnacznika = quint16(qMin<qsizetype>(q - s, 65535));
     // CONC and CONT values keep their blanks (after the one blank that ends the tag), so words split
     // across lines do not run together; other values are trimmed.
     linia.Kod = KodZnacznikaGedcom(l.sliced(s, q - s));
@@ -511,7 +519,7 @@ QString _Gedcom::TabelaTekstow::znajdz(QByteArrayView klucz, QString (*utworz)(Q
     if (klucz.isEmpty())
         return {};
     // Long texts (notes, paths) seldom repeat: they are made each time, not kept.
-    if (klucz.size() > 64)
+    if (klucz.size() > NajdluzszyKlucz)
         return utworz(klucz);
     if (zajete * 2 >= sloty.size()) {
         std::vector<Slot> stare = std::move(sloty);
@@ -526,17 +534,20 @@ QString _Gedcom::TabelaTekstow::znajdz(QByteArrayView klucz, QString (*utworz)(Q
             sloty[k] = std::move(st);
         }
     }
-    const uint h = uint(qHash(klucz));
+    // FNV-1a: the keys are short.
+    uint h = 2166136261u;
+    for (char c : klucz)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     const size_t maska = sloty.size() - 1;
     size_t k = h & maska;
     for (; sloty[k].dlugosc >= 0; k = (k + 1) & maska) {
         const Slot& st = sloty[k];
         if (st.hash == h && st.dlugosc == klucz.size()
-            && std::memcmp(st.dane, klucz.data(), size_t(klucz.size())) == 0)
+            && std::memcmp(st.klucz, klucz.data(), size_t(klucz.size())) == 0)
             return st.tekst;
     }
     Slot& nowy = sloty[k];
-    nowy.dane = klucz.data();
+    std::memcpy(nowy.klucz, klucz.data(), size_t(klucz.size()));
     nowy.dlugosc = int(klucz.size());
     nowy.hash = h;
     nowy.tekst = utworz(klucz);

@@ -38,12 +38,13 @@ quint64 KodZnacznikaGedcom(QByteArrayView znacznik);
 /// UTF-8 text).
 struct _gedcom_linia {
     quint64 Kod = 0; ///< the tag as `KodZnacznikaGedcom` packs it
-    int Poziom = -1; ///< the level as an integer; -1 when the level is no integer
-    int Wiersz = 0; ///< the line's number in the file, from 1
     int StartZnacznika = 0;
-    int DlugoscZnacznika = 0;
     int StartWartosci = 0;
     int DlugoscWartosci = 0;
+    /// The level as an integer (a level beyond 32767 counts as 32767); -1 when the level is no
+    /// integer.
+    qint16 Poziom = -1;
+    quint16 DlugoscZnacznika = 0; ///< a tag longer than 65535 bytes is cut there
 };
 
 class _Gedcom {
@@ -144,11 +145,12 @@ public:
 
     int Poziom(int i) const { return Linie[i].Poziom; }
     quint64 Kod(int i) const { return Linie[i].Kod; }
-    int NumerWiersza(int i) const { return Linie[i].Wiersz; }
-    /// A level-0 line: its index and its value packed like a tag (the record word).
+    /// A level-0 line: its index, its value packed like a tag (the record word) and its line
+    /// number in the file, from 1.
     struct Naglowek {
         int Linia;
         quint64 KodWartosci;
+        int Wiersz;
     };
     /// The level-0 lines, in file order.
     const std::vector<Naglowek>& Naglowki() const { return IndeksyNaglowkow; }
@@ -159,14 +161,15 @@ private:
     // The value of line i as text, made once for all equal values of the file (names, places,
     // sexes and the like repeat; the copies share one text).
     QString WartoscWspolna(int i) { return Wspolny(WartoscU8(i)); }
-    QString Wspolny(QByteArrayView tekst); // `tekst` lies in Tekst
+    QString Wspolny(QByteArrayView tekst);
     // A GEDCOM date phrase converted (`KonwertujDate`), once for all equal phrases of the file.
     QString DataWspolna(QByteArrayView fraza);
     QByteArray Tekst; // the decoded file as UTF-8; lines are ranges of it
     std::vector<_gedcom_linia> Linie;
     std::vector<Naglowek> IndeksyNaglowkow;
     // Records by reference: open addressing over record positions, the first record of a
-    // reference winning; no allocation per record.
+    // reference winning. A slot keeps its reference (sharing the record's text), so that a look-up
+    // does not visit the records.
     class IndeksOdwolan {
     public:
         template <typename Rekord>
@@ -181,11 +184,10 @@ private:
                 const QString& xref = rekordy[i].Xref;
                 const uint h = uint(qHash(xref));
                 size_t s = h & (rozmiar - 1);
-                while (sloty[s].indeks != -1
-                    && !(sloty[s].hash == h && rekordy[size_t(sloty[s].indeks)].Xref == xref))
+                while (sloty[s].indeks != -1 && !(sloty[s].hash == h && sloty[s].xref == xref))
                     s = (s + 1) & (rozmiar - 1);
                 if (sloty[s].indeks == -1)
-                    sloty[s] = { int(i), h };
+                    sloty[s] = { int(i), h, xref };
             }
         }
         template <typename Rekord>
@@ -203,18 +205,14 @@ private:
             const uint h = uint(qHash(xref));
             const size_t maska = sloty.size() - 1;
             for (size_t s = h & maska; sloty[s].indeks != -1; s = (s + 1) & maska) {
-                if (sloty[s].hash != h)
-                    continue;
-                const QString& k = rekordy[size_t(sloty[s].indeks)].Xref;
-                if (k.size() == xref.size()
-                    && std::memcmp(k.constData(), xref.constData(), size_t(k.size()) * sizeof(QChar)) == 0)
+                if (sloty[s].hash == h && sloty[s].xref == xref)
                     return sloty[s].indeks;
             }
             return -1;
         }
         void wyczysc()
         {
-            sloty.clear();
+            sloty = std::vector<Slot>();
             liczba = 0;
         }
 
@@ -222,6 +220,7 @@ private:
         struct Slot {
             int indeks = -1;
             uint hash = 0;
+            QString xref;
         };
         std::vector<Slot> sloty;
         size_t liczba = 0;
@@ -236,10 +235,11 @@ private:
         void wyczysc();
 
     private:
+        static constexpr int NajdluzszyKlucz = 48; // longer texts are made each time
         struct Slot {
-            const char* dane = nullptr;
             int dlugosc = -1;
             uint hash = 0;
+            char klucz[NajdluzszyKlucz]; // the bytes, kept here so that a look-up stays in the table
             QString tekst;
         };
         std::vector<Slot> sloty;
