@@ -499,9 +499,9 @@ bool WT_Baza::WczytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdje
                         .arg(plik, BezpiecznyPlik::PowodZTekstu(urzadzenie.errorString()));
         return false;
     }
-    // Read no further than the cap; one byte more tells a longer file.
-    const QByteArray dane = urzadzenie.read(BezpiecznyPlik::LimitProjektu + 1);
-    if (dane.size() > BezpiecznyPlik::LimitProjektu) {
+    // Read no further than the cap.
+    QByteArray dane;
+    if (!CzytajZUrzadzenia(urzadzenie, BezpiecznyPlik::LimitProjektu, dane)) {
         OpisBledu = QStringLiteral("Plik [%1] jest zbyt duży!").arg(plik);
         return false;
     }

@@ -188,6 +188,10 @@ private:
     Indeks<int> mIndeksZdjec;
 };
 
+/// Reads what is left of a device, at most `limit` bytes, without asking for more memory than the
+/// data needs. False (and `dane` empty) when the device holds more than `limit` bytes.
+bool CzytajZUrzadzenia(QIODevice& urzadzenie, qint64 limit, QByteArray& dane);
+
 /// The one store of the program.
 extern WT_Baza gBazaWT;
 /// Maiden-name prefix "z d. ".

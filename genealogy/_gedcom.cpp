@@ -2,6 +2,7 @@
 
 #include "genealogy/GedcomPass.h"
 #include "genealogy/GedcomText.h"
+#include "genealogy/WtBaza.h"
 #include "model/BezpiecznyPlik.h"
 
 #include <QDir>
@@ -178,10 +179,9 @@ bool _Gedcom::WczytajGedcom(QIODevice& urzadzenie, QString* blad)
             *blad = QStringLiteral("Nie można odczytać pliku [") + NazwaPliku + QStringLiteral("]!");
         return false;
     }
-    // Read no further than the cap; one byte more tells a longer file.
-    const qint64 najwiekszy = BezpiecznyPlik::LimitProjektu;
-    QByteArray bajty = urzadzenie.size() > najwiekszy ? QByteArray() : urzadzenie.read(najwiekszy + 1);
-    if (urzadzenie.size() > najwiekszy || bajty.size() > najwiekszy) {
+    // Read no further than the cap.
+    QByteArray bajty;
+    if (!CzytajZUrzadzenia(urzadzenie, BezpiecznyPlik::LimitProjektu, bajty)) {
         ZwolnijLinie();
         if (blad)
             *blad = QStringLiteral("Plik [") + NazwaPliku + QStringLiteral("] jest zbyt duży!");
