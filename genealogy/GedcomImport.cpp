@@ -45,6 +45,11 @@ QStringList elementyListy(const QString& lista)
 // Given names trimmed, the blanks after the first name shrunk to one, the rest cut at 200 characters.
 QString imiona(const QString& tekst)
 {
+    // Names that are already so keep their text (the reader shares it among equal names).
+    const qsizetype pierwszy = tekst.indexOf(u' ');
+    if (!tekst.isEmpty() && !tekst.front().isSpace() && !tekst.back().isSpace()
+        && (pierwszy < 0 || (!tekst.at(pierwszy + 1).isSpace() && tekst.size() - pierwszy <= 200)))
+        return tekst;
     const QString t = tekst.trimmed();
     const qsizetype p = t.indexOf(u' ');
     if (p < 0)

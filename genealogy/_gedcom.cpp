@@ -459,18 +459,32 @@ std::optional<_Multimedia> _Gedcom::CzytajMultimedia(int j)
             return std::nullopt;
         return rekord->Media;
     }
-    // FORM and TITL stand beside FILE (GEDCOM 5.5) or below it (5.5.1).
-    auto w = [&](QLatin1String znacznik, int glebokosc) {
-        const int i = ZnajdzLinieTagu(j + 1, znacznik, 1, glebokosc);
-        return i < 0 ? QString() : WartoscWspolna(i);
-    };
+    // FORM and TITL stand beside FILE (GEDCOM 5.5) or below it (5.5.1). The lines below the OBJE
+    // are read once; the first of each kind counts.
+    int forma = -1, tytul = -1, plik = -1, notatka = -1;
+    for (int i = j + 1; i < LiczbaLinii(); ++i) {
+        const int p = PoziomPorownywany(i);
+        if (p <= 1)
+            break;
+        const quint64 t = Kod(i);
+        if (p <= 3 && t == kz("FORM") && forma < 0)
+            forma = i;
+        else if (p <= 3 && t == kz("TITL") && tytul < 0)
+            tytul = i;
+        else if (p == 2 && t == kz("FILE") && plik < 0)
+            plik = i;
+        else if (p == 2 && t == kz("NOTE") && notatka < 0)
+            notatka = i;
+    }
     _Multimedia m;
-    m.Forma = w(QLatin1String("FORM"), 2);
-    m.Tytul = w(QLatin1String("TITL"), 2);
-    const int plik = ZnajdzLinieTagu(j + 1, QLatin1String("FILE"), 1);
+    if (forma >= 0)
+        m.Forma = WartoscWspolna(forma);
+    if (tytul >= 0)
+        m.Tytul = WartoscWspolna(tytul);
     if (plik >= 0)
         m.Plik = ZnajdzPlikMultimediow(Wartosc(plik));
-    m.Notatka = CzytajNotatke(j + 1, 1, 2);
+    if (notatka >= 0)
+        m.Notatka = CzytajNotatke(notatka, 1, 2);
     return m;
 }
 
