@@ -79,7 +79,8 @@ void _Gedcom::ParsujOsoby()
         const int L = Poziom(j);
         const quint64 T = Kod(j);
         auto V = [&] { return WartoscWspolna(j); };
-        auto indeks = [&](const char* znacznik) { return ZnajdzLinieTagu(j + 1, QLatin1String(znacznik), 1); };
+        auto indeks
+            = [&](const char* znacznik) { return ZnajdzLinieTagu(j + 1, QLatin1String(znacznik), 1); };
         auto w = [&](const char* znacznik) {
             const int i = indeks(znacznik);
             return i < 0 ? QString() : WartoscWspolna(i);
@@ -158,7 +159,8 @@ void _Gedcom::ParsujOsoby()
             if (o.RodziceChrzestni.isEmpty()) {
                 o.RodziceChrzestni = w("_GODP");
                 if (o.RodziceChrzestni.isEmpty())
-                    o.RodziceChrzestni = PolaczTekstyGedcom(w("GODFATHER"), QStringLiteral("; "), w("GODMOTHER"));
+                    o.RodziceChrzestni
+                        = PolaczTekstyGedcom(w("GODFATHER"), QStringLiteral("; "), w("GODMOTHER"));
             }
             uzupelnijNotatke(o.NotatkaChrztu);
         } else if (L == 1 && T == kz("DEAT")) {

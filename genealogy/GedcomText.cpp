@@ -212,8 +212,9 @@ QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie)
                 }
         if (!wysokie) {
             if (kodowanie)
-                *kodowanie = osmiobitowe ? (znaki == "ANSEL" ? QStringLiteral("ANSEL") : QStringLiteral("WINDOWS-1250"))
-                                         : QStringLiteral("UTF-8");
+                *kodowanie = osmiobitowe
+                    ? (znaki == "ANSEL" ? QStringLiteral("ANSEL") : QStringLiteral("WINDOWS-1250"))
+                    : QStringLiteral("UTF-8");
             if (bom)
                 std::memset(bajty.data(), ' ', 3);
             return bajty;

@@ -471,8 +471,8 @@ bool WT_Baza::Wczytaj(const QString& plik, bool zeZdjeciami, const QString& fold
             OstatnieId = 0;
             OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
             if (!plik.isEmpty() && QFileInfo::exists(plik))
-                KomunikatWczytania
-                    = QStringLiteral("Nie można wczytać danych z pliku [") + plik + QStringLiteral("]: ") + powod + u'!';
+                KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik
+                    + QStringLiteral("]: ") + powod + u'!';
             return false;
         }
     }

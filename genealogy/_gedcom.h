@@ -136,7 +136,8 @@ public:
     /// The tag and the value of line i as UTF-8 bytes of the text.
     QByteArrayView ZnacznikU8(int i) const
     {
-        return QByteArrayView(Tekst).sliced(Linie[size_t(i)].StartZnacznika, Linie[size_t(i)].DlugoscZnacznika);
+        return QByteArrayView(Tekst).sliced(
+            Linie[size_t(i)].StartZnacznika, Linie[size_t(i)].DlugoscZnacznika);
     }
     QByteArrayView WartoscU8(int i) const
     {

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ostream>
 #include <future>
+#include <ostream>
 #include <thread>
 
 #include <sys/stat.h>
@@ -211,10 +211,12 @@ TEST(GedcomZInnychProgramow, SciezkaKtoraNieJestPlikiem)
             const bool ok = baza.Wczytaj(sciezka);
             wynik->set_value({ ok, baza.KomunikatWczytania });
         }).detach();
-        ASSERT_EQ(przyszly.wait_for(std::chrono::seconds(1)), std::future_status::ready) << qPrintable(p.sciezka);
+        ASSERT_EQ(przyszly.wait_for(std::chrono::seconds(1)), std::future_status::ready)
+            << qPrintable(p.sciezka);
         const auto [ok, komunikat] = przyszly.get();
         EXPECT_FALSE(ok);
         EXPECT_EQ(komunikat,
-            QStringLiteral("Nie można wczytać danych z pliku [") + p.sciezka + QStringLiteral("]: ") + p.powod + u'!');
+            QStringLiteral("Nie można wczytać danych z pliku [") + p.sciezka + QStringLiteral("]: ") + p.powod
+                + u'!');
     }
 }

@@ -31,7 +31,8 @@ TEST(PickerDataFile, FileWithoutPersons)
     ASSERT_TRUE(QFile::copy(testsupport::dataPath(QStringLiteral("gedcom/no_persons.ged")), plik));
     form.Przygotuj(plik, true, QString());
     form.FormActivate();
-    EXPECT_EQ(komunikaty, QStringList { QStringLiteral("Plik [") + plik + QStringLiteral("] nie zawiera żadnej osoby!") });
+    EXPECT_EQ(komunikaty,
+        QStringList { QStringLiteral("Plik [") + plik + QStringLiteral("] nie zawiera żadnej osoby!") });
     EXPECT_TRUE(form.BiezacyPlik.isEmpty());
     EXPECT_EQ(form.ListViewOsoby->topLevelItemCount(), 0);
 
