@@ -127,7 +127,7 @@ TEST(GedcomZInnychProgramow, PowtorzoneZdarzeniaIWspolneZdjecia)
     ASSERT_EQ(g.Obiekty.size(), 3u);
     EXPECT_EQ(g.ZnajdzObiektGedcom(QStringLiteral("@M9@")), nullptr);
 
-    // In the store, every entry before and including the first image takes part, as for inline OBJE.
+    // In the store the entries up to the first image are registered, as for inline OBJE.
     WT_Baza baza;
     KonwertujGedcomDoBazy(baza, g);
     const WT_Osoba* s = baza.ZnajdzOsobe(0, QStringLiteral("@I100@"));
