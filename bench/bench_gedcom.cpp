@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <memory>
 
 #include <malloc.h>
@@ -70,6 +71,26 @@ long szczytPamieciMB()
     return r.ru_maxrss / 1024;
 }
 
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+long poleStatusuKB(const char* pole)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& linia : f.readAll().split('\n'))
+        if (linia.startsWith(pole))
+            return linia.mid(qsizetype(std::strlen(pole))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Sets the process's peak resident size back to its present size (Linux 4.0 and later).
+void wyzerujSzczytPamieci()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 } // namespace
 
 static void BM_ImportGedcom100k(benchmark::State& state)
@@ -86,6 +107,9 @@ static void BM_ImportGedcom100k(benchmark::State& state)
     }
     const qint64 rozmiar = QFileInfo(sciezka).size();
     malloc_trim(0);
+    // The import's own peak: the highest resident size during the imports above the size before.
+    const long przed = poleStatusuKB("VmRSS:");
+    wyzerujSzczytPamieci();
     for (auto _ : state) {
         // The store and the reader are made and destroyed outside the measured time: only reading counts.
         state.PauseTiming();
@@ -110,5 +134,8 @@ static void BM_ImportGedcom100k(benchmark::State& state)
     }
     state.counters["file_MB"] = double(rozmiar) / (1024.0 * 1024.0);
     state.counters["peak_rss_MB"] = double(szczytPamieciMB());
+    const long szczyt = poleStatusuKB("VmHWM:");
+    if (przed >= 0 && szczyt >= 0)
+        state.counters["import_peak_MB"] = double(szczyt - przed) / 1024.0;
 }
 BENCHMARK(BM_ImportGedcom100k)->Unit(benchmark::kMillisecond)->Iterations(3);

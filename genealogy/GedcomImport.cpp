@@ -45,6 +45,11 @@ QStringList elementyListy(const QString& lista)
 // Given names trimmed, the blanks after the first name shrunk to one, the rest cut at 200 characters.
 QString imiona(const QString& tekst)
 {
+    // Names that are already so keep their text (the reader shares it among equal names).
+    const qsizetype pierwszy = tekst.indexOf(u' ');
+    if (!tekst.isEmpty() && !tekst.front().isSpace() && !tekst.back().isSpace()
+        && (pierwszy < 0 || (!tekst.at(pierwszy + 1).isSpace() && tekst.size() - pierwszy <= 200)))
+        return tekst;
     const QString t = tekst.trimmed();
     const qsizetype p = t.indexOf(u' ');
     if (p < 0)
@@ -148,25 +153,31 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
     baza.Zdjecia.reserve(baza.Zdjecia.size() + media);
     // Store positions of the converted persons, so that partners are reached without a search.
     // Ids are small and ascending, so a vector indexed by id holds the position of each person.
+    // The ids of the records are kept beside them too, so that references find them at once.
     std::vector<int> pozycje;
+    std::vector<int> idRekordow(czytnik.Osoby.size(), -1);
     for (int i = 0; i < int(czytnik.Osoby.size()); ++i) {
         const int id = OsobaZGedcomDoBazy(baza, czytnik, i);
         czytnik.Osoby[size_t(i)].Id = id;
+        idRekordow[size_t(i)] = id;
         if (id < 0)
             continue;
         if (size_t(id) >= pozycje.size())
             pozycje.resize(size_t(id) + 1, -1);
         pozycje[size_t(id)] = baza.LiczbaOsob() - 1;
     }
+    auto idOsoby = [&](const QString& odwolanie) {
+        const int i = czytnik.ZnajdzIndeksOsoby(odwolanie);
+        return i < 0 ? -1 : idRekordow[size_t(i)];
+    };
     auto dodajRodzineOsobie = [&](int idOsoby, int idRodziny) {
         if (idOsoby >= 0 && size_t(idOsoby) < pozycje.size() && pozycje[size_t(idOsoby)] >= 0)
             baza.PobierzOsobe(pozycje[size_t(idOsoby)]).DodajRodzine(idRodziny);
     };
     for (const _Fam& f : czytnik.Rodziny) {
         WT_Rodzina r;
-        int plec = 2;
-        const int maz = ZnajdzOsobeGedcom(czytnik, f.Maz, plec);
-        const int zona = ZnajdzOsobeGedcom(czytnik, f.Zona, plec);
+        const int maz = idOsoby(f.Maz);
+        const int zona = idOsoby(f.Zona);
         r.Id = baza.NoweId();
         dodajRodzineOsobie(maz, r.Id);
         dodajRodzineOsobie(zona, r.Id);
@@ -180,7 +191,7 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
         r.DataKonca.ParsujTekst(f.DataKonca);
         r.MiejsceKonca = f.MiejsceKonca;
         for (const QString& dziecko : f.Dzieci) {
-            const int id = ZnajdzOsobeGedcom(czytnik, dziecko, plec);
+            const int id = idOsoby(dziecko);
             if (id != -1)
                 r.DodajDziecko(id);
         }
@@ -189,6 +200,35 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
     }
 }
 
+namespace {
+
+// Parses what the reader has read and converts it. A file that gives no person is refused with a
+// message naming it: it holds no persons, or it is no GEDCOM file at all.
+bool parsujIKonwertuj(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
+{
+    czytnik.ParsujGedcom();
+    const bool gedcom = czytnik.JestGedcomem();
+    // The records are all the conversion needs: the text and its lines go before the store grows.
+    czytnik.ZwolnijLinie();
+    KonwertujGedcomDoBazy(baza, czytnik);
+    const QString bledy = czytnik.PodsumowanieBledow();
+    if (baza.LiczbaOsob() == 0) {
+        if (komunikat) {
+            *komunikat = QStringLiteral("Plik [") + plik
+                + (gedcom ? QStringLiteral("] nie zawiera żadnej osoby!")
+                          : QStringLiteral("] nie jest plikiem GEDCOM!"));
+            if (gedcom && !bledy.isEmpty())
+                *komunikat += u'\n' + bledy;
+        }
+        return false;
+    }
+    if (komunikat)
+        *komunikat = bledy;
+    return true;
+}
+
+} // namespace
+
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, QIODevice& urzadzenie, QString* komunikat)
 {
     czytnik.WyczyscGedcom();
@@ -196,11 +236,7 @@ bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, QIODevice& urzadzenie
     czytnik.NazwaPliku = plik ? plik->fileName() : QString();
     if (!czytnik.WczytajGedcom(urzadzenie, komunikat))
         return false;
-    czytnik.ParsujGedcom();
-    KonwertujGedcomDoBazy(baza, czytnik);
-    if (komunikat)
-        *komunikat = czytnik.PodsumowanieBledow();
-    return true;
+    return parsujIKonwertuj(baza, czytnik, czytnik.NazwaPliku, komunikat);
 }
 
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
@@ -208,11 +244,7 @@ bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, 
     czytnik.WyczyscGedcom();
     if (!czytnik.WczytajPlikGedcom(plik, komunikat))
         return false;
-    czytnik.ParsujGedcom();
-    KonwertujGedcomDoBazy(baza, czytnik);
-    if (komunikat)
-        *komunikat = czytnik.PodsumowanieBledow();
-    return true;
+    return parsujIKonwertuj(baza, czytnik, plik, komunikat);
 }
 
 bool WT_Baza::ImportujGedcom(const QString& plik)

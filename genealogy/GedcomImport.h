@@ -7,9 +7,11 @@
 
 class QIODevice;
 
-/// Reads, parses and converts a GEDCOM file into `baza` (which the caller has emptied). False only
-/// when the file cannot be read (the message in `komunikat`). Records that failed are skipped; their
-/// summary (`_Gedcom::PodsumowanieBledow`) is left in `komunikat`, empty when every record was read.
+/// Reads, parses and converts a GEDCOM file into `baza` (which the caller has emptied). False when
+/// the file cannot be read or gives no person (the Polish message, naming the file, in `komunikat`:
+/// it holds no persons, or it is no GEDCOM file). Records that failed are skipped; their summary
+/// (`_Gedcom::PodsumowanieBledow`) is left in `komunikat`, empty when every record was read. The
+/// reader keeps its records but lets its lines go.
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat = nullptr);
 /// The same for a GEDCOM file held by a device (media paths are not resolved against a folder).
 bool ImportujGedcomDoBazy(

@@ -49,7 +49,7 @@ void PrzebiegRekordowGedcom(_Gedcom& g, QStringView slowo, std::vector<Rekord>& 
         const int koniec = k + 1 < naglowki.size() ? naglowki[k + 1].Linia : n;
         // The record is built in place and taken back when it fails.
         Rekord& r = wynik.emplace_back();
-        r.Xref = g.Znacznik(i).toString();
+        r.Xref = g.Znacznik(i);
         r.PierwszaLinia = i + 1;
         otworz(r);
         try {
@@ -61,7 +61,7 @@ void PrzebiegRekordowGedcom(_Gedcom& g, QStringView slowo, std::vector<Rekord>& 
             r.OstatniaLinia = koniec - 1;
             zamknij(r);
         } catch (const BladRekorduGedcom&) {
-            g.Bledy.append(blad(r, g.NumerWiersza(i)));
+            g.Bledy.append(blad(r, naglowki[k].Wiersz));
             wynik.pop_back();
         }
     }

@@ -16,6 +16,8 @@ struct StanOsoby {
     RodzajNazwy rodzaj = RodzajNazwy::Brak;
     bool maNazwe = false;
     QString kontekst;
+    // Date phrases of the first events that give one, converted when the record closes.
+    QByteArrayView dataUrodzenia, dataChrztu, dataZgonu, dataPochowku;
 };
 
 // The text between the first and the second "/" (or to the end when there is no second one).
@@ -76,15 +78,36 @@ void _Gedcom::ParsujOsoby()
     auto linia = [&](_Osoba& o, int j) {
         const int L = Poziom(j);
         const quint64 T = Kod(j);
-        auto V = [&] { return Wartosc(j).toString(); };
-        auto w = [&](QStringView znacznik) { return ZnajdzWartoscTagu(j + 1, znacznik, 1); };
+        auto V = [&] { return WartoscWspolna(j); };
+        auto indeks
+            = [&](const char* znacznik) { return ZnajdzLinieTagu(j + 1, QLatin1String(znacznik), 1); };
+        auto w = [&](const char* znacznik) {
+            const int i = indeks(znacznik);
+            return i < 0 ? QString() : WartoscWspolna(i);
+        };
+        // Repeated events: the preferred one comes first; a later one fills only what it left empty.
+        auto uzupelnij = [&](QString& pole, const char* znacznik) {
+            if (pole.isEmpty())
+                pole = w(znacznik);
+        };
+        auto uzupelnijDate = [&](QByteArrayView& data) {
+            if (data.isEmpty()) {
+                const int i = indeks("DATE");
+                if (i >= 0)
+                    data = WartoscU8(i);
+            }
+        };
+        auto uzupelnijNotatke = [&](QString& notatka) {
+            if (notatka.isEmpty())
+                notatka = CzytajNotatke(j + 1, 1, 2);
+        };
         if (L == 1)
             stan.kontekst.clear();
         const bool glowna = stan.rodzaj == RodzajNazwy::Brak || stan.rodzaj == RodzajNazwy::Glowna;
         const bool rodowa = stan.rodzaj == RodzajNazwy::Rodowa;
 
         if (L == 1 && T == kz("NAME")) {
-            QString typ = w(u"TYPE").trimmed().toUpper();
+            QString typ = w("TYPE").trimmed().toUpper();
             if (typ == u"BIRTH")
                 typ.clear();
             if (typ.isEmpty()) {
@@ -126,30 +149,32 @@ void _Gedcom::ParsujOsoby()
             o.Plec = V();
         } else if (L == 1 && T == kz("BIRT")) {
             stan.kontekst = et[4];
-            o.DataUrodzenia = w(u"DATE");
-            o.MiejsceUrodzenia = w(u"PLAC");
-            o.NotatkaUrodzenia = CzytajNotatke(j + 1, 1, 2);
+            uzupelnijDate(stan.dataUrodzenia);
+            uzupelnij(o.MiejsceUrodzenia, "PLAC");
+            uzupelnijNotatke(o.NotatkaUrodzenia);
         } else if (L == 1 && (T == kz("BAPM") || T == kz("BAPTISM") || T == kz("CHR"))) {
             stan.kontekst = et[5];
-            o.DataChrztu = w(u"DATE");
-            o.MiejsceChrztu = w(u"PLAC");
-            o.RodziceChrzestni = w(u"_GODP");
-            if (o.RodziceChrzestni.isEmpty())
-                o.RodziceChrzestni
-                    = PolaczTekstyGedcom(w(u"GODFATHER"), QStringLiteral("; "), w(u"GODMOTHER"));
-            o.NotatkaChrztu = CzytajNotatke(j + 1, 1, 2);
+            uzupelnijDate(stan.dataChrztu);
+            uzupelnij(o.MiejsceChrztu, "PLAC");
+            if (o.RodziceChrzestni.isEmpty()) {
+                o.RodziceChrzestni = w("_GODP");
+                if (o.RodziceChrzestni.isEmpty())
+                    o.RodziceChrzestni
+                        = PolaczTekstyGedcom(w("GODFATHER"), QStringLiteral("; "), w("GODMOTHER"));
+            }
+            uzupelnijNotatke(o.NotatkaChrztu);
         } else if (L == 1 && T == kz("DEAT")) {
             stan.kontekst = et[6];
             o.Zmarla = true;
-            o.DataZgonu = w(u"DATE");
-            o.MiejsceZgonu = w(u"PLAC");
-            o.PrzyczynaZgonu = w(u"CAUS");
-            o.NotatkaZgonu = CzytajNotatke(j + 1, 1, 2);
+            uzupelnijDate(stan.dataZgonu);
+            uzupelnij(o.MiejsceZgonu, "PLAC");
+            uzupelnij(o.PrzyczynaZgonu, "CAUS");
+            uzupelnijNotatke(o.NotatkaZgonu);
         } else if (L == 1 && T == kz("BURI")) {
             stan.kontekst = et[7];
-            o.DataPochowku = w(u"DATE");
-            o.MiejscePochowku = w(u"PLAC");
-            o.NotatkaPochowku = CzytajNotatke(j + 1, 1, 2);
+            uzupelnijDate(stan.dataPochowku);
+            uzupelnij(o.MiejscePochowku, "PLAC");
+            uzupelnijNotatke(o.NotatkaPochowku);
         } else if (L == 1 && T == kz("OCCU")) {
             o.Zawod = V();
         } else if (L == 1 && T == kz("NATI")) {
@@ -158,26 +183,30 @@ void _Gedcom::ParsujOsoby()
             o.Wyznanie = V();
         } else if (L == 1 && T == kz("RESI")) {
             // CITY, STAE, POST, CTRY and ADR1 stand below the ADDR line in the standard.
-            auto a = [&](QStringView znacznik) { return ZnajdzWartoscTagu(j + 1, znacznik, 1, 2); };
-            o.Adres.Miejscowosc = a(u"CITY");
-            o.Adres.Ulica = w(u"ADDR");
-            const QString adr1 = a(u"ADR1");
+            auto a = [&](const char* znacznik) {
+                const int i = ZnajdzLinieTagu(j + 1, QLatin1String(znacznik), 1, 2);
+                return i < 0 ? QString() : WartoscWspolna(i);
+            };
+            o.Adres.Miejscowosc = a("CITY");
+            o.Adres.Ulica = w("ADDR");
+            const QString adr1 = a("ADR1");
             if (!adr1.isEmpty())
                 o.Adres.Ulica = adr1;
-            o.Adres.Wojewodztwo = a(u"STAE");
-            o.Adres.KodPocztowy = a(u"POST");
-            o.Adres.Panstwo = a(u"CTRY");
+            o.Adres.Wojewodztwo = a("STAE");
+            o.Adres.KodPocztowy = a("POST");
+            o.Adres.Panstwo = a("CTRY");
             if (o.Adres.Miejscowosc.isEmpty())
-                o.Adres.Miejscowosc = w(u"PLAC");
+                o.Adres.Miejscowosc = w("PLAC");
         } else if (L == 1 && T == kz("ADOPT")) {
             stan.kontekst = et[8];
-            o.RodzinaAdopcyjna = w(u"FAMC");
+            o.RodzinaAdopcyjna = w("FAMC");
         } else if (L == 1 && T == kz("NOTE")) {
             o.Notatka = CzytajNotatke(j, 1, 1);
         } else if (L == 1 && T == kz("OBJE")) {
-            o.Media.push_back(CzytajMultimedia(j));
+            if (std::optional<_Multimedia> m = CzytajMultimedia(j))
+                o.Media.push_back(std::move(*m));
         } else if (L == 1 && T == kz("PICTURES")) {
-            o.ListaZdjec = V();
+            o.ListaZdjec = Wartosc(j);
             for (int i = j + 1; i < LiczbaLinii(); ++i) {
                 const int p = PoziomPorownywany(i);
                 if (p <= 1)
@@ -185,7 +214,7 @@ void _Gedcom::ParsujOsoby()
                 if (Kod(i) == kz("CONC"))
                     o.ListaZdjec += Wartosc(i);
                 else if (Kod(i) == kz("PRIMARY"))
-                    o.ZdjecieGlowne = Wartosc(i).toString();
+                    o.ZdjecieGlowne = Wartosc(i);
             }
         } else if ((L == 1 || L == 2) && T == kz("SOUR")) {
             o.Odwolania.push_back(CzytajOdwolanie(j, stan.kontekst));
@@ -194,12 +223,12 @@ void _Gedcom::ParsujOsoby()
         if (L == 1 && JestZdarzeniem(T))
             o.ZdarzeniaDodatkowe.push_back(CzytajZdarzenie(j));
     };
-    auto zamknij = [this](_Osoba& o) {
+    auto zamknij = [&](_Osoba& o) {
         PoprawImieNazwisko(o);
-        o.DataUrodzenia = KonwertujDate(o.DataUrodzenia);
-        o.DataZgonu = KonwertujDate(o.DataZgonu);
-        o.DataChrztu = KonwertujDate(o.DataChrztu);
-        o.DataPochowku = KonwertujDate(o.DataPochowku);
+        o.DataUrodzenia = DataWspolna(stan.dataUrodzenia);
+        o.DataZgonu = DataWspolna(stan.dataZgonu);
+        o.DataChrztu = DataWspolna(stan.dataChrztu);
+        o.DataPochowku = DataWspolna(stan.dataPochowku);
     };
     auto blad = [](const _Osoba& o, int wiersz) -> QString {
         return QStringLiteral("Error GEDCOM! ") + o.Nazwa + QStringLiteral(" line: ")

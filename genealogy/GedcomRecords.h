@@ -142,6 +142,16 @@ struct _SOURCE {
     bool operator==(const _SOURCE&) const = default;
 };
 
+/// One level-0 multimedia record (OBJE), which persons and families point to: its first FILE with
+/// the FORM and TITL beside it (GEDCOM 5.5) or below it (5.5.1), and its NOTE.
+struct _OBJE {
+    QString Xref;
+    _Multimedia Media;
+    int PierwszaLinia = -1;
+    int OstatniaLinia = -1;
+    bool operator==(const _OBJE&) const = default;
+};
+
 /// One level-0 record of the kind "Picture", named by persons' PICTURES lists.
 struct _PICTURE {
     int Id = -1;

@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace {
 
 bool jestBlankiem(char c)
@@ -187,4 +189,36 @@ QString DekodujPlikGedcom(const QByteArray& bajty, QString* kodowanie)
     }
     // UTF-8, UNICODE written in 8 bits, ASCII, or nothing declared.
     return zUtf8LubCp1250(bajty, kodowanie);
+}
+
+QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie)
+{
+    // The common case, UTF-8 (or plain ASCII) with or without a byte-order mark, needs no copy.
+    const bool bom = bajty.startsWith("\xEF\xBB\xBF");
+    const bool utf16 = bajty.startsWith("\xFF\xFE") || bajty.startsWith("\xFE\xFF")
+        || (bajty.size() >= 2 && (bajty[0] == 0) != (bajty[1] == 0));
+    if (!utf16 && QByteArrayView(bajty).sliced(bom ? 3 : 0).isValidUtf8()) {
+        const QByteArray znaki = bom ? QByteArray() : ZnakiZNaglowkaGedcom(bajty);
+        const bool osmiobitowe = znaki == "ANSEL" || znaki == "ANSI" || znaki == "WINDOWS-1250"
+            || znaki == "CP1250" || znaki == "WINDOWS" || znaki == "IBM WINDOWS" || znaki == "WINDOWS1250";
+        // An 8-bit file whose high bytes happen to form valid UTF-8 still follows its CHAR line;
+        // without high bytes every decoding gives the same text.
+        bool wysokie = false;
+        if (osmiobitowe)
+            for (char c : bajty)
+                if (static_cast<unsigned char>(c) >= 0x80) {
+                    wysokie = true;
+                    break;
+                }
+        if (!wysokie) {
+            if (kodowanie)
+                *kodowanie = osmiobitowe
+                    ? (znaki == "ANSEL" ? QStringLiteral("ANSEL") : QStringLiteral("WINDOWS-1250"))
+                    : QStringLiteral("UTF-8");
+            if (bom)
+                std::memset(bajty.data(), ' ', 3);
+            return bajty;
+        }
+    }
+    return DekodujPlikGedcom(bajty, kodowanie).toUtf8();
 }

@@ -12,5 +12,9 @@
 /// of such files survive. `kodowanie` receives the name of the encoding used.
 QString DekodujPlikGedcom(const QByteArray& bajty, QString* kodowanie = nullptr);
 
+/// The same decoding, giving UTF-8: bytes that already are valid UTF-8 are handed back as they
+/// stand (a byte-order mark becomes three blanks), anything else is decoded and re-encoded.
+QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie = nullptr);
+
 /// The value of the header's CHAR line, upper-cased, read from 8-bit bytes; empty when there is none.
 QByteArray ZnakiZNaglowkaGedcom(const QByteArray& bajty);

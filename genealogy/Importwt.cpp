@@ -3,7 +3,10 @@
 
 #include "genealogy/ImportwtParser.h"
 
+#include "model/BezpiecznyPlik.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -454,18 +457,36 @@ bool DekodujXML(const QByteArray& dane, QString& tekst, QString& blad)
 bool WT_Baza::Wczytaj(const QString& plik, bool zeZdjeciami, const QString& folderPobierania)
 {
     FolderPobierania = folderPobierania;
+    KomunikatWczytania.clear();
     if (!OstatniPlik.isEmpty() && plik == OstatniPlik)
         return true;
     OstatniPlik.clear();
     Wyczysc();
+    {
+        // A FIFO, a device or a folder is refused before anything reads it; so is a file beyond
+        // the cap. A missing file is left to the callers' own message.
+        QFile proba;
+        QString powod;
+        if (!BezpiecznyPlik::Otworz(proba, plik, BezpiecznyPlik::LimitProjektu, &powod)) {
+            OstatnieId = 0;
+            OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
+            if (!plik.isEmpty() && QFileInfo::exists(plik))
+                KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik
+                    + QStringLiteral("]: ") + powod + u'!';
+            return false;
+        }
+    }
     const qsizetype kropka = plik.lastIndexOf(QLatin1Char('.'));
     const qsizetype separator
         = std::max(plik.lastIndexOf(QLatin1Char('/')), plik.lastIndexOf(QLatin1Char('\\')));
     const QString rozszerzenie = kropka > separator ? plik.mid(kropka).toUpper() : QString();
-    const bool wynik
-        = rozszerzenie == QLatin1String(".GED") ? ImportujGedcom(plik) : WczytajXML(plik, zeZdjeciami);
+    const bool gedcom = rozszerzenie == QLatin1String(".GED");
+    const bool wynik = gedcom ? ImportujGedcom(plik) : WczytajXML(plik, zeZdjeciami);
     if (wynik)
         OstatniPlik = plik;
+    else if (gedcom)
+        // Every failure of the GEDCOM import has its own message naming the file.
+        KomunikatWczytania = OpisBledu;
     return wynik;
 }
 
@@ -474,12 +495,23 @@ bool WT_Baza::WczytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdje
     Wyczysc();
     OstatnieId = 0;
     if (!urzadzenie.isOpen() && !urzadzenie.open(QIODevice::ReadOnly)) {
-        OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, urzadzenie.errorString());
+        OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2")
+                        .arg(plik, BezpiecznyPlik::PowodZTekstu(urzadzenie.errorString()));
         return false;
     }
+    // Read no further than the cap.
+    QByteArray dane;
+    if (!CzytajZUrzadzenia(urzadzenie, BezpiecznyPlik::LimitProjektu, dane)) {
+        OpisBledu = QStringLiteral("Plik [%1] jest zbyt duży!").arg(plik);
+        return false;
+    }
+    return wczytajXML(dane, plik, zeZdjeciami);
+}
+
+bool WT_Baza::wczytajXML(const QByteArray& dane, const QString& plik, bool zeZdjeciami)
+{
     QString tekst;
     {
-        const QByteArray dane = urzadzenie.readAll();
         QString blad;
         if (!DekodujXML(dane, tekst, blad)) {
             OpisBledu = blad;
@@ -507,12 +539,14 @@ bool WT_Baza::WczytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdje
 
 bool WT_Baza::WczytajXML(const QString& plik, bool zeZdjeciami)
 {
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Wyczysc();
-        OstatnieId = 0;
-        OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, f.errorString());
+    Wyczysc();
+    OstatnieId = 0;
+    // Only a regular file within the cap is read: a FIFO, a device or a folder is refused at once.
+    QByteArray dane;
+    QString powod;
+    if (!BezpiecznyPlik::Czytaj(plik, BezpiecznyPlik::LimitProjektu, dane, &powod)) {
+        OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
         return false;
     }
-    return WczytajXML(f, plik, zeZdjeciami);
+    return wczytajXML(dane, plik, zeZdjeciami);
 }

@@ -176,6 +176,30 @@ void WT_Baza::ZarejestrujZdjecie(int id)
         Zdjecia.push_back({ id, QString() });
 }
 
+bool CzytajZUrzadzenia(QIODevice& urzadzenie, qint64 limit, QByteArray& dane)
+{
+    dane.clear();
+    if (!urzadzenie.isSequential()) {
+        const qint64 zostalo = urzadzenie.size() - urzadzenie.pos();
+        if (zostalo > limit)
+            return false;
+        dane = urzadzenie.read(qMax<qint64>(zostalo, 0));
+    }
+    // A sequential device (or one that grew) is read in pieces up to one byte past the cap.
+    constexpr qint64 kawalek = 1 << 20;
+    while (dane.size() <= limit) {
+        const QByteArray czesc = urzadzenie.read(qMin(kawalek, limit + 1 - dane.size()));
+        if (czesc.isEmpty())
+            break;
+        dane += czesc;
+    }
+    if (dane.size() > limit) {
+        dane.clear();
+        return false;
+    }
+    return true;
+}
+
 WT_Osoba* WT_Baza::ZnajdzOsobe(int id, const QString& klucz)
 {
     if (id == -1)

@@ -107,6 +107,10 @@ public:
     QString PlikDanych; ///< data file last loaded with success by the XML reader
     QStringList NazwyAtrybutow; ///< extra person attributes copied by the XML reader
     QString OpisBledu; ///< message of the failure that ended the last XML load
+    /// Polish message for the user, naming the file, when the last `Wczytaj` failed for a reason
+    /// that the callers' own message would hide: a path that is no regular file (a FIFO, a device,
+    /// a folder) or too large a file, a GEDCOM file that gives no person; empty otherwise.
+    QString KomunikatWczytania;
     std::vector<WT_Rodzina> Rodziny;
     std::vector<WT_Osoba> Osoby;
     std::vector<WT_Miltimedia> Zdjecia;
@@ -118,7 +122,9 @@ public:
 
     // Loading
     /// Loads a data file (".GED" in any case through the GEDCOM conversion, anything else as the XML data
-    /// file); the same name as the last successful load returns true at once.
+    /// file); the same name as the last successful load returns true at once. Only a regular file
+    /// within the size cap is read. A failed load leaves no file remembered as loaded, so the next
+    /// request reads it again.
     bool Wczytaj(const QString& plik, bool zeZdjeciami = true, const QString& folderPobierania = QString());
     /// Empties persons, families and photos; other fields keep their values.
     void Wyczysc();
@@ -164,6 +170,8 @@ public:
     void Przeindeksuj();
 
 private:
+    bool wczytajXML(const QByteArray& dane, const QString& plik, bool zeZdjeciami);
+
     template <typename T>
     struct Indeks {
         QHash<T, int> pozycje;
@@ -179,6 +187,10 @@ private:
     Indeks<int> mIndeksRodzin;
     Indeks<int> mIndeksZdjec;
 };
+
+/// Reads what is left of a device, at most `limit` bytes, without asking for more memory than the
+/// data needs. False (and `dane` empty) when the device holds more than `limit` bytes.
+bool CzytajZUrzadzenia(QIODevice& urzadzenie, qint64 limit, QByteArray& dane);
 
 /// The one store of the program.
 extern WT_Baza gBazaWT;

@@ -2,60 +2,88 @@
 
 #include "genealogy/GedcomPass.h"
 #include "genealogy/GedcomText.h"
+#include "genealogy/WtBaza.h"
+#include "model/BezpiecznyPlik.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
+#include <limits>
 
 _Gedcom gGedcom;
 
 namespace {
 
-bool jestBialy(QChar c)
+bool jestCyfra(char c)
 {
-    return c.unicode() <= 0x20 || c.unicode() == 0xFEFF;
+    return c >= '0' && c <= '9';
 }
 
-bool jestCyfra(QChar c)
+// A byte-order mark (U+FEFF in UTF-8) at z, within n bytes.
+bool jestZnacznikiemBom(const char* z, qsizetype n)
 {
-    return c >= u'0' && c <= u'9';
+    return n >= 3 && z[0] == '\xEF' && z[1] == '\xBB' && z[2] == '\xBF';
 }
 
 // The integer a level text stands for, or -1.
-int poziomZTekstu(QStringView s)
+int poziomZTekstu(QByteArrayView s)
 {
     if (s.isEmpty() || s.size() > 6)
         return -1;
     int wynik = 0;
-    for (QChar c : s) {
+    for (char c : s) {
         if (!jestCyfra(c))
             return -1;
-        wynik = wynik * 10 + (c.unicode() - u'0');
+        wynik = wynik * 10 + (c - '0');
     }
     return wynik;
 }
 
 // The integer a text begins with (blanks, a sign, digits); 0 when no digit comes first.
-int liczbaNaPoczatku(QStringView s)
+int liczbaNaPoczatku(QByteArrayView s)
 {
     s = s.trimmed();
     bool minus = false;
-    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) {
-        minus = s[0] == u'-';
-        s = s.mid(1);
+    if (!s.isEmpty() && (s[0] == '-' || s[0] == '+')) {
+        minus = s[0] == '-';
+        s = s.sliced(1);
     }
     long long wynik = 0;
-    for (QChar c : s) {
+    for (char c : s) {
         if (!jestCyfra(c) || wynik > 100000000)
             break;
-        wynik = wynik * 10 + (c.unicode() - u'0');
+        wynik = wynik * 10 + (c - '0');
     }
     return int(minus ? -wynik : wynik);
 }
 
+QString zUtf8(QByteArrayView tekst)
+{
+    return QString::fromUtf8(tekst);
+}
+
+QString dataZUtf8(QByteArrayView fraza)
+{
+    return KonwertujDate(QString::fromUtf8(fraza));
+}
+
 } // namespace
+
+quint64 KodZnacznikaGedcom(QByteArrayView znacznik)
+{
+    if (znacznik.size() > 8)
+        return 0;
+    quint64 kod = 0;
+    for (char c : znacznik) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 128 || b == 0)
+            return 0;
+        kod = kod << 8 | b;
+    }
+    return kod;
+}
 
 quint64 KodZnacznikaGedcom(QStringView znacznik)
 {
@@ -116,10 +144,12 @@ void _Gedcom::WyczyscGedcom()
     Rodziny.clear();
     Zrodla.clear();
     Zdjecia.clear();
+    Obiekty.clear();
     JestAgelongTree = false;
     Bledy.clear();
     IndeksOsob.wyczysc();
     IndeksZdjec.wyczysc();
+    IndeksObiektow.wyczysc();
     PlikiFolderow.clear();
     LiczbaOstatnich = 0;
 }
@@ -127,15 +157,17 @@ void _Gedcom::WyczyscGedcom()
 bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)
 {
     NazwaPliku = sciezka;
-    QFile plik(sciezka);
-    if (!plik.open(QIODevice::ReadOnly)) {
-        Tekst.clear();
-        Linie.clear();
+    // Only a regular file within the cap is read: a FIFO, a device or a folder is refused at once.
+    QByteArray bajty;
+    QString powod;
+    if (!BezpiecznyPlik::Czytaj(sciezka, BezpiecznyPlik::LimitProjektu, bajty, &powod)) {
+        ZwolnijLinie();
         if (blad)
-            *blad = QStringLiteral("Nie można otworzyć pliku [") + sciezka + QStringLiteral("]!");
+            *blad = QStringLiteral("Nie można otworzyć pliku [") + sciezka + QStringLiteral("]: ") + powod
+                + u'!';
         return false;
     }
-    return WczytajGedcom(plik, blad);
+    return wczytajBajty(std::move(bajty), blad);
 }
 
 bool _Gedcom::WczytajGedcom(QIODevice& urzadzenie, QString* blad)
@@ -147,40 +179,81 @@ bool _Gedcom::WczytajGedcom(QIODevice& urzadzenie, QString* blad)
             *blad = QStringLiteral("Nie można odczytać pliku [") + NazwaPliku + QStringLiteral("]!");
         return false;
     }
-    // Line positions are kept as int: a file beyond what they can reach is refused.
-    constexpr qint64 najwiekszy = 1000000000;
-    if (urzadzenie.size() > najwiekszy) {
+    // Read no further than the cap.
+    QByteArray bajty;
+    if (!CzytajZUrzadzenia(urzadzenie, BezpiecznyPlik::LimitProjektu, bajty)) {
+        ZwolnijLinie();
         if (blad)
             *blad = QStringLiteral("Plik [") + NazwaPliku + QStringLiteral("] jest zbyt duży!");
         return false;
     }
-    const QByteArray bajty = urzadzenie.readAll();
-    WczytajBajtyGedcom(bajty);
-    return true;
+    return wczytajBajty(std::move(bajty), blad);
 }
 
-void _Gedcom::WczytajBajtyGedcom(const QByteArray& bajty)
+bool _Gedcom::wczytajBajty(QByteArray bajty, QString* blad)
 {
-    // The decoded text is kept as it is; lines are ranges of it. Only a wrapped line is moved, to
+    if (WczytajBajtyGedcom(std::move(bajty)))
+        return true;
+    if (blad)
+        *blad = QStringLiteral("Plik [") + NazwaPliku + QStringLiteral("] jest zbyt duży!");
+    return false;
+}
+
+void _Gedcom::ZwolnijLinie()
+{
+    Tekst = QByteArray();
+    Linie = std::vector<_gedcom_linia>();
+    IndeksyNaglowkow = std::vector<Naglowek>();
+    Wspolne.wyczysc();
+    Daty.wyczysc();
+}
+
+bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
+{
+    ZwolnijLinie();
+    JestAgelongTree = false;
+    // The decoded text is kept as UTF-8; lines are ranges of it. Only a wrapped line is moved, to
     // join the line it continues.
-    Tekst = DekodujPlikGedcom(bajty, &Kodowanie);
-    Linie.clear();
+    Tekst = DekodujPlikGedcomUtf8(std::move(bajty), &Kodowanie);
+    // Positions are kept as int.
+    if (Tekst.size() >= std::numeric_limits<int>::max() - 16) {
+        ZwolnijLinie();
+        return false;
+    }
     // Room for the shortest lines; pages of the reserve that no line reaches are never touched.
     Linie.reserve(size_t(Tekst.size()) / 6 + 16);
-    JestAgelongTree = false;
 
-    QChar* z = Tekst.data();
+    char* z = Tekst.data();
     const qsizetype n = Tekst.size();
     qsizetype i = 0;
     int wiersz = 0;
+    // The line being gathered: a wrapped line that follows is joined to it before it is split.
+    int start = -1, dlugosc = 0, wierszLinii = 0;
+    auto zamknijLinie = [&] {
+        if (start < 0)
+            return;
+        _gedcom_linia linia;
+        PodzielLinie(linia, start, dlugosc);
+        if (linia.Poziom == 0)
+            IndeksyNaglowkow.push_back({ int(Linie.size()), 0, wierszLinii });
+        Linie.push_back(linia);
+        start = -1;
+    };
     while (i < n) {
         // One line: up to CR, LF, CR LF or LF CR.
         qsizetype koniec = i;
         bool sterujace = false;
+        // Eight bytes at a time while none of them is below 0x20 (the common case), then by byte.
+        for (; koniec + 8 <= n; koniec += 8) {
+            quint64 x;
+            std::memcpy(&x, z + koniec, 8);
+            if ((x - 0x2020202020202020ULL) & ~x & 0x8080808080808080ULL)
+                break;
+        }
         for (; koniec < n; ++koniec) {
-            const char16_t c = z[koniec].unicode();
+            const auto c = static_cast<unsigned char>(z[koniec]);
             if (c < 0x20) {
-                if (c == u'\r' || c == u'\n')
+                if (c == '\r' || c == '\n')
                     break;
                 sterujace = true;
             }
@@ -189,84 +262,101 @@ void _Gedcom::WczytajBajtyGedcom(const QByteArray& bajty)
         const qsizetype poczatek = i;
         qsizetype a = i, b = koniec;
         if (koniec < n) {
-            const QChar drugi = z[koniec] == u'\r' ? QChar(u'\n') : QChar(u'\r');
+            const char drugi = z[koniec] == '\r' ? '\n' : '\r';
             i = koniec + 1 < n && z[koniec + 1] == drugi ? koniec + 2 : koniec + 1;
         } else {
             i = n;
         }
-        // Blanks at the end stay: they may belong to a CONC or CONT value.
-        while (a < b && jestBialy(z[a]))
-            ++a;
-        while (b > a && jestBialy(z[b - 1]) && z[b - 1] != u' ' && z[b - 1] != u'\t')
-            --b;
+        // Blanks, control characters and byte-order marks at the start go; at the end blanks stay:
+        // they may belong to a CONC or CONT value.
+        for (;;) {
+            if (a < b && static_cast<unsigned char>(z[a]) <= 0x20)
+                ++a;
+            else if (jestZnacznikiemBom(z + a, b - a))
+                a += 3;
+            else
+                break;
+        }
+        for (;;) {
+            if (b > a && static_cast<unsigned char>(z[b - 1]) < 0x20 && z[b - 1] != '\t')
+                --b;
+            else if (b - a >= 3 && jestZnacznikiemBom(z + b - 3, 3))
+                b -= 3;
+            else
+                break;
+        }
         if (a == b)
             continue;
         // A line that does not begin with a level continues the value of the line before it (a
         // value wrapped by an editor), keeping the blanks the wrap left at its start; the first
         // line of a file always stands alone.
         qsizetype cel = a;
-        if (!jestCyfra(z[a]) && !Linie.empty()) {
+        if (!jestCyfra(z[a]) && start >= 0) {
             a = poczatek;
-            while (z[a] != u' ' && z[a] != u'\t' && jestBialy(z[a]))
-                ++a;
-            cel = Linie.back().Start + Linie.back().Dlugosc;
-            std::memmove(static_cast<void*>(z + cel), z + a, size_t(b - a) * sizeof(QChar));
+            for (;;) {
+                if (z[a] != ' ' && z[a] != '\t' && static_cast<unsigned char>(z[a]) < 0x20)
+                    ++a;
+                else if (jestZnacznikiemBom(z + a, b - a))
+                    a += 3;
+                else
+                    break;
+            }
+            cel = start + dlugosc;
+            std::memmove(z + cel, z + a, size_t(b - a));
         } else {
-            Linie.push_back({});
-            Linie.back().Start = int(a);
-            Linie.back().Wiersz = wiersz;
+            zamknijLinie();
+            start = int(a);
+            dlugosc = 0;
+            wierszLinii = wiersz;
         }
         for (qsizetype k = cel; sterujace && k < cel + (b - a); ++k) {
-            if (z[k].unicode() < 0x20)
-                z[k] = z[k] == u'\t' ? QChar(u' ') : QChar(u'?');
+            if (static_cast<unsigned char>(z[k]) < 0x20)
+                z[k] = z[k] == '\t' ? ' ' : '?';
         }
-        Linie.back().Dlugosc += int(b - a);
+        dlugosc += int(b - a);
     }
-    IndeksyNaglowkow.clear();
-    for (int i = 0; i < int(Linie.size()); ++i) {
-        PodzielLinie(Linie[size_t(i)]);
-        if (Linie[size_t(i)].Poziom == 0)
-            IndeksyNaglowkow.push_back({ i, KodZnacznikaGedcom(Wartosc(i)) });
-    }
+    zamknijLinie();
+    for (Naglowek& h : IndeksyNaglowkow)
+        h.KodWartosci = KodZnacznikaGedcom(WartoscU8(h.Linia));
+    return true;
 }
 
-void _Gedcom::PodzielLinie(_gedcom_linia& linia)
+void _Gedcom::PodzielLinie(_gedcom_linia& linia, int start, int dlugosc)
 {
-    const QStringView l = QStringView(Tekst).mid(linia.Start, linia.Dlugosc);
-    const qsizetype p = l.indexOf(u' ');
+    const QByteArrayView l = QByteArrayView(Tekst).sliced(start, dlugosc);
+    const qsizetype p = l.indexOf(' ');
+    auto poziom = [](int p) { return qint16(qMin(p, 32767)); };
     if (p < 0) {
-        linia.Poziom = poziomZTekstu(l);
-        linia.StartZnacznika = linia.StartWartosci = linia.Start + linia.Dlugosc;
+        linia.Poziom = poziom(poziomZTekstu(l));
+        linia.StartZnacznika = linia.StartWartosci = start + dlugosc;
         linia.DlugoscZnacznika = linia.DlugoscWartosci = 0;
         return;
     }
-    linia.Poziom = poziomZTekstu(l.left(p));
+    linia.Poziom = poziom(poziomZTekstu(l.first(p)));
     qsizetype s = p;
-    while (s < l.size() && l[s] == u' ')
+    while (s < l.size() && l[s] == ' ')
         ++s;
     qsizetype q = s;
-    while (q < l.size() && l[q] != u' ')
+    while (q < l.size() && l[q] != ' ')
         ++q;
-    linia.StartZnacznika = linia.Start + int(s);
-    linia.DlugoscZnacznika = int(q - s);
+    linia.StartZnacznika = start + int(s);
+    linia.DlugoscZnacznika = quint16(qMin<qsizetype>(q - s, 65535));
     // CONC and CONT values keep their blanks (after the one blank that ends the tag), so words split
     // across lines do not run together; other values are trimmed.
-    linia.Kod = KodZnacznikaGedcom(l.mid(s, q - s));
+    linia.Kod = KodZnacznikaGedcom(l.sliced(s, q - s));
     qsizetype koniecWartosci = l.size();
     if (linia.Kod == kz("CONC") || linia.Kod == kz("CONT")) {
         if (q < l.size())
             ++q;
     } else {
-        while (q < l.size() && l[q] == u' ')
+        while (q < l.size() && l[q] == ' ')
             ++q;
-        while (koniecWartosci > q && l[koniecWartosci - 1] == u' ')
+        while (koniecWartosci > q && l[koniecWartosci - 1] == ' ')
             --koniecWartosci;
     }
-    linia.StartWartosci = linia.Start + int(q);
+    linia.StartWartosci = start + int(q);
     linia.DlugoscWartosci = int(koniecWartosci - q);
-    if (linia.DlugoscWartosci == 11 && linia.DlugoscZnacznika == 4
-        && QStringView(Tekst).mid(linia.StartZnacznika, 4) == u"SOUR"
-        && QStringView(Tekst).mid(linia.StartWartosci, 11) == u"AgelongTree")
+    if (linia.Kod == kz("SOUR") && l.sliced(q, koniecWartosci - q) == "AgelongTree")
         JestAgelongTree = true;
 }
 
@@ -274,15 +364,14 @@ void _Gedcom::PodzielLinieGedcom(const QString& linia, QString& poziom, QString&
 {
     // The same rules as the reader's own splitting: CONC and CONT values keep their blanks.
     _Gedcom g;
-    g.Tekst = linia.trimmed();
+    g.Tekst = linia.trimmed().toUtf8();
     g.Linie.push_back({});
-    g.Linie[0].Dlugosc = int(g.Tekst.size());
-    g.PodzielLinie(g.Linie[0]);
-    const QStringView l(g.Tekst);
-    const qsizetype p = l.indexOf(u' ');
-    poziom = (p < 0 ? l : l.left(p)).toString();
-    znacznik = g.Znacznik(0).toString();
-    wartosc = g.Wartosc(0).toString();
+    g.PodzielLinie(g.Linie[0], 0, int(g.Tekst.size()));
+    const QByteArrayView l(g.Tekst);
+    const qsizetype p = l.indexOf(' ');
+    poziom = QString::fromUtf8(p < 0 ? l : l.first(p));
+    znacznik = g.Znacznik(0);
+    wartosc = g.Wartosc(0);
 }
 
 int _Gedcom::PoziomPorownywany(int i) const
@@ -293,18 +382,26 @@ int _Gedcom::PoziomPorownywany(int i) const
     return p;
 }
 
-QString _Gedcom::ZnajdzWartoscTagu(int start, QStringView znacznik, int limit, int glebokosc) const
+int _Gedcom::ZnajdzLinieTagu(int start, QLatin1String znacznik, int limit, int glebokosc) const
 {
+    const QByteArrayView z(znacznik.data(), znacznik.size());
+    const quint64 kod = KodZnacznikaGedcom(z);
     const int n = LiczbaLinii();
-    const quint64 kod = KodZnacznikaGedcom(znacznik);
     for (int i = start; i < n; ++i) {
         const int p = PoziomPorownywany(i);
         if (p <= limit)
-            return {};
-        if (p <= limit + glebokosc && (kod ? Kod(i) == kod : Znacznik(i) == znacznik))
-            return Wartosc(i).toString();
+            return -1;
+        if (p <= limit + glebokosc && (kod ? Kod(i) == kod : ZnacznikU8(i) == z))
+            return i;
     }
-    return {};
+    return -1;
+}
+
+QString _Gedcom::ZnajdzWartoscTagu(int start, QStringView znacznik, int limit, int glebokosc) const
+{
+    const QByteArray z = znacznik.toLatin1();
+    const int i = ZnajdzLinieTagu(start, QLatin1String(z), limit, glebokosc);
+    return i < 0 ? QString() : Wartosc(i);
 }
 
 QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
@@ -320,7 +417,7 @@ QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
     }
     if (i >= n)
         return {};
-    QString notatka = Wartosc(i).toString();
+    QString notatka = Wartosc(i);
     for (++i; i < n; ++i) {
         const int p = PoziomPorownywany(i);
         if (p != poziomNotatki + 1)
@@ -328,7 +425,7 @@ QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
         if (Kod(i) == kz("CONC"))
             notatka += Wartosc(i);
         else if (Kod(i) == kz("CONT"))
-            notatka = PolaczTekstyGedcom(notatka, QStringLiteral("\r\n"), Wartosc(i).toString());
+            notatka = PolaczTekstyGedcom(notatka, QStringLiteral("\r\n"), Wartosc(i));
         else
             break;
     }
@@ -337,32 +434,65 @@ QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
 
 _event _Gedcom::CzytajZdarzenie(int j)
 {
+    auto w = [&](QLatin1String znacznik) {
+        const int i = ZnajdzLinieTagu(j + 1, znacznik, 1);
+        return i < 0 ? QString() : WartoscWspolna(i);
+    };
     _event e;
-    e.Znacznik = Znacznik(j).toString();
-    e.Typ = ZnajdzWartoscTagu(j + 1, u"TYPE", 1);
-    e.Data = ZnajdzWartoscTagu(j + 1, u"DATE", 1);
-    e.Miejsce = ZnajdzWartoscTagu(j + 1, u"PLAC", 1);
+    e.Znacznik = Wspolny(ZnacznikU8(j));
+    e.Typ = w(QLatin1String("TYPE"));
+    e.Data = w(QLatin1String("DATE"));
+    e.Miejsce = w(QLatin1String("PLAC"));
     e.Nazwa = e.Znacznik == u"EVEN" && !e.Typ.isEmpty() ? e.Typ : EtykietaZdarzenia(e.Znacznik);
     e.Notatka = CzytajNotatke(j + 1, 1, 2);
     return e;
 }
 
-_Multimedia _Gedcom::CzytajMultimedia(int j)
+std::optional<_Multimedia> _Gedcom::CzytajMultimedia(int j)
 {
-    // FORM and TITL stand beside FILE (GEDCOM 5.5) or below it (5.5.1).
+    // A pointer to a multimedia record (the way many programs write every photo) gives that
+    // record's file; a pointer to no record gives no photo.
+    const QByteArrayView v = WartoscU8(j);
+    if (v.size() > 2 && v.front() == '@' && v.back() == '@') {
+        const _OBJE* rekord = ZnajdzObiektGedcom(QString::fromUtf8(v));
+        if (!rekord)
+            return std::nullopt;
+        return rekord->Media;
+    }
+    // FORM and TITL stand beside FILE (GEDCOM 5.5) or below it (5.5.1). The lines below the OBJE
+    // are read once; the first of each kind counts.
+    int forma = -1, tytul = -1, plik = -1, notatka = -1;
+    for (int i = j + 1; i < LiczbaLinii(); ++i) {
+        const int p = PoziomPorownywany(i);
+        if (p <= 1)
+            break;
+        const quint64 t = Kod(i);
+        if (p <= 3 && t == kz("FORM") && forma < 0)
+            forma = i;
+        else if (p <= 3 && t == kz("TITL") && tytul < 0)
+            tytul = i;
+        else if (p == 2 && t == kz("FILE") && plik < 0)
+            plik = i;
+        else if (p == 2 && t == kz("NOTE") && notatka < 0)
+            notatka = i;
+    }
     _Multimedia m;
-    m.Forma = ZnajdzWartoscTagu(j + 1, u"FORM", 1, 2);
-    m.Tytul = ZnajdzWartoscTagu(j + 1, u"TITL", 1, 2);
-    m.Plik = ZnajdzPlikMultimediow(ZnajdzWartoscTagu(j + 1, u"FILE", 1));
-    m.Notatka = CzytajNotatke(j + 1, 1, 2);
+    if (forma >= 0)
+        m.Forma = WartoscWspolna(forma);
+    if (tytul >= 0)
+        m.Tytul = WartoscWspolna(tytul);
+    if (plik >= 0)
+        m.Plik = ZnajdzPlikMultimediow(Wartosc(plik));
+    if (notatka >= 0)
+        m.Notatka = CzytajNotatke(notatka, 1, 2);
     return m;
 }
 
-_ODWOLANIE _Gedcom::CzytajOdwolanie(int j, const QString& kontekst) const
+_ODWOLANIE _Gedcom::CzytajOdwolanie(int j, const QString& kontekst)
 {
     _ODWOLANIE o;
     const int n = PoziomPorownywany(j);
-    o.Zrodlo = Wartosc(j).toString();
+    o.Zrodlo = WartoscWspolna(j);
     if (n == 2)
         o.Kontekst = kontekst;
     for (int i = j + 1; i < LiczbaLinii(); ++i) {
@@ -371,21 +501,78 @@ _ODWOLANIE _Gedcom::CzytajOdwolanie(int j, const QString& kontekst) const
             break;
         const quint64 z = Kod(i);
         if (p == n + 1 && z == kz("PAGE"))
-            o.Strona = Wartosc(i).toString();
+            o.Strona = Wartosc(i);
         else if (p == n + 1 && z == kz("EVEN"))
-            o.Kontekst = Wartosc(i).toString();
+            o.Kontekst = WartoscWspolna(i);
         else if (p == n + 2 && z == kz("DATE"))
-            o.Data = KonwertujDate(Wartosc(i).toString());
+            o.Data = DataWspolna(WartoscU8(i));
         else if (p == n + 2 && z == kz("TEXT"))
-            o.Tekst = Wartosc(i).toString();
+            o.Tekst = Wartosc(i);
         else if ((p == n + 3 || p == n + 1) && z == kz("CONC"))
             o.Tekst += Wartosc(i);
         else if ((p == n + 3 || p == n + 1) && z == kz("CONT"))
-            o.Tekst = PolaczTekstyGedcom(o.Tekst, QStringLiteral("\r\n"), Wartosc(i).toString());
+            o.Tekst = PolaczTekstyGedcom(o.Tekst, QStringLiteral("\r\n"), Wartosc(i));
         else if (p == n + 1 && z == kz("QUAY"))
-            o.Jakosc = liczbaNaPoczatku(Wartosc(i));
+            o.Jakosc = liczbaNaPoczatku(WartoscU8(i));
     }
     return o;
+}
+
+QString _Gedcom::Wspolny(QByteArrayView tekst)
+{
+    return Wspolne.znajdz(tekst, zUtf8);
+}
+
+QString _Gedcom::DataWspolna(QByteArrayView fraza)
+{
+    return Daty.znajdz(fraza, dataZUtf8);
+}
+
+QString _Gedcom::TabelaTekstow::znajdz(QByteArrayView klucz, QString (*utworz)(QByteArrayView))
+{
+    if (klucz.isEmpty())
+        return {};
+    // Long texts (notes, paths) seldom repeat: they are made each time, not kept.
+    if (klucz.size() > NajdluzszyKlucz)
+        return utworz(klucz);
+    if (zajete * 2 >= sloty.size()) {
+        std::vector<Slot> stare = std::move(sloty);
+        sloty.assign(qMax<size_t>(256, stare.size() * 2), Slot {});
+        const size_t maska = sloty.size() - 1;
+        for (Slot& st : stare) {
+            if (st.dlugosc < 0)
+                continue;
+            size_t k = st.hash & maska;
+            while (sloty[k].dlugosc >= 0)
+                k = (k + 1) & maska;
+            sloty[k] = std::move(st);
+        }
+    }
+    // FNV-1a: the keys are short.
+    uint h = 2166136261u;
+    for (char c : klucz)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    const size_t maska = sloty.size() - 1;
+    size_t k = h & maska;
+    for (; sloty[k].dlugosc >= 0; k = (k + 1) & maska) {
+        const Slot& st = sloty[k];
+        if (st.hash == h && st.dlugosc == klucz.size()
+            && std::memcmp(st.klucz, klucz.data(), size_t(klucz.size())) == 0)
+            return st.tekst;
+    }
+    Slot& nowy = sloty[k];
+    std::memcpy(nowy.klucz, klucz.data(), size_t(klucz.size()));
+    nowy.dlugosc = int(klucz.size());
+    nowy.hash = h;
+    nowy.tekst = utworz(klucz);
+    ++zajete;
+    return nowy.tekst;
+}
+
+void _Gedcom::TabelaTekstow::wyczysc()
+{
+    sloty = std::vector<Slot>();
+    zajete = 0;
 }
 
 bool _Gedcom::PlikIstnieje(QStringView folder, QStringView podfolder, QStringView nazwa)
@@ -458,6 +645,12 @@ const _PICTURE* _Gedcom::ZnajdzZdjecieGedcom(const QString& odwolanie) const
     return i < 0 ? nullptr : &Zdjecia[size_t(i)];
 }
 
+const _OBJE* _Gedcom::ZnajdzObiektGedcom(const QString& odwolanie) const
+{
+    const int i = IndeksObiektow.znajdz(Obiekty, odwolanie);
+    return i < 0 ? nullptr : &Obiekty[size_t(i)];
+}
+
 int _Gedcom::ZnajdzIndeksOsoby(const QString& odwolanie) const
 {
     return IndeksOsob.znajdz(Osoby, odwolanie);
@@ -492,6 +685,9 @@ QString _Gedcom::EtykietaZdarzenia(QStringView znacznik) const
 void _Gedcom::ParsujGedcom()
 {
     Bledy.clear();
+    // OBJE pointers of persons and families name records that mostly stand after them.
+    ParsujObiekty();
+    IndeksObiektow.buduj(Obiekty);
     ParsujOsoby();
     ParsujRodziny();
     ParsujZrodla();
@@ -499,6 +695,16 @@ void _Gedcom::ParsujGedcom()
     // Look-ups by reference: the first record with a reference wins.
     IndeksOsob.buduj(Osoby);
     IndeksZdjec.buduj(Zdjecia);
+}
+
+bool _Gedcom::JestGedcomem() const
+{
+    for (const Naglowek& h : IndeksyNaglowkow) {
+        const QByteArrayView z = ZnacznikU8(h.Linia);
+        if (z == "HEAD" || z == "TRLR" || (z.size() > 2 && z.front() == '@' && z.back() == '@'))
+            return true;
+    }
+    return false;
 }
 
 QString _Gedcom::PodsumowanieBledow() const

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -30,17 +31,20 @@ constexpr quint64 KodZnacznikaGedcom(const char* znacznik)
 }
 quint64 KodZnacznikaGedcom(QStringView znacznik);
 
-/// One kept line of the file, split once into level, tag and value (offsets into the reader's text).
+/// The packed tag of UTF-8 bytes (0 for a tag that does not pack).
+quint64 KodZnacznikaGedcom(QByteArrayView znacznik);
+
+/// One kept line of the file, split once into level, tag and value (offsets into the reader's
+/// UTF-8 text).
 struct _gedcom_linia {
     quint64 Kod = 0; ///< the tag as `KodZnacznikaGedcom` packs it
-    int Poziom = -1; ///< the level as an integer; -1 when the level is no integer
-    int Wiersz = 0; ///< the line's number in the file, from 1
-    int Start = 0; ///< where the line starts in the text
-    int Dlugosc = 0;
     int StartZnacznika = 0;
-    int DlugoscZnacznika = 0;
     int StartWartosci = 0;
     int DlugoscWartosci = 0;
+    /// The level as an integer (a level beyond 32767 counts as 32767); -1 when the level is no
+    /// integer.
+    qint16 Poziom = -1;
+    quint16 DlugoscZnacznika = 0; ///< a tag longer than 65535 bytes is cut there
 };
 
 class _Gedcom {
@@ -55,6 +59,7 @@ public:
     std::vector<_Fam> Rodziny;
     std::vector<_SOURCE> Zrodla;
     std::vector<_PICTURE> Zdjecia;
+    std::vector<_OBJE> Obiekty; ///< level-0 multimedia records, which OBJE pointers name
     bool JestAgelongTree = false;
     /// Encoding the last file was read in ("UTF-8", "UTF-16LE", "ANSEL", "WINDOWS-1250", ...).
     QString Kodowanie;
@@ -66,15 +71,23 @@ public:
     bool WczytajPlikGedcom(const QString& sciezka, QString* blad = nullptr);
     /// Reads the device's bytes into lines.
     bool WczytajGedcom(QIODevice& urzadzenie, QString* blad = nullptr);
-    /// Decodes the bytes of a whole file and splits them into lines.
-    void WczytajBajtyGedcom(const QByteArray& bajty);
-    /// Runs the person, family, source and picture passes.
+    /// Lets the text and its lines go (the records stay); what needs lines then sees none.
+    void ZwolnijLinie();
+    /// Decodes the bytes of a whole file and splits them into lines. False (and no lines) when the
+    /// text is beyond what line positions reach.
+    bool WczytajBajtyGedcom(QByteArray bajty);
+    /// Runs the multimedia-record pass (which OBJE pointers of the others need), then the person,
+    /// family, source and picture passes.
     void ParsujGedcom();
 
+    void ParsujObiekty();
     void ParsujOsoby();
     void ParsujRodziny();
     void ParsujZrodla();
     void ParsujZdjecia();
+
+    /// The lines read look like GEDCOM: a level-0 HEAD or TRLR line, or a record with a reference.
+    bool JestGedcomem() const;
 
     /// One summary of the records that failed, or the empty text when none did.
     QString PodsumowanieBledow() const;
@@ -88,6 +101,8 @@ public:
     /// down to `limit` + `glebokosc`) of the line before `start`; the search ends at the first line of
     /// level `limit` or less.
     QString ZnajdzWartoscTagu(int start, QStringView znacznik, int limit, int glebokosc = 1) const;
+    /// The same search, giving the index of the line found, or -1.
+    int ZnajdzLinieTagu(int start, QLatin1String znacznik, int limit, int glebokosc = 1) const;
     /// A NOTE at level `poziomNotatki` with its CONC and CONT lines, searched from `start` until a line
     /// of level `limit` or less.
     QString CzytajNotatke(int start, int limit, int poziomNotatki) const;
@@ -95,13 +110,17 @@ public:
     QString ZnajdzPlikMultimediow(const QString& sciezka);
     /// The first picture record with this reference, or nullptr.
     const _PICTURE* ZnajdzZdjecieGedcom(const QString& odwolanie) const;
+    /// The first multimedia record with this reference, or nullptr.
+    const _OBJE* ZnajdzObiektGedcom(const QString& odwolanie) const;
     /// Index in `Osoby` of the first person with this reference, or -1.
     int ZnajdzIndeksOsoby(const QString& odwolanie) const;
 
     /// Shared sub-records read at line j: an event of the event table, an OBJE, a source citation.
+    /// An OBJE that points to a multimedia record gives that record's file; a pointer to no record
+    /// gives nothing.
     _event CzytajZdarzenie(int j);
-    _Multimedia CzytajMultimedia(int j);
-    _ODWOLANIE CzytajOdwolanie(int j, const QString& kontekst) const;
+    std::optional<_Multimedia> CzytajMultimedia(int j);
+    _ODWOLANIE CzytajOdwolanie(int j, const QString& kontekst);
 
     bool JestZdarzeniem(QStringView znacznik) const;
     bool JestZdarzeniem(quint64 kod) const;
@@ -112,22 +131,27 @@ public:
     void PoprawImieNazwisko(const QString& nazwa, QString& imiona, QString& nazwisko, QString& rodowe) const;
 
     int LiczbaLinii() const { return int(Linie.size()); }
-    QString Linia(int i) const { return Tekst.mid(Linie[i].Start, Linie[i].Dlugosc); }
-    QStringView Znacznik(int i) const
+    QString Znacznik(int i) const { return QString::fromUtf8(ZnacznikU8(i)); }
+    QString Wartosc(int i) const { return QString::fromUtf8(WartoscU8(i)); }
+    /// The tag and the value of line i as UTF-8 bytes of the text.
+    QByteArrayView ZnacznikU8(int i) const
     {
-        return QStringView(Tekst).mid(Linie[i].StartZnacznika, Linie[i].DlugoscZnacznika);
+        return QByteArrayView(Tekst).sliced(
+            Linie[size_t(i)].StartZnacznika, Linie[size_t(i)].DlugoscZnacznika);
     }
-    QStringView Wartosc(int i) const
+    QByteArrayView WartoscU8(int i) const
     {
-        return QStringView(Tekst).mid(Linie[i].StartWartosci, Linie[i].DlugoscWartosci);
+        return QByteArrayView(Tekst).sliced(Linie[size_t(i)].StartWartosci, Linie[size_t(i)].DlugoscWartosci);
     }
+
     int Poziom(int i) const { return Linie[i].Poziom; }
     quint64 Kod(int i) const { return Linie[i].Kod; }
-    int NumerWiersza(int i) const { return Linie[i].Wiersz; }
-    /// A level-0 line: its index and its value packed like a tag (the record word).
+    /// A level-0 line: its index, its value packed like a tag (the record word) and its line
+    /// number in the file, from 1.
     struct Naglowek {
         int Linia;
         quint64 KodWartosci;
+        int Wiersz;
     };
     /// The level-0 lines, in file order.
     const std::vector<Naglowek>& Naglowki() const { return IndeksyNaglowkow; }
@@ -135,11 +159,18 @@ public:
     int PoziomPorownywany(int i) const;
 
 private:
-    QString Tekst; // the decoded file; lines are ranges of it
+    // The value of line i as text, made once for all equal values of the file (names, places,
+    // sexes and the like repeat; the copies share one text).
+    QString WartoscWspolna(int i) { return Wspolny(WartoscU8(i)); }
+    QString Wspolny(QByteArrayView tekst);
+    // A GEDCOM date phrase converted (`KonwertujDate`), once for all equal phrases of the file.
+    QString DataWspolna(QByteArrayView fraza);
+    QByteArray Tekst; // the decoded file as UTF-8; lines are ranges of it
     std::vector<_gedcom_linia> Linie;
     std::vector<Naglowek> IndeksyNaglowkow;
     // Records by reference: open addressing over record positions, the first record of a
-    // reference winning; no allocation per record.
+    // reference winning. A slot keeps its reference (sharing the record's text), so that a look-up
+    // does not visit the records.
     class IndeksOdwolan {
     public:
         template <typename Rekord>
@@ -154,11 +185,10 @@ private:
                 const QString& xref = rekordy[i].Xref;
                 const uint h = uint(qHash(xref));
                 size_t s = h & (rozmiar - 1);
-                while (sloty[s].indeks != -1
-                    && !(sloty[s].hash == h && rekordy[size_t(sloty[s].indeks)].Xref == xref))
+                while (sloty[s].indeks != -1 && !(sloty[s].hash == h && sloty[s].xref == xref))
                     s = (s + 1) & (rozmiar - 1);
                 if (sloty[s].indeks == -1)
-                    sloty[s] = { int(i), h };
+                    sloty[s] = { int(i), h, xref };
             }
         }
         template <typename Rekord>
@@ -176,18 +206,14 @@ private:
             const uint h = uint(qHash(xref));
             const size_t maska = sloty.size() - 1;
             for (size_t s = h & maska; sloty[s].indeks != -1; s = (s + 1) & maska) {
-                if (sloty[s].hash != h)
-                    continue;
-                const QString& k = rekordy[size_t(sloty[s].indeks)].Xref;
-                if (k.size() == xref.size()
-                    && std::memcmp(k.constData(), xref.constData(), size_t(k.size()) * sizeof(QChar)) == 0)
+                if (sloty[s].hash == h && sloty[s].xref == xref)
                     return sloty[s].indeks;
             }
             return -1;
         }
         void wyczysc()
         {
-            sloty.clear();
+            sloty = std::vector<Slot>();
             liczba = 0;
         }
 
@@ -195,12 +221,33 @@ private:
         struct Slot {
             int indeks = -1;
             uint hash = 0;
+            QString xref;
         };
         std::vector<Slot> sloty;
         size_t liczba = 0;
     };
     IndeksOdwolan IndeksOsob;
     IndeksOdwolan IndeksZdjec;
+    IndeksOdwolan IndeksObiektow;
+    // Texts made once per distinct value while the lines are read (see Wspolny, DataWspolna).
+    class TabelaTekstow {
+    public:
+        QString znajdz(QByteArrayView klucz, QString (*utworz)(QByteArrayView));
+        void wyczysc();
+
+    private:
+        static constexpr int NajdluzszyKlucz = 48; // longer texts are made each time
+        struct Slot {
+            int dlugosc = -1;
+            uint hash = 0;
+            char klucz[NajdluzszyKlucz]; // the bytes, kept here so that a look-up stays in the table
+            QString tekst;
+        };
+        std::vector<Slot> sloty;
+        size_t zajete = 0;
+    };
+    TabelaTekstow Wspolne;
+    TabelaTekstow Daty;
     QHash<QString, QSet<QString>> PlikiFolderow; // folder listings for media look-ups
     struct ListaFolderu {
         QString folder;
@@ -210,7 +257,8 @@ private:
     int LiczbaOstatnich = 0;
     QString FolderDla, Folder; // the folder of NazwaPliku, with its "/"
 
-    void PodzielLinie(_gedcom_linia& linia);
+    void PodzielLinie(_gedcom_linia& linia, int start, int dlugosc);
+    bool wczytajBajty(QByteArray bajty, QString* blad);
     bool PlikIstnieje(QStringView folder, QStringView podfolder, QStringView nazwa);
 };
 

@@ -463,9 +463,11 @@ void TFormListaOsobPW::FormActivate()
             if (!gBazaWT.OpisBledu.isEmpty())
                 hooks().warning(this, gTytulAplikacji, gBazaWT.OpisBledu);
         } else {
-            // The store was emptied by the failed load: it no longer holds the former file.
+            // The store was emptied by the failed load: it no longer holds the former file. A file
+            // that gives no person, or a path that is no file, is named with its own reason.
             BiezacyPlik.clear();
-            hooks().warning(this, gTytulAplikacji, KomunikatBledu);
+            const QString& powod = gBazaWT.KomunikatWczytania;
+            hooks().warning(this, gTytulAplikacji, powod.isEmpty() ? KomunikatBledu : powod);
         }
         if (OstatniKluczSortowania != -1)
             gBazaWT.Sortuj(OstatniKluczSortowania, OstatnioRosnaco);

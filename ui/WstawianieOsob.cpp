@@ -92,8 +92,10 @@ bool WczytajDaneWT(const QString& plik, QWidget* parent)
     const QString nazwa = plik.isEmpty() ? gPlikWT : plik;
     if (gBazaWT.Wczytaj(nazwa, true, gPathDownload))
         return true;
+    const QString& powod = gBazaWT.KomunikatWczytania;
     hooks().warning(parent, gTytulAplikacji,
-        QStringLiteral("Nie można wczytać danych z pliku [") + nazwa + QStringLiteral("]!"));
+        powod.isEmpty() ? QStringLiteral("Nie można wczytać danych z pliku [") + nazwa + QStringLiteral("]!")
+                        : powod);
     return false;
 }
 

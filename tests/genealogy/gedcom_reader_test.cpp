@@ -350,7 +350,7 @@ TEST(GedcomReader, BrakPliku)
     _Gedcom g;
     QString blad;
     EXPECT_FALSE(g.WczytajPlikGedcom(QStringLiteral("/nie/ma/takiego.ged"), &blad));
-    EXPECT_EQ(blad, u"Nie można otworzyć pliku [/nie/ma/takiego.ged]!");
+    EXPECT_EQ(blad, u"Nie można otworzyć pliku [/nie/ma/takiego.ged]: plik lub folder nie istnieje!");
 }
 
 // A broken picture record is skipped alone; the picture records around it are read.
