@@ -3,9 +3,19 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 
+#include <cstdlib>
+
 namespace imagetest {
+
+/// True when every channel of the two colours differs by at most the tolerance.
+inline bool near(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
 
 /// The picture encoded in the format (e.g. "PNG", "JPEG") at quality 95.
 inline QByteArray encode(const QImage& image, const char* format)
