@@ -138,7 +138,7 @@ QString CannotRead(const QString& file, const QString& why = QString())
 }
 
 // JPEG quality of working copies and scaled pictures: no visible loss against the source.
-constexpr int kJpegQuality = 95;
+constexpr int kJpegQuality = 90;
 // PNG "quality" that Qt's writer turns into zlib level 1: fast, still lossless.
 constexpr int kFastPngQuality = 85;
 

@@ -16,9 +16,6 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-#include <chrono>
-#include <cstdlib>
-#include <future>
 #include <sys/stat.h>
 
 namespace {
@@ -224,14 +221,7 @@ TEST_F(WorkingCopy, HostilePathsRefusedAtOnce)
         { folder, "to jest folder, a nie plik" },
         { huge, "plik jest za duży" },
     };
-    const auto guarded = [](auto&& call) {
-        auto done = std::async(std::launch::async, call);
-        if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-            ADD_FAILURE() << "a picture read hangs";
-            std::_Exit(1);
-        }
-        done.get();
-    };
+    const auto guarded = [](auto&& call) { imagetest::withoutHang(call); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         guarded([&] {

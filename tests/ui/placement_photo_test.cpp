@@ -6,6 +6,7 @@
 
 #include "../render/image_support.h"
 #include "genealogy/Tmd5.h"
+#include "model/BezpiecznyPlik.h"
 #include "model/GfPlikProjektu.h"
 #include "testsupport.h"
 #include "ui/Kreator.h"
@@ -21,6 +22,8 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace placementtest;
 
@@ -225,6 +228,42 @@ TEST_F(PlacementPhoto, PlacedPersonWithDownloadedPhoto)
     EXPECT_DOUBLE_EQ(h, wysokoscDomyslna());
 }
 
+// A photo path in the data file that is no regular file (a FIFO, a device, a folder, a file over the
+// cap) is refused at once: the person is placed with its placeholder and the default size, no working
+// copy is made and nothing is asked or reported.
+TEST_F(PlacementPhoto, HostilePhotoPathsRefusedAtOnce)
+{
+    const QString fifo = tmp.filePath(QStringLiteral("kolejka.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = tmp.filePath(QStringLiteral("folder.jpg"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString huge = tmp.filePath(QStringLiteral("ogromne.jpg"));
+    {
+        QFile plik(huge);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(plik.resize(BezpiecznyPlik::LimitObrazu + 1)); // sparse: nothing is written
+    }
+    int id = 40;
+    for (const QString& sciezka : { fifo, QStringLiteral("/dev/zero"), folder, huge }) {
+        SCOPED_TRACE(sciezka.toStdString());
+        projekt.Dane.Elementy.clear();
+        gBazaWT.DodajZdjecie(id, sciezka);
+        gBazaWT.DodajOsobe(osoba(id, QStringLiteral("Ewa"), QStringLiteral("Lis"), 0, 1970, id));
+        double w = 0, h = 0;
+        imagetest::withoutHang([&] { EXPECT_TRUE(WstawOsobeWT(gBazaWT.ZnajdzOsobe(id), 10, 20, w, h)); });
+        ASSERT_EQ(projekt.Dane.Elementy.size(), 1u);
+        const GF_DaneItem& e = projekt.Dane.Elementy.front();
+        EXPECT_EQ(e.ImgFileName, sciezka);
+        EXPECT_FALSE(e.Image);
+        EXPECT_DOUBLE_EQ(w, szerokoscDomyslna());
+        EXPECT_DOUBLE_EQ(h, wysokoscDomyslna());
+        EXPECT_TRUE(QDir(gWachlarzDraw.MediaFolder).entryList(QDir::Files).isEmpty());
+        ++id;
+    }
+    EXPECT_TRUE(komunikaty.isEmpty());
+    EXPECT_TRUE(pytania.isEmpty());
+}
+
 namespace {
 
 // A camera-like JPEG photo: a gradient with a bright disc, so that scaling and orientation show.
@@ -306,7 +345,8 @@ TEST_F(WizardPhotos, GalleryWithJpegPhotos)
         EXPECT_EQ(QImage(kopia).size(), dawny.size());
         for (int y = 5; y < dawny.height(); y += 37)
             for (int x = 5; x < dawny.width(); x += 41)
-                EXPECT_TRUE(imagetest::near(e.Image->pixelColor(x, y), dawny.pixelColor(x, y), 16)) << x << "," << y;
+                EXPECT_TRUE(imagetest::near(e.Image->pixelColor(x, y), dawny.pixelColor(x, y), 16))
+                    << x << "," << y;
     }
     EXPECT_EQ(elementy(GF_TypOsoba).size(), 8u);
     EXPECT_TRUE(komunikaty.isEmpty());
