@@ -13,6 +13,9 @@
 #include <QPalette>
 #include <QSaveFile>
 
+#include <png.h>
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -139,8 +142,73 @@ QString CannotRead(const QString& file, const QString& why = QString())
 
 // JPEG quality of working copies and scaled pictures: no visible loss against the source.
 constexpr int kJpegQuality = 90;
-// PNG "quality" that Qt's writer turns into zlib level 1: fast, still lossless.
-constexpr int kFastPngQuality = 85;
+
+// Where the PNG writer puts its bytes.
+struct PngSink {
+    QIODevice* Device = nullptr;
+    bool Failed = false;
+};
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    const qint64 n = static_cast<qint64>(length);
+    if (!sink->Failed && sink->Device->write(reinterpret_cast<const char*>(data), n) != n)
+        sink->Failed = true;
+}
+
+void PngFlush(png_structp) { }
+
+// Writes the rows of an RGB888 or RGBA8888 picture as a PNG with fast compression: one fixed filter
+// (Sub) and zlib level 1 with run-length matching. The writer's usual trial of all five filters on
+// every row, at any level, costs more than decoding the photo the copy is made from.
+bool WritePngRows(const QImage& rows, PngSink& sink)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    // Only plain values live in this frame, so libpng may jump back here on an error.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &sink, PngWrite, PngFlush);
+    const bool alpha = rows.format() == QImage::Format_RGBA8888;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width()), static_cast<png_uint_32>(rows.height()),
+        8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_write_info(png, info);
+    for (int y = 0; y < rows.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(rows.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return !sink.Failed;
+}
+
+// A PNG with fast compression (see WritePngRows), replacing the file only once it is complete.
+bool WriteFastPng(const QImage& image, const QString& file)
+{
+    const QImage rows
+        = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    QSaveFile saveFile(file);
+    if (rows.isNull() || !saveFile.open(QIODevice::WriteOnly))
+        return false;
+    PngSink sink;
+    sink.Device = &saveFile;
+    if (!WritePngRows(rows, sink) || !saveFile.commit()) {
+        saveFile.cancelWriting();
+        return false;
+    }
+    return true;
+}
 
 // Opens a picture file for a reader: only a regular file within the cap for pictures, so a FIFO,
 // a device or a folder is refused at once instead of blocking or flooding the decoder. The reader
@@ -391,8 +459,15 @@ QImage ScaleImage(const QString& source, int width, int height, double* aspect, 
 bool WriteScaledImage(const QImage& image, const QString& file, QString* error)
 {
     const QByteArray format = WriterFormat(file);
+    if (format == "png" && !image.isNull()) {
+        if (WriteFastPng(image, file))
+            return true;
+        if (error)
+            *error = CannotWrite(file);
+        return false;
+    }
     const bool jpeg = format == "jpg" || format == "jpeg";
-    return WriteImage(image, file, error, jpeg ? kJpegQuality : format == "png" ? kFastPngQuality : -1);
+    return WriteImage(image, file, error, jpeg ? kJpegQuality : -1);
 }
 
 QString ScaleImageToFile(const QString& source, const QString& target, int width, int height, double* aspect)

@@ -296,9 +296,10 @@ struct WizardPhotos : WizardFixture {
         for (int i = 0; i < 8; ++i) {
             const bool pionowe = i % 4 == 1 && !jednoZdjecie;
             const QString plik = tmp.filePath(QStringLiteral("zdjecie%1.jpg").arg(jednoZdjecie ? 0 : i));
-            if (i == 0 || !jednoZdjecie)
+            if (i == 0 || !jednoZdjecie) {
                 EXPECT_TRUE(testsupport::writeAll(
                     plik, kameraJpeg(pionowe ? h : w, pionowe ? w : h, i * 40, i == 2 ? 6 : 1)));
+            }
             zrodla.push_back(plik);
             gBazaWT.DodajZdjecie(300 + i, plik);
             gBazaWT.DodajOsobe(osoba(201 + i, QStringLiteral("Osoba%1").arg(i), QStringLiteral("Nowak"),
