@@ -9,6 +9,8 @@
 #include "render/Gfwachlarzdraw.h"
 #include "render/Rotate.h"
 
+#include "bench_assets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -23,19 +25,7 @@
 
 namespace {
 
-// The program folder's asset, or the source tree's when the assets were not copied beside the program.
-QString assetFile(const QString& relative)
-{
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QStringList roots { dir, dir + QStringLiteral("/../../assets"),
-        dir + QStringLiteral("/../assets") };
-    for (const QString& root : roots) {
-        const QString path = QDir(root).filePath(relative);
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return QString();
-}
+using bench::assetFile;
 
 struct Poster {
     QTemporaryDir dir;

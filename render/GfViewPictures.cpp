@@ -12,8 +12,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -29,10 +32,10 @@ QString workingPath(const QString& folder, const QString& name)
     return QDir(folder).filePath(name);
 }
 
-/// Source file of an item's picture: the media-folder marker expanded, "\" read as a separator.
-QString sourcePath(const GF_DaneItem& item)
+/// Source file of a picture: the media-folder marker expanded, "\\" read as a separator.
+QString sourcePath(const QString& imgFileName)
 {
-    QString path = RozwinSciezkeMultimediow(item.ImgFileName);
+    QString path = RozwinSciezkeMultimediow(imgFileName);
     path.replace(u'\\', u'/');
     return path;
 }
@@ -40,6 +43,20 @@ QString sourcePath(const GF_DaneItem& item)
 bool finitePositive(double v)
 {
     return v > 0 && std::isfinite(v);
+}
+
+/// The size step of a load: an item without any size takes the default photo size, an item with one side
+/// takes the other from the picture's proportions (pw × ph pixels).
+void applyPictureSize(GF_DaneItem& item, double pw, double ph)
+{
+    if (item.Width == 0 && item.Height == 0) {
+        item.Width = GF_WachlarzDraw::DefaultPhotoWidth();
+        item.Height = gWachlarzDraw.DefaultPhotoHeight();
+    }
+    if (item.Width == 0)
+        item.Width = item.Height * pw / ph;
+    else if (item.Height == 0)
+        item.Height = item.Width * ph / pw;
 }
 
 } // namespace
@@ -58,6 +75,50 @@ GF_Obraz GFView::LoadImageFromFile(const QString& file, double& width, double& h
     return std::make_shared<QImage>(std::move(picture));
 }
 
+QString GFView::NewWorkingName(const QString& imgFileName)
+{
+    const bool jpeg = !imgFileName.isEmpty() && IsJpegFile(sourcePath(imgFileName));
+    return BezpiecznaNazwaPliku(NowyGuid()) + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+}
+
+void GFView::MakePicture(PictureJob& job)
+{
+    job.Picture = QImage();
+    if (job.Make) {
+        // The source is decoded once; the picture written is the picture shown. A copy that cannot be
+        // written shows nothing, as the export would find nothing either.
+        const QImage scaled = ScaleImage(job.Source, -1, -1, nullptr);
+        if (!scaled.isNull() && WriteScaledImage(scaled, job.Working)) {
+            const QString suffix = QFileInfo(job.Working).suffix().toLower();
+            const bool flattened = scaled.hasAlphaChannel() && suffix != QLatin1String("png");
+            if (!flattened)
+                job.Picture = scaled;
+        }
+    }
+    // A forced load replaces the working copy only by a complete new one: when the source is gone or
+    // unreadable, the copy that exists stays and is shown.
+    if (job.Picture.isNull()) {
+        double pw = 0, ph = 0;
+        if (const GF_Obraz read = LoadImageFromFile(job.Working, pw, ph))
+            job.Picture = *read;
+    }
+    job.Done = true;
+}
+
+void GFView::MakePictures(std::vector<PictureJob>& jobs)
+{
+    if (jobs.size() == 1)
+        MakePicture(jobs.front());
+    else if (!jobs.empty())
+        QtConcurrent::blockingMap(&PicturePool(), jobs, &GFView::MakePicture);
+}
+
+QThreadPool& GFView::PicturePool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
 {
     if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
@@ -69,34 +130,79 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
     // Without a working folder a copy would land in whatever the current directory is.
     if (folder.isEmpty())
         return;
-    const QString source = sourcePath(item);
-    if (!isBareFileName(item.ImgFileNameMD5)) {
-        const bool png = QFileInfo(source).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
-        item.ImgFileNameMD5
-            = BezpiecznaNazwaPliku(NowyGuid()) + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
-    }
+    PictureJob job;
+    job.Source = sourcePath(item.ImgFileName);
+    if (!isBareFileName(item.ImgFileNameMD5))
+        item.ImgFileNameMD5 = NewWorkingName(item.ImgFileName);
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
-    const QString working = workingPath(folder, item.ImgFileNameMD5);
-    const bool exists = QFileInfo(working).isFile();
-    // A forced load replaces the working copy only by a complete new one: when the source is gone or
-    // unreadable, the copy that exists stays.
-    if (!exists || force)
-        ScaleImageToFile(source, working, -1, -1, nullptr);
+    job.Name = item.ImgFileNameMD5;
+    job.Working = workingPath(folder, job.Name);
+    job.Make = force || !QFileInfo(job.Working).isFile();
 
-    double pw = 0, ph = 0;
-    GF_Obraz picture = LoadImageFromFile(working, pw, ph);
-    item.Image = picture;
-    if (!picture)
-        return;
-    if (item.Width == 0 && item.Height == 0) {
-        item.Width = GF_WachlarzDraw::DefaultPhotoWidth();
-        item.Height = gWachlarzDraw.DefaultPhotoHeight();
+    if (PictureBatchDepth > 0) {
+        // The size now, from the header of the picture the working copy will hold (a third of the
+        // source's sides) or already holds; the picture itself at the end of the batch.
+        QSize size;
+        if (job.Make) {
+            size = ImageHeaderSize(job.Source);
+            if (size.isValid())
+                size = QSize(std::max(1, size.width() / 3), std::max(1, size.height() / 3));
+        }
+        if (!size.isValid())
+            size = ImageHeaderSize(job.Working);
+        if (size.isValid()) {
+            applyPictureSize(item, size.width(), size.height());
+            const auto same = std::find_if(PendingPictures.begin(), PendingPictures.end(),
+                [&](const PictureJob& j) { return j.Working == job.Working; });
+            if (same == PendingPictures.end())
+                PendingPictures.push_back(std::move(job));
+            else
+                same->Make = same->Make || job.Make;
+            return;
+        }
+        // A picture whose header does not tell its size is read at once.
     }
-    if (item.Width == 0)
-        item.Width = item.Height * pw / ph;
-    else if (item.Height == 0)
-        item.Height = item.Width * ph / pw;
+
+    MakePicture(job);
+    if (job.Picture.isNull()) {
+        item.Image.reset();
+        return;
+    }
+    item.Image = std::make_shared<QImage>(std::move(job.Picture));
+    applyPictureSize(item, item.Image->width(), item.Image->height());
+}
+
+void GFView::BeginPictureBatch()
+{
+    ++PictureBatchDepth;
+}
+
+void GFView::EndPictureBatch(const PictureJobRunner& run)
+{
+    if (PictureBatchDepth <= 0 || --PictureBatchDepth > 0)
+        return;
+    std::vector<PictureJob> jobs = std::move(PendingPictures);
+    PendingPictures.clear();
+    if (jobs.empty())
+        return;
+    if (run)
+        run(jobs);
+    else
+        MakePictures(jobs);
+    // Only finished pictures go to the items; one shared picture for the items of one working copy.
+    std::unordered_map<QString, GF_Obraz> finished;
+    for (PictureJob& job : jobs)
+        if (job.Done)
+            finished[job.Name]
+                = job.Picture.isNull() ? GF_Obraz() : std::make_shared<QImage>(std::move(job.Picture));
+    for (GF_DaneItem& item : CurrentProject().Dane.Elementy) {
+        if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
+            continue;
+        const auto it = finished.find(item.ImgFileNameMD5);
+        if (it != finished.end())
+            item.Image = it->second;
+    }
 }
 
 void GFView::ReloadItemImages(const QString& folder)
@@ -105,6 +211,7 @@ void GFView::ReloadItemImages(const QString& folder)
     const QFileInfo projectFile(project.NazwaPliku);
     const bool haveProjectTime = !project.NazwaPliku.isEmpty() && projectFile.isFile();
     const QDateTime projectTime = haveProjectTime ? projectFile.lastModified() : QDateTime();
+    BeginPictureBatch();
     for (GF_DaneItem& item : project.Dane.Elementy) {
         if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
             continue;
@@ -116,6 +223,7 @@ void GFView::ReloadItemImages(const QString& folder)
         }
         LoadItemImage(item, folder, force);
     }
+    EndPictureBatch();
 }
 
 bool GFView::ReloadSelectedItemImage()

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class GF_WachlarzProjekt;
 struct ViewServices;
@@ -40,6 +41,8 @@ enum GFDragMode : int {
 };
 
 /// The page view; one global instance gView.
+class QThreadPool;
+
 class GFView {
 public:
     // --- cached theme pictures (theme drawing) ---
@@ -246,8 +249,37 @@ public:
     /// Reads a picture by content, upright; its size in pixels (0 × 0 and null when unreadable).
     static GF_Obraz LoadImageFromFile(const QString& file, double& width, double& height);
     /// Reloads every person's and picture's picture; working copies newer than the project file are
-    /// made again.
+    /// made again. The pictures are made together, as one batch (see BeginPictureBatch).
     void ReloadItemImages(const QString& folder);
+
+    /// One working picture to be made or read for the items that name it (see BeginPictureBatch).
+    struct PictureJob {
+        QString Source; ///< the source picture (its path on disk)
+        QString Working; ///< the working copy: folder + ImgFileNameMD5
+        QString Name; ///< ImgFileNameMD5 of the items it is for
+        bool Make = false; ///< the working copy is made (again) from the source
+        QImage Picture; ///< the picture read, null when none could be read
+        bool Done = false; ///< the job ran (a cancelled batch leaves the rest undone)
+    };
+    /// Runs the jobs of a batch; may stop early, leaving jobs undone.
+    using PictureJobRunner = std::function<void(std::vector<PictureJob>& jobs)>;
+    /// From here to the matching EndPictureBatch, LoadItemImage gives the item its size at once (from
+    /// the picture's header) and leaves the picture for the end of the batch. Batches nest; only the
+    /// outermost end makes the pictures.
+    void BeginPictureBatch();
+    /// Ends a batch: the outermost end runs the collected jobs (with `run`; empty: MakePictures) and
+    /// gives every finished picture to the current project's items that name its working copy.
+    void EndPictureBatch(const PictureJobRunner& run = {});
+    /// Makes or reads one working picture. Safe on any thread.
+    static void MakePicture(PictureJob& job);
+    /// Runs the jobs in parallel on the picture threads and waits for them.
+    static void MakePictures(std::vector<PictureJob>& jobs);
+    /// The worker threads that make working pictures: a pool of their own, so the painting helpers that
+    /// use Qt's global pool never wait behind them.
+    static QThreadPool& PicturePool();
+    /// A new name for the working copy of a picture with this source (ImgFileName): a GUID with ".jpg"
+    /// when the source is a JPEG, else ".png" (a PNG working copy keeps transparency).
+    static QString NewWorkingName(const QString& imgFileName);
     /// Reloads the first selected item's picture when it is a person or picture.
     bool ReloadSelectedItemImage();
     /// The first selected item is a person or picture.
@@ -323,6 +355,10 @@ public:
     QPointF ShapeToPage(const QPointF& point, double scrollX, double scrollY, bool zoomed) const;
     /// Fills a path with the trunk (class 0) or a leaf colour of the palette.
     void FillShapePath(int fillClass, const QPainterPath& path, QPainter& painter, bool preview);
+
+private:
+    int PictureBatchDepth = 0; ///< open picture batches
+    std::vector<PictureJob> PendingPictures; ///< jobs of the open batch, one per working copy
 };
 
 // ===== free renderer functions =====

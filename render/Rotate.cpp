@@ -3,6 +3,7 @@
 #include "model/BezpiecznyPlik.h"
 #include "render/PainterRules.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -11,6 +12,9 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QSaveFile>
+
+#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -128,9 +132,153 @@ bool PaletteRole(int index, QPalette::ColorGroup& group, QPalette::ColorRole& ro
     }
 }
 
-QString CannotRead(const QString& file)
+QString CannotRead(const QString& file, const QString& why = QString())
 {
-    return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]!");
+    if (why.isEmpty())
+        return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]!");
+    return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]: ") + why
+        + QStringLiteral("!");
+}
+
+// JPEG quality of working copies and scaled pictures: no visible loss against the source.
+constexpr int kJpegQuality = 90;
+
+// Where the PNG writer puts its bytes.
+struct PngSink {
+    QIODevice* Device = nullptr;
+    bool Failed = false;
+};
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    const qint64 n = static_cast<qint64>(length);
+    if (!sink->Failed && sink->Device->write(reinterpret_cast<const char*>(data), n) != n)
+        sink->Failed = true;
+}
+
+void PngFlush(png_structp) { }
+
+// Writes the rows of an RGB888 or RGBA8888 picture as a PNG with fast compression: one fixed filter
+// (Sub) and zlib level 1 with run-length matching. The writer's usual trial of all five filters on
+// every row, at any level, costs more than decoding the photo the copy is made from.
+bool WritePngRows(const QImage& rows, PngSink& sink)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    // Only plain values live in this frame, so libpng may jump back here on an error.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &sink, PngWrite, PngFlush);
+    const bool alpha = rows.format() == QImage::Format_RGBA8888;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width()), static_cast<png_uint_32>(rows.height()),
+        8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_write_info(png, info);
+    for (int y = 0; y < rows.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(rows.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return !sink.Failed;
+}
+
+// A PNG with fast compression (see WritePngRows), replacing the file only once it is complete.
+bool WriteFastPng(const QImage& image, const QString& file)
+{
+    const QImage rows
+        = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    QSaveFile saveFile(file);
+    if (rows.isNull() || !saveFile.open(QIODevice::WriteOnly))
+        return false;
+    PngSink sink;
+    sink.Device = &saveFile;
+    if (!WritePngRows(rows, sink) || !saveFile.commit()) {
+        saveFile.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+// Opens a picture file for a reader: only a regular file within the cap for pictures, so a FIFO,
+// a device or a folder is refused at once instead of blocking or flooding the decoder. The reader
+// decides the format by content and turns the picture upright by its EXIF orientation.
+bool OpenPicture(QFile& file, QImageReader& reader, const QString& path, QString* error)
+{
+    QString why;
+    if (!BezpiecznyPlik::Otworz(file, path, BezpiecznyPlik::LimitObrazu, &why)) {
+        if (error)
+            *error = CannotRead(path, why);
+        return false;
+    }
+    reader.setDevice(&file);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    return true;
+}
+
+// The upright size the picture's header gives, without decoding the picture; invalid when the
+// format does not tell it.
+QSize HeaderSize(QImageReader& reader)
+{
+    QSize size = reader.size();
+    if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
+// Reads the picture upright at the size `fit` gives for its upright size. A decoder that can scale
+// while decoding (JPEG: by 1/2, 1/4 or 1/8) is asked for the size directly; other pictures are read
+// whole and then scaled smoothly. `original` receives the upright size before scaling.
+template <typename Fit>
+QImage ReadScaled(const QString& file, Fit fit, QSize* original, QString* error)
+{
+    QFile device;
+    QImageReader reader;
+    if (!OpenPicture(device, reader, file, error))
+        return QImage();
+    const QSize header = HeaderSize(reader);
+    QImage picture;
+    if (header.isValid() && header.width() > 0 && header.height() > 0) {
+        const QSize wanted = fit(header);
+        if (!wanted.isValid())
+            return QImage();
+        // The decoder scales before it turns the picture upright.
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        reader.setScaledSize(turned ? wanted.transposed() : wanted);
+        picture = reader.read();
+        if (original)
+            *original = header;
+        if (!picture.isNull() && picture.size() != wanted)
+            picture = picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        picture = reader.read();
+        if (!picture.isNull()) {
+            if (original)
+                *original = picture.size();
+            const QSize wanted = fit(picture.size());
+            if (!wanted.isValid())
+                return QImage();
+            if (wanted != picture.size())
+                picture = picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+        if (error)
+            *error = CannotRead(file);
+        return QImage();
+    }
+    return picture;
 }
 
 QString CannotWrite(const QString& file)
@@ -190,10 +338,11 @@ QColor GdiplusColor(int colour, int alpha)
 
 QImage ReadImage(const QString& file, QString* error)
 {
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    QImage image = file.isEmpty() ? QImage() : reader.read();
+    QFile device;
+    QImageReader reader;
+    if (!OpenPicture(device, reader, file, error))
+        return QImage();
+    QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         if (error)
             *error = CannotRead(file);
@@ -211,7 +360,7 @@ bool WriteImage(const QImage& image, const QString& file, QString* error, int qu
     }
     const QByteArray format = WriterFormat(file);
     QImage out = image;
-    if (format == "jpg" || format == "jpeg") {
+    if ((format == "jpg" || format == "jpeg") && image.hasAlphaChannel()) {
         // JPEG has no alpha: flatten onto white rather than letting transparency turn black.
         out = PainterRules::NewCanvas(image.width(), image.height(), Qt::white);
         QPainter p(&out);
@@ -247,18 +396,13 @@ bool WriteImage(const QImage& image, const QString& file, QString* error, int qu
 
 bool GetImageSize(const QString& file, int& width, int& height, double& aspect)
 {
-    if (file.isEmpty())
+    QFile device;
+    QImageReader reader;
+    if (!OpenPicture(device, reader, file, nullptr))
         return false;
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (size.isValid()) {
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-            size.transpose();
-    } else {
-        size = ReadImage(file).size();
-    }
+    QSize size = HeaderSize(reader);
+    if (!size.isValid())
+        size = reader.read().size();
     if (size.width() <= 0 || size.height() <= 0)
         return false;
     width = size.width();
@@ -285,41 +429,80 @@ QString CropImageToFile(
     return WriteImage(crop, path) ? path : QString();
 }
 
-QString ScaleImageToFile(const QString& source, const QString& target, int width, int height, double* aspect)
+QImage ScaleImage(const QString& source, int width, int height, double* aspect, QString* error)
 {
     if (aspect)
         *aspect = 0;
-    const QImage picture = ReadImage(source);
-    if (picture.isNull())
-        return QString();
-    const int iw = picture.width();
-    const int ih = picture.height();
-    if (aspect)
-        *aspect = static_cast<double>(iw) / ih;
+    const auto fit = [width, height](const QSize& size) {
+        const int iw = size.width();
+        const int ih = size.height();
+        int nw = 0;
+        int nh = 0;
+        if (width == -1 && height == -1) {
+            nw = iw / 3;
+            nh = ih / 3;
+        } else {
+            double s;
+            if (width == -1)
+                s = static_cast<double>(height) / ih;
+            else if (height == -1)
+                s = static_cast<double>(width) / iw;
+            else
+                s = std::min(static_cast<double>(width) / iw, static_cast<double>(height) / ih);
+            if (!(s > 0) || !std::isfinite(s))
+                return QSize();
+            nw = TruncToInt(iw * s);
+            nh = TruncToInt(ih * s);
+        }
+        // A very small picture still gives a picture of at least one pixel.
+        return QSize(std::max(1, nw), std::max(1, nh));
+    };
+    QSize original;
+    QImage picture = ReadScaled(source, fit, &original, error);
+    if (aspect && original.width() > 0 && original.height() > 0)
+        *aspect = static_cast<double>(original.width()) / original.height();
+    return picture;
+}
 
-    int nw = 0;
-    int nh = 0;
-    if (width == -1 && height == -1) {
-        nw = iw / 3;
-        nh = ih / 3;
-    } else {
-        double s;
-        if (width == -1)
-            s = static_cast<double>(height) / ih;
-        else if (height == -1)
-            s = static_cast<double>(width) / iw;
-        else
-            s = std::min(static_cast<double>(width) / iw, static_cast<double>(height) / ih);
-        if (!(s > 0) || !std::isfinite(s))
-            return QString();
-        nw = TruncToInt(iw * s);
-        nh = TruncToInt(ih * s);
+bool WriteScaledImage(const QImage& image, const QString& file, QString* error)
+{
+    const QByteArray format = WriterFormat(file);
+    if (format == "png" && !image.isNull()) {
+        if (WriteFastPng(image, file))
+            return true;
+        if (error)
+            *error = CannotWrite(file);
+        return false;
     }
-    // A very small picture still gives a picture of at least one pixel.
-    nw = std::max(1, nw);
-    nh = std::max(1, nh);
-    const QImage scaled = picture.scaled(nw, nh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return WriteImage(scaled, target) ? target : QString();
+    const bool jpeg = format == "jpg" || format == "jpeg";
+    return WriteImage(image, file, error, jpeg ? kJpegQuality : -1);
+}
+
+QString ScaleImageToFile(const QString& source, const QString& target, int width, int height, double* aspect)
+{
+    const QImage scaled = ScaleImage(source, width, height, aspect);
+    if (scaled.isNull())
+        return QString();
+    return WriteScaledImage(scaled, target) ? target : QString();
+}
+
+bool IsJpegFile(const QString& file)
+{
+    QFile device;
+    QImageReader reader;
+    if (!OpenPicture(device, reader, file, nullptr))
+        return false;
+    return reader.format() == "jpeg";
+}
+
+QSize ImageHeaderSize(const QString& file)
+{
+    QFile device;
+    QImageReader reader;
+    if (!OpenPicture(device, reader, file, nullptr))
+        return QSize();
+    const QSize size = HeaderSize(reader);
+    return size.isValid() && size.width() > 0 && size.height() > 0 ? size : QSize();
 }
 
 bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QImage& picture,

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 /// Platform colour of the system colour with index `index` (0..30): negative, as system colours are.
@@ -75,8 +76,9 @@ struct RGBColor {
 QColor GdiplusColor(int colour, int alpha);
 
 /// Reads a picture: the format is decided by the content, not the name, and the picture is
-/// turned upright by its EXIF orientation. A null image when it cannot be read, with `error`
-/// (when given) set to a message for the user.
+/// turned upright by its EXIF orientation. Only a regular file within the picture cap is read
+/// (a FIFO, device or folder is refused at once). A null image when it cannot be read, with
+/// `error` (when given) set to a message for the user.
 QImage ReadImage(const QString& file, QString* error = nullptr);
 
 /// Writes a picture in the format its name says ("png", "jpg"/"jpeg", "bmp", ...; PNG when
@@ -97,8 +99,24 @@ QString CropImageToFile(
 /// Scales the source into `target` keeping its aspect: the largest size within width x height;
 /// width -1 leaves the width free, height -1 the height, both -1 give a third of each side.
 /// `aspect` (when given) is set to 0 first, then to the source's width / height. Returns the
-/// target, or an empty text on failure.
+/// target, or an empty text on failure. Written as WriteScaledImage writes.
 QString ScaleImageToFile(const QString& source, const QString& target, int width, int height, double* aspect);
+
+/// The picture ScaleImageToFile writes, read upright with the source decoded only once: a JPEG
+/// is decoded straight at a reduced size (1/2, 1/4 or 1/8) and then brought to the exact size.
+/// Safe to call from any thread. A null image when the source cannot be read.
+QImage ScaleImage(const QString& source, int width, int height, double* aspect, QString* error = nullptr);
+
+/// Writes a scaled copy: a JPEG name gives a JPEG of high quality, a PNG name a PNG with fast
+/// compression (transparency kept), any other name as WriteImage writes it.
+bool WriteScaledImage(const QImage& image, const QString& file, QString* error = nullptr);
+
+/// True when the file is a readable JPEG picture (by content).
+bool IsJpegFile(const QString& file);
+
+/// The upright pixel size that the picture's header gives, without decoding it; an invalid size
+/// when the file is unreadable or its format does not tell the size.
+QSize ImageHeaderSize(const QString& file);
 
 /// Draws a picture fitted into `box` (inside `margin`), on a fill colour (-1: none), with a
 /// drop shadow (`shadow`) and a white border (`border`), optionally dimmed and kept at the top.

@@ -9,6 +9,7 @@
 #include "ui/Managerunit.h"
 #include "ui/Pobieranie.h"
 #include "ui/UkladyRodzin.h"
+#include "ui/WczytywanieZdjec.h"
 #include "ui/WstawianieOsob.h"
 
 namespace {
@@ -237,6 +238,8 @@ GF_DaneItem ZnajdzElementSzablonu(const GF_Dane& lista, const QString& tekst)
 int RozwinSzablon(QWidget* parent, const WyborKreatora& wybor)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
+    // The photos of every person placed are made together at the end.
+    WczytywanieZdjec zdjecia(parent);
     const QString rodzaj = RodzajSzablonu(wybor.NazwaSzablonu);
     if (wybor.Proband == -1 && rodzaj != QLatin1String("04"))
         return 0;
@@ -294,13 +297,15 @@ bool DialogiWstawiania::WstawOsobeWT(TFormManager&, int id, int x, int y, double
     return ::WstawOsobeWT(gBazaWT.ZnajdzOsobe(id), x, y, width, height);
 }
 
-bool DialogiWstawiania::WstawRodzicow(TFormManager&, int genoId, int x, int y)
+bool DialogiWstawiania::WstawRodzicow(TFormManager& manager, int genoId, int x, int y)
 {
+    WczytywanieZdjec zdjecia(&manager);
     return ::WstawRodzicow(genoId, x, y);
 }
 
-bool DialogiWstawiania::WstawRodzineOsoby(TFormManager&, int genoId, int x, int y)
+bool DialogiWstawiania::WstawRodzineOsoby(TFormManager& manager, int genoId, int x, int y)
 {
+    WczytywanieZdjec zdjecia(&manager);
     return ::WstawRodzineOsoby(genoId, x, y) > 0;
 }
 

@@ -9,6 +9,7 @@
 #include "render/Gfwachlarzdraw.h"
 #include "ui/Dialogi.h"
 #include "ui/Hooks.h"
+#include "ui/WczytywanieZdjec.h"
 
 #include <QFileInfo>
 #include <QToolButton>
@@ -294,6 +295,7 @@ bool TFormManager::WstawWPunkcie(int x, int y, bool duringPress)
             UstawFormatDaty(FormatDatyGlobal, FormatDatyAddSuffixR);
             const QList<int> ids = dialogi().WybierzOsoby(*this, gPlikWT, true);
             int placed = 0;
+            WczytywanieZdjec zdjecia(this);
             for (const int id : ids) {
                 double w = 0, h = 0;
                 if (!dialogi().WstawOsobeWT(*this, id, int(X), int(Y), w, h))
@@ -302,6 +304,7 @@ bool TFormManager::WstawWPunkcie(int x, int y, bool duringPress)
                 X += w * 0.25;
                 Y += h * 0.25;
             }
+            zdjecia.Zakoncz();
             if (placed > 0) {
                 UstawModyfikacje(true);
                 gView.PaintView();
@@ -319,7 +322,7 @@ bool TFormManager::WstawZPliku(bool asPicture, const QString& fileName, double p
     double& width, double& height, bool select)
 {
     gDokumentyPathMultimedia = QFileInfo(fileName).absolutePath();
-    const QString working = NowyGuid() + QStringLiteral(".png");
+    const QString working = GFView::NewWorkingName(fileName);
 
     GF_DaneItem item;
     if (asPicture) {

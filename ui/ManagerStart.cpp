@@ -13,6 +13,7 @@
 #include "ui/Startformunit.h"
 #include "ui/TWaitCursor.h"
 #include "ui/Ustawienia.h"
+#include "ui/WczytywanieZdjec.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -379,7 +380,10 @@ void TFormManager::OdswiezWidok()
     gWachlarzDraw.Project = Projekt;
     gWachlarzDraw.MediaFolder = gPathTemp;
     gView.SetPageSize(Projekt->Width, Projekt->Height);
-    gView.ReloadItemImages(gPathTemp);
+    {
+        WczytywanieZdjec zdjecia(this);
+        gView.ReloadItemImages(gPathTemp);
+    }
     PrzygotujPowierzchnie();
     PokazSkale(false, 0, 0, true);
     PaintBoxDrawPaint();

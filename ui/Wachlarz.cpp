@@ -156,9 +156,9 @@ void WstawWachlarz(int idProbanta, const ParametryWachlarza& p)
             lewe[size_t(s)] = px;
 
             item.Style = projekt.ParametryGrupy(grupa);
-            item.ImgFileNameMD5 = NowyGuid() + QStringLiteral(".png");
             if (osoba)
                 item.ImgFileName = gBazaWT.PlikZdjecia(osoba->IdZdjecieDomyslne, true);
+            item.ImgFileNameMD5 = GFView::NewWorkingName(item.ImgFileName);
             item.Width = PW;
             item.Height = PH;
 

@@ -30,8 +30,8 @@ GF_DaneItem nowaOsoba(const WT_Osoba& osoba, const QString& opis, int grupa, int
     item.Y = y;
     item.TypeItem = GF_TypOsoba;
     item.Style = styl;
-    item.ImgFileNameMD5 = NowyGuid() + QStringLiteral(".png");
     item.ImgFileName = gBazaWT.PlikZdjecia(osoba.IdZdjecieDomyslne, true);
+    item.ImgFileNameMD5 = GFView::NewWorkingName(item.ImgFileName);
     return item;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/EdycjaLiczby.h"
 #include "ui/Hooks.h"
 #include "ui/Managerunit.h"
+#include "ui/WczytywanieZdjec.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -175,8 +176,10 @@ void TFormDopasujZdjecia::AdvGlowButtonZastosujClick()
         height = -1;
     else if (AdvComboBoxProporcja->currentIndex() == 2)
         width = -1;
+    WczytywanieZdjec zdjecia(this);
     const int count
         = UstawRozmiarZdjec(project.Dane, onlySelected, GF_TypOsoba, width, height, project.PhotoAspect);
+    zdjecia.Zakoncz();
     if (count >= 1) {
         Manager->UstawModyfikacje(true);
         gView.PaintView();

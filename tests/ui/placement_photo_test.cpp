@@ -1,11 +1,29 @@
 // Photo retrieval: local paths, the download cache named by MD5, the download question and its four
-// answers, failed downloads.
+// answers, failed downloads; camera photos placed by the wizard (JPEG working copies made together) and a
+// cancel while they are made.
 
-#include "placement_support.h"
+#include "wizard_support.h"
 
+#include "../render/image_support.h"
 #include "genealogy/Tmd5.h"
+#include "model/BezpiecznyPlik.h"
+#include "model/GfPlikProjektu.h"
+#include "testsupport.h"
+#include "ui/Kreator.h"
 #include "ui/Pobieranie.h"
+#include "ui/WczytywanieZdjec.h"
 #include "ui/WstawianieOsob.h"
+
+#include <QApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace placementtest;
 
@@ -208,4 +226,196 @@ TEST_F(PlacementPhoto, PlacedPersonWithDownloadedPhoto)
     EXPECT_FALSE(projekt.Dane.Elementy[1].Image);
     EXPECT_DOUBLE_EQ(w, szerokoscDomyslna());
     EXPECT_DOUBLE_EQ(h, wysokoscDomyslna());
+}
+
+// A photo path in the data file that is no regular file (a FIFO, a device, a folder, a file over the
+// cap) is refused at once: the person is placed with its placeholder and the default size, no working
+// copy is made and nothing is asked or reported.
+TEST_F(PlacementPhoto, HostilePhotoPathsRefusedAtOnce)
+{
+    const QString fifo = tmp.filePath(QStringLiteral("kolejka.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = tmp.filePath(QStringLiteral("folder.jpg"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString huge = tmp.filePath(QStringLiteral("ogromne.jpg"));
+    {
+        QFile plik(huge);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(plik.resize(BezpiecznyPlik::LimitObrazu + 1)); // sparse: nothing is written
+    }
+    int id = 40;
+    for (const QString& sciezka : { fifo, QStringLiteral("/dev/zero"), folder, huge }) {
+        SCOPED_TRACE(sciezka.toStdString());
+        projekt.Dane.Elementy.clear();
+        gBazaWT.DodajZdjecie(id, sciezka);
+        gBazaWT.DodajOsobe(osoba(id, QStringLiteral("Ewa"), QStringLiteral("Lis"), 0, 1970, id));
+        double w = 0, h = 0;
+        imagetest::withoutHang([&] { EXPECT_TRUE(WstawOsobeWT(gBazaWT.ZnajdzOsobe(id), 10, 20, w, h)); });
+        ASSERT_EQ(projekt.Dane.Elementy.size(), 1u);
+        const GF_DaneItem& e = projekt.Dane.Elementy.front();
+        EXPECT_EQ(e.ImgFileName, sciezka);
+        EXPECT_FALSE(e.Image);
+        EXPECT_DOUBLE_EQ(w, szerokoscDomyslna());
+        EXPECT_DOUBLE_EQ(h, wysokoscDomyslna());
+        EXPECT_TRUE(QDir(gWachlarzDraw.MediaFolder).entryList(QDir::Files).isEmpty());
+        ++id;
+    }
+    EXPECT_TRUE(komunikaty.isEmpty());
+    EXPECT_TRUE(pytania.isEmpty());
+}
+
+namespace {
+
+// A camera-like JPEG photo: a gradient with a bright disc, so that scaling and orientation show.
+QByteArray kameraJpeg(int w, int h, int odcien, quint16 orientacja)
+{
+    QImage obraz(w, h, QImage::Format_RGB32);
+    QPainter p(&obraz);
+    QLinearGradient g(0, 0, w, h);
+    g.setColorAt(0, QColor::fromHsv(odcien, 200, 240));
+    g.setColorAt(1, QColor::fromHsv((odcien + 150) % 360, 220, 60));
+    p.fillRect(obraz.rect(), g);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRect(w / 8, h / 8, w / 4, h / 4));
+    p.end();
+    return imagetest::jpegWithOrientation(obraz, orientacja);
+}
+
+struct WizardPhotos : WizardFixture {
+    WyborKreatora wybor;
+    std::vector<QString> zrodla;
+
+    /// Eight persons with JPEG photos of different shapes (the third turned by its EXIF orientation), or
+    /// all with one photo, and a gallery template whose odd slots have no height, so the photo gives it.
+    void przygotuj(int w, int h, bool jednoZdjecie = false)
+    {
+        std::vector<Slot> sloty;
+        for (int i = 1; i <= 8; ++i)
+            sloty.push_back({ QString::number(i), 60.0 * i, 100, 50, i % 2 ? 0.0 : 70.0 });
+        wybor.NazwaSzablonu = QStringLiteral("pl_05_Galeria");
+        for (int i = 0; i < 8; ++i) {
+            const bool pionowe = i % 4 == 1 && !jednoZdjecie;
+            const QString plik = tmp.filePath(QStringLiteral("zdjecie%1.jpg").arg(jednoZdjecie ? 0 : i));
+            if (i == 0 || !jednoZdjecie) {
+                EXPECT_TRUE(testsupport::writeAll(
+                    plik, kameraJpeg(pionowe ? h : w, pionowe ? w : h, i * 40, i == 2 ? 6 : 1)));
+            }
+            zrodla.push_back(plik);
+            gBazaWT.DodajZdjecie(300 + i, plik);
+            gBazaWT.DodajOsobe(osoba(201 + i, QStringLiteral("Osoba%1").arg(i), QStringLiteral("Nowak"),
+                i % 2, 1950 + i, 300 + i));
+            wybor.WybraneOsoby << 201 + i;
+        }
+        wybor.Proband = 201;
+        otworzSzablon(wybor.NazwaSzablonu, sloty);
+    }
+
+    /// The picture every earlier version showed: the whole photo decoded upright and scaled to a third.
+    static QImage dawnyObraz(const QString& plik)
+    {
+        QImageReader czytnik(plik);
+        czytnik.setAutoTransform(true);
+        const QImage caly = czytnik.read();
+        return caly.scaled(
+            caly.width() / 3, caly.height() / 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+};
+
+} // namespace
+
+// The gallery with camera photos: every person in its slot, a side of 0 taken from the upright photo, a JPEG
+// working copy of a third of the photo, and the picture of earlier versions within JPEG tolerance.
+TEST_F(WizardPhotos, GalleryWithJpegPhotos)
+{
+    przygotuj(1200, 900);
+    ASSERT_EQ(RozwinSzablon(nullptr, wybor), 1);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const GF_DaneItem e = osobaNaStronie(201 + i);
+        const QImage dawny = dawnyObraz(zrodla[size_t(i)]);
+        EXPECT_EQ(e.X, 60.0 * (i + 1));
+        EXPECT_EQ(e.Y, 100);
+        EXPECT_EQ(e.Width, 50);
+        EXPECT_DOUBLE_EQ(e.Height, i % 2 ? 70.0 : 50.0 * dawny.height() / dawny.width());
+        EXPECT_TRUE(e.ImgFileNameMD5.endsWith(QLatin1String(".jpg")));
+        const QString kopia = QDir(gWachlarzDraw.MediaFolder).filePath(e.ImgFileNameMD5);
+        QImageReader czytnik(kopia);
+        EXPECT_EQ(czytnik.format(), QByteArray("jpeg"));
+        ASSERT_TRUE(e.Image);
+        ASSERT_EQ(e.Image->size(), dawny.size());
+        EXPECT_EQ(QImage(kopia).size(), dawny.size());
+        for (int y = 5; y < dawny.height(); y += 37)
+            for (int x = 5; x < dawny.width(); x += 41)
+                EXPECT_TRUE(imagetest::near(e.Image->pixelColor(x, y), dawny.pixelColor(x, y), 16))
+                    << x << "," << y;
+    }
+    EXPECT_EQ(elementy(GF_TypOsoba).size(), 8u);
+    EXPECT_TRUE(komunikaty.isEmpty());
+}
+
+// A cancel while the photos are made: the placed persons stay, those without a finished photo with their
+// placeholder and a usable size; the project saves, opens again and then gets every photo. The worker
+// threads are kept busy until the cancel, so no copy is made before it.
+TEST_F(WizardPhotos, CancelLeavesConsistentProject)
+{
+    przygotuj(1200, 900);
+    const int opoznienie = WczytywanieZdjec::OpoznienieOkna;
+    WczytywanieZdjec::OpoznienieOkna = 0;
+    QThreadPool& pula = GFView::PicturePool();
+    const int watki = pula.maxThreadCount();
+    QSemaphore zajete;
+    for (int i = 0; i < watki; ++i)
+        pula.start([&zajete] { zajete.acquire(); });
+    int anulowane = 0;
+    QTimer anuluj;
+    QObject::connect(&anuluj, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* okno = qobject_cast<QProgressDialog*>(w); okno && okno->isVisible() && !anulowane) {
+                EXPECT_EQ(okno->labelText(), QStringLiteral("Wczytywanie zdjęć… (0 z 8)"));
+                ++anulowane;
+                if (auto* przycisk = okno->findChild<QPushButton*>())
+                    przycisk->click();
+                zajete.release(watki);
+            }
+    });
+    anuluj.start(1);
+    QTimer::singleShot(5000, [&] {
+        if (!anulowane) {
+            ADD_FAILURE() << "no progress dialog";
+            ++anulowane;
+            zajete.release(watki);
+        }
+    });
+    const int wynik = RozwinSzablon(nullptr, wybor);
+    anuluj.stop();
+    WczytywanieZdjec::OpoznienieOkna = opoznienie;
+    pula.waitForDone();
+    ASSERT_EQ(wynik, 1);
+    EXPECT_EQ(anulowane, 1);
+
+    int zObrazem = 0;
+    for (const GF_DaneItem& e : elementy(GF_TypOsoba)) {
+        zObrazem += e.Image ? 1 : 0;
+        EXPECT_GT(e.Width, 0);
+        EXPECT_GT(e.Height, 0);
+        EXPECT_FALSE(e.ImgFileNameMD5.isEmpty());
+    }
+    EXPECT_EQ(elementy(GF_TypOsoba).size(), 8u);
+    EXPECT_EQ(zObrazem, 0);
+
+    const QString plik = tmp.filePath(QStringLiteral("po_anulowaniu.stnk"));
+    QString blad;
+    ASSERT_TRUE(ZapiszPlikProjektu(projekt, plik, false, &blad)) << blad.toStdString();
+    const std::vector<GF_DaneItem> zapisane = elementy(GF_TypOsoba);
+    projekt = GF_WachlarzProjekt();
+    ASSERT_TRUE(WczytajPlikProjektu(projekt, plik, &blad)) << blad.toStdString();
+    gView.ReloadItemImages(gWachlarzDraw.MediaFolder);
+    const std::vector<GF_DaneItem> otwarte = elementy(GF_TypOsoba);
+    ASSERT_EQ(otwarte.size(), zapisane.size());
+    for (size_t i = 0; i < otwarte.size(); ++i) {
+        EXPECT_EQ(otwarte[i].ImgFileNameMD5, zapisane[i].ImgFileNameMD5);
+        EXPECT_NEAR(otwarte[i].Width, zapisane[i].Width, 0.01);
+        EXPECT_NEAR(otwarte[i].Height, zapisane[i].Height, 0.01);
+        EXPECT_TRUE(otwarte[i].Image) << i;
+    }
 }
