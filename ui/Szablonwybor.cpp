@@ -2,6 +2,7 @@
 
 #include "genealogy/Osobatekst.h"
 #include "genealogy/Unitdata.h"
+#include "model/BezpiecznyPlik.h"
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Rotate.h"
@@ -298,7 +299,8 @@ const QImage& TFormSzablonWybor::podglad(const QString& plik)
 {
     auto it = mPodglady.find(plik);
     if (it == mPodglady.end())
-        it = mPodglady.insert(plik, QImage(plik));
+        it = mPodglady.insert(plik,
+            BezpiecznyPlik::JestZwyklymPlikiem(plik, BezpiecznyPlik::LimitObrazu) ? QImage(plik) : QImage());
     return *it;
 }
 
@@ -386,9 +388,9 @@ void TFormSzablonWybor::AdvGlowButtonZastosujClick()
         PanelNazwaSzablonu2->setText(TytulSzablonu(nazwa));
         const QString opis = QFileInfo(wpis.value(1)).dir().filePath(nazwa.left(5) + QStringLiteral(".txt"));
         QString tekst;
-        QFile plik(opis);
-        if (plik.open(QIODevice::ReadOnly))
-            tekst = QString::fromUtf8(plik.readAll()).trimmed();
+        QByteArray bajty;
+        if (BezpiecznyPlik::Czytaj(opis, BezpiecznyPlik::LimitUstawien, bajty))
+            tekst = QString::fromUtf8(bajty).trimmed();
         LabelOpis->setText(tekst);
         LabelOpis2->setText(tekst);
     }
