@@ -1,28 +1,26 @@
 #pragma once
 // What every fuzz harness shares: the application object (fonts, text documents and painting need
-// one), a private working folder, and the input written to a file there, since the readers take a
-// path as the program gives them one.
+// one), program-wide folders pointing at private copies, and a private working folder.
 
+#include <QByteArray>
 #include <QString>
-
-class WT_Baza;
 
 #include <cstddef>
 #include <cstdint>
 
 namespace fuzz {
 
-/// Starts the offscreen application once and sets the program-wide folders to private copies:
-/// the program folder (assets) and a working folder that the harness may write into.
+/// Starts the offscreen application once and sets the program-wide folders: the program folder to
+/// the build's copy of the assets, the picture working folder into the private folder.
 void Przygotuj();
 
-/// The private working folder, ending without "/".
+/// The private working folder (without a trailing "/").
 QString Folder();
 
-/// Writes the input to a file of the working folder under `name` and returns its path.
-QString Zapisz(const std::uint8_t* data, std::size_t size, const QString& name);
-
-/// The caption texts and the group of every person of the store, as placing a person builds them.
-void TekstyOsob(const WT_Baza& baza);
+/// The input as bytes (not copied).
+inline QByteArray Bajty(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
 
 } // namespace fuzz

@@ -1,9 +1,7 @@
-// GEDCOM reader with its conversion into the genealogical store, through the store's loading entry as
-// the person picker calls it, then the caption texts of every person as the placement builds them.
+// GEDCOM reader with its conversion into the genealogical store (see fuzz::Dane).
 
 #include "fuzz/FuzzWspolne.h"
-
-#include "genealogy/WtBaza.h"
+#include "fuzz/Wejscia.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -13,10 +11,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = fuzz::Zapisz(data, size, QStringLiteral("dane.ged"));
-    WT_Baza baza;
-    if (!baza.Wczytaj(path, true, fuzz::Folder()))
-        return 0;
-    fuzz::TekstyOsob(baza);
+    fuzz::Dane(fuzz::Bajty(data, size), fuzz::Folder(), QStringLiteral("dane.ged"));
     return 0;
 }

@@ -1,10 +1,7 @@
-// INI reader: the program settings file read at start-up into the preferences, then written back into
-// the same file's lines as the close-time save does.
+// INI reader of the program settings file (see fuzz::Ini).
 
 #include "fuzz/FuzzWspolne.h"
-
-#include "ui/IniFile.h"
-#include "ui/Ustawienia.h"
+#include "fuzz/Wejscia.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -14,12 +11,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = fuzz::Zapisz(data, size, QStringLiteral("Tarnika.ini"));
-    IniFile ini;
-    if (!ini.load(path))
-        return 0;
-    const UstawieniaProgramu s = CzytajUstawienia(ini, UstawieniaProgramu());
-    PiszUstawienia(ini, s);
-    ini.text();
+    fuzz::Ini(fuzz::Bajty(data, size), fuzz::Folder());
     return 0;
 }

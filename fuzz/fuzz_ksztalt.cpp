@@ -1,11 +1,7 @@
-// Shape-source reader with the cipher: the input is a shape source enciphered into a shape file and read
-// back as the catalog does at start-up (first byte even), or an enciphered shape file as found in the
-// catalog folder (first byte odd), deciphered and read.
+// Shape-source reader with the cipher (see fuzz::Ksztalt).
 
 #include "fuzz/FuzzWspolne.h"
-
-#include "render/Cryptograph.h"
-#include "render/GfTlaSVG.h"
+#include "fuzz/Wejscia.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -15,19 +11,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 1)
-        return 0;
-    static const QByteArray password = GFTlaSVG().AssetPassword;
-    GFTloSVG shape;
-    if (data[0] % 2 == 0) {
-        const QString source = fuzz::Zapisz(data + 1, size - 1, QStringLiteral("PODST_fuzz.svg_clean"));
-        shape.FilePath = fuzz::Folder() + QStringLiteral("/PODST_fuzz.shp");
-        if (!EncryptFileToFile(source, shape.FilePath, password))
-            return 0;
-    } else {
-        shape.FilePath = fuzz::Zapisz(data + 1, size - 1, QStringLiteral("PODST_fuzz.shp"));
-    }
-    if (LoadShapeFile(shape, true, password))
-        ShapeHasExtent(shape);
+    fuzz::Ksztalt(fuzz::Bajty(data, size), fuzz::Folder());
     return 0;
 }

@@ -1,11 +1,7 @@
-// RTF reader of the text editor: a text item's rich text is loaded as the editor loads it (falling back
-// to the markup when the RTF cannot be read), then written back as RTF and markup as "Zapisz" does.
+// RTF reader of the text editor (see fuzz::Rtf).
 
 #include "fuzz/FuzzWspolne.h"
-
-#include "ui/Rtf.h"
-
-#include <QTextDocument>
+#include "fuzz/Wejscia.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -15,13 +11,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Every byte one character: the project file holds the RTF as text.
-    const QString rtf
-        = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QTextDocument doc;
-    if (!WczytajRtf(doc, rtf))
-        DokumentZeZnacznikow(doc, QStringLiteral("<P>tekst</P>"), 0);
-    ZapiszRtf(doc);
-    ZnacznikiZDokumentu(doc);
+    fuzz::Rtf(fuzz::Bajty(data, size));
     return 0;
 }
