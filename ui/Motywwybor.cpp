@@ -244,8 +244,7 @@ void TFormMotywWybor::AdvGlowButton1Click()
     QString powod;
     if (!BezpiecznyPlik::MoznaOtworzyc(plik, BezpiecznyPlik::LimitObrazu, &powod)) {
         hooks().warning(this, gTytulAplikacji,
-            QStringLiteral("Nie można wczytać pliku [") + plik + QStringLiteral("]: ") + powod
-                + QLatin1Char('.'));
+            QStringLiteral("Nie można skopiować pliku [%1] do folderu motywów (%2)!").arg(plik, powod));
         return;
     }
     const QString nazwa = kKategoriaUzytkownika + QFileInfo(plik).fileName();

@@ -1,48 +1,34 @@
 // Paths from a project, a template or the user's choice that name a FIFO, a device, a folder or a file
 // over the cap: every use answers at once, says why, and the open project stays as it was.
-#include "commands_support.h"
+#include "settings_dialog_support.h"
 
 #include "model/BezpiecznyPlik.h"
 #include "render/PdfLibrary.h"
+#include "ui/Motywwybor.h"
 
 #include <QElapsedTimer>
 
-#include <csignal>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace commandstest;
+using settingstest::SettingsDialogTest;
 
 namespace {
 
-// A call that blocks ends the run with a message instead of hanging it.
-struct HangGuard {
-    HangGuard()
-    {
-        std::signal(SIGALRM, &HangGuard::fired);
-        ::alarm(5);
-    }
-    ~HangGuard() { ::alarm(0); }
-    static void fired(int)
-    {
-        static const char message[] = "hang guard: a call blocked on a hostile path\n";
-        [[maybe_unused]] const auto n = ::write(2, message, sizeof message - 1);
-        ::_exit(3);
-    }
-};
+using testsupport::HangGuard;
 
 struct Hostile {
     QString path;
     QString reason;
 };
 
-class HostilePathsTest : public CommandsTest {
+class HostilePathsTest : public SettingsDialogTest {
 protected:
     QList<Hostile> hostile;
 
     void SetUp() override
     {
-        CommandsTest::SetUp();
+        SettingsDialogTest::SetUp();
         const QString fifo = dir.filePath(QStringLiteral("fifo.tnk"));
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QString folder = dir.filePath(QStringLiteral("folder.tnk"));
@@ -177,6 +163,43 @@ TEST_F(HostilePathsTest, PdfImage)
         EXPECT_TRUE(why.startsWith(h.reason)) << why.toStdString();
         EXPECT_EQ(doc.SelectImage(1), 0);
     }
+}
+
+// Chosen by the user as the own texture or as a new theme picture: refused at once with the reason;
+// the dialog keeps its texture, and no theme is added or copied.
+TEST_F(HostilePathsTest, UserChoices)
+{
+    open(TrybMotyw);
+    const QString texture = f->PlikTekstury;
+    const QString motywy = dir.filePath(QStringLiteral("Motywy"));
+    const QString savedMotywy = gPathMotywy;
+    gPathMotywy = motywy + u'/';
+    TFormMotywWybor chooser;
+    const int themes = gView.ThemeCatalog.ThemeCount();
+    for (const Hostile& h : hostile) {
+        SCOPED_TRACE(h.path.toStdString());
+        rec.openFileResult = h.path;
+        rec.warnings.clear();
+        QElapsedTimer timer;
+        timer.start();
+        {
+            HangGuard guard;
+            f->Button6->click();
+            chooser.AdvGlowButton1Click();
+        }
+        EXPECT_LT(timer.elapsed(), 1000);
+        ASSERT_EQ(rec.warnings.size(), 2);
+        EXPECT_TRUE(rec.warnings[0].startsWith(
+            QStringLiteral("Nie można wczytać pliku [") + h.path + QStringLiteral("]: ") + h.reason))
+            << rec.warnings[0].toStdString();
+        EXPECT_TRUE(rec.warnings[1].startsWith(QStringLiteral("Nie można skopiować pliku [") + h.path
+            + QStringLiteral("] do folderu motywów (") + h.reason))
+            << rec.warnings[1].toStdString();
+        EXPECT_EQ(f->PlikTekstury, texture);
+        EXPECT_EQ(gView.ThemeCatalog.ThemeCount(), themes);
+        EXPECT_TRUE(QDir(motywy).entryList(QDir::Files).isEmpty());
+    }
+    gPathMotywy = savedMotywy;
 }
 
 } // namespace
