@@ -5,7 +5,8 @@
 #   tools/fuzz.sh [reader] [seconds]      reader: projekt gedcom xml rtf znaczniki ksztalt ini, or all
 #                                         (default all, 600 s each; 0 s only builds)
 #
-# Seeds come from the tree (tests/data, the assets, fuzz/seeds); the growing corpus stays in
+# Seeds come from the tree (tests/data, the assets, fuzz/seeds), a dictionary from fuzz/<reader>.dict
+# when there is one; the growing corpus stays in
 # build-fuzz/corpus/<reader>/ and inputs that crash land in build-fuzz/crashes/<reader>/. Copy such an
 # input into tests/data/fuzz/<reader>/ once it is fixed: the ordinary tests replay that folder.
 # TARNIKA_FUZZ_ARGS adds libFuzzer options (for example "-fork=1 -ignore_crashes=1" to go on after a
@@ -63,12 +64,14 @@ run() {
     for d in $(seeds "$r") "$root/tests/data/fuzz/$r"; do
         [ -d "$d" ] && existing="$existing $d"
     done
+    dict=""
+    [ -f "$root/fuzz/$r.dict" ] && dict="-dict=$root/fuzz/$r.dict"
     echo "== $r: $seconds s, corpus $corpus, crashes $crashes"
     # shellcheck disable=SC2086
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$build/bin/fuzz_$r" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=20 \
-        -artifact_prefix="$crashes/" -print_final_stats=1 ${TARNIKA_FUZZ_ARGS:-} "$corpus" $existing
+        -artifact_prefix="$crashes/" -print_final_stats=1 $dict ${TARNIKA_FUZZ_ARGS:-} "$corpus" $existing
 }
 
 if [ "$reader" = all ]; then
