@@ -1,5 +1,6 @@
 // Program entry: the application, its fonts and Polish button texts, the forms, the message loop.
 #include "model/Globalneunit.h"
+#include "ui/Aplikacja.h"
 #include "ui/DialogiProgramu.h"
 #include "ui/Hooks.h"
 #include "ui/Managerunit.h"
@@ -13,8 +14,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-
-#include <exception>
 
 namespace {
 
@@ -33,7 +32,8 @@ void zarejestrujCzcionki(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Its notify catches what a handler throws: the program goes on with the project as it was.
+    Aplikacja app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnika"));
     QApplication::setOrganizationName(QStringLiteral("norvena"));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
@@ -56,6 +56,7 @@ int main(int argc, char** argv)
         manager.show();
         result = app.exec();
     } catch (...) {
+        // Only the set-up or the loop itself can get here: the handlers' exceptions stop in notify.
         // The user reads Polish words; the exception's own text goes to the error output only.
         try {
             throw;

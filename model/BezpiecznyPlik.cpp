@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDevice>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -85,19 +86,38 @@ bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error)
     QFile file;
     if (!Otworz(file, path, limit, error))
         return false;
-    // One byte past the cap tells a file that grew while being read.
-    QByteArray bytes = file.read(limit + 1);
-    if (bytes.size() > limit) {
-        if (error)
-            *error = tooBig(limit);
-        return false;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = Powod(file);
-        return false;
+    // Read in blocks into a buffer of the file's size (a read of the whole cap at once would reserve
+    // the cap's memory for every file); one byte past the cap tells a file that grew while being read.
+    QByteArray bytes;
+    bytes.reserve(std::min(file.size(), limit) + 1);
+    constexpr qint64 kBlock = 1 << 16;
+    char block[kBlock];
+    for (;;) {
+        const qint64 got = file.read(block, std::min(kBlock, limit + 1 - bytes.size()));
+        if (got < 0) {
+            if (error)
+                *error = Powod(file);
+            return false;
+        }
+        if (got == 0)
+            break;
+        bytes.append(block, got);
+        if (bytes.size() > limit) {
+            if (error)
+                *error = tooBig(limit);
+            return false;
+        }
     }
     data = std::move(bytes);
+    return true;
+}
+
+bool MoznaOtworzyc(const QString& path, qint64 limit, QString* error)
+{
+    const int fd = openRegular(path, limit, error);
+    if (fd < 0)
+        return false;
+    ::close(fd);
     return true;
 }
 

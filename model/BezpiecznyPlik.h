@@ -30,6 +30,10 @@ bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error 
 /// True when `path` names a regular file (after links) of at most `limit` bytes; does not open it.
 bool JestZwyklymPlikiem(const QString& path, qint64 limit = LimitObrazu);
 
+/// As Otworz, but only tries the open and closes the file at once: true when `path` could be read,
+/// else false with the Polish reason in `error`.
+bool MoznaOtworzyc(const QString& path, qint64 limit, QString* error = nullptr);
+
 /// The Polish reason of a system error number: "brak miejsca na dysku", "brak uprawnień do
 /// zapisu w tym miejscu", "folder nie istnieje", "plik jest używany przez inny program", ...;
 /// an unknown number gives "nieznany błąd (kod N)".

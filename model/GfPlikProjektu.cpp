@@ -1,5 +1,6 @@
 #include "model/GfPlikProjektu.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 
@@ -290,13 +291,15 @@ bool WczytajProjekt(GF_WachlarzProjekt& project, QIODevice& device, const QStrin
 
 bool WczytajPlikProjektu(GF_WachlarzProjekt& project, const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    // Only a regular file within the cap: a FIFO, a device or a folder is refused without blocking.
+    QByteArray bytes;
+    QString why;
+    if (!BezpiecznyPlik::Czytaj(path, BezpiecznyPlik::LimitProjektu, bytes, &why)) {
         if (error)
-            *error = QStringLiteral("Nie można odczytać pliku projektu [%1]!").arg(path);
+            *error = QStringLiteral("Nie można odczytać pliku projektu [%1]: %2.").arg(path, why);
         return false;
     }
-    return WczytajProjekt(project, file, path, error);
+    return WczytajProjektZLinii(project, PP_Settings::DekodujLinie(bytes), path, error);
 }
 
 void ZbudujLinieProjektu(GF_WachlarzProjekt& project, bool withoutPhotos)

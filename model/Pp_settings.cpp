@@ -3,7 +3,7 @@
 #include "model/BezpiecznyPlik.h"
 #include "model/Globalneunit.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -65,18 +65,21 @@ QByteArray PP_Settings::ZakodujLinie(const QStringList& lines)
 
 bool PP_Settings::LoadFromFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path)) {
         if (error)
             *error = QStringLiteral("Plik [%1] nie istnieje!").arg(path);
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file within the cap of a project: a FIFO or a device is refused without blocking.
+    QByteArray bytes;
+    QString why;
+    if (!BezpiecznyPlik::Czytaj(path, BezpiecznyPlik::LimitProjektu, bytes, &why)) {
         if (error)
-            *error = QStringLiteral("Nie można odczytać pliku [%1]!").arg(path);
+            *error = QStringLiteral("Nie można odczytać pliku [%1]: %2.").arg(path, why);
         return false;
     }
-    return LoadFromDevice(file, error);
+    m_lines = DekodujLinie(bytes);
+    return true;
 }
 
 bool PP_Settings::LoadFromDevice(QIODevice& device, QString* error)

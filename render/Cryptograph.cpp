@@ -1,5 +1,7 @@
 #include "render/Cryptograph.h"
 
+#include "model/BezpiecznyPlik.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
@@ -65,8 +67,8 @@ bool EncryptFileToFile(const QString& source, const QString& target, const QByte
 {
     if (source.isEmpty() || target.isEmpty() || password.isEmpty())
         return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!BezpiecznyPlik::Otworz(in, source, BezpiecznyPlik::LimitProjektu))
         return false;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
@@ -91,8 +93,8 @@ bool DecryptFileToStream(const QString& file, const QByteArray& password, QIODev
         return false;
     if (!stream->isWritable())
         return false;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!BezpiecznyPlik::Otworz(in, file, BezpiecznyPlik::LimitProjektu))
         return false;
     return CipherStream(
         in, password, [stream](const char* data, qint64 size) { return stream->write(data, size) == size; });

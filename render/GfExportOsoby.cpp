@@ -9,6 +9,7 @@
 #include "render/PdfLibrary.h"
 #include "render/Rotate.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "model/GfKadrowanie.h"
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
@@ -54,7 +55,7 @@ QImage shrinkTo(const QImage& picture, const QSize& most)
 // Reads the item's crop of a picture file, decoding no more than needed when the file is upright.
 QImage readCrop(const GF_DaneItem& item, const QString& file, double fallbackScale, const QSize& most)
 {
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    if (!BezpiecznyPlik::JestZwyklymPlikiem(file, BezpiecznyPlik::LimitObrazu))
         return QImage();
     QImageReader reader(file);
     reader.setDecideFormatFromContent(true);
@@ -162,7 +163,7 @@ QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, con
     // as large as the most the export keeps: then it is used as it is (it is usually in memory).
     const bool loaded = item.Image && !item.Image->isNull();
     QSize workingSize = loaded ? item.Image->size() : QSize();
-    if (!loaded && !workingPath.isEmpty() && QFileInfo(workingPath).isFile()) {
+    if (!loaded && BezpiecznyPlik::JestZwyklymPlikiem(workingPath, BezpiecznyPlik::LimitObrazu)) {
         QImageReader reader(workingPath);
         reader.setAutoTransform(true);
         workingSize = reader.size();

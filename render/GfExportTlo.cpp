@@ -90,9 +90,12 @@ void GF_WachlarzDraw::DrawBackground()
     const double W = PageWidthPt, H = PageHeightPt;
     if (bg.Type == 2) {
         const QString file = PlikTekstury(bg, gPathProgram);
-        const int image = file.isEmpty() ? 0 : doc->AddImageFromFile(file, 0);
+        QString why;
+        const int image = file.isEmpty() ? 0 : doc->AddImageFromFile(file, 0, &why);
         if (image != 0 && doc->SelectImage(image) == 1)
             doc->DrawImage(0.0, 0.0, W, H);
+        else if (!file.isEmpty())
+            DodajKomunikat(QStringLiteral("Nie można wczytać tekstury [%1]: %2.").arg(file, why));
         return;
     }
     // Colours resolved (system colours, -1 white) by the shared description of the fills.
@@ -154,9 +157,7 @@ void GF_WachlarzDraw::DrawCorners()
         return;
     const int font = doc->AddTrueTypeFont(corners.CornersFont, 1);
     if (font == 0) {
-        const QString message = QStringLiteral("Nie można dodać do dokumentu fontu: ") + corners.CornersFont;
-        if (!Messages.contains(message))
-            Messages.append(message);
+        DodajKomunikat(QStringLiteral("Nie można dodać do dokumentu fontu: ") + corners.CornersFont);
         return;
     }
     doc->SelectFont(font);

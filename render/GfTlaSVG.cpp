@@ -1,5 +1,6 @@
 #include "render/GfTlaSVG.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "render/Cryptograph.h"
 
 #include <QBuffer>
@@ -411,11 +412,7 @@ bool LoadShapeFile(GFTloSVG& shape, bool enciphered, const QByteArray& password,
         buffer.open(QIODevice::WriteOnly);
         read = DecryptFileToStream(shape.FilePath, password, &buffer);
     } else {
-        QFile file(shape.FilePath);
-        if (file.open(QIODevice::ReadOnly)) {
-            bytes = file.readAll();
-            read = file.error() == QFileDevice::NoError;
-        }
+        read = BezpiecznyPlik::Czytaj(shape.FilePath, BezpiecznyPlik::LimitProjektu, bytes);
     }
     if (!read) {
         if (error)

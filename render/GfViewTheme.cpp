@@ -4,6 +4,7 @@
 
 #include "render/Gfviewunit.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "model/Gfprojektunit.h"
 #include "render/GfTloRysowanie.h"
 #include "render/PainterRules.h"
@@ -111,7 +112,7 @@ void GFView::LoadThemeBitmap(const QString& file, bool usePreview)
     QString wanted = file;
     if (usePreview) {
         const QString reduced = PlikPodgladu(file);
-        if (!file.isEmpty() && QFileInfo::exists(reduced))
+        if (!file.isEmpty() && BezpiecznyPlik::JestZwyklymPlikiem(reduced, BezpiecznyPlik::LimitObrazu))
             wanted = reduced;
         else
             usePreview = false;
@@ -121,7 +122,8 @@ void GFView::LoadThemeBitmap(const QString& file, bool usePreview)
     if (slotFile == wanted)
         return;
     FreeThemeBitmaps(usePreview ? 2 : 1);
-    if (wanted.isEmpty() || !QFileInfo::exists(wanted))
+    // Only a regular file within the picture cap: a FIFO or a device would block the paint.
+    if (!BezpiecznyPlik::JestZwyklymPlikiem(wanted, BezpiecznyPlik::LimitObrazu))
         return;
     slotFile = wanted;
     QImage picture = ReadImage(wanted);

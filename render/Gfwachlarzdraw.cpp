@@ -77,6 +77,12 @@ void GF_WachlarzDraw::SetupPage()
     PageHeightPt = doc->PageHeight();
 }
 
+void GF_WachlarzDraw::DodajKomunikat(const QString& message)
+{
+    if (!Messages.contains(message))
+        Messages.append(message);
+}
+
 bool GF_WachlarzDraw::Export(GF_WachlarzProjekt* project, const QString& output, int mode, int dpi,
     const QString& mediaFolder, QString* error)
 {
@@ -115,10 +121,14 @@ bool GF_WachlarzDraw::Export(GF_WachlarzProjekt* project, const QString& output,
     // the catalog still gets its background and snow, as on screen.
     bool covered = false;
     if (theme.Found && theme.IsPicture) {
-        const int image = doc.AddImageFromFile(theme.FilePath, 0);
+        QString why;
+        const int image = doc.AddImageFromFile(theme.FilePath, 0, &why);
         if (image != 0 && doc.SelectImage(image) == 1) {
             doc.DrawImage(0.0, 0.0, PageWidthPt, PageHeightPt);
             covered = true;
+        } else {
+            DodajKomunikat(
+                QStringLiteral("Nie można wczytać obrazu motywu [%1]: %2.").arg(theme.FilePath, why));
         }
     }
     if (!covered) {

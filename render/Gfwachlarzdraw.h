@@ -75,6 +75,8 @@ public:
     /// Messages for the user gathered while the page is drawn (for example a corner font that
     /// could not be added); emptied at the start of every export. The caller shows them.
     QStringList Messages;
+    /// Adds a message to Messages once.
+    void DodajKomunikat(const QString& message);
 
     /// Builds the page of project and writes it: modes 1 and 10 a protected PDF, 2 a PNG, 3 a JPEG
     /// at dpi. Returns whether the output file was written; error receives why not. The output file

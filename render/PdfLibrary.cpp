@@ -4,8 +4,9 @@
 #include "render/PdfLibrary.h"
 #include "render/PdfText.h"
 
+#include "model/BezpiecznyPlik.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -197,19 +198,21 @@ void PdfDocument::SetDocumentOption(int option, int value)
 
 // --- images ---
 
-int PdfDocument::AddImageFromFile(const QString& fileName, int option)
+int PdfDocument::AddImageFromFile(const QString& fileName, int option, QString* error)
 {
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return 0;
     Image image;
-    image.Bytes = file.readAll();
+    // Only a regular file within the picture cap: a FIFO, a device or an endless file is refused.
+    if (!BezpiecznyPlik::Czytaj(fileName, BezpiecznyPlik::LimitObrazu, image.Bytes, error))
+        return 0;
     QBuffer buffer(&image.Bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     image.Size = reader.size();
-    if (!reader.canRead() || image.Size.isEmpty())
+    if (!reader.canRead() || image.Size.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("plik nie zawiera obrazu w znanym formacie");
         return 0;
+    }
     m_images.push_back(std::move(image));
     return int(m_images.size());
 }

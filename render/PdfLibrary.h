@@ -61,9 +61,10 @@ public:
     double PageHeight() const { return m_pageHeight; }
 
     // --- images ---
-    /// Reads a picture file; returns an image handle (from 1), 0 when the file cannot be used.
+    /// Reads a picture file; returns an image handle (from 1), 0 when the file cannot be used (only a
+    /// regular file of at most BezpiecznyPlik::LimitObrazu is read; error receives the Polish reason).
     /// The file's bytes are kept, so the file may be overwritten afterwards. The option is recorded.
-    int AddImageFromFile(const QString& fileName, int option = 0);
+    int AddImageFromFile(const QString& fileName, int option = 0, QString* error = nullptr);
     /// Adds a picture held in memory; 0 when it is null.
     int AddImage(const QImage& image);
     /// Selects an image for DrawImage; 1 when the handle is valid, else 0.

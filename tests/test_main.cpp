@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#ifdef TARNIKA_TEST_APLIKACJA
+#include "ui/Aplikacja.h"
+#endif
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,7 +27,11 @@ int main(int argc, char** argv)
     }
 
     testing::InitGoogleTest(&argc, argv);
+#ifdef TARNIKA_TEST_APLIKACJA
+    Aplikacja app(argc, argv); // the program's own: exceptions from handlers are caught as in the program
+#else
     QApplication app(argc, argv);
+#endif
     QApplication::setApplicationName(QStringLiteral("Tarnika"));
     return RUN_ALL_TESTS();
 }

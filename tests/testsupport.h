@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace testsupport {
 
 /// Absolute path of a fixture below tests/data.
@@ -34,5 +37,24 @@ inline bool writeAll(const QString& path, const QByteArray& bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+/// Hang guard: while it lives, a call that blocks for 5 s ends the test run with a message instead
+/// of hanging it.
+struct HangGuard {
+    HangGuard()
+    {
+        std::signal(SIGALRM, &HangGuard::fired);
+        ::alarm(5);
+    }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+    static void fired(int)
+    {
+        static const char message[] = "hang guard: a call blocked for 5 s\n";
+        [[maybe_unused]] const auto n = ::write(2, message, sizeof message - 1);
+        ::_exit(3);
+    }
+};
 
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #include "ui/IniFile.h"
 
+#include "model/BezpiecznyPlik.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,16 +92,18 @@ bool IniFile::load(QIODevice& device, QString* error)
 bool IniFile::load(const QString& path, QString* error)
 {
     lines_.clear();
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file within the settings cap: a FIFO, a device or a folder is refused at once.
+    QByteArray bytes;
+    QString why;
+    if (!BezpiecznyPlik::Czytaj(path, BezpiecznyPlik::LimitUstawien, bytes, &why)) {
         if (error)
-            *error = QStringLiteral("Nie można odczytać pliku ") + path + QStringLiteral(": ")
-                + file.errorString();
+            *error = QStringLiteral("Nie można odczytać pliku ") + path + QStringLiteral(": ") + why;
         return false;
     }
-    return load(file, error);
+    setText(QString::fromUtf8(bytes));
+    return true;
 }
 
 bool IniFile::save(const QString& path, QString* error) const
@@ -109,14 +113,14 @@ bool IniFile::save(const QString& path, QString* error) const
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ")
-                + file.errorString();
+                + BezpiecznyPlik::Powod(file);
         return false;
     }
     const QByteArray bytes = text().toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ")
-                + file.errorString();
+                + BezpiecznyPlik::Powod(file);
         file.cancelWriting();
         return false;
     }

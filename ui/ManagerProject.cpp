@@ -10,6 +10,7 @@
 #include "render/Gfviewunit.h"
 #include "ui/Dialogi.h"
 #include "ui/Hooks.h"
+#include "ui/Ustawienia.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,6 +187,10 @@ bool TFormManager::FormClose()
 {
     if (Zmodyfikowany && !PytajOZapis())
         return false;
-    UstawieniaProgramu(false);
+    // The settings are written now; the user hears of a failure while the window is still there.
+    QString error;
+    if (!ZapiszUstawieniaZGlobalnych(PlikProjektu, &error))
+        hooks().warning(
+            this, gTytulAplikacji, QStringLiteral("Nie można zapisać ustawień programu. ") + error + u'.');
     return true;
 }

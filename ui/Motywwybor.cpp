@@ -1,5 +1,6 @@
 #include "ui/Motywwybor.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
@@ -239,6 +240,13 @@ void TFormMotywWybor::AdvGlowButton1Click()
         this, QStringLiteral("Otwórz"), QString(), QStringLiteral("JPEG Image File (*.jpg)"));
     if (plik.isEmpty())
         return;
+    // Only a regular file within the picture cap: copying a FIFO or a device would never end.
+    QString powod;
+    if (!BezpiecznyPlik::MoznaOtworzyc(plik, BezpiecznyPlik::LimitObrazu, &powod)) {
+        hooks().warning(this, gTytulAplikacji,
+            QStringLiteral("Nie można skopiować pliku [%1] do folderu motywów (%2)!").arg(plik, powod));
+        return;
+    }
     const QString nazwa = kKategoriaUzytkownika + QFileInfo(plik).fileName();
     QDir().mkpath(gPathMotywy);
     const QString cel = QDir(gPathMotywy).filePath(nazwa);

@@ -3,6 +3,7 @@
 
 #include "ui/Settingsunit.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "render/GfTloRysowanie.h"
@@ -418,6 +419,13 @@ void TFormUstawienia::Button6Click()
         QStringLiteral("Obrazy (*.jpg *.jpeg *.png *.bmp);;Wszystkie pliki (*)"));
     if (file.isEmpty())
         return;
+    QString why;
+    if (!BezpiecznyPlik::MoznaOtworzyc(file, BezpiecznyPlik::LimitObrazu, &why)) {
+        hooks().warning(this, gTytulAplikacji,
+            QStringLiteral("Nie można wczytać pliku [") + file + QStringLiteral("]: ") + why
+                + QLatin1Char('.'));
+        return;
+    }
     PlikTekstury = file;
     ZaznaczTeksture(kTagTekstury + 23);
     RysujPodgladMotywu();

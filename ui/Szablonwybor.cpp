@@ -2,6 +2,7 @@
 
 #include "genealogy/Osobatekst.h"
 #include "genealogy/Unitdata.h"
+#include "model/BezpiecznyPlik.h"
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Rotate.h"
@@ -300,7 +301,8 @@ const QImage& TFormSzablonWybor::podglad(const QString& plik)
 {
     auto it = mPodglady.find(plik);
     if (it == mPodglady.end())
-        it = mPodglady.insert(plik, QImage(plik));
+        it = mPodglady.insert(plik,
+            BezpiecznyPlik::JestZwyklymPlikiem(plik, BezpiecznyPlik::LimitObrazu) ? QImage(plik) : QImage());
     return *it;
 }
 
@@ -391,9 +393,9 @@ void TFormSzablonWybor::AdvGlowButtonZastosujClick()
         QString tekst;
         const QStringList opisy { nazwa + QStringLiteral(".txt"), nazwa.left(5) + QStringLiteral(".txt") };
         for (const QString& opis : opisy) {
-            QFile plik(folder.filePath(opis));
-            if (plik.open(QIODevice::ReadOnly)) {
-                tekst = QString::fromUtf8(plik.readAll()).trimmed();
+            QByteArray bajty;
+            if (BezpiecznyPlik::Czytaj(folder.filePath(opis), BezpiecznyPlik::LimitUstawien, bajty)) {
+                tekst = QString::fromUtf8(bajty).trimmed();
                 break;
             }
         }

@@ -69,6 +69,30 @@ TEST(SafeFile, ReadsARegularFileWhole)
     EXPECT_TRUE(BezpiecznyPlik::JestZwyklymPlikiem(path, 100));
 }
 
+// A file of many read blocks comes whole; a file of exactly the cap is read, one byte more is refused.
+// Trying the open alone gives the same answer and the same reason.
+TEST(SafeFile, ReadsInBlocksUpToTheCap)
+{
+    QTemporaryDir dir;
+    QByteArray bytes(200 * 1024 + 7, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 31 % 251);
+    const QString path = dir.filePath(QStringLiteral("duzy.bin"));
+    ASSERT_TRUE(testsupport::writeAll(path, bytes));
+    QByteArray data;
+    ASSERT_TRUE(BezpiecznyPlik::Czytaj(path, bytes.size(), data));
+    EXPECT_EQ(data, bytes);
+    EXPECT_TRUE(BezpiecznyPlik::MoznaOtworzyc(path, bytes.size()));
+    QString why;
+    EXPECT_FALSE(BezpiecznyPlik::Czytaj(path, bytes.size() - 1, data, &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("plik jest za duży"))) << why.toStdString();
+    QString whyOpen;
+    EXPECT_FALSE(BezpiecznyPlik::MoznaOtworzyc(path, bytes.size() - 1, &whyOpen));
+    EXPECT_EQ(whyOpen, why);
+    EXPECT_FALSE(BezpiecznyPlik::MoznaOtworzyc(QStringLiteral("/dev/zero"), 100, &whyOpen));
+    EXPECT_EQ(whyOpen, QStringLiteral("to nie jest zwykły plik"));
+}
+
 TEST(SafeFile, PolishReasons)
 {
     EXPECT_EQ(BezpiecznyPlik::Powod(ENOSPC), QStringLiteral("brak miejsca na dysku"));

@@ -1,0 +1,78 @@
+#include "ui/Aplikacja.h"
+
+#include "model/Globalneunit.h"
+#include "ui/Hooks.h"
+
+#include <QLoggingCategory>
+#include <QMetaObject>
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAplikacja, "tarnika.aplikacja")
+
+} // namespace
+
+Aplikacja::Aplikacja(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool Aplikacja::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        zglosBlad(std::current_exception());
+    }
+    return false;
+}
+
+QString Aplikacja::PowodBledu(std::exception_ptr blad)
+{
+    QString powod = QStringLiteral("błąd wewnętrzny programu");
+    try {
+        if (blad)
+            std::rethrow_exception(blad);
+    } catch (const std::bad_alloc&) {
+        powod = QStringLiteral("zabrakło pamięci");
+    } catch (const std::length_error&) {
+        powod = QStringLiteral("zabrakło pamięci");
+    } catch (...) {
+    }
+    return powod;
+}
+
+QString Aplikacja::KomunikatBledu(std::exception_ptr blad)
+{
+    return QStringLiteral(
+        "Nie udało się wykonać tej operacji (%1). Projekt pozostał otwarty i można go zapisać.")
+        .arg(PowodBledu(blad));
+}
+
+void Aplikacja::zglosBlad(std::exception_ptr blad)
+{
+    try {
+        if (blad)
+            std::rethrow_exception(blad);
+    } catch (const std::exception& e) {
+        qCWarning(lcAplikacja) << "exception from an event handler:" << e.what();
+    } catch (...) {
+        qCWarning(lcAplikacja) << "unknown exception from an event handler";
+    }
+    // Shown from the event loop, not inside the failed handler (a paint, a drag) itself; a handler that
+    // fails on every event gives one message, not a flood.
+    if (komunikatCzeka_)
+        return;
+    komunikatCzeka_ = true;
+    const QString tekst = KomunikatBledu(blad);
+    QMetaObject::invokeMethod(
+        this,
+        [this, tekst] {
+            hooks().error(activeWindow(), gTytulAplikacji, tekst);
+            komunikatCzeka_ = false;
+        },
+        Qt::QueuedConnection);
+}

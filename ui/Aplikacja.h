@@ -1,0 +1,26 @@
+#pragma once
+// The application object of the program: every event goes through notify, which catches an exception
+// that escapes a handler, so that no handler's failure ends the program. The user is told in Polish
+// what failed and the open project stays as it was (modified flag included), ready to be saved.
+
+#include <QApplication>
+
+#include <exception>
+
+class Aplikacja : public QApplication {
+public:
+    Aplikacja(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    /// The Polish reason of an exception ("zabrakło pamięci", ...), never the exception's own name.
+    static QString PowodBledu(std::exception_ptr blad);
+    /// The user's message for an exception that escaped a handler.
+    static QString KomunikatBledu(std::exception_ptr blad);
+
+private:
+    /// Shows the message once the handler has unwound; repeats while one is waiting are dropped.
+    void zglosBlad(std::exception_ptr blad);
+
+    bool komunikatCzeka_ = false;
+};
