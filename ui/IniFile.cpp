@@ -117,7 +117,9 @@ bool IniFile::save(const QString& path, QString* error) const
         return false;
     }
     const QByteArray bytes = text().toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // Flushed before the commit: a commit whose own last flush fails (a full disk) still reports
+    // success and would leave an empty settings file.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         if (error)
             *error = QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ")
                 + BezpiecznyPlik::Powod(file);
