@@ -21,7 +21,8 @@ namespace {
 QString assetFile(const QString& relative)
 {
     const QString dir = QCoreApplication::applicationDirPath();
-    const QStringList roots { dir, dir + QStringLiteral("/../../assets"), dir + QStringLiteral("/../assets") };
+    const QStringList roots { dir, dir + QStringLiteral("/../../assets"),
+        dir + QStringLiteral("/../assets") };
     for (const QString& root : roots) {
         const QString path = QDir(root).filePath(relative);
         if (QFileInfo::exists(path))

@@ -39,8 +39,8 @@ struct PaintPoster {
     // Zoom 1.5 with the page centre in the middle of the page area.
     void zoomIn()
     {
-        view->RestoreViewState(
-            1.5, view->PageAreaWidth / 2, view->PageAreaHeight / 2, view->PageWidth / 2, view->PageHeight / 2);
+        view->RestoreViewState(1.5, view->PageAreaWidth / 2, view->PageAreaHeight / 2, view->PageWidth / 2,
+            view->PageHeight / 2);
     }
 };
 
