@@ -36,6 +36,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -513,7 +514,7 @@ QImage PdfDocument::RenderPage(double dpi, QString* error) const
 namespace {
 
 // Rows of the page painted by one band: a band of an A1 page at 300 dpi holds about 7 MB.
-constexpr int kBandRows = 256;
+constexpr int kBandRows = 128;
 // zlib level of PNG pages: a poster page is tens of megapixels, mostly smooth fills that the row
 // filters below already turn into runs; higher levels gain little and take several times longer.
 constexpr int kPngLevel = 2;
@@ -552,21 +553,45 @@ struct PngBand {
 PngBand encodePngBand(const QImage& rows, bool last)
 {
     PngBand band;
+    z_stream z {};
+    if (deflateInit2(&z, kPngLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return band;
     const int w = rows.width();
-    const qsizetype stride = qsizetype(w) * 3 + 1;
-    QByteArray filtered(stride * rows.height(), Qt::Uninitialized);
-    std::vector<uchar> previous(size_t(w) * 3), current(size_t(w) * 3);
-    for (int y = 0; y < rows.height(); ++y) {
+    const size_t n = size_t(w) * 3;
+    std::vector<uchar> previous(n), current(n), filtered(n + 1);
+    QByteArray data;
+    data.reserve(qsizetype((n + 1) * size_t(rows.height()) / 8) + 1024);
+    qsizetype used = 0;
+    bool ok = true;
+    // Deflates the filtered row; the band's last row ends the band's part of the stream.
+    const auto put = [&](int flush) {
+        z.next_in = filtered.data();
+        z.avail_in = uInt(filtered.size());
+        do {
+            if (data.size() - used < 65536)
+                data.resize(std::max(data.size() * 2, used + qsizetype(131072)));
+            z.next_out = reinterpret_cast<Bytef*>(data.data() + used);
+            z.avail_out = uInt(data.size() - used);
+            const int result = deflate(&z, flush);
+            used = data.size() - qsizetype(z.avail_out);
+            if (result == Z_STREAM_END)
+                return;
+            if (result != Z_OK && result != Z_BUF_ERROR) {
+                ok = false;
+                return;
+            }
+        } while (z.avail_in > 0 || z.avail_out == 0);
+    };
+    for (int y = 0; y < rows.height() && ok; ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        uchar* c = current.data();
         for (int x = 0; x < w; ++x) {
-            current[size_t(x) * 3] = uchar(qRed(src[x]));
-            current[size_t(x) * 3 + 1] = uchar(qGreen(src[x]));
-            current[size_t(x) * 3 + 2] = uchar(qBlue(src[x]));
+            c[size_t(x) * 3] = uchar(qRed(src[x]));
+            c[size_t(x) * 3 + 1] = uchar(qGreen(src[x]));
+            c[size_t(x) * 3 + 2] = uchar(qBlue(src[x]));
         }
-        uchar* out = reinterpret_cast<uchar*>(filtered.data()) + stride * y;
-        const uchar* c = current.data();
+        uchar* out = filtered.data();
         const uchar* up = previous.data();
-        const size_t n = size_t(w) * 3;
         if (y == 0) {
             out[0] = 1; // Sub
             for (size_t i = 0; i < n; ++i)
@@ -583,25 +608,16 @@ PngBand encodePngBand(const QImage& rows, bool last)
                 out[1 + i] = uchar(c[i] - predicted);
             }
         }
+        band.Adler = adler32(band.Adler, filtered.data(), uInt(filtered.size()));
+        band.Length += qint64(filtered.size());
+        const bool end = y == rows.height() - 1;
+        put(end ? (last ? Z_FINISH : Z_SYNC_FLUSH) : Z_NO_FLUSH);
         current.swap(previous);
     }
-    band.Length = filtered.size();
-    band.Adler = adler32(1L, reinterpret_cast<const Bytef*>(filtered.constData()), uInt(filtered.size()));
-
-    z_stream z {};
-    if (deflateInit2(&z, kPngLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return band;
-    QByteArray data(qsizetype(deflateBound(&z, uLong(filtered.size()))) + 64, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(filtered.data());
-    z.avail_in = uInt(filtered.size());
-    z.next_out = reinterpret_cast<Bytef*>(data.data());
-    z.avail_out = uInt(data.size());
-    const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-    const bool done = last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
-    data.truncate(qsizetype(z.total_out));
     deflateEnd(&z);
-    if (!done)
+    if (!ok)
         return band;
+    data.truncate(used);
     band.Chunk = pngChunk("IDAT", data);
     band.Ok = true;
     return band;
@@ -716,7 +732,7 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
 
     struct Band {
         bool Ready = false;
-        QImage Rows; // JPEG: the painted rows
+        int Buffer = -1; // JPEG: the buffer holding the painted rows
         PngBand Png; // PNG: the encoded rows
     };
     const bool png = format == PdfRenderPng;
@@ -727,20 +743,36 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
     int written = 0; // bands handed to the file so far
     bool failed = false;
     const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    const int ahead = threads + 2; // bands painted but not yet written, at most
+    // The pixels of the bands under way live in a few buffers that are used again and again, so
+    // that the memory of a page stays that of a few bands.
+    const int buffers = png ? threads : threads + 1;
+    const qsizetype bandBytes = qsizetype(size.width()) * 4 * kBandRows;
+    std::vector<std::unique_ptr<uchar[]>> pixels(static_cast<size_t>(buffers));
+    std::vector<int> idle;
+    for (int i = buffers - 1; i >= 0; --i)
+        idle.push_back(i);
 
     const auto work = [&] {
         for (;;) {
             int k;
+            int buffer;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return failed || next >= bands || next < written + ahead; });
+                changed.wait(lock, [&] { return failed || next >= bands || !idle.empty(); });
                 if (failed || next >= bands)
                     return;
                 k = next++;
+                buffer = idle.back();
+                idle.pop_back();
             }
             const QRect rect = bandRect(k);
-            QImage rows(rect.size(), QImage::Format_RGB32);
+            std::unique_ptr<uchar[]>& memory = pixels[size_t(buffer)];
+            if (!memory)
+                memory.reset(new (std::nothrow) uchar[size_t(bandBytes)]);
+            QImage rows;
+            if (memory)
+                rows = QImage(
+                    memory.get(), rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32);
             PngBand encoded;
             bool ok = !rows.isNull();
             if (ok) {
@@ -756,13 +788,18 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
                 if (png) {
                     encoded = encodePngBand(rows, k == bands - 1);
                     ok = encoded.Ok;
-                    rows = QImage();
                 }
             }
+            rows = QImage();
             std::lock_guard<std::mutex> lock(mutex);
             if (!ok)
                 failed = true;
-            done[size_t(k)] = Band { true, std::move(rows), std::move(encoded) };
+            if (png || !ok)
+                idle.push_back(buffer);
+            else
+                done[size_t(k)].Buffer = buffer;
+            done[size_t(k)].Png = std::move(encoded);
+            done[size_t(k)].Ready = true;
             changed.notify_all();
         }
     };
@@ -813,11 +850,15 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
             adler = adler32_combine(adler, band.Png.Adler, z_off_t(band.Png.Length));
             ok = out.write(band.Png.Chunk) == band.Png.Chunk.size();
         } else {
-            ok = jpeg.Write(band.Rows);
+            const QRect rect = bandRect(k);
+            ok = jpeg.Write(QImage(pixels[size_t(band.Buffer)].get(), rect.width(), rect.height(),
+                rect.width() * 4, QImage::Format_RGB32));
             if (!ok)
                 why = QStringLiteral("błąd kodowania JPEG");
         }
         std::lock_guard<std::mutex> lock(mutex);
+        if (band.Buffer >= 0)
+            idle.push_back(band.Buffer);
         ++written;
         if (!ok)
             failed = true;
