@@ -68,7 +68,8 @@ void BM_PaintA1Poster(benchmark::State& state)
 }
 
 // One wheel step about the pointer, as the main window does it (a step, then a paint). Before each
-// step the view is put back to where it started and painted there.
+// step the view is put back to where it started and painted there, and the pictures it keeps per zoom
+// level are forgotten, so that every measured frame is the first one at its zoom.
 void BM_PaintA1PosterZoomStep(benchmark::State& state)
 {
     PaintPoster poster;
@@ -85,6 +86,7 @@ void BM_PaintA1PosterZoomStep(benchmark::State& state)
         else
             poster.zoomIn();
         view.PaintView();
+        view.ScaledPictures.Clear(); // no picture kept from an earlier step at the measured zoom
     };
     start();
     for (auto _ : state) {

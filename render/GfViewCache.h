@@ -18,11 +18,14 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 /// A font of the view (PainterRules::MakeFont) with its metrics and the advances of the runs measured
@@ -150,6 +153,48 @@ struct GFItemTiles {
     void Clear()
     {
         Tiles.clear();
+        Bytes = 0;
+    }
+};
+
+/// The page at the view's zoom in page pixels, shifted by a fraction of a pixel; only the windows
+/// shown are painted on it.
+struct GFPageCanvas {
+    QImage Image;
+    double Zoom = 0.0;
+    double FractionX = 0.0; ///< the fraction of a pixel of the scroll
+    double FractionY = 0.0;
+};
+
+/// What the last frame of a running pan was painted from.
+struct GFPanFrame {
+    bool Valid = false;
+    GFGroundKey Ground; ///< the ground's key, with the scroll of the frame
+    double Zoom = 0.0;
+    QRect Window; ///< the window of the page canvas it showed
+    double FractionX = 0.0;
+    double FractionY = 0.0;
+    std::vector<GF_DaneItem> Items; ///< the items as the frame's painting left them
+    int Continued = 0; ///< frames in a row painted only where the page came into view
+};
+
+/// Item pictures scaled to the pixels they are shown at, kept for the last few zoom levels, so that
+/// a pan, a drag or a return to an earlier zoom copies them instead of resampling the pictures.
+struct GFScaledPictures {
+    using Key = std::tuple<qint64, double, double, double, double, int, int>;
+    struct Entry {
+        QImage Picture;
+        double Zoom = 0.0; ///< the zoom it was last shown at
+    };
+    std::map<Key, Entry> Entries;
+    std::vector<double> Zooms; ///< the zoom levels kept, the latest last
+    qint64 Bytes = 0;
+
+    /// Forgets every picture.
+    void Clear()
+    {
+        Entries.clear();
+        Zooms.clear();
         Bytes = 0;
     }
 };
