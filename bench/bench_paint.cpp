@@ -136,6 +136,7 @@ void BM_PaintA1PosterPan(benchmark::State& state)
         benchmark::DoNotOptimize(poster.canvas.constBits());
     }
     state.counters["zoom"] = view.Zoom;
+    state.counters["continued"] = view.PanFrame.Continued;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/GfDaneItem.h"
 #include "model/GfTlo.h"
 #include "model/Gfsvgshape.h"
+#include "render/GfTloRysowanie.h"
 #include "render/GfViewRecords.h"
 #include "render/TextHTML.h"
 
@@ -196,5 +197,55 @@ struct GFScaledPictures {
         Entries.clear();
         Zooms.clear();
         Bytes = 0;
+    }
+};
+
+/// The fills of the page's vector theme at a zoom, and everything they were made from.
+struct GFThemeFills {
+    const GFTloSVG* Theme = nullptr;
+    const GFSVGTloPath* Paths = nullptr; ///< the theme's outlines (changed contents: new data)
+    qsizetype PathCount = 0;
+    GFUkladMotywu Fit;
+    GF_Tlo Background; ///< its colours and variants, the leaf cursor cleared
+    double ScrollX = 0.0;
+    double ScrollY = 0.0;
+    double Zoom = 0.0;
+    qint64 Palette = 0;
+    QList<GFGrupaWypelnienia> Groups;
+    /// A group's outlines (figures) one by one, with their bounds.
+    struct GroupFigures {
+        QRectF Bounds;
+        std::vector<QPainterPath> Paths;
+        std::vector<QRectF> FigureBounds;
+    };
+    std::vector<GroupFigures> Figures; ///< by group
+
+    /// The figures of a path: each starts at a move.
+    static GroupFigures Split(const QPainterPath& path)
+    {
+        GroupFigures out;
+        out.Bounds = path.controlPointRect();
+        QPainterPath figure;
+        const auto flush = [&] {
+            if (!figure.isEmpty()) {
+                out.FigureBounds.push_back(figure.controlPointRect());
+                out.Paths.push_back(figure);
+            }
+            figure = QPainterPath();
+        };
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                flush();
+                figure.moveTo(e);
+            } else if (e.isLineTo()) {
+                figure.lineTo(e);
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                figure.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+                i += 2;
+            }
+        }
+        flush();
+        return out;
     }
 };

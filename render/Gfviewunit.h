@@ -112,6 +112,7 @@ public:
     bool ItemTilesOn = false; ///< the items are being painted over the whole window (tiles may be used)
     GFPanFrame PanFrame; ///< the last frame of a running pan, continued by the next one
     GFScaledPictures ScaledPictures; ///< item pictures at the size they are shown, per zoom level
+    GFThemeFills ThemeFills; ///< the page theme's fills at the zoom
     QRectF* PaintReach = nullptr; ///< while set, Reaches adds every bound drawn into it
     std::array<QPointF, 11> ArrowPoints {}; ///< outline of the last computed line or arrow
     QPointF ArrowStartInset; ///< shortening of a line with a head at its start

@@ -76,11 +76,36 @@ struct PosterFixture : ViewFixture {
         shape.Name = QStringLiteral("AA_liscie");
         shape.MaxX = 1000;
         shape.MaxY = 1400;
+        // A wavy trunk over the whole height: one outline of many curves, larger than any window.
+        GFSVGTloPath trunk;
+        const auto wave
+            = [](double y, double side) { return QPointF(500 + side * (60 + 25 * std::sin(y / 37.0)), y); };
+        for (int k = 0; k < 200; ++k) {
+            const double side = k < 100 ? -1 : 1;
+            const double y0 = k < 100 ? k * 14.0 : (200 - k) * 14.0;
+            const double y1 = k < 100 ? y0 + 14 : y0 - 14;
+            GFSVGTloItem s;
+            s.IsLine = false;
+            s.Start = wave(y0, side);
+            s.End = wave(y1, side);
+            s.Control1 = wave(y0 + (y1 - y0) / 3, side) + QPointF(side * 4, 0);
+            s.Control2 = wave(y0 + 2 * (y1 - y0) / 3, side) - QPointF(side * 4, 0);
+            trunk.Segments.append(s);
+            if (k == 99 || k == 199) { // across the bottom, then back to the top
+                GFSVGTloItem across;
+                across.Start = s.End;
+                across.End = wave(k == 99 ? 1400 : 0, -side);
+                trunk.Segments.append(across);
+            }
+        }
+        trunk.FillClass = 0;
+        shape.Paths.append(trunk);
         for (int i = 0; i < 300; ++i) {
             const double a = i * 2.399963, r = 480 * std::sqrt((i + 0.5) / 300.0);
             const double cx = 500 + r * std::cos(a), cy = 700 + 1.3 * r * std::sin(a);
             GFSVGTloPath path;
             path.FillClass = 1 + i % 3;
+            path.IsSubpath = i % 10 != 0; // groups of ten leaves, one path each
             const QPointF p[4] = { { cx + 30, cy }, { cx, cy + 20 }, { cx - 30, cy }, { cx, cy - 20 } };
             for (int k = 0; k < 4; ++k) {
                 GFSVGTloItem s;
