@@ -142,6 +142,8 @@ struct GFItemTile {
     QPointF ArrowEndInset;
     int ScallopCountX = 0;
     int ScallopCountY = 0;
+    bool HasReach = false; ///< Reach is known for the item as it is
+    QRectF Reach; ///< where its drawing can reach, page pixels of the view's canvas, unclipped
 };
 
 /// The item tiles of the page bitmap, by item slot.
@@ -175,7 +177,10 @@ struct GFPanFrame {
     QRect Window; ///< the window of the page canvas it showed
     double FractionX = 0.0;
     double FractionY = 0.0;
+    double OffsetX = 0.0; ///< the scroll in pixels of the frame
+    double OffsetY = 0.0;
     std::vector<GF_DaneItem> Items; ///< the items as the frame's painting left them
+    std::array<qint64, 11> Look {}; ///< what else the items' drawing read (captions, visibility, palette)
     int Continued = 0; ///< frames in a row painted only where the page came into view
 };
 

@@ -135,12 +135,19 @@ void GFView::PaintItems(QPainter& painter)
         if (item.ClipItemID != -1 || item.TypeItem == GF_TypPusty || !IsKindVisible(project, item.TypeItem))
             continue;
         ClampItemToPage(item);
+        // The strips of a pan skip the items whose drawing, as the last whole paint measured it, lies
+        // wholly outside them (the items have not changed since).
+        if (StripSkipping && i < ItemTiles.Tiles.size() && ItemTiles.Tiles[i].HasReach
+            && !ItemTiles.Tiles[i].Reach.intersects(painter.clipBoundingRect()))
+            continue;
         if (tiles && !item.Selected
             && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
                 || item.TypeItem == GF_TypObraz)) {
             DrawItemTile(painter, ItemTiles.Tiles[i], item, n > 1);
             continue;
         }
+        if (tiles)
+            ItemTiles.Tiles[i].HasReach = false; // drawn without its tile: its reach is not known
         DrawItem(painter, item, n > 1);
     }
 }
@@ -238,7 +245,7 @@ void GFView::PaintView()
     }
     origin.Restore();
     EndItemPaint(origin);
-    KeepPanFrame(frameKey, scrolled);
+    KeepPanFrame(frameKey, origin, scrolled);
     PageBitmap = QImage(PageCanvas.Image.bits() + qsizetype(window.top()) * PageCanvas.Image.bytesPerLine()
             + qsizetype(window.left()) * 4,
         size.width(), size.height(), PageCanvas.Image.bytesPerLine(), PageCanvas.Image.format());
@@ -302,6 +309,19 @@ void GFView::SetRenderMode(bool on, double width, double height)
 
 // ===== the page canvas and pans =====
 
+namespace {
+
+// What the items' drawing reads from the project and the program besides the items themselves.
+std::array<qint64, 11> ItemsLook(const GF_WachlarzProjekt& project)
+{
+    return { project.ShowCaptions, project.Line1Type, project.Line2Type, project.Line3Type,
+        project.ShowPersons, project.ShowPictures, project.ShowTexts, project.ShowLines, PictureTloShow,
+        qint64(PictureTloColor) * 1000 + PictureTloTransparent,
+        qGuiApp ? QGuiApplication::palette().cacheKey() : 0 };
+}
+
+} // namespace
+
 bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
 {
     // The window's corner on the canvas, and the fraction of a pixel the page is shifted by.
@@ -360,9 +380,9 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
     kept.Snow = SnowItems;
     // Only up and down: Qt steps gradients along a row from the left edge of what it paints, so the
     // columns of a sideways pan would not match a whole repaint to the last bit.
-    if (!(moved == kept) || !(last.Items == CurrentProject().Dane.Elementy)
-        || last.FractionX != PageCanvas.FractionX || last.FractionY != PageCanvas.FractionY
-        || last.Window.left() != PaintWindow.left()) {
+    if (!(moved == kept) || last.Look != ItemsLook(CurrentProject())
+        || !(last.Items == CurrentProject().Dane.Elementy) || last.FractionX != PageCanvas.FractionX
+        || last.FractionY != PageCanvas.FractionY || last.Window.left() != PaintWindow.left()) {
         last.Valid = false;
         return false;
     }
@@ -383,7 +403,12 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
         else if (now.right() > stay.right())
             cols = QRect(stay.right() + 1, stay.top(), now.right() - stay.right(), stay.height());
     }
-    BeginItemPaint();
+    // The caption boxes back in page pixels: the items drawn again write theirs, the others keep theirs.
+    for (GF_DaneItem& item : CurrentProject().Dane.Elementy)
+        if (item.HasCaptionBox)
+            item.CaptionBox.translate(last.OffsetX, last.OffsetY);
+    // Item reaches known from the last whole paint at this zoom, when the pan started from it.
+    StripSkipping = ItemTiles.View.Zoom == Zoom;
     for (const QRect& part : { rows, cols }) {
         if (part.isEmpty())
             continue;
@@ -393,14 +418,17 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
         PaintGround(painter);
         PaintItems(painter);
     }
+    StripSkipping = false;
     return true;
 }
 
-void GFView::KeepPanFrame(const GFGroundKey& key, bool continued)
+void GFView::KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bool continued)
 {
     GFPanFrame& frame = PanFrame;
     frame.Valid = false;
     frame.Continued = continued ? frame.Continued + 1 : 0;
+    frame.OffsetX = origin.OffsetX;
+    frame.OffsetY = origin.OffsetY;
     if (!(ButtonDown && DragMode == GFDragPan))
         return;
     frame.Ground = key;
@@ -409,6 +437,7 @@ void GFView::KeepPanFrame(const GFGroundKey& key, bool continued)
     frame.FractionX = PageCanvas.FractionX;
     frame.FractionY = PageCanvas.FractionY;
     frame.Items = CurrentProject().Dane.Elementy;
+    frame.Look = ItemsLook(CurrentProject());
     frame.Valid = true;
 }
 

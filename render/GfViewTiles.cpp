@@ -83,6 +83,8 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
     PaintReach = &reach;
     DrawItem(painter, item, moveWholeLine);
     PaintReach = nullptr;
+    tile.HasReach = true;
+    tile.Reach = reach.normalized().adjusted(-3, -3, 3, 3);
     const QRect area = reach.isEmpty() || !reach.isValid()
         ? QRect()
         : painter.transform().mapRect(reach).toAlignedRect().adjusted(-2, -2, 2, 2) & PaintWindow;

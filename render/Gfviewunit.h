@@ -110,6 +110,7 @@ public:
     GFPageCanvas PageCanvas; ///< the page at the zoom, in page pixels; PageBitmap is its window
     QRect PaintWindow; ///< the part of PageCanvas the page bitmap shows
     bool ItemTilesOn = false; ///< the items are being painted over the whole window (tiles may be used)
+    bool StripSkipping = false; ///< the strips of a pan are painted: items known to miss them are skipped
     GFPanFrame PanFrame; ///< the last frame of a running pan, continued by the next one
     GFScaledPictures ScaledPictures; ///< item pictures at the size they are shown, per zoom level
     GFThemeFills ThemeFills; ///< the page theme's fills at the zoom
@@ -279,7 +280,7 @@ public:
     bool ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin);
     /// Keeps what the frame of a running pan was painted from, for the next frame; `continued` when
     /// this frame continued the last one.
-    void KeepPanFrame(const GFGroundKey& key, bool continued);
+    void KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bool continued);
     /// Switches to a fixed zoom 1 without scroll and a page of width × height pixels (on), or back.
     void SetRenderMode(bool on, double width, double height);
 

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using viewtest::ViewFixture;
 
@@ -137,7 +139,17 @@ struct PosterFixture : ViewFixture {
         fresh.ScrollX = view->ScrollX;
         fresh.ScrollY = view->ScrollY;
         fresh.SnowItems = view->SnowItems;
+        // The caption boxes the view's frame left, for the hit tests, are those of a whole repaint.
+        std::vector<std::pair<bool, QRectF>> boxes;
+        for (const GF_DaneItem& item : project.Dane.Elementy)
+            boxes.emplace_back(item.HasCaptionBox, item.CaptionBox);
         fresh.PaintView();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const GF_DaneItem& item = project.Dane.Elementy[i];
+            EXPECT_EQ(boxes[i].first, item.HasCaptionBox) << i;
+            if (item.HasCaptionBox)
+                EXPECT_EQ(boxes[i].second, item.CaptionBox) << i;
+        }
         EXPECT_EQ(fresh.ScrollX, view->ScrollX);
         EXPECT_EQ(fresh.ScrollY, view->ScrollY);
         return surface;
