@@ -224,6 +224,7 @@ struct GFThemeFills {
         std::vector<QRectF> FigureBounds;
     };
     std::vector<GroupFigures> Figures; ///< by group
+    std::vector<QColor> Colours; ///< by group, resolved
 
     /// The figures of a path: each starts at a move.
     static GroupFigures Split(const QPainterPath& path)
@@ -254,3 +255,7 @@ struct GFThemeFills {
         return out;
     }
 };
+
+/// Paints the kept fills of the page's theme within the painter's clip (or device); thread-safe for
+/// painters on distinct images.
+void DrawThemeFills(QPainter& painter, const GFThemeFills& kept);

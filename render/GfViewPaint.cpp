@@ -190,7 +190,10 @@ void GFView::PaintView()
         GroundCache.Clear();
         ItemTiles.Clear();
     }
-    BackBuffer.fill(kWhite);
+    // White around the page; the page bitmap covers the rest.
+    if (PageOffsetX >= 1 || PageOffsetY >= 1 || PageBitmap.width() < BackBuffer.width()
+        || PageBitmap.height() < BackBuffer.height())
+        BackBuffer.fill(kWhite);
     GFGroundKey key = CurrentGroundKey(*this);
     const GFGroundKey frameKey = key; // without the theme's contents
     GF_Tlo& bg = CurrentProject().Tlo;
@@ -429,8 +432,7 @@ void GFView::KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bo
     frame.Continued = continued ? frame.Continued + 1 : 0;
     frame.OffsetX = origin.OffsetX;
     frame.OffsetY = origin.OffsetY;
-    if (!(ButtonDown && DragMode == GFDragPan))
-        return;
+    // Every frame is kept: the first frame of a pan continues the one painted before the press.
     frame.Ground = key;
     frame.Zoom = Zoom;
     frame.Window = PaintWindow;

@@ -13,7 +13,10 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -165,9 +168,49 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
         kept.Zoom = zoom;
         kept.Palette = PaletteKey();
         kept.Figures.clear();
+        kept.Colours.clear();
         for (const GFGrupaWypelnienia& group : std::as_const(kept.Groups))
             kept.Figures.push_back(GFThemeFills::Split(group.Path));
     }
+    if (kept.Colours.size() != kept.Groups.size()) {
+        kept.Colours.clear();
+        for (const GFGrupaWypelnienia& group : std::as_const(kept.Groups))
+            kept.Colours.push_back(GdiplusColor(group.Colour, 255));
+    }
+    // On the page canvas the rows are shared out among threads, each painting the canvas's memory
+    // through its own image and painter with the same transform, within its own rows.
+    QImage* canvas = painter.device() == &PageCanvas.Image ? &PageCanvas.Image : nullptr;
+    const QRect rows = canvas && painter.hasClipping()
+        ? painter.transform().mapRect(painter.clipBoundingRect()).toAlignedRect() & canvas->rect()
+        : QRect();
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int bands = rows.isEmpty() ? 1 : std::clamp(rows.height() / 24, 1, threads);
+    if (bands < 2) {
+        DrawThemeFills(painter, kept);
+        return;
+    }
+    const QTransform transform = painter.transform();
+    const auto band = [&](int k) {
+        const int top = rows.top() + rows.height() * k / bands;
+        const int bottom = rows.top() + rows.height() * (k + 1) / bands;
+        QImage memory(
+            canvas->bits(), canvas->width(), canvas->height(), canvas->bytesPerLine(), canvas->format());
+        QPainter p(&memory);
+        PainterRules::ApplyRenderHints(p);
+        p.setClipRect(QRect(rows.left(), top, rows.width(), bottom - top));
+        p.setTransform(transform);
+        DrawThemeFills(p, kept);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < bands; ++k)
+        workers.emplace_back(band, k);
+    band(0);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+void DrawThemeFills(QPainter& painter, const GFThemeFills& kept)
+{
     // Outlines wholly outside the clip are left out: an outline changes no pixel outside its bounds,
     // and one beside the clip crosses each row of it an even number of times.
     const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect().adjusted(-2, -2, 2, 2)
@@ -180,7 +223,7 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
         const GFThemeFills::GroupFigures& figures = kept.Figures[size_t(i)];
         if (!figures.Bounds.intersects(clip))
             continue;
-        painter.setBrush(GdiplusColor(group.Colour, 255));
+        painter.setBrush(kept.Colours[size_t(i)]);
         if (clip.contains(figures.Bounds)) {
             painter.drawPath(group.Path);
             continue;

@@ -278,8 +278,8 @@ public:
     /// whole pixels: paints on the page canvas only what came into view. False when the whole
     /// window must be painted.
     bool ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin);
-    /// Keeps what the frame of a running pan was painted from, for the next frame; `continued` when
-    /// this frame continued the last one.
+    /// Keeps what the frame was painted from, for a pan's next frame; `continued` when this frame
+    /// continued the last one.
     void KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bool continued);
     /// Switches to a fixed zoom 1 without scroll and a page of width × height pixels (on), or back.
     void SetRenderMode(bool on, double width, double height);

@@ -203,7 +203,7 @@ TEST(ViewPanZoom, PanFramesEqualFullRepaint)
         QPointF pointer;
         bool continued; // only what came into view is painted
     };
-    const Move moves[] = { { { 400, 300 }, false }, // the first frame of the pan
+    const Move moves[] = { { { 400, 300 }, true }, // continues the frame painted before the press
         { { 400, 200 }, true }, { { 400, 260 }, true }, { { 330, 120 }, false }, // sideways
         { { 420, 180 }, false }, { { 420, 100 }, true } };
     for (const Move& m : moves) {
