@@ -203,7 +203,9 @@ void GFView::PaintView()
     ScrollOrigin origin(*this);
     const QSize size = PageBitmap.size();
     if (!PreparePageCanvas(origin, size)) {
+        // No memory for the canvas: the page bitmap stops showing the one that was let go.
         origin.Restore();
+        PageBitmap = QImage(size, QImage::Format_ARGB32_Premultiplied);
         return;
     }
     const QRect window = PaintWindow;
