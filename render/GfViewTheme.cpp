@@ -224,15 +224,17 @@ void DrawThemeFills(QPainter& painter, const GFThemeFills& kept)
         if (!figures.Bounds.intersects(clip))
             continue;
         painter.setBrush(kept.Colours[size_t(i)]);
-        if (clip.contains(figures.Bounds)) {
-            painter.drawPath(group.Path);
-            continue;
-        }
+        // Always a path of its own: QPainterPath fills caches in its shared data while it is painted,
+        // and the rows of the canvas are painted on several threads.
         QPainterPath shown;
         shown.setFillRule(group.Path.fillRule());
-        for (size_t k = 0; k < figures.Paths.size(); ++k)
-            if (figures.FigureBounds[k].intersects(clip))
-                AddFigureWithin(shown, figures.Paths[k], figures.FigureBounds[k], clip);
+        if (clip.contains(figures.Bounds)) {
+            shown.addPath(group.Path);
+        } else {
+            for (size_t k = 0; k < figures.Paths.size(); ++k)
+                if (figures.FigureBounds[k].intersects(clip))
+                    AddFigureWithin(shown, figures.Paths[k], figures.FigureBounds[k], clip);
+        }
         if (!shown.isEmpty())
             painter.drawPath(shown);
     }

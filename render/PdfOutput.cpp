@@ -152,6 +152,16 @@ std::optional<QRectF> deviceReach(const PdfOp& op, const QTransform& transform)
     return transform.mapRect(bound).adjusted(-2.0, -2.0, 2.0, 2.0);
 }
 
+// A path with its own data: QPainterPath keeps caches in its shared data that painting fills in, so
+// bands painted at the same time each paint their own copy.
+QPainterPath privateCopy(const QPainterPath& path)
+{
+    QPainterPath copy;
+    copy.setFillRule(path.fillRule());
+    copy.addPath(path);
+    return copy;
+}
+
 // The pixel size a picture is decoded at for a drawing rectangle.
 QSize pictureSize(const QSizeF& targetPixels)
 {
@@ -284,7 +294,7 @@ void PdfDocument::replay(
             }
             break;
         case PdfOpKind::ClipToPath:
-            painter.setClipPath(op.Path, Qt::IntersectClip);
+            painter.setClipPath(pictures ? privateCopy(op.Path) : op.Path, Qt::IntersectClip);
             break;
         case PdfOpKind::DrawImage: {
             // Decoded per drawing, so that only one full-size picture is in memory at a time.
@@ -312,10 +322,11 @@ void PdfDocument::replay(
             paintShape(painter, s, 0, [&] { painter.drawLine(op.Line); });
             break;
         case PdfOpKind::DrawPath:
-            paintShape(painter, s, op.Option, [&] { painter.drawPath(op.Path); });
+            paintShape(
+                painter, s, op.Option, [&] { painter.drawPath(pictures ? privateCopy(op.Path) : op.Path); });
             break;
         case PdfOpKind::FillThemePath:
-            paintShape(painter, s, 1, [&] { painter.drawPath(op.Path); });
+            paintShape(painter, s, 1, [&] { painter.drawPath(pictures ? privateCopy(op.Path) : op.Path); });
             break;
         case PdfOpKind::DrawTextBox:
         case PdfOpKind::DrawTextBoxMatrix: {
@@ -718,6 +729,11 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
 
     // Which band draws which picture, so that each picture is decoded once and dropped after its last band.
     PictureSource pictures(*this);
+    // The paths' bounds, which QPainterPath computes once and keeps, computed before the bands read them.
+    for (const PdfOp& op : m_ops)
+        if (op.Kind == PdfOpKind::DrawPath || op.Kind == PdfOpKind::FillThemePath
+            || op.Kind == PdfOpKind::ClipToPath)
+            op.Path.controlPointRect();
     for (int k = 0; k < bands; ++k) {
         const QRectF visible(QPointF(0, 0), QSizeF(bandRect(k).size()));
         const QTransform t = bandTransform(k);

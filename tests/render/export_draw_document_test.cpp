@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 using namespace exportdraw;
 
 namespace {
@@ -73,4 +75,24 @@ TEST_F(ExportDrawDocument, PngAgreesWithPopplerRaster)
     QImage black(png.size(), QImage::Format_RGB32);
     black.fill(Qt::black);
     EXPECT_GT(meanDifference(png, black), 20.0);
+}
+
+// The PNG painted in bands on several threads is the same page every time.
+TEST_F(ExportDrawDocument, PngIsTheSameEveryTime)
+{
+    QString error;
+    ASSERT_TRUE(draw.Export(project.get(), file("a.png"), GF_ExportPng, 144, dir.path(), &error))
+        << error.toStdString();
+    const QImage first(file("a.png"));
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(draw.Export(project.get(), file("b.png"), GF_ExportPng, 144, dir.path(), &error))
+            << error.toStdString();
+        const QImage again(file("b.png"));
+        ASSERT_EQ(again.size(), first.size());
+        int rows = 0;
+        for (int y = 0; y < first.height(); ++y)
+            rows += again.scanLine(y) != nullptr
+                && std::memcmp(again.constScanLine(y), first.constScanLine(y), size_t(first.bytesPerLine())) != 0;
+        EXPECT_EQ(rows, 0) << i;
+    }
 }
