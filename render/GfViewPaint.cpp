@@ -434,7 +434,12 @@ void GFView::KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bo
     frame.Continued = continued ? frame.Continued + 1 : 0;
     frame.OffsetX = origin.OffsetX;
     frame.OffsetY = origin.OffsetY;
-    // Every frame is kept: the first frame of a pan continues the one painted before the press.
+    // Frames outside drags are kept too: the first frame of a pan continues the one painted before
+    // the press. The frames of a move or resize drag are not (no pan can follow them).
+    if (ButtonDown && DragMode != GFDragPan) {
+        frame.Items.clear();
+        return;
+    }
     frame.Ground = key;
     frame.Zoom = Zoom;
     frame.Window = PaintWindow;
