@@ -355,7 +355,11 @@ void RysujGrupyWypelnienia(QPainter& painter, const QList<GFGrupaWypelnienia>& g
 {
     painter.save();
     painter.setPen(Qt::NoPen);
+    // A group wholly outside the clip changes no pixel.
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect().adjusted(-2, -2, 2, 2) : QRectF();
     for (const GFGrupaWypelnienia& g : groups) {
+        if (!clip.isNull() && !g.Path.controlPointRect().intersects(clip))
+            continue;
         painter.setBrush(GdiplusColor(g.Colour, 255));
         painter.drawPath(g.Path);
     }

@@ -7,6 +7,7 @@
 #include "model/GfDaneItem.h"
 #include "model/GfTlo.h"
 #include "model/Gfsvgshape.h"
+#include "render/GfTloRysowanie.h"
 #include "render/GfViewRecords.h"
 #include "render/TextHTML.h"
 
@@ -18,11 +19,14 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 /// A font of the view (PainterRules::MakeFont) with its metrics and the advances of the runs measured
@@ -138,6 +142,8 @@ struct GFItemTile {
     QPointF ArrowEndInset;
     int ScallopCountX = 0;
     int ScallopCountY = 0;
+    bool HasReach = false; ///< Reach is known for the item as it is
+    QRectF Reach; ///< where its drawing can reach, page pixels of the view's canvas, unclipped
 };
 
 /// The item tiles of the page bitmap, by item slot.
@@ -153,3 +159,103 @@ struct GFItemTiles {
         Bytes = 0;
     }
 };
+
+/// The page at the view's zoom in page pixels, shifted by a fraction of a pixel; only the windows
+/// shown are painted on it.
+struct GFPageCanvas {
+    QImage Image;
+    double Zoom = 0.0;
+    double FractionX = 0.0; ///< the fraction of a pixel of the scroll
+    double FractionY = 0.0;
+};
+
+/// What the last frame of a running pan was painted from.
+struct GFPanFrame {
+    bool Valid = false;
+    GFGroundKey Ground; ///< the ground's key, with the scroll of the frame
+    double Zoom = 0.0;
+    QRect Window; ///< the window of the page canvas it showed
+    double FractionX = 0.0;
+    double FractionY = 0.0;
+    double OffsetX = 0.0; ///< the scroll in pixels of the frame
+    double OffsetY = 0.0;
+    std::vector<GF_DaneItem> Items; ///< the items as the frame's painting left them
+    std::array<qint64, 11> Look {}; ///< what else the items' drawing read (captions, visibility, palette)
+    int Continued = 0; ///< frames in a row painted only where the page came into view
+};
+
+/// Item pictures scaled to the pixels they are shown at, kept for the last few zoom levels, so that
+/// a pan, a drag or a return to an earlier zoom copies them instead of resampling the pictures.
+struct GFScaledPictures {
+    using Key = std::tuple<qint64, double, double, double, double, int, int>;
+    struct Entry {
+        QImage Picture;
+        double Zoom = 0.0; ///< the zoom it was last shown at
+    };
+    std::map<Key, Entry> Entries;
+    std::vector<double> Zooms; ///< the zoom levels kept, the latest last
+    qint64 Bytes = 0;
+
+    /// Forgets every picture.
+    void Clear()
+    {
+        Entries.clear();
+        Zooms.clear();
+        Bytes = 0;
+    }
+};
+
+/// The fills of the page's vector theme at a zoom, and everything they were made from.
+struct GFThemeFills {
+    const GFTloSVG* Theme = nullptr;
+    const GFSVGTloPath* Paths = nullptr; ///< the theme's outlines (changed contents: new data)
+    qsizetype PathCount = 0;
+    GFUkladMotywu Fit;
+    GF_Tlo Background; ///< its colours and variants, the leaf cursor cleared
+    double ScrollX = 0.0;
+    double ScrollY = 0.0;
+    double Zoom = 0.0;
+    qint64 Palette = 0;
+    QList<GFGrupaWypelnienia> Groups;
+    /// A group's outlines (figures) one by one, with their bounds.
+    struct GroupFigures {
+        QRectF Bounds;
+        std::vector<QPainterPath> Paths;
+        std::vector<QRectF> FigureBounds;
+    };
+    std::vector<GroupFigures> Figures; ///< by group
+    std::vector<QColor> Colours; ///< by group, resolved
+
+    /// The figures of a path: each starts at a move.
+    static GroupFigures Split(const QPainterPath& path)
+    {
+        GroupFigures out;
+        out.Bounds = path.controlPointRect();
+        QPainterPath figure;
+        const auto flush = [&] {
+            if (!figure.isEmpty()) {
+                out.FigureBounds.push_back(figure.controlPointRect());
+                out.Paths.push_back(figure);
+            }
+            figure = QPainterPath();
+        };
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                flush();
+                figure.moveTo(e);
+            } else if (e.isLineTo()) {
+                figure.lineTo(e);
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                figure.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+                i += 2;
+            }
+        }
+        flush();
+        return out;
+    }
+};
+
+/// Paints the kept fills of the page's theme within the painter's clip (or device); thread-safe for
+/// painters on distinct images.
+void DrawThemeFills(QPainter& painter, const GFThemeFills& kept);

@@ -47,9 +47,15 @@ void drawGround(GFView& view, QPainter& painter, float x, float y, float w, floa
     }
     painter.save();
     painter.setPen(Qt::NoPen);
+    // Particles wholly outside the clip change no pixel.
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect().adjusted(-2, -2, 2, 2) : QRectF();
+    // The scatter covers the page: a particle lies at its place on the page and scrolls with it.
     for (const GFSnowItem& s : view.SnowItems) {
+        const QRectF dot(x + s.X, y + s.Y, s.Size, s.Size);
+        if (!clip.isNull() && !dot.intersects(clip))
+            continue;
         painter.setBrush(GdiplusColor(bg.SnowColor, s.Alpha));
-        painter.drawEllipse(QRectF(s.X, s.Y, s.Size, s.Size));
+        painter.drawEllipse(dot);
     }
     painter.restore();
 }

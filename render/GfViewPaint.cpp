@@ -12,6 +12,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 const QColor kWhite(255, 255, 255);
@@ -96,7 +99,16 @@ bool GFView::Reaches(const QPainter& painter, const QRectF& bound)
 {
     if (PaintReach)
         *PaintReach |= bound.normalized();
-    return MayShow(painter, bound);
+    if (!MayShow(painter, bound))
+        return false;
+    // Only the clipped part is painted (the strips of a pan, a sign's glyph).
+    if (painter.hasClipping()) {
+        const QRectF r = bound.normalized();
+        if (std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+            && std::isfinite(r.height()))
+            return r.adjusted(-2, -2, 2, 2).intersects(painter.clipBoundingRect());
+    }
+    return true;
 }
 
 void GFView::PaintItems(QPainter& painter)
@@ -104,13 +116,13 @@ void GFView::PaintItems(QPainter& painter)
     GF_WachlarzProjekt& project = CurrentProject();
     GF_Dane& list = project.Dane;
     const int n = list.LiczbaZaznaczonych();
-    // Tiles only on the view's own page bitmap, painted without clip or transform.
-    const bool tiles
-        = painter.device() == &PageBitmap && !painter.hasClipping() && painter.transform().isIdentity();
+    // Tiles only on the view's own page canvas, when the whole window is painted.
+    const bool tiles = ItemTilesOn && painter.device() == &PageCanvas.Image;
     if (tiles) {
-        const GFItemTileView view { Zoom, ScrollX, ScrollY, PageWidth, PageHeight, PageBitmap.width(),
-            PageBitmap.height(), project.ShowCaptions, PictureTloShow, PictureTloColor, PictureTloTransparent,
-            qGuiApp ? QGuiApplication::palette().cacheKey() : 0 };
+        const GFItemTileView view { Zoom, PaintWindow.left() + PageCanvas.FractionX,
+            PaintWindow.top() + PageCanvas.FractionY, PageWidth, PageHeight, PaintWindow.width(),
+            PaintWindow.height(), project.ShowCaptions, PictureTloShow, PictureTloColor,
+            PictureTloTransparent, qGuiApp ? QGuiApplication::palette().cacheKey() : 0 };
         if (!(view == ItemTiles.View) || ItemTiles.Tiles.size() > list.Elementy.size() + 64) {
             ItemTiles.Clear();
             ItemTiles.View = view;
@@ -123,12 +135,19 @@ void GFView::PaintItems(QPainter& painter)
         if (item.ClipItemID != -1 || item.TypeItem == GF_TypPusty || !IsKindVisible(project, item.TypeItem))
             continue;
         ClampItemToPage(item);
+        // The strips of a pan skip the items whose drawing, as the last whole paint measured it, lies
+        // wholly outside them (the items have not changed since).
+        if (StripSkipping && i < ItemTiles.Tiles.size() && ItemTiles.Tiles[i].HasReach
+            && !ItemTiles.Tiles[i].Reach.intersects(painter.clipBoundingRect()))
+            continue;
         if (tiles && !item.Selected
             && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
                 || item.TypeItem == GF_TypObraz)) {
             DrawItemTile(painter, ItemTiles.Tiles[i], item, n > 1);
             continue;
         }
+        if (tiles)
+            ItemTiles.Tiles[i].HasReach = false; // drawn without its tile: its reach is not known
         DrawItem(painter, item, n > 1);
     }
 }
@@ -171,43 +190,70 @@ void GFView::PaintView()
         GroundCache.Clear();
         ItemTiles.Clear();
     }
-    BackBuffer.fill(kWhite);
-    // The ground is painted again only when something it is painted from has changed; otherwise the
-    // page bitmap starts from the kept copy and the state the painting leaves is put back.
+    // White around the page; the page bitmap covers the rest.
+    if (PageOffsetX >= 1 || PageOffsetY >= 1 || PageBitmap.width() < BackBuffer.width()
+        || PageBitmap.height() < BackBuffer.height())
+        BackBuffer.fill(kWhite);
     GFGroundKey key = CurrentGroundKey(*this);
+    const GFGroundKey frameKey = key; // without the theme's contents
     GF_Tlo& bg = CurrentProject().Tlo;
-    if (SameGround(GroundCache, key)) {
-        PageBitmap = GroundCache.Image;
-        bg.LeafRandomIndex = GroundCache.LeafRandomIndex;
-        ThemeScaleX = GroundCache.ThemeScaleX;
-        ThemeScaleY = GroundCache.ThemeScaleY;
-        ThemeOffsetX = GroundCache.ThemeOffsetX;
-        ThemeOffsetY = GroundCache.ThemeOffsetY;
-    } else {
-        GroundCache.Clear();
-        PageBitmap.fill(kWhite);
-        {
-            QPainter painter(&PageBitmap);
-            PainterRules::ApplyRenderHints(painter);
-            PaintGround(painter);
+
+    // The renderers draw in page pixels (scroll 0) on the page canvas; the page bitmap is the window
+    // of the canvas that the scroll shows.
+    ScrollOrigin origin(*this);
+    const QSize size = PageBitmap.size();
+    if (!PreparePageCanvas(origin, size)) {
+        // No memory for the canvas: the page bitmap stops showing the one that was let go.
+        origin.Restore();
+        PageBitmap = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        return;
+    }
+    const QRect window = PaintWindow;
+    // A frame of a pan only paints the rows and columns that came into view.
+    const bool scrolled = ScrollPan(frameKey, origin);
+    if (!scrolled) {
+        // The ground is painted again only when something it is painted from has changed; otherwise
+        // the window starts from the kept copy and the state the painting leaves is put back.
+        if (SameGround(GroundCache, key)) {
+            PutWindow(GroundCache.Image);
+            bg.LeafRandomIndex = GroundCache.LeafRandomIndex;
+            ThemeScaleX = GroundCache.ThemeScaleX;
+            ThemeScaleY = GroundCache.ThemeScaleY;
+            ThemeOffsetX = GroundCache.ThemeOffsetX;
+            ThemeOffsetY = GroundCache.ThemeOffsetY;
+        } else {
+            GroundCache.Clear();
+            {
+                QPainter painter(&PageCanvas.Image);
+                painter.fillRect(window, kWhite);
+                PagePainter(painter, origin, window); // the clip lets the ground skip what lies outside
+                PaintGround(painter);
+            }
+            if (key.ThemeEntry)
+                key.Theme = *key.ThemeEntry;
+            key.Snow = SnowItems; // a new scatter is part of what was painted
+            GroundCache.Key = std::move(key);
+            GroundCache.Image = PageCanvas.Image.copy(window);
+            GroundCache.LeafRandomIndex = bg.LeafRandomIndex;
+            GroundCache.ThemeScaleX = ThemeScaleX;
+            GroundCache.ThemeScaleY = ThemeScaleY;
+            GroundCache.ThemeOffsetX = ThemeOffsetX;
+            GroundCache.ThemeOffsetY = ThemeOffsetY;
+            GroundCache.Valid = true;
         }
-        if (key.ThemeEntry)
-            key.Theme = *key.ThemeEntry;
-        key.Snow = SnowItems; // a new scatter is part of what was painted
-        GroundCache.Key = std::move(key);
-        GroundCache.Image = PageBitmap;
-        GroundCache.LeafRandomIndex = bg.LeafRandomIndex;
-        GroundCache.ThemeScaleX = ThemeScaleX;
-        GroundCache.ThemeScaleY = ThemeScaleY;
-        GroundCache.ThemeOffsetX = ThemeOffsetX;
-        GroundCache.ThemeOffsetY = ThemeOffsetY;
-        GroundCache.Valid = true;
-    }
-    {
-        QPainter painter(&PageBitmap);
-        PainterRules::ApplyRenderHints(painter);
+        QPainter painter(&PageCanvas.Image);
+        PagePainter(painter, origin, window);
+        BeginItemPaint();
+        ItemTilesOn = true;
         PaintItems(painter);
+        ItemTilesOn = false;
     }
+    origin.Restore();
+    EndItemPaint(origin);
+    KeepPanFrame(frameKey, origin, scrolled);
+    PageBitmap = QImage(PageCanvas.Image.bits() + qsizetype(window.top()) * PageCanvas.Image.bytesPerLine()
+            + qsizetype(window.left()) * 4,
+        size.width(), size.height(), PageCanvas.Image.bytesPerLine(), PageCanvas.Image.format());
 
     const int pw = PageBitmap.width();
     const int ph = PageBitmap.height();
@@ -264,4 +310,194 @@ void GFView::SetRenderMode(bool on, double width, double height)
     PageWidth = SavedRenderState.PageWidth;
     PageHeight = SavedRenderState.PageHeight;
     SavedRenderState.Active = false;
+}
+
+// ===== the page canvas and pans =====
+
+namespace {
+
+// What the items' drawing reads from the project and the program besides the items themselves.
+std::array<qint64, 11> ItemsLook(const GF_WachlarzProjekt& project)
+{
+    return { project.ShowCaptions, project.Line1Type, project.Line2Type, project.Line3Type,
+        project.ShowPersons, project.ShowPictures, project.ShowTexts, project.ShowLines, PictureTloShow,
+        qint64(PictureTloColor) * 1000 + PictureTloTransparent,
+        qGuiApp ? QGuiApplication::palette().cacheKey() : 0 };
+}
+
+} // namespace
+
+bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
+{
+    // The window's corner on the canvas, and the fraction of a pixel the page is shifted by.
+    const double ix = std::floor(origin.OffsetX);
+    const double iy = std::floor(origin.OffsetY);
+    if (!(ix >= 0 && iy >= 0 && ix < 1e6 && iy < 1e6))
+        return false;
+    const QRect window(int(ix), int(iy), size.width(), size.height());
+    // The canvas covers the whole page at this zoom (only what is shown is ever painted on it).
+    const int cw = std::max(window.right() + 1, int(std::min(std::ceil(PageWidth * Zoom), 1e6)) + 2);
+    const int ch = std::max(window.bottom() + 1, int(std::min(std::ceil(PageHeight * Zoom), 1e6)) + 2);
+    GFPageCanvas& canvas = PageCanvas;
+    if (canvas.Image.isNull() || canvas.Zoom != Zoom || canvas.Image.width() < window.right() + 1
+        || canvas.Image.height() < window.bottom() + 1 || canvas.Image.width() > 2 * cw
+        || canvas.Image.height() > 2 * ch) {
+        canvas.Image = QImage();
+        canvas.Image = QImage(cw, ch, QImage::Format_ARGB32_Premultiplied);
+        canvas.Zoom = Zoom;
+        PanFrame.Valid = false;
+        if (canvas.Image.isNull())
+            return false;
+    }
+    PaintWindow = window;
+    canvas.FractionX = origin.OffsetX - ix;
+    canvas.FractionY = origin.OffsetY - iy;
+    return true;
+}
+
+void GFView::PutWindow(const QImage& pixels)
+{
+    QImage& image = PageCanvas.Image;
+    const QRect& window = PaintWindow;
+    if (pixels.size() != window.size() || pixels.format() != image.format())
+        return;
+    const size_t bytes = size_t(window.width()) * 4;
+    for (int y = 0; y < window.height(); ++y)
+        std::memcpy(
+            image.scanLine(window.top() + y) + size_t(window.left()) * 4, pixels.constScanLine(y), bytes);
+}
+
+bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
+{
+    GFPanFrame& last = PanFrame;
+    const bool panning = ButtonDown && DragMode == GFDragPan;
+    if (!panning || !last.Valid || last.Zoom != Zoom || last.Window.size() != PaintWindow.size()) {
+        last.Valid = false;
+        return false;
+    }
+    // Everything but the scroll is as it was at the last frame, and the page moved by whole pixels,
+    // so the canvas holds the last frame's pixels where they belong.
+    GFGroundKey moved = key;
+    moved.ScrollX = last.Ground.ScrollX;
+    moved.ScrollY = last.Ground.ScrollY;
+    moved.Snow = SnowItems;
+    GFGroundKey kept = last.Ground;
+    kept.Snow = SnowItems;
+    // Only up and down: Qt steps gradients along a row from the left edge of what it paints, so the
+    // columns of a sideways pan would not match a whole repaint to the last bit.
+    if (!(moved == kept) || last.Look != ItemsLook(CurrentProject())
+        || !(last.Items == CurrentProject().Dane.Elementy) || last.FractionX != PageCanvas.FractionX
+        || last.FractionY != PageCanvas.FractionY || last.Window.left() != PaintWindow.left()) {
+        last.Valid = false;
+        return false;
+    }
+    // The parts of the window that were not in the last one, each painted once: a band of rows, and a
+    // band of columns beside the rows that stayed.
+    const QRect now = PaintWindow;
+    const QRect stay = now & last.Window;
+    QRect rows, cols;
+    if (stay.isEmpty()) {
+        rows = now;
+    } else {
+        if (now.top() < stay.top())
+            rows = QRect(now.left(), now.top(), now.width(), stay.top() - now.top());
+        else if (now.bottom() > stay.bottom())
+            rows = QRect(now.left(), stay.bottom() + 1, now.width(), now.bottom() - stay.bottom());
+        if (now.left() < stay.left())
+            cols = QRect(now.left(), stay.top(), stay.left() - now.left(), stay.height());
+        else if (now.right() > stay.right())
+            cols = QRect(stay.right() + 1, stay.top(), now.right() - stay.right(), stay.height());
+    }
+    // The caption boxes back in page pixels: the items drawn again write theirs, the others keep theirs.
+    for (GF_DaneItem& item : CurrentProject().Dane.Elementy)
+        if (item.HasCaptionBox)
+            item.CaptionBox.translate(last.OffsetX, last.OffsetY);
+    // Item reaches known from the last whole paint at this zoom, when the pan started from it.
+    StripSkipping = ItemTiles.View.Zoom == Zoom;
+    for (const QRect& part : { rows, cols }) {
+        if (part.isEmpty())
+            continue;
+        QPainter painter(&PageCanvas.Image);
+        painter.fillRect(part, kWhite);
+        PagePainter(painter, origin, part);
+        PaintGround(painter);
+        PaintItems(painter);
+    }
+    StripSkipping = false;
+    return true;
+}
+
+void GFView::KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bool continued)
+{
+    GFPanFrame& frame = PanFrame;
+    frame.Valid = false;
+    frame.Continued = continued ? frame.Continued + 1 : 0;
+    frame.OffsetX = origin.OffsetX;
+    frame.OffsetY = origin.OffsetY;
+    // Frames outside drags are kept too: the first frame of a pan continues the one painted before
+    // the press. The frames of a move or resize drag are not (no pan can follow them).
+    if (ButtonDown && DragMode != GFDragPan) {
+        frame.Items.clear();
+        return;
+    }
+    frame.Ground = key;
+    frame.Zoom = Zoom;
+    frame.Window = PaintWindow;
+    frame.FractionX = PageCanvas.FractionX;
+    frame.FractionY = PageCanvas.FractionY;
+    frame.Items = CurrentProject().Dane.Elementy;
+    frame.Look = ItemsLook(CurrentProject());
+    frame.Valid = true;
+}
+
+// ===== the page's origin on the page canvas =====
+
+GFView::ScrollOrigin::ScrollOrigin(GFView& view)
+    : View(view)
+    , ScrollX(view.ScrollX)
+    , ScrollY(view.ScrollY)
+{
+    // The scroll in pixels, to a 1/1024 pixel: a pan by whole pixels moves it by exactly as many.
+    const auto quantised = [](double pixels) {
+        const double q = std::round(pixels * 1024.0) / 1024.0;
+        return std::isfinite(q) && q > 0 ? q : 0.0;
+    };
+    OffsetX = quantised(view.ScrollX * view.Zoom);
+    OffsetY = quantised(view.ScrollY * view.Zoom);
+    view.ScrollX = 0;
+    view.ScrollY = 0;
+}
+
+void GFView::ScrollOrigin::Restore()
+{
+    View.ScrollX = ScrollX;
+    View.ScrollY = ScrollY;
+}
+
+GFView::ScrollOrigin::~ScrollOrigin()
+{
+    Restore();
+}
+
+void GFView::PagePainter(QPainter& painter, const ScrollOrigin&, const QRect& clip)
+{
+    PainterRules::ApplyRenderHints(painter);
+    painter.setClipRect(clip);
+    // Page pixel p lands on canvas pixel p - fraction (and on page bitmap pixel p - offset).
+    painter.translate(-PageCanvas.FractionX, -PageCanvas.FractionY);
+}
+
+void GFView::BeginItemPaint()
+{
+    // Every caption box shown is written again by this paint.
+    for (GF_DaneItem& item : CurrentProject().Dane.Elementy)
+        item.HasCaptionBox = false;
+}
+
+void GFView::EndItemPaint(const ScrollOrigin& origin)
+{
+    // The renderers wrote the caption boxes in page pixels; hit tests read them in view pixels.
+    for (GF_DaneItem& item : CurrentProject().Dane.Elementy)
+        if (item.HasCaptionBox)
+            item.CaptionBox.translate(-origin.OffsetX, -origin.OffsetY);
 }

@@ -336,7 +336,7 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
             if (FinitePositive(k) && crop.SzerokoscKadru() > 0 && crop.WysokoscKadru() > 0) {
                 const QRectF source(
                     crop.PI_X1 / k, crop.PI_Y1 / k, crop.SzerokoscKadru() / k, crop.WysokoscKadru() / k);
-                painter.drawImage(P, *image, source);
+                view.DrawPicture(painter, P, *image, source);
             }
         } else {
             painter.fillRect(P, GdiplusColor(PictureTloColor, VisibilityAlpha(PictureTloTransparent)));

@@ -11,8 +11,13 @@
 #include "render/Rotate.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,6 +40,80 @@ const QImage* scaledPicture(const QImage& picture, QImage& cache, const QSize& s
         cache.setText(QString::fromLatin1(kScaleKey), mode);
     }
     return &cache;
+}
+
+// The application palette's identity (system colours of the leaves and trunk).
+qint64 PaletteKey()
+{
+    return qGuiApp ? QGuiApplication::palette().cacheKey() : 0;
+}
+
+// Which side of the clip a part of an outline lies wholly on (0: it may reach into the clip).
+int SideOf(const QRectF& bounds, const QRectF& clip)
+{
+    if (bounds.bottom() < clip.top())
+        return 1;
+    if (bounds.top() > clip.bottom())
+        return 2;
+    if (bounds.right() < clip.left())
+        return 3;
+    if (bounds.left() > clip.right())
+        return 4;
+    return 0;
+}
+
+// Appends a closed outline to `path` with every run of segments that lies wholly on one side of the
+// clip replaced by the straight line between its ends. The pixels inside the clip stay exactly as they
+// are: a run above or below changes no row of the clip, and a run on the left or right (and its chord,
+// which lies on the same side) crosses each row of the clip by the same amount between the same ends.
+void AddFigureWithin(QPainterPath& path, const QPainterPath& figure, const QRectF& bounds, const QRectF& clip)
+{
+    const int n = figure.elementCount();
+    if (n < 64 || clip.contains(bounds)) {
+        path.addPath(figure);
+        return;
+    }
+    QPointF current = figure.elementAt(0);
+    path.moveTo(current);
+    int pendingSide = 0; // a run left out so far, ending at `current`
+    for (int i = 1; i < n; ++i) {
+        const QPainterPath::Element e = figure.elementAt(i);
+        if (e.isMoveTo())
+            break; // one figure: one move
+        QRectF part = QRectF(current, QPointF(e)).normalized();
+        const bool curve = e.isCurveTo() && i + 2 < n;
+        QPointF c1, c2, end;
+        if (curve) {
+            c1 = e;
+            c2 = figure.elementAt(i + 1);
+            end = figure.elementAt(i + 2);
+            part = part.united(QRectF(c1, c2).normalized()).united(QRectF(c2, end).normalized());
+        } else {
+            end = e;
+        }
+        const int side = SideOf(part, clip);
+        if (side != 0 && (pendingSide == 0 || pendingSide == side)) {
+            pendingSide = side; // left out; its chord is drawn when the run ends
+        } else {
+            if (pendingSide != 0) {
+                path.lineTo(current);
+                pendingSide = 0;
+            }
+            if (side != 0) {
+                pendingSide = side;
+            } else if (curve) {
+                path.cubicTo(c1, c2, end);
+            } else {
+                path.lineTo(end);
+            }
+        }
+        current = end;
+        if (curve)
+            i += 2;
+    }
+    if (pendingSide != 0)
+        path.lineTo(current);
+    path.closeSubpath();
 }
 
 } // namespace
@@ -64,8 +143,103 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
     ThemeOffsetX = fit.OffsetX;
     ThemeOffsetY = fit.OffsetY;
     bg.ResetLeafRandomIndex();
-    RysujGrupyWypelnienia(
-        painter, GrupyWypelnieniaMotywu(*theme, fit, bg, preview, scrollX, scrollY, zoomed ? Zoom : 1.0));
+    const double zoom = zoomed ? Zoom : 1.0;
+    // The page's fills are kept while the theme, its fit, its colours, the scroll and the zoom stay
+    // (the page is painted at scroll 0, so a pan keeps them).
+    GFThemeFills& kept = ThemeFills;
+    if (preview) {
+        RysujGrupyWypelnienia(
+            painter, GrupyWypelnieniaMotywu(*theme, fit, bg, preview, scrollX, scrollY, zoom));
+        return;
+    }
+    GF_Tlo colours = bg;
+    colours.LeafRandomIndex = 0;
+    if (!(kept.Theme == theme && kept.Paths == theme->Paths.constData()
+            && kept.PathCount == theme->Paths.size() && kept.Fit == fit && kept.Background == colours
+            && kept.ScrollX == scrollX && kept.ScrollY == scrollY && kept.Zoom == zoom
+            && kept.Palette == PaletteKey())) {
+        kept.Groups = GrupyWypelnieniaMotywu(*theme, fit, bg, preview, scrollX, scrollY, zoom);
+        kept.Theme = theme;
+        kept.Paths = theme->Paths.constData();
+        kept.PathCount = theme->Paths.size();
+        kept.Fit = fit;
+        kept.Background = colours;
+        kept.ScrollX = scrollX;
+        kept.ScrollY = scrollY;
+        kept.Zoom = zoom;
+        kept.Palette = PaletteKey();
+        kept.Figures.clear();
+        kept.Colours.clear();
+        for (const GFGrupaWypelnienia& group : std::as_const(kept.Groups))
+            kept.Figures.push_back(GFThemeFills::Split(group.Path));
+    }
+    if (kept.Colours.size() != kept.Groups.size()) {
+        kept.Colours.clear();
+        for (const GFGrupaWypelnienia& group : std::as_const(kept.Groups))
+            kept.Colours.push_back(GdiplusColor(group.Colour, 255));
+    }
+    // On the page canvas the rows are shared out among threads, each painting the canvas's memory
+    // through its own image and painter with the same transform, within its own rows.
+    QImage* canvas = painter.device() == &PageCanvas.Image ? &PageCanvas.Image : nullptr;
+    const QRect rows = canvas && painter.hasClipping()
+        ? painter.transform().mapRect(painter.clipBoundingRect()).toAlignedRect() & canvas->rect()
+        : QRect();
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int bands = rows.isEmpty() ? 1 : std::clamp(rows.height() / 24, 1, threads);
+    if (bands < 2) {
+        DrawThemeFills(painter, kept);
+        return;
+    }
+    const QTransform transform = painter.transform();
+    const auto band = [&](int k) {
+        const int top = rows.top() + rows.height() * k / bands;
+        const int bottom = rows.top() + rows.height() * (k + 1) / bands;
+        QImage memory(
+            canvas->bits(), canvas->width(), canvas->height(), canvas->bytesPerLine(), canvas->format());
+        QPainter p(&memory);
+        PainterRules::ApplyRenderHints(p);
+        p.setClipRect(QRect(rows.left(), top, rows.width(), bottom - top));
+        p.setTransform(transform);
+        DrawThemeFills(p, kept);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < bands; ++k)
+        workers.emplace_back(band, k);
+    band(0);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+void DrawThemeFills(QPainter& painter, const GFThemeFills& kept)
+{
+    // Outlines wholly outside the clip are left out: an outline changes no pixel outside its bounds,
+    // and one beside the clip crosses each row of it an even number of times.
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect().adjusted(-2, -2, 2, 2)
+                                              : painter.transform().inverted().mapRect(QRectF(0, 0,
+                                                  painter.device()->width(), painter.device()->height()));
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (qsizetype i = 0; i < kept.Groups.size(); ++i) {
+        const GFGrupaWypelnienia& group = kept.Groups.at(i);
+        const GFThemeFills::GroupFigures& figures = kept.Figures[size_t(i)];
+        if (!figures.Bounds.intersects(clip))
+            continue;
+        painter.setBrush(kept.Colours[size_t(i)]);
+        // Always a path of its own: QPainterPath fills caches in its shared data while it is painted,
+        // and the rows of the canvas are painted on several threads.
+        QPainterPath shown;
+        shown.setFillRule(group.Path.fillRule());
+        if (clip.contains(figures.Bounds)) {
+            shown.addPath(group.Path);
+        } else {
+            for (size_t k = 0; k < figures.Paths.size(); ++k)
+                if (figures.FigureBounds[k].intersects(clip))
+                    AddFigureWithin(shown, figures.Paths[k], figures.FigureBounds[k], clip);
+        }
+        if (!shown.isEmpty())
+            painter.drawPath(shown);
+    }
+    painter.restore();
 }
 
 void GFView::DrawThemePreview(bool tileFrame, QPainter& painter, double width, double height, double scrollX,

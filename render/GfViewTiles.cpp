@@ -7,6 +7,8 @@
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -54,7 +56,8 @@ qint64 Bytes(const GFItemTile& tile)
 void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine)
 {
     // Only 32-bit bitmaps are compared and copied row by row.
-    if (PageBitmap.depth() != 32) {
+    QImage& page = PageCanvas.Image;
+    if (page.depth() != 32) {
         DrawItem(painter, item, moveWholeLine);
         return;
     }
@@ -62,9 +65,9 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
     const QString caption = item.TypeItem == GF_TypOsoba ? TekstOpisu(item, CurrentProject()) : QString();
     const bool same
         = tile.Known && tile.ImageKey == imageKey && tile.Caption == caption && tile.Before == item;
-    if (same && tile.Valid && SamePixels(PageBitmap, tile.Area, tile.Under)) {
+    if (same && tile.Valid && SamePixels(page, tile.Area, tile.Under)) {
         if (!tile.Area.isEmpty())
-            PutPixels(PageBitmap, tile.Area, tile.Over);
+            PutPixels(page, tile.Area, tile.Over);
         item = tile.After;
         ArrowPoints = tile.ArrowPoints;
         ArrowStartInset = tile.ArrowStartInset;
@@ -74,22 +77,24 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
         return;
     }
 
-    const QImage under = same ? Pixels(PageBitmap, tile.Area) : QImage();
+    const QImage under = same ? Pixels(page, tile.Area) : QImage();
     const GF_DaneItem before = item;
     QRectF reach;
     PaintReach = &reach;
     DrawItem(painter, item, moveWholeLine);
     PaintReach = nullptr;
+    tile.HasReach = true;
+    tile.Reach = reach.normalized().adjusted(-3, -3, 3, 3);
     const QRect area = reach.isEmpty() || !reach.isValid()
         ? QRect()
-        : reach.toAlignedRect().adjusted(-2, -2, 2, 2) & PageBitmap.rect();
+        : painter.transform().mapRect(reach).toAlignedRect().adjusted(-2, -2, 2, 2) & PaintWindow;
 
     ItemTiles.Bytes -= Bytes(tile);
     if (same && (area.isEmpty() || tile.Area.contains(area))
         && ItemTiles.Bytes + 2 * under.sizeInBytes() <= kMaxTileBytes) {
         // Drawn a second time the same way: keep what it did to the pixels under it.
         tile.Under = under;
-        tile.Over = Pixels(PageBitmap, tile.Area);
+        tile.Over = Pixels(page, tile.Area);
         tile.After = item;
         tile.ArrowPoints = ArrowPoints;
         tile.ArrowStartInset = ArrowStartInset;
@@ -109,4 +114,74 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
         tile.Over = QImage();
     }
     ItemTiles.Bytes += Bytes(tile);
+}
+
+// ===== item pictures at their shown size =====
+
+namespace {
+
+// Zoom levels whose pictures are kept, and the pixels kept at most.
+constexpr size_t kKeptZooms = 3;
+constexpr qint64 kMaxScaledBytes = qint64(96) * 1024 * 1024;
+// Above this size a picture is drawn scaled directly rather than kept.
+constexpr qint64 kMaxScaledPicturePixels = qint64(8) * 1024 * 1024;
+
+} // namespace
+
+void GFView::DrawPicture(QPainter& painter, const QRectF& target, const QImage& picture, const QRectF& source)
+{
+    const QPaintDevice* device = painter.device();
+    const QTransform transform = painter.transform();
+    const QSize size(qRound(target.width()), qRound(target.height()));
+    if (!device || device->devType() != QInternal::Image || transform.type() > QTransform::TxTranslate
+        || size.width() < 1 || size.height() < 1
+        || qint64(size.width()) * size.height() > kMaxScaledPicturePixels || !std::isfinite(target.x())
+        || !std::isfinite(target.y())) {
+        painter.drawImage(target, picture, source);
+        return;
+    }
+    GFScaledPictures& kept = ScaledPictures;
+    if (kept.Zooms.empty() || kept.Zooms.back() != Zoom) {
+        std::erase(kept.Zooms, Zoom);
+        kept.Zooms.push_back(Zoom);
+        if (kept.Zooms.size() > kKeptZooms)
+            kept.Zooms.erase(kept.Zooms.begin());
+        for (auto it = kept.Entries.begin(); it != kept.Entries.end();) {
+            if (std::find(kept.Zooms.begin(), kept.Zooms.end(), it->second.Zoom) == kept.Zooms.end()) {
+                kept.Bytes -= it->second.Picture.sizeInBytes();
+                it = kept.Entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    const GFScaledPictures::Key key { picture.cacheKey(), source.x(), source.y(), source.width(),
+        source.height(), size.width(), size.height() };
+    auto it = kept.Entries.find(key);
+    if (it == kept.Entries.end()) {
+        QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
+        if (scaled.isNull()) {
+            painter.drawImage(target, picture, source);
+            return;
+        }
+        scaled.fill(Qt::transparent);
+        {
+            QPainter p(&scaled);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), picture, source);
+        }
+        if (kept.Bytes + scaled.sizeInBytes() > kMaxScaledBytes) {
+            kept.Entries.clear();
+            kept.Bytes = 0;
+        }
+        kept.Bytes += scaled.sizeInBytes();
+        it = kept.Entries.emplace(key, GFScaledPictures::Entry { std::move(scaled), Zoom }).first;
+    }
+    it->second.Zoom = Zoom;
+    // Copied to the whole pixel nearest to the target's corner, without resampling.
+    const QPointF at = transform.map(target.topLeft());
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), it->second.Picture);
+    painter.restore();
 }

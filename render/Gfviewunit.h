@@ -110,6 +110,13 @@ public:
     GFTextCache TextCache; ///< fonts, measured runs and parsed markup kept between paints
     GFGroundCache GroundCache; ///< the painted page ground, reused while nothing it shows changes
     GFItemTiles ItemTiles; ///< the pixels of unselected items, reused while they and what is under stay
+    GFPageCanvas PageCanvas; ///< the page at the zoom, in page pixels; PageBitmap is its window
+    QRect PaintWindow; ///< the part of PageCanvas the page bitmap shows
+    bool ItemTilesOn = false; ///< the items are being painted over the whole window (tiles may be used)
+    bool StripSkipping = false; ///< the strips of a pan are painted: items known to miss them are skipped
+    GFPanFrame PanFrame; ///< the last frame of a running pan, continued by the next one
+    GFScaledPictures ScaledPictures; ///< item pictures at the size they are shown, per zoom level
+    GFThemeFills ThemeFills; ///< the page theme's fills at the zoom
     QRectF* PaintReach = nullptr; ///< while set, Reaches adds every bound drawn into it
     std::array<QPointF, 11> ArrowPoints {}; ///< outline of the last computed line or arrow
     QPointF ArrowStartInset; ///< shortening of a line with a head at its start
@@ -235,9 +242,49 @@ public:
     /// Draws an unselected item on the page bitmap through its tile: the kept pixels when the item and
     /// the pixels under it are as they were, else the item itself (kept for the next paint).
     void DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine);
+    /// Draws the `source` part of an item's picture stretched over `target` (painter coordinates).
+    /// On the view's bitmaps the picture is scaled once per zoom level, kept, and copied to whole
+    /// pixels, so that the same page point shows the same pixels whatever the scroll.
+    void DrawPicture(QPainter& painter, const QRectF& target, const QImage& picture, const QRectF& source);
     /// Whether a drawing inside `bound` (painter coordinates) can reach the painter's device; the bound
     /// is added to PaintReach when set. Drawing code asks before each drawing outside its own item.
     bool Reaches(const QPainter& painter, const QRectF& bound);
+    /// While a paint draws: the view's scroll set to 0, so that the renderers draw in page pixels on
+    /// the page canvas, and the scroll in pixels (OffsetX, OffsetY, to 1/1024 pixel) that places the
+    /// page bitmap's window on it. A page point lands on the same canvas pixel whatever the scroll,
+    /// so a pan by whole pixels keeps what was painted. The scroll is put back by Restore or the
+    /// destructor.
+    struct ScrollOrigin {
+        explicit ScrollOrigin(GFView& view);
+        ~ScrollOrigin();
+        ScrollOrigin(const ScrollOrigin&) = delete;
+        ScrollOrigin& operator=(const ScrollOrigin&) = delete;
+        void Restore();
+        GFView& View;
+        double ScrollX;
+        double ScrollY;
+        double OffsetX = 0.0;
+        double OffsetY = 0.0;
+    };
+    /// Makes PageCanvas fit the page at the zoom and sets PaintWindow for the scroll of `origin`, the
+    /// page bitmap's size being `size`. False when no canvas can be made.
+    bool PreparePageCanvas(const ScrollOrigin& origin, const QSize& size);
+    /// Copies pixels of the window's size into the window of the page canvas.
+    void PutWindow(const QImage& pixels);
+    /// Render hints, the clip (canvas pixels) and the fraction of a pixel of the scroll on a painter
+    /// of the page canvas.
+    void PagePainter(QPainter& painter, const ScrollOrigin& origin, const QRect& clip);
+    /// Clears the items' caption boxes before the items are painted.
+    void BeginItemPaint();
+    /// Moves the caption boxes the paint wrote into view pixels.
+    void EndItemPaint(const ScrollOrigin& origin);
+    /// During a pan, when nothing but the scroll changed since the last frame and the page moved by
+    /// whole pixels: paints on the page canvas only what came into view. False when the whole
+    /// window must be painted.
+    bool ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin);
+    /// Keeps what the frame was painted from, for a pan's next frame; `continued` when this frame
+    /// continued the last one.
+    void KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bool continued);
     /// Switches to a fixed zoom 1 without scroll and a page of width × height pixels (on), or back.
     void SetRenderMode(bool on, double width, double height);
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class QPainter;
 
 /// Picture format numbers of PdfDocument::RenderPageToFile.
@@ -184,6 +185,9 @@ public:
     /// finest resolution pictures are decoded at.
     void Replay(QPainter& painter, double pixelsPerPoint) const;
 
+    /// The pictures a replay draws, decoded at the size each drawing needs (see PdfOutput.cpp).
+    class PictureSource;
+
 private:
     struct Font {
         QString Family;
@@ -202,6 +206,14 @@ private:
     // Records the current path with the operation and ends it (nothing open afterwards).
     void recordPath(PdfOpKind kind, int option = 0);
     QImage decodeImage(int handle, const QSizeF& targetPixels) const;
+    // Replays the operations that can reach `visible` (device pixels; null: all of them), taking
+    // the pictures from `pictures` (null: decoded per drawing). `band` numbers the part of the
+    // page being painted, for the picture source.
+    void replay(QPainter& painter, double pixelsPerPoint, const QRectF* visible, PictureSource* pictures,
+        int band) const;
+    // Renders the page at dpi in bands of rows on several threads and hands each band's rows, in
+    // order, to the encoder of the format.
+    bool renderBands(double dpi, int format, QIODevice& out, QString* error) const;
 
     double m_pageWidth = 595.0;
     double m_pageHeight = 842.0;

@@ -5,23 +5,41 @@
 #include "render/PdfLibrary.h"
 #include "render/PdfText.h"
 
+#include "model/BezpiecznyPlik.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLinearGradient>
-#include <QRadialGradient>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRadialGradient>
 #include <QSaveFile>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <zlib.h>
+
+#include <csetjmp>
+#include <cstdio>
+// The JPEG library's header needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
+#include <tuple>
 
 namespace {
 
@@ -100,7 +118,115 @@ void paintShape(QPainter& painter, const PdfState& s, int option, Draw draw)
     draw();
 }
 
+// The device pixels a drawing can touch under the transform; none for operations that only change
+// the state or clip, and for texts (their extent is known only once laid out): those always replay.
+std::optional<QRectF> deviceReach(const PdfOp& op, const QTransform& transform)
+{
+    // A stroke reaches at most its miter length (limit 5) beyond the outline.
+    const double pen
+        = op.State.LineWidth > 0.0 && std::isfinite(op.State.LineWidth) ? 3.0 * op.State.LineWidth : 3.0;
+    QRectF bound;
+    switch (op.Kind) {
+    case PdfOpKind::DrawImage:
+        bound = op.Rect.normalized();
+        break;
+    case PdfOpKind::DrawBox:
+    case PdfOpKind::DrawRoundedBox:
+    case PdfOpKind::DrawCircle:
+    case PdfOpKind::DrawEllipse:
+        bound = op.Rect.normalized().adjusted(-pen, -pen, pen, pen);
+        break;
+    case PdfOpKind::DrawLine:
+        bound = QRectF(op.Line.p1(), op.Line.p2()).normalized().adjusted(-pen, -pen, pen, pen);
+        break;
+    case PdfOpKind::DrawPath:
+    case PdfOpKind::FillThemePath:
+        bound = op.Path.controlPointRect().adjusted(-pen, -pen, pen, pen);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!std::isfinite(bound.x()) || !std::isfinite(bound.y()) || !std::isfinite(bound.width())
+        || !std::isfinite(bound.height()))
+        return std::nullopt;
+    return transform.mapRect(bound).adjusted(-2.0, -2.0, 2.0, 2.0);
+}
+
+// A path with its own data: QPainterPath keeps caches in its shared data that painting fills in, so
+// bands painted at the same time each paint their own copy.
+QPainterPath privateCopy(const QPainterPath& path)
+{
+    QPainterPath copy;
+    copy.setFillRule(path.fillRule());
+    copy.addPath(path);
+    return copy;
+}
+
+// The pixel size a picture is decoded at for a drawing rectangle.
+QSize pictureSize(const QSizeF& targetPixels)
+{
+    return QSize(std::max(1, int(std::ceil(targetPixels.width()))),
+        std::max(1, int(std::ceil(targetPixels.height()))));
+}
+
 } // namespace
+
+// The pictures of a banded replay: each decoded once at the size its drawing needs, shared by the
+// bands that draw it, and dropped when the last of them is done with it.
+class PdfDocument::PictureSource {
+public:
+    explicit PictureSource(const PdfDocument& document)
+        : m_document(document)
+    {
+    }
+
+    /// Counts one drawing of a picture by a band (before the bands are painted).
+    void Expect(int handle, const QSizeF& targetPixels) { ++m_entries[key(handle, targetPixels)].Uses; }
+
+    /// The picture of a drawing; decoded by the first band that needs it.
+    QImage Take(int handle, const QSizeF& targetPixels, int)
+    {
+        const Key k = key(handle, targetPixels);
+        std::shared_future<QImage> ready;
+        std::promise<QImage> promise;
+        bool decode = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Entry& entry = m_entries[k];
+            if (!entry.Started) {
+                entry.Started = true;
+                entry.Ready = promise.get_future().share();
+                decode = true;
+            }
+            ready = entry.Ready;
+        }
+        if (decode)
+            promise.set_value(m_document.decodeImage(handle, targetPixels));
+        QImage picture = ready.get();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_entries.find(k);
+        if (it != m_entries.end() && --it->second.Uses <= 0)
+            m_entries.erase(it);
+        return picture;
+    }
+
+private:
+    using Key = std::tuple<int, int, int>;
+    struct Entry {
+        int Uses = 0;
+        bool Started = false;
+        std::shared_future<QImage> Ready;
+    };
+    static Key key(int handle, const QSizeF& targetPixels)
+    {
+        const QSize size = pictureSize(targetPixels);
+        return { handle, size.width(), size.height() };
+    }
+
+    const PdfDocument& m_document;
+    std::mutex m_mutex;
+    std::map<Key, Entry> m_entries;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Replay
@@ -140,11 +266,22 @@ QImage PdfDocument::decodeImage(int handle, const QSizeF& targetPixels) const
 
 void PdfDocument::Replay(QPainter& painter, double pixelsPerPoint) const
 {
+    replay(painter, pixelsPerPoint, nullptr, nullptr, 0);
+}
+
+void PdfDocument::replay(
+    QPainter& painter, double pixelsPerPoint, const QRectF* visible, PictureSource* pictures, int band) const
+{
     painter.setRenderHints(
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     int saved = 0;
     for (const PdfOp& op : m_ops) {
         const PdfState& s = op.State;
+        if (visible) {
+            const std::optional<QRectF> bound = deviceReach(op, painter.transform());
+            if (bound && !bound->intersects(*visible))
+                continue;
+        }
         switch (op.Kind) {
         case PdfOpKind::SaveState:
             painter.save();
@@ -157,13 +294,13 @@ void PdfDocument::Replay(QPainter& painter, double pixelsPerPoint) const
             }
             break;
         case PdfOpKind::ClipToPath:
-            painter.setClipPath(op.Path, Qt::IntersectClip);
+            painter.setClipPath(pictures ? privateCopy(op.Path) : op.Path, Qt::IntersectClip);
             break;
         case PdfOpKind::DrawImage: {
             // Decoded per drawing, so that only one full-size picture is in memory at a time.
             const QSizeF px(
                 std::abs(op.Rect.width()) * pixelsPerPoint, std::abs(op.Rect.height()) * pixelsPerPoint);
-            const QImage picture = decodeImage(s.Image, px);
+            const QImage picture = pictures ? pictures->Take(s.Image, px, band) : decodeImage(s.Image, px);
             if (!picture.isNull()) {
                 painter.setOpacity(1.0 - s.Transparency / 100.0);
                 painter.drawImage(op.Rect, picture);
@@ -185,10 +322,11 @@ void PdfDocument::Replay(QPainter& painter, double pixelsPerPoint) const
             paintShape(painter, s, 0, [&] { painter.drawLine(op.Line); });
             break;
         case PdfOpKind::DrawPath:
-            paintShape(painter, s, op.Option, [&] { painter.drawPath(op.Path); });
+            paintShape(
+                painter, s, op.Option, [&] { painter.drawPath(pictures ? privateCopy(op.Path) : op.Path); });
             break;
         case PdfOpKind::FillThemePath:
-            paintShape(painter, s, 1, [&] { painter.drawPath(op.Path); });
+            paintShape(painter, s, 1, [&] { painter.drawPath(pictures ? privateCopy(op.Path) : op.Path); });
             break;
         case PdfOpKind::DrawTextBox:
         case PdfOpKind::DrawTextBoxMatrix: {
@@ -286,14 +424,19 @@ QByteArray PdfDocument::SaveToMemory(QString* error) const
 
 namespace {
 
+// The message of a file that could not be written, with the reason in Polish.
+QString writeFailure(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName()
+        + QStringLiteral("”: ") + reason + QLatin1Char('.');
+}
+
 // Writes bytes through a temporary file beside the target; the target changes only on success.
 bool writeWhole(const QString& fileName, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error,
-            QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName()
-                + QStringLiteral("”: ") + file.errorString());
+        setError(error, writeFailure(fileName, BezpiecznyPlik::Powod(file)));
         file.cancelWriting();
         return false;
     }
@@ -315,8 +458,10 @@ QSize PdfDocument::RasterSize(double widthPt, double heightPt, double dpi)
 {
     if (!std::isfinite(widthPt * heightPt * dpi) || widthPt <= 0.0 || heightPt <= 0.0 || dpi <= 0.0)
         return QSize();
-    const double w = std::ceil(widthPt * dpi / 72.0 - 1e-6);
-    const double h = std::ceil(heightPt * dpi / 72.0 - 1e-6);
+    // The fraction of a pixel is dropped, as the screen's bitmaps drop it (a millionth of a pixel
+    // is allowed for the rounding of the product); a page always has at least one pixel each way.
+    const double w = std::max(1.0, std::floor(widthPt * dpi / 72.0 + 1e-6));
+    const double h = std::max(1.0, std::floor(heightPt * dpi / 72.0 + 1e-6));
     if (w > 1e9 || h > 1e9) // absurd: report as too large
         return QSize(1000000000, 1000000000);
     return QSize(int(w), int(h));
@@ -377,6 +522,398 @@ QImage PdfDocument::RenderPage(double dpi, QString* error) const
     return image;
 }
 
+namespace {
+
+// Rows of the page painted by one band: a band of an A1 page at 300 dpi holds about 7 MB.
+constexpr int kBandRows = 128;
+// zlib level of PNG pages: a poster page is tens of megapixels, mostly smooth fills that the row
+// filters below already turn into runs; higher levels gain little and take several times longer.
+constexpr int kPngLevel = 2;
+constexpr int kJpegQuality = 92;
+
+void putBigEndian(QByteArray& out, quint32 v)
+{
+    const char bytes[4] = { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
+    out.append(bytes, 4);
+}
+
+// One PNG chunk: length, type, data and the CRC of type and data.
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk;
+    chunk.reserve(data.size() + 12);
+    putBigEndian(chunk, quint32(data.size()));
+    chunk.append(type, 4);
+    chunk.append(data);
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type), 4);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
+    putBigEndian(chunk, quint32(crc));
+    return chunk;
+}
+
+// A band of a PNG page: its rows filtered (the first row by its left neighbours only, so that the
+// band does not depend on the one above; the others by the Paeth predictor) and deflated as a part
+// of the page's one zlib stream that ends on a byte boundary (the last band ends the stream).
+struct PngBand {
+    QByteArray Chunk; ///< the IDAT chunk
+    uLong Adler = 1; ///< Adler-32 of the filtered rows
+    qint64 Length = 0; ///< filtered bytes
+    bool Ok = false;
+};
+
+PngBand encodePngBand(const QImage& rows, bool last)
+{
+    PngBand band;
+    z_stream z {};
+    if (deflateInit2(&z, kPngLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return band;
+    const int w = rows.width();
+    const size_t n = size_t(w) * 3;
+    std::vector<uchar> previous(n), current(n), filtered(n + 1);
+    QByteArray data;
+    data.reserve(qsizetype((n + 1) * size_t(rows.height()) / 8) + 1024);
+    qsizetype used = 0;
+    bool ok = true;
+    // Deflates the filtered row; the band's last row ends the band's part of the stream.
+    const auto put = [&](int flush) {
+        z.next_in = filtered.data();
+        z.avail_in = uInt(filtered.size());
+        do {
+            if (data.size() - used < 65536)
+                data.resize(std::max(data.size() * 2, used + qsizetype(131072)));
+            z.next_out = reinterpret_cast<Bytef*>(data.data() + used);
+            z.avail_out = uInt(data.size() - used);
+            const int result = deflate(&z, flush);
+            used = data.size() - qsizetype(z.avail_out);
+            if (result == Z_STREAM_END)
+                return;
+            if (result != Z_OK && result != Z_BUF_ERROR) {
+                ok = false;
+                return;
+            }
+        } while (z.avail_in > 0 || z.avail_out == 0);
+    };
+    for (int y = 0; y < rows.height() && ok; ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        uchar* c = current.data();
+        for (int x = 0; x < w; ++x) {
+            c[size_t(x) * 3] = uchar(qRed(src[x]));
+            c[size_t(x) * 3 + 1] = uchar(qGreen(src[x]));
+            c[size_t(x) * 3 + 2] = uchar(qBlue(src[x]));
+        }
+        uchar* out = filtered.data();
+        const uchar* up = previous.data();
+        if (y == 0) {
+            out[0] = 1; // Sub
+            for (size_t i = 0; i < n; ++i)
+                out[1 + i] = uchar(c[i] - (i >= 3 ? c[i - 3] : 0));
+        } else {
+            out[0] = 4; // Paeth
+            for (size_t i = 0; i < n; ++i) {
+                const int a = i >= 3 ? c[i - 3] : 0;
+                const int b = up[i];
+                const int cc = i >= 3 ? up[i - 3] : 0;
+                const int p = a + b - cc;
+                const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - cc);
+                const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : cc;
+                out[1 + i] = uchar(c[i] - predicted);
+            }
+        }
+        band.Adler = adler32(band.Adler, filtered.data(), uInt(filtered.size()));
+        band.Length += qint64(filtered.size());
+        const bool end = y == rows.height() - 1;
+        put(end ? (last ? Z_FINISH : Z_SYNC_FLUSH) : Z_NO_FLUSH);
+        current.swap(previous);
+    }
+    deflateEnd(&z);
+    if (!ok)
+        return band;
+    data.truncate(used);
+    band.Chunk = pngChunk("IDAT", data);
+    band.Ok = true;
+    return band;
+}
+
+// The JPEG library reports fatal errors by a jump back into the writer's call.
+struct JpegFailure {
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->Jump, 1);
+}
+
+// A JPEG page written band by band into memory. Every call that enters the library holds no
+// object with a destructor between its jump point and the library's calls.
+class JpegPage {
+public:
+    JpegPage()
+    {
+        m_info.err = jpeg_std_error(&m_failure.Manager);
+        m_failure.Manager.error_exit = jpegFailed;
+    }
+    ~JpegPage()
+    {
+        if (m_created)
+            jpeg_destroy_compress(&m_info);
+        std::free(m_bytes);
+    }
+    JpegPage(const JpegPage&) = delete;
+    JpegPage& operator=(const JpegPage&) = delete;
+
+    bool Start(int width, int height, int dpi)
+    {
+        if (setjmp(m_failure.Jump))
+            return false;
+        jpeg_create_compress(&m_info);
+        m_created = true;
+        jpeg_mem_dest(&m_info, &m_bytes, &m_size);
+        m_info.image_width = JDIMENSION(width);
+        m_info.image_height = JDIMENSION(height);
+        m_info.input_components = 4;
+        m_info.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+        jpeg_set_defaults(&m_info);
+        jpeg_set_quality(&m_info, kJpegQuality, TRUE);
+        m_info.density_unit = 1; // dots per inch
+        m_info.X_density = UINT16(std::clamp(dpi, 1, 65535));
+        m_info.Y_density = m_info.X_density;
+        jpeg_start_compress(&m_info, TRUE);
+        return true;
+    }
+    // Rows of 32-bit pixels (QImage::Format_RGB32).
+    bool Write(const QImage& rows)
+    {
+        if (setjmp(m_failure.Jump))
+            return false;
+        for (int y = 0; y < rows.height(); ++y) {
+            JSAMPROW row = const_cast<JSAMPROW>(rows.constScanLine(y));
+            jpeg_write_scanlines(&m_info, &row, 1);
+        }
+        return true;
+    }
+    bool Finish()
+    {
+        if (setjmp(m_failure.Jump))
+            return false;
+        jpeg_finish_compress(&m_info);
+        return true;
+    }
+    QByteArrayView Bytes() const
+    {
+        return QByteArrayView(reinterpret_cast<const char*>(m_bytes), qsizetype(m_size));
+    }
+
+private:
+    jpeg_compress_struct m_info {};
+    JpegFailure m_failure {};
+    unsigned char* m_bytes = nullptr;
+    unsigned long m_size = 0;
+    bool m_created = false;
+};
+
+} // namespace
+
+bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* error) const
+{
+    const QSize size = RasterSize(dpi);
+    const double scale = dpi / 72.0;
+    const int bands = (size.height() + kBandRows - 1) / kBandRows;
+    const auto bandRect = [&](int k) {
+        return QRect(0, k * kBandRows, size.width(), std::min(kBandRows, size.height() - k * kBandRows));
+    };
+    const auto bandTransform = [&](int k) {
+        return QTransform::fromScale(scale, scale) * QTransform::fromTranslate(0, -k * kBandRows);
+    };
+
+    // Which band draws which picture, so that each picture is decoded once and dropped after its last band.
+    PictureSource pictures(*this);
+    // The paths' bounds, which QPainterPath computes once and keeps, computed before the bands read them.
+    for (const PdfOp& op : m_ops)
+        if (op.Kind == PdfOpKind::DrawPath || op.Kind == PdfOpKind::FillThemePath
+            || op.Kind == PdfOpKind::ClipToPath)
+            op.Path.controlPointRect();
+    for (int k = 0; k < bands; ++k) {
+        const QRectF visible(QPointF(0, 0), QSizeF(bandRect(k).size()));
+        const QTransform t = bandTransform(k);
+        for (const PdfOp& op : m_ops)
+            if (op.Kind == PdfOpKind::DrawImage) {
+                const std::optional<QRectF> bound = deviceReach(op, t);
+                if (!bound || bound->intersects(visible))
+                    pictures.Expect(op.State.Image,
+                        QSizeF(std::abs(op.Rect.width()) * scale, std::abs(op.Rect.height()) * scale));
+            }
+    }
+
+    struct Band {
+        bool Ready = false;
+        int Buffer = -1; // JPEG: the buffer holding the painted rows
+        PngBand Png; // PNG: the encoded rows
+    };
+    const bool png = format == PdfRenderPng;
+    std::vector<Band> done(static_cast<size_t>(bands));
+    std::mutex mutex;
+    std::condition_variable changed;
+    int next = 0; // the next band to paint
+    int written = 0; // bands handed to the file so far
+    bool failed = false;
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    // The pixels of the bands under way live in a few buffers that are used again and again, so
+    // that the memory of a page stays that of a few bands.
+    const int buffers = png ? threads : threads + 1;
+    const qsizetype bandBytes = qsizetype(size.width()) * 4 * kBandRows;
+    std::vector<std::unique_ptr<uchar[]>> pixels(static_cast<size_t>(buffers));
+    std::vector<int> idle;
+    for (int i = buffers - 1; i >= 0; --i)
+        idle.push_back(i);
+
+    const auto work = [&] {
+        for (;;) {
+            int k;
+            int buffer;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return failed || next >= bands || !idle.empty(); });
+                if (failed || next >= bands)
+                    return;
+                k = next++;
+                buffer = idle.back();
+                idle.pop_back();
+            }
+            const QRect rect = bandRect(k);
+            std::unique_ptr<uchar[]>& memory = pixels[size_t(buffer)];
+            if (!memory)
+                memory.reset(new (std::nothrow) uchar[size_t(bandBytes)]);
+            QImage rows;
+            if (memory)
+                rows = QImage(
+                    memory.get(), rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32);
+            PngBand encoded;
+            bool ok = !rows.isNull();
+            if (ok) {
+                rows.fill(Qt::white);
+                rows.setDotsPerMeterX(2835); // fonts sized in points are sized in page units
+                rows.setDotsPerMeterY(2835);
+                {
+                    QPainter painter(&rows);
+                    painter.setTransform(bandTransform(k));
+                    const QRectF visible(QPointF(0, 0), QSizeF(rect.size()));
+                    replay(painter, scale, &visible, &pictures, k);
+                }
+                if (png) {
+                    encoded = encodePngBand(rows, k == bands - 1);
+                    ok = encoded.Ok;
+                }
+            }
+            rows = QImage();
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!ok)
+                failed = true;
+            if (png || !ok)
+                idle.push_back(buffer);
+            else
+                done[size_t(k)].Buffer = buffer;
+            done[size_t(k)].Png = std::move(encoded);
+            done[size_t(k)].Ready = true;
+            changed.notify_all();
+        }
+    };
+
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(threads));
+    for (int i = 0; i < threads; ++i)
+        workers.emplace_back(work);
+
+    // The bands in order into the file, while the workers paint the next ones.
+    QString why;
+    bool ok = true;
+    JpegPage jpeg;
+    uLong adler = 1;
+    const int dpm = int(std::lround(dpi / 0.0254));
+    if (png) {
+        QByteArray head("\x89PNG\r\n\x1a\n", 8);
+        QByteArray header;
+        putBigEndian(header, quint32(size.width()));
+        putBigEndian(header, quint32(size.height()));
+        header.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, filters, no interlace
+        head += pngChunk("IHDR", header);
+        QByteArray physical;
+        putBigEndian(physical, quint32(dpm));
+        putBigEndian(physical, quint32(dpm));
+        physical.append('\x01'); // per metre
+        head += pngChunk("pHYs", physical);
+        head += pngChunk("IDAT", QByteArray("\x78\x5e", 2)); // zlib header: deflate, 32K window
+        ok = out.write(head) == head.size();
+    } else {
+        ok = jpeg.Start(size.width(), size.height(), int(std::lround(dpi)));
+        if (!ok)
+            why = QStringLiteral("błąd kodowania JPEG");
+    }
+    for (int k = 0; k < bands && ok; ++k) {
+        Band band;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return failed || done[size_t(k)].Ready; });
+            if (!done[size_t(k)].Ready) {
+                ok = false;
+                break;
+            }
+            band = std::move(done[size_t(k)]);
+            done[size_t(k)] = Band();
+        }
+        if (png) {
+            adler = adler32_combine(adler, band.Png.Adler, z_off_t(band.Png.Length));
+            ok = out.write(band.Png.Chunk) == band.Png.Chunk.size();
+        } else {
+            const QRect rect = bandRect(k);
+            ok = jpeg.Write(QImage(pixels[size_t(band.Buffer)].get(), rect.width(), rect.height(),
+                rect.width() * 4, QImage::Format_RGB32));
+            if (!ok)
+                why = QStringLiteral("błąd kodowania JPEG");
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (band.Buffer >= 0)
+            idle.push_back(band.Buffer);
+        ++written;
+        if (!ok)
+            failed = true;
+        changed.notify_all();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!ok)
+            failed = true;
+        changed.notify_all();
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    if (ok && failed)
+        ok = false;
+    if (ok && png) {
+        QByteArray tail;
+        putBigEndian(tail, quint32(adler));
+        const QByteArray end = pngChunk("IDAT", tail) + pngChunk("IEND", QByteArray());
+        ok = out.write(end) == end.size();
+    } else if (ok) {
+        ok = jpeg.Finish();
+        if (!ok)
+            why = QStringLiteral("błąd kodowania JPEG");
+        else
+            ok = out.write(jpeg.Bytes().data(), jpeg.Bytes().size()) == jpeg.Bytes().size();
+    }
+    if (!ok && error) {
+        if (why.isEmpty()) {
+            const QFileDevice* file = qobject_cast<const QFileDevice*>(&out);
+            why = file && file->error() != QFileDevice::NoError
+                ? BezpiecznyPlik::Powod(*file)
+                : QStringLiteral("brak pamięci na obraz strony");
+        }
+        *error = why;
+    }
+    return ok;
+}
+
 bool PdfDocument::RenderPageToFile(
     double dpi, int page, int format, const QString& fileName, QString* error) const
 {
@@ -388,6 +925,8 @@ bool PdfDocument::RenderPageToFile(
         setError(error, QStringLiteral("Nieznany format obrazu: %1.").arg(format));
         return false;
     }
+    if (!CanRender(m_pageWidth, m_pageHeight, dpi, error))
+        return false;
     const QSize size = RasterSize(dpi);
     if (format == PdfRenderJpeg && (size.width() > 65500 || size.height() > 65500)) {
         setError(error,
@@ -395,26 +934,17 @@ bool PdfDocument::RenderPageToFile(
                 "Obraz JPEG nie może mieć więcej niż 65500 pikseli na bok. Zmniejsz rozmiar strony."));
         return false;
     }
-    const QImage image = RenderPage(dpi, error);
-    if (image.isNull())
-        return false;
+    // The page is painted and encoded band by band: no picture of the whole page is ever held.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        setError(error,
-            QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName()
-                + QStringLiteral("”: ") + file.errorString());
+        setError(error, writeFailure(fileName, BezpiecznyPlik::Powod(file)));
         return false;
     }
-    QImageWriter writer(&file, format == PdfRenderPng ? QByteArrayLiteral("png") : QByteArrayLiteral("jpeg"));
-    if (format == PdfRenderJpeg)
-        writer.setQuality(92);
-    else
-        writer.setCompression(25); // deflate level 2: a poster page is tens of megapixels
-    if (!writer.write(image) || !file.commit()) {
-        setError(error,
-            QStringLiteral("Nie można zapisać pliku „") + QFileInfo(fileName).fileName()
-                + QStringLiteral("”: ")
-                + (writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString()));
+    QString why;
+    if (!renderBands(dpi, format, file, &why) || !file.commit()) {
+        if (why.isEmpty())
+            why = BezpiecznyPlik::Powod(file);
+        setError(error, writeFailure(fileName, why));
         file.cancelWriting();
         return false;
     }

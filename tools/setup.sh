@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libqpdf-dev libpng-dev
+  libqpdf-dev libpng-dev zlib1g-dev libjpeg-dev
   libgtest-dev libbenchmark-dev
   poppler-utils
   fonts-wine fonts-dejavu-core

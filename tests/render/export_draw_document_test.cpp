@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 using namespace exportdraw;
 
 namespace {
@@ -62,10 +64,35 @@ TEST_F(ExportDrawDocument, PngAgreesWithPopplerRaster)
     const QImage poppler = pdftools::rasterise(file("page.pdf"), 144);
     ASSERT_FALSE(png.isNull());
     ASSERT_FALSE(poppler.isNull());
-    ASSERT_EQ(png.size(), poppler.size());
-    const double diff = meanDifference(png, poppler);
+    // The picture drops the fraction of a pixel (as the screen does); poppler rounds it up.
+    ASSERT_EQ(png.size(), QSize(1190, 1683));
+    ASSERT_LE(poppler.width() - png.width(), 1);
+    ASSERT_LE(poppler.height() - png.height(), 1);
+    const double diff = meanDifference(png, poppler.copy(QRect(QPoint(0, 0), png.size())));
     EXPECT_GE(diff, 0.0);
     EXPECT_LT(diff, 3.0);
     // The page is not blank: the theme, the photos and the texts are on it.
-    EXPECT_GT(meanDifference(png, QImage(png.size(), QImage::Format_RGB32)), 20.0);
+    QImage black(png.size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_GT(meanDifference(png, black), 20.0);
+}
+
+// The PNG painted in bands on several threads is the same page every time.
+TEST_F(ExportDrawDocument, PngIsTheSameEveryTime)
+{
+    QString error;
+    ASSERT_TRUE(draw.Export(project.get(), file("a.png"), GF_ExportPng, 144, dir.path(), &error))
+        << error.toStdString();
+    const QImage first(file("a.png"));
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(draw.Export(project.get(), file("b.png"), GF_ExportPng, 144, dir.path(), &error))
+            << error.toStdString();
+        const QImage again(file("b.png"));
+        ASSERT_EQ(again.size(), first.size());
+        int rows = 0;
+        for (int y = 0; y < first.height(); ++y)
+            rows += again.scanLine(y) != nullptr
+                && std::memcmp(again.constScanLine(y), first.constScanLine(y), size_t(first.bytesPerLine())) != 0;
+        EXPECT_EQ(rows, 0) << i;
+    }
 }

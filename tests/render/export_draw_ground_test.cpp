@@ -70,6 +70,7 @@ TEST_F(ExportDrawGround, MissingThemeKeepsBackgroundAndSnow)
     project->Tlo.ColorFrom = 0x00FFFF; // yellow
     project->Tlo.Snow = 2;
     project->Tlo.Theme = QStringLiteral("NIE_MA_TAKIEGO");
+    draw.SnowSeed = 7; // one scatter, so that the probe below never lands on a flake
     const std::vector<PdfOp> ops = capture(draw, *project);
     const auto boxes = opsOf(ops, PdfOpKind::DrawBox);
     ASSERT_FALSE(boxes.empty());

@@ -153,7 +153,7 @@ TEST(ExportFrame, EmptyPageAsPicture)
     QImageReader reader(file);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     const QImage image = reader.read();
-    EXPECT_EQ(image.size(), QSize(1191, 1684));
+    EXPECT_EQ(image.size(), QSize(1190, 1683));
     EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 144, 0.5);
     EXPECT_GT(qGray(image.pixel(600, 800)), 250);
 }

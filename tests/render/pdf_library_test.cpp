@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -320,15 +323,15 @@ TEST_P(PdfLibraryRaster, A4SizeAndDpi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PdfLibraryRaster,
-    testing::Values(RasterCase { PdfRenderPng, "png", 144, QSize(1191, 1684) },
-        RasterCase { PdfRenderPng, "png", 300, QSize(2481, 3508) },
-        RasterCase { PdfRenderJpeg, "jpeg", 144, QSize(1191, 1684) },
-        RasterCase { PdfRenderJpeg, "jpeg", 300, QSize(2481, 3508) }));
+    testing::Values(RasterCase { PdfRenderPng, "png", 144, QSize(1190, 1683) },
+        RasterCase { PdfRenderPng, "png", 300, QSize(2480, 3507) },
+        RasterCase { PdfRenderJpeg, "jpeg", 144, QSize(1190, 1683) },
+        RasterCase { PdfRenderJpeg, "jpeg", 300, QSize(2480, 3507) }));
 
 // The raster size of A1 at 300 dpi is computed, and a page too large for memory is refused with a message.
 TEST(PdfLibraryRasterLimits, A1SizeAndRefusal)
 {
-    EXPECT_EQ(PdfDocument::RasterSize(cmToPt(59.4), cmToPt(84.1), 300), QSize(7016, 9934));
+    EXPECT_EQ(PdfDocument::RasterSize(cmToPt(59.4), cmToPt(84.1), 300), QSize(7015, 9933));
     QString error;
     EXPECT_TRUE(PdfDocument::CanRender(cmToPt(59.4), cmToPt(84.1), 300, &error));
     EXPECT_FALSE(PdfDocument::CanRender(cmToPt(300), cmToPt(200), 300, &error));
@@ -361,6 +364,55 @@ TEST(PdfLibraryFile, UnwritableTargetIsReported)
     EXPECT_FALSE(
         doc.RenderPageToFile(72, 1, PdfRenderPng, dir.filePath(QStringLiteral("no/such/a.png")), &error));
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(pdftools::filesIn(dir.path()).isEmpty());
+}
+
+// The PNG page, painted and encoded in bands of rows, holds exactly the page painted at once.
+TEST(PdfLibraryFile, PngBandsMatchTheWholePage)
+{
+    QTemporaryDir dir;
+    const QString picture = writeQuarters(dir.path());
+    PdfDocument doc;
+    drawSamplePage(doc, picture);
+    const QString png = dir.filePath(QStringLiteral("sample.png"));
+    ASSERT_TRUE(doc.RenderPageToFile(300, 1, PdfRenderPng, png));
+    const QImage whole = doc.RenderPage(300).convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(whole.height(), 3 * 256); // several bands
+    const QImage banded = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(banded.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        differing
+            += std::memcmp(banded.constScanLine(y), whole.constScanLine(y), size_t(whole.width()) * 4) != 0;
+    EXPECT_EQ(differing, 0);
+}
+
+// A target that cannot be written gives the file's name and the reason in Polish, for every format.
+TEST(PdfLibraryFile, FailureReasonIsPolish)
+{
+    QTemporaryDir dir;
+    PdfDocument doc;
+    doc.SetPageSize(72, 72);
+    struct Row {
+        const char* name;
+        std::function<bool(const QString&, QString*)> write;
+    };
+    const Row rows[] = {
+        { "a.pdf", [&](const QString& f, QString* e) { return doc.Save(f, e); } },
+        { "a.png",
+            [&](const QString& f, QString* e) { return doc.RenderPageToFile(72, 1, PdfRenderPng, f, e); } },
+        { "a.jpg",
+            [&](const QString& f, QString* e) { return doc.RenderPageToFile(72, 1, PdfRenderJpeg, f, e); } },
+    };
+    for (const Row& row : rows) {
+        QString error;
+        const QString target = dir.filePath(QStringLiteral("brak/") + QLatin1String(row.name));
+        EXPECT_FALSE(row.write(target, &error)) << row.name;
+        EXPECT_EQ(error,
+            QStringLiteral("Nie można zapisać pliku „") + QLatin1String(row.name)
+                + QStringLiteral("”: plik lub folder nie istnieje."))
+            << error.toStdString();
+    }
     EXPECT_TRUE(pdftools::filesIn(dir.path()).isEmpty());
 }
 

@@ -1,0 +1,239 @@
+// The first frames after a zoom step and during a pan, painted from what the view keeps between
+// frames, show exactly the page that a full repaint at the same zoom and scroll shows; and the
+// screen's page bitmap and the exported picture of a page have the same pixel size.
+#include <gtest/gtest.h>
+
+#include "render/Gfwachlarzdraw.h"
+#include "render/PdfLibrary.h"
+#include "view_support.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using viewtest::ViewFixture;
+
+namespace {
+
+// A tall page with a gradient, snow, a vector theme of many leaves, photos in frames with captions,
+// texts and lines, on a 900 × 600 surface.
+struct PosterFixture : ViewFixture {
+    QImage canvas { 900, 600, QImage::Format_ARGB32_Premultiplied };
+
+    PosterFixture()
+        : ViewFixture(842, 1191)
+    {
+        project.Width = GF_WachlarzDraw::PtToCm(842);
+        project.Height = GF_WachlarzDraw::PtToCm(1191);
+        project.Tlo.Type = 1;
+        project.Tlo.GradientType = 9;
+        project.Tlo.ColorFrom = 0xF0E8D8;
+        project.Tlo.ColorTo = 0xA0C0E0;
+        project.Tlo.Snow = 2;
+        project.Tlo.SnowColor = 0xFFFFFF;
+        project.Tlo.Theme = QStringLiteral("AA_liscie");
+        project.Tlo.ThemeShow = true;
+        view->ThemeCatalog.AddTheme(leaves());
+        project.ShowCaptions = true;
+        auto photo = std::make_shared<QImage>(300, 400, QImage::Format_RGB32);
+        {
+            QPainter p(photo.get());
+            QLinearGradient g(0, 0, 300, 400);
+            g.setColorAt(0, QColor(200, 40, 40));
+            g.setColorAt(1, QColor(40, 40, 200));
+            p.fillRect(photo->rect(), g);
+        }
+        for (int i = 0; i < 24; ++i) {
+            GF_DaneItem& person = add(GF_TypOsoba, 40 + (i % 6) * 130, 60 + (i / 6) * 280, 85, 113);
+            person.Image = photo;
+            person.Style.FramePerson = 1 + i % 8;
+            person.Style.SignatureFrameType = i % 5;
+            person.Style.SignatureFrameFontName = QStringLiteral("DejaVu Sans");
+            person.PersonForename = QStringLiteral("Józef");
+            person.PersonSurename = QStringLiteral("Żółkiewski %1").arg(i);
+        }
+        for (int i = 0; i < 6; ++i) {
+            GF_DaneItem& text = add(GF_TypTekst, 60 + (i % 3) * 250, 1100 + (i / 3) * 40, 0, 0);
+            text.TextD = QStringLiteral("Ród <b>Żółkiewskich</b> %1").arg(i);
+            text.TextFont = QStringLiteral("DejaVu Sans");
+            text.TextSize = 16;
+            text.Style.FrameText = 1 + i;
+            GF_DaneItem& line = add(GF_TypLinia, 50 + i * 120, 1000, 0, 0);
+            line.XTO = line.X + 80;
+            line.YTO = 1060;
+            line.LineParams.LineEnd = 1;
+        }
+        canvas.fill(Qt::gray); // the margins, which a paint leaves as they are
+        view->SetCanvas(true, &canvas, canvas.width(), canvas.height());
+    }
+
+    static GFTloSVG leaves()
+    {
+        GFTloSVG shape;
+        shape.IsVector = true;
+        shape.Name = QStringLiteral("AA_liscie");
+        shape.MaxX = 1000;
+        shape.MaxY = 1400;
+        // A wavy trunk over the whole height: one outline of many curves, larger than any window.
+        GFSVGTloPath trunk;
+        const auto wave
+            = [](double y, double side) { return QPointF(500 + side * (60 + 25 * std::sin(y / 37.0)), y); };
+        for (int k = 0; k < 200; ++k) {
+            const double side = k < 100 ? -1 : 1;
+            const double y0 = k < 100 ? k * 14.0 : (200 - k) * 14.0;
+            const double y1 = k < 100 ? y0 + 14 : y0 - 14;
+            GFSVGTloItem s;
+            s.IsLine = false;
+            s.Start = wave(y0, side);
+            s.End = wave(y1, side);
+            s.Control1 = wave(y0 + (y1 - y0) / 3, side) + QPointF(side * 4, 0);
+            s.Control2 = wave(y0 + 2 * (y1 - y0) / 3, side) - QPointF(side * 4, 0);
+            trunk.Segments.append(s);
+            if (k == 99 || k == 199) { // across the bottom, then back to the top
+                GFSVGTloItem across;
+                across.Start = s.End;
+                across.End = wave(k == 99 ? 1400 : 0, -side);
+                trunk.Segments.append(across);
+            }
+        }
+        trunk.FillClass = 0;
+        shape.Paths.append(trunk);
+        for (int i = 0; i < 300; ++i) {
+            const double a = i * 2.399963, r = 480 * std::sqrt((i + 0.5) / 300.0);
+            const double cx = 500 + r * std::cos(a), cy = 700 + 1.3 * r * std::sin(a);
+            GFSVGTloPath path;
+            path.FillClass = 1 + i % 3;
+            path.IsSubpath = i % 10 != 0; // groups of ten leaves, one path each
+            const QPointF p[4] = { { cx + 30, cy }, { cx, cy + 20 }, { cx - 30, cy }, { cx, cy - 20 } };
+            for (int k = 0; k < 4; ++k) {
+                GFSVGTloItem s;
+                s.IsLine = false;
+                s.Start = p[k];
+                s.End = p[(k + 1) % 4];
+                s.Control1 = (2 * p[k] + p[(k + 1) % 4]) / 3 + QPointF(5, 5);
+                s.Control2 = (p[k] + 2 * p[(k + 1) % 4]) / 3 + QPointF(5, 5);
+                path.Segments.append(s);
+            }
+            shape.Paths.append(path);
+        }
+        return shape;
+    }
+
+    // The canvas of a whole repaint at the view's zoom and scroll by a view that kept nothing from
+    // earlier frames (the same snow scatter).
+    QImage fullRepaint()
+    {
+        GFView fresh;
+        fresh.Project = &project;
+        fresh.ThemeCatalog.AddTheme(leaves());
+        fresh.SetPageSize(project.Width, project.Height);
+        QImage surface(canvas.size(), canvas.format());
+        surface.fill(Qt::gray);
+        fresh.SetCanvas(true, &surface, surface.width(), surface.height());
+        fresh.RestoreViewState(view->Zoom, -1, -1, 0, 0);
+        fresh.AnchorViewX = -1;
+        fresh.ScrollX = view->ScrollX;
+        fresh.ScrollY = view->ScrollY;
+        fresh.SnowItems = view->SnowItems;
+        // The caption boxes the view's frame left, for the hit tests, are those of a whole repaint.
+        std::vector<std::pair<bool, QRectF>> boxes;
+        for (const GF_DaneItem& item : project.Dane.Elementy)
+            boxes.emplace_back(item.HasCaptionBox, item.CaptionBox);
+        fresh.PaintView();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const GF_DaneItem& item = project.Dane.Elementy[i];
+            EXPECT_EQ(boxes[i].first, item.HasCaptionBox) << i;
+            if (item.HasCaptionBox)
+                EXPECT_EQ(boxes[i].second, item.CaptionBox) << i;
+        }
+        EXPECT_EQ(fresh.ScrollX, view->ScrollX);
+        EXPECT_EQ(fresh.ScrollY, view->ScrollY);
+        return surface;
+    }
+};
+
+int differingRows(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return -1;
+    int rows = 0;
+    for (int y = 0; y < a.height(); ++y)
+        rows += std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width()) * 4) != 0;
+    return rows;
+}
+
+} // namespace
+
+// One wheel step in about the pointer, from the fit zoom and from 1.5 back out: the first frame at the
+// new zoom equals a full repaint there.
+TEST(ViewPanZoom, ZoomStepEqualsFullRepaint)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    view.PaintView();
+    view.ZoomStep(true, 300, 200);
+    view.PaintView();
+    EXPECT_GT(view.Zoom, view.FitZoom);
+    EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
+
+    view.RestoreViewState(1.5, 450, 300, 421, 600);
+    view.PaintView();
+    view.ZoomStep(false, 500, 250);
+    view.PaintView();
+    EXPECT_NEAR(view.Zoom, 1.45, 1e-9);
+    EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
+}
+
+// A pan at zoom 1.5 by 100 pixels up, by 100 more, then sideways and back: the frames of the pan up and
+// down paint only the rows that came into view, and every frame equals a full repaint at its scroll.
+TEST(ViewPanZoom, PanFramesEqualFullRepaint)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    view.RestoreViewState(1.5, 450, 300, 421, 500);
+    view.PaintView();
+    view.AnchorViewX = -1; // the press removes the zoom anchor
+    view.SetMouseDownPos(400, 400);
+    view.SetDragMode(GFDragPan, true);
+    struct Move {
+        QPointF pointer;
+        bool continued; // only what came into view is painted
+    };
+    const Move moves[] = { { { 400, 300 }, true }, // continues the frame painted before the press
+        { { 400, 200 }, true }, { { 400, 260 }, true }, { { 330, 120 }, false }, // sideways
+        { { 420, 180 }, false }, { { 420, 100 }, true } };
+    for (const Move& m : moves) {
+        const QPointF before(view.ScrollX, view.ScrollY);
+        view.SetMousePos(m.pointer.x(), m.pointer.y());
+        view.UpdateDragDelta();
+        view.PaintView();
+        EXPECT_NE(QPointF(view.ScrollX, view.ScrollY), before);
+        ASSERT_TRUE(view.PanFrame.Valid);
+        EXPECT_EQ(view.PanFrame.Continued > 0, m.continued) << m.pointer.x() << "," << m.pointer.y();
+        EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0) << m.pointer.x() << "," << m.pointer.y();
+    }
+    view.SetDragMode(GFDragNone, false);
+}
+
+// A 21 cm wide page: its bitmap on screen at zoom 2 and its picture exported at 144 dpi both drop the
+// fraction of a pixel (1190.55 pixels wide, 1683.78 high).
+TEST(ViewPanZoom, ScreenAndExportAgreeOnPixelSize)
+{
+    ViewFixture f;
+    f.project.Width = 21;
+    f.project.Height = 29.7;
+    f.view->SetPageSize(21, 29.7);
+    // A surface on which the whole page fits at zoom 2 exactly (144 dpi).
+    const double width = 2 * GF_WachlarzDraw::CmToPt(21) + 2 * f.view->Margin;
+    QImage canvas(int(width) + 1, 2000, QImage::Format_ARGB32_Premultiplied);
+    f.view->SetCanvas(true, &canvas, width, 2000);
+    ASSERT_NEAR(f.view->Zoom, 2.0, 1e-9);
+    f.view->PaintView();
+    EXPECT_EQ(f.view->PageBitmap.size(), QSize(1190, 1683));
+    EXPECT_EQ(PdfDocument::RasterSize(GF_WachlarzDraw::CmToPt(21), GF_WachlarzDraw::CmToPt(29.7), 144),
+        f.view->PageBitmap.size());
+}
