@@ -432,10 +432,13 @@ QString writeFailure(const QString& fileName, const QString& reason)
 }
 
 // Writes bytes through a temporary file beside the target; the target changes only on success.
+// The flush comes before the commit: a commit whose own last flush fails (a full disk) still
+// reports success.
 bool writeWhole(const QString& fileName, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit()) {
         setError(error, writeFailure(fileName, BezpiecznyPlik::Powod(file)));
         file.cancelWriting();
         return false;
@@ -941,7 +944,7 @@ bool PdfDocument::RenderPageToFile(
         return false;
     }
     QString why;
-    if (!renderBands(dpi, format, file, &why) || !file.commit()) {
+    if (!renderBands(dpi, format, file, &why) || !file.flush() || !file.commit()) {
         if (why.isEmpty())
             why = BezpiecznyPlik::Powod(file);
         setError(error, writeFailure(fileName, why));

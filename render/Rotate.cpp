@@ -203,7 +203,7 @@ bool WriteFastPng(const QImage& image, const QString& file)
         return false;
     PngSink sink;
     sink.Device = &saveFile;
-    if (!WritePngRows(rows, sink) || !saveFile.commit()) {
+    if (!WritePngRows(rows, sink) || !saveFile.flush() || !saveFile.commit()) {
         saveFile.cancelWriting();
         return false;
     }
