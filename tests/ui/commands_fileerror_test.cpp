@@ -7,6 +7,7 @@
 #include "commands_support.h"
 
 #include "model/GfPlikProjektu.h"
+#include "render/Gfwachlarzdraw.h"
 #include "render/Rotate.h"
 
 #include <QFileInfo>
@@ -107,7 +108,7 @@ protected:
             if (!dysk->zamontowany())
                 return {};
             // The old files that a failed save must keep.
-            for (const char* name : { "rodzina.tnk", "rodzina.stnk", "Tapeta.jpg" }) {
+            for (const char* name : { "rodzina.tnk", "rodzina.stnk", "Tapeta.jpg", "plakat.pdf", "plakat.png" }) {
                 QFile old(folder + u'/' + QLatin1String(name));
                 if (old.open(QIODevice::WriteOnly))
                     old.write("stary");
@@ -187,8 +188,17 @@ TEST_P(FileErrorTest, MessagesGiveTheReason)
     QString blad;
     EXPECT_FALSE(WriteImage(obraz, tapeta, &blad));
     EXPECT_EQ(blad, QStringLiteral("Nie można zapisać obrazu do pliku [%1]!").arg(tapeta) + powod());
+    // The exporter's own explanation names the file and gives the same reason.
+    QStringList eksporty;
+    for (const auto& [nazwa, tryb] : { std::pair { "plakat.pdf", 1 }, std::pair { "plakat.png", 2 } }) {
+        eksporty << folder + u'/' + QLatin1String(nazwa);
+        QString why;
+        EXPECT_FALSE(gWachlarzDraw.Export(&gProjekt, eksporty.back(), tryb, 72, gPathTemp, &why)) << nazwa;
+        EXPECT_EQ(why,
+            QStringLiteral("Nie można zapisać pliku „%1”: %2.").arg(QLatin1String(nazwa), QString::fromUtf8(GetParam().powod)));
+    }
     // Nothing half-written is left: an old file stays as it was, and where there was none, none is made.
-    for (const QString& plik : { projekt, szablon, tapeta }) {
+    for (const QString& plik : QStringList { projekt, szablon, tapeta } + eksporty) {
         if (GetParam().blad == Blad::PelnyDysk)
             EXPECT_EQ(testsupport::readAll(plik), QByteArray("stary")) << plik.toStdString();
         else
