@@ -35,15 +35,15 @@ struct FileStamp {
 
     bool operator==(const FileStamp& o) const
     {
-        return Device == o.Device && Inode == o.Inode && Size == o.Size && Modified.tv_sec == o.Modified.tv_sec
-            && Modified.tv_nsec == o.Modified.tv_nsec && Changed.tv_sec == o.Changed.tv_sec
-            && Changed.tv_nsec == o.Changed.tv_nsec;
+        return Device == o.Device && Inode == o.Inode && Size == o.Size
+            && Modified.tv_sec == o.Modified.tv_sec && Modified.tv_nsec == o.Modified.tv_nsec
+            && Changed.tv_sec == o.Changed.tv_sec && Changed.tv_nsec == o.Changed.tv_nsec;
     }
 };
 
 bool stampOf(const QString& file, FileStamp& stamp)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(file).constData(), &st) != 0)
         return false;
     stamp = { st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
