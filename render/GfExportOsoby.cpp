@@ -16,7 +16,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +78,67 @@ QImage readCrop(const GF_DaneItem& item, const QString& file, double fallbackSca
     if (whole.isNull())
         return QImage();
     return shrinkTo(whole.copy(ProstokatKadru(item, whole.width(), whole.height(), fallbackScale)), most);
+}
+
+// What the photo of a person or picture is cut from: the item with its crop fitted to its box, the
+// source picture, the working copy, and the printed size in points.
+struct PhotoInput {
+    GF_DaneItem Fitted;
+    QString Source;
+    QString Working;
+    double WidthPt = 0.0;
+    double HeightPt = 0.0;
+};
+
+// The inputs of an item's photo; false when the item shows no photo of a file.
+bool photoInput(const GF_DaneItem& item, const QString& mediaFolder, PhotoInput& in)
+{
+    if (!std::isfinite(item.X) || !std::isfinite(item.Y) || !std::isfinite(item.Width)
+        || !std::isfinite(item.Height))
+        return false;
+    if (item.ImgFileName.isEmpty() && item.ImgFileNameMD5.isEmpty())
+        return false;
+    const int f = item.TypeItem == GF_TypOsoba ? item.Style.FramePerson : item.Style.Frame;
+    const double e = f == 8 ? GF_WachlarzDraw::MmToPt(1.0) : 0.0;
+    in.Fitted = item;
+    GF_DaneItem& fitted = in.Fitted;
+    if (fitted.Image && !fitted.Image->isNull()) {
+        fitted.Crop.PI_ImgW = fitted.Image->width();
+        fitted.Crop.PI_ImgH = fitted.Image->height();
+    }
+    if (finitePositive(fitted.Crop.PI_ImgW) && finitePositive(fitted.Crop.PI_ImgH))
+        DopasujKadr(fitted.Crop, item.Width, item.Height);
+    in.Working = isBareFileName(item.ImgFileNameMD5) && !mediaFolder.isEmpty()
+        ? QDir(mediaFolder).filePath(item.ImgFileNameMD5)
+        : QString();
+    in.Source = GF_WachlarzDraw::SourcePicturePath(item);
+    in.WidthPt = std::trunc(item.Width) + 2 * e;
+    in.HeightPt = std::trunc(item.Height) + 2 * e;
+    return true;
+}
+
+QImage photoOf(const PhotoInput& in)
+{
+    return ZdjecieDoEksportu(in.Fitted, in.Source, in.Working, in.WidthPt, in.HeightPt);
+}
+
+// Everything the photo depends on: items with equal keys get the same photo.
+QString photoKey(const PhotoInput& in)
+{
+    const GF_DaneItem& item = in.Fitted;
+    const GF_KadrZdjecia& c = item.Crop;
+    const qint64 picture = item.Image && !item.Image->isNull() ? item.Image->cacheKey() : 0;
+    QString key = in.Source + QChar(0) + in.Working + QChar(0) + QString::number(picture);
+    for (const double v : { c.PI_ImgW, c.PI_ImgH, c.PI_ScaleInner, c.PI_X1, c.PI_Y1, c.PI_X2, c.PI_Y2,
+             in.WidthPt, in.HeightPt })
+        key += u' ' + QString::number(v, 'g', 17);
+    return key;
+}
+
+QThreadPool& photoPool()
+{
+    static QThreadPool pool;
+    return pool;
 }
 
 // 100 - visibility, taken into 0..80: the transparency of a caption fill.
@@ -205,10 +269,51 @@ QString GF_WachlarzDraw::SourcePicturePath(const GF_DaneItem& item)
     return path;
 }
 
+void GF_WachlarzDraw::PreparePhotos()
+{
+    PreparedPhotos.clear();
+    if (!Project)
+        return;
+    // One job per distinct photo, cut on several threads; the items take their photos in list order
+    // afterwards, so the document is the same as if each were cut when drawn. Items whose photos come
+    // out the same share one picture, which the PDF then holds once.
+    struct Job {
+        PhotoInput Input;
+        QImage Photo;
+        std::vector<const GF_DaneItem*> Items;
+    };
+    std::vector<Job> jobs;
+    QHash<QString, size_t> byKey;
+    for (const GF_DaneItem& item : Project->Dane.Elementy) {
+        // Items inside a sign are drawn from a copy with a box frame, and cut then.
+        if ((item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz) || item.ClipItemID != -1)
+            continue;
+        PhotoInput input;
+        if (!photoInput(item, MediaFolder, input))
+            continue;
+        const QString key = photoKey(input);
+        const auto same = byKey.constFind(key);
+        if (same != byKey.cend()) {
+            jobs[*same].Items.push_back(&item);
+            continue;
+        }
+        byKey.insert(key, jobs.size());
+        jobs.push_back({ std::move(input), QImage(), { &item } });
+    }
+    if (jobs.size() == 1)
+        jobs.front().Photo = photoOf(jobs.front().Input);
+    else if (!jobs.empty())
+        QtConcurrent::blockingMap(&photoPool(), jobs, [](Job& job) { job.Photo = photoOf(job.Input); });
+    for (const Job& job : jobs)
+        for (const GF_DaneItem* item : job.Items)
+            PreparedPhotos[item] = job.Photo;
+}
+
 void GF_WachlarzDraw::DrawItems()
 {
     if (!Project || !Document())
         return;
+    PreparePhotos();
     std::vector<GF_DaneItem>& items = Project->Dane.Elementy;
     for (size_t i = 0; i < items.size(); ++i) {
         GF_DaneItem& item = items[i];
@@ -232,6 +337,7 @@ void GF_WachlarzDraw::DrawItems()
             break;
         }
     }
+    PreparedPhotos.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,18 +372,13 @@ void GF_WachlarzDraw::DrawPersonItem(GF_DaneItem& item)
     // The photo: its crop fitted to the box as the screen fits it, cut from the source picture (or the
     // working copy when the source is gone), no finer than the export's photo resolution.
     QImage photo;
-    if (!hidden && (!item.ImgFileName.isEmpty() || !item.ImgFileNameMD5.isEmpty())) {
-        GF_DaneItem fitted = item;
-        if (fitted.Image && !fitted.Image->isNull()) {
-            fitted.Crop.PI_ImgW = fitted.Image->width();
-            fitted.Crop.PI_ImgH = fitted.Image->height();
-        }
-        if (finitePositive(fitted.Crop.PI_ImgW) && finitePositive(fitted.Crop.PI_ImgH))
-            DopasujKadr(fitted.Crop, item.Width, item.Height);
-        const QString working = isBareFileName(item.ImgFileNameMD5) && !MediaFolder.isEmpty()
-            ? QDir(MediaFolder).filePath(item.ImgFileNameMD5)
-            : QString();
-        photo = ZdjecieDoEksportu(fitted, SourcePicturePath(item), working, w + 2 * e, h + 2 * e);
+    if (!hidden) {
+        const auto prepared = PreparedPhotos.find(&item);
+        PhotoInput input;
+        if (prepared != PreparedPhotos.end())
+            photo = prepared->second;
+        else if (photoInput(item, MediaFolder, input))
+            photo = photoOf(input);
     }
 
     bool clipped = false;

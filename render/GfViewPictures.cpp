@@ -11,14 +11,97 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 namespace {
+
+/// What tells one state of a file from another: a file rewritten in place changes its time of change
+/// (to the nanosecond) or its size, a file replaced by another its inode.
+struct FileStamp {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    timespec Modified {};
+    timespec Changed {};
+
+    bool operator==(const FileStamp& o) const
+    {
+        return Device == o.Device && Inode == o.Inode && Size == o.Size
+            && Modified.tv_sec == o.Modified.tv_sec && Modified.tv_nsec == o.Modified.tv_nsec
+            && Changed.tv_sec == o.Changed.tv_sec && Changed.tv_nsec == o.Changed.tv_nsec;
+    }
+};
+
+bool stampOf(const QString& file, FileStamp& stamp)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return false;
+    stamp = { st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
+    return true;
+}
+
+/// Pictures read from working copies, so that the items of one unchanged working copy share one decoded
+/// picture (each item holds its own QImage over the same pixels; a write into one would copy them first).
+/// An entry is used only while the file is as it was read, and dropped once no item shares its pixels.
+class ReadPictures {
+public:
+    QImage Find(const QString& file, const FileStamp& stamp)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropUnshared();
+        const auto it = m_entries.find(file);
+        if (it == m_entries.end())
+            return QImage();
+        if (!(it->second.Stamp == stamp)) {
+            m_entries.erase(it);
+            return QImage();
+        }
+        return it->second.Picture;
+    }
+
+    void Keep(const QString& file, const FileStamp& stamp, const QImage& picture)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropUnshared();
+        m_entries[file] = { stamp, picture };
+    }
+
+    void Forget(const QString& file)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.erase(file);
+    }
+
+private:
+    void dropUnshared()
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = it->second.Picture.isDetached() ? m_entries.erase(it) : std::next(it);
+    }
+
+    struct Entry {
+        FileStamp Stamp;
+        QImage Picture;
+    };
+    std::mutex m_mutex;
+    std::unordered_map<QString, Entry> m_entries;
+};
+
+ReadPictures& readPictures()
+{
+    static ReadPictures pictures;
+    return pictures;
+}
 
 /// A working-picture name is used only as a bare file name inside the working folder.
 bool isBareFileName(const QString& name)
@@ -67,12 +150,28 @@ GF_Obraz GFView::LoadImageFromFile(const QString& file, double& width, double& h
     height = 0;
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return {};
+    const QString key = QFileInfo(file).absoluteFilePath();
+    FileStamp before;
+    const bool stamped = stampOf(key, before);
+    if (stamped) {
+        const QImage shared = readPictures().Find(key, before);
+        if (!shared.isNull()) {
+            width = shared.width();
+            height = shared.height();
+            return std::make_shared<QImage>(shared);
+        }
+    }
     QImage picture = ReadImage(file);
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return {};
     width = picture.width();
     height = picture.height();
-    return std::make_shared<QImage>(std::move(picture));
+    auto read = std::make_shared<QImage>(std::move(picture));
+    // Kept for the next reader only when the file did not change while it was read.
+    FileStamp after;
+    if (stamped && stampOf(key, after) && after == before)
+        readPictures().Keep(key, before, *read);
+    return read;
 }
 
 QString GFView::NewWorkingName(const QString& imgFileName)
@@ -88,6 +187,7 @@ void GFView::MakePicture(PictureJob& job)
         // The source is decoded once; the picture written is the picture shown. A copy that cannot be
         // written shows nothing, as the export would find nothing either.
         const QImage scaled = ScaleImage(job.Source, -1, -1, nullptr);
+        readPictures().Forget(QFileInfo(job.Working).absoluteFilePath());
         if (!scaled.isNull() && WriteScaledImage(scaled, job.Working)) {
             const QString suffix = QFileInfo(job.Working).suffix().toLower();
             const bool flattened = scaled.hasAlphaChannel() && suffix != QLatin1String("png");

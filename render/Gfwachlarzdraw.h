@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 
 class GF_WachlarzProjekt;
 struct GF_Tlo;
@@ -138,6 +139,10 @@ public:
     void DrawItems();
     /// A person (kind 0) or picture (kind 2): photo clipped to its frame, frame lines, caption.
     void DrawPersonItem(GF_DaneItem& item);
+    /// Cuts the photos of all persons and pictures on several threads into PreparedPhotos.
+    void PreparePhotos();
+    /// The photos DrawItems cut before its loop, by item (empty outside it).
+    std::unordered_map<const GF_DaneItem*, QImage> PreparedPhotos;
     /// One frame line of kind 1 (box), 2 (ellipse) or 3+ (outline of kind - 1) around (x, y, w, h).
     void DrawPhotoFrame(const GF_ParametryGraficzneGrupy& style, double x, double y, double w, double h,
         int colour, double width, int kind, bool outer, GFScallopCounts& counts);

@@ -2,11 +2,13 @@
 // source is gone), frames at the page's own scale, signs clipping their photos, texts and lines.
 
 #include "export_draw_support.h"
+#include "pdf_tools.h"
 #include "render/GfExport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace exportdraw;
@@ -99,6 +101,47 @@ TEST_F(ExportDrawItems, PhotoIsCutInMemoryAtMost300Dpi)
     EXPECT_TRUE(near(image.pixel(36, 36), QColor(0, 255, 0)));
     EXPECT_TRUE(QDir(media).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList({ QStringLiteral("tempfile*") }, QDir::Files).isEmpty());
+}
+
+// Persons whose photos come out the same share one picture in the PDF; every person still shows its own
+// photo in place.
+TEST_F(ExportDrawItems, EqualPhotosAreHeldOnceInThePdf)
+{
+    const QString blue = makeFlat(dir.filePath(QStringLiteral("blue.png")), 90, 120, QColor(0, 0, 255));
+    const QString red = makeFlat(dir.filePath(QStringLiteral("red.png")), 90, 120, QColor(255, 0, 0));
+    auto project = emptyProject(12, 12);
+    const struct {
+        double x, y;
+        QString photo;
+        QColor colour;
+    } persons[] = { { 20, 20, blue, QColor(0, 0, 255) }, { 180, 20, blue, QColor(0, 0, 255) },
+        { 20, 180, red, QColor(255, 0, 0) }, { 180, 180, blue, QColor(0, 0, 255) } };
+    for (const auto& p : persons) {
+        GF_DaneItem item = person(p.x, p.y, 90, 120, p.photo);
+        item.PersonForename.clear();
+        item.PersonSurename.clear();
+        addItem(*project, item);
+    }
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    QString error;
+    ASSERT_TRUE(draw.Export(project.get(), pdf, GF_ExportPdf, 144, dir.path(), &error))
+        << error.toStdString();
+
+    bool ok = false;
+    const QStringList rows
+        = QString::fromUtf8(pdftools::run(QStringLiteral("pdfimages"), { QStringLiteral("-list"), pdf }, &ok))
+              .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_TRUE(ok);
+    // One row per drawing (after two header lines); the 11th column is the picture's object number.
+    ASSERT_EQ(rows.size(), 2 + 4) << rows.join(u'\n').toStdString();
+    QSet<QString> objects;
+    for (qsizetype i = 2; i < rows.size(); ++i)
+        objects.insert(rows[i].simplified().split(u' ').value(10));
+    EXPECT_EQ(objects.size(), 2) << rows.join(u'\n').toStdString();
+    const QImage page = pdftools::rasterise(pdf, 72);
+    ASSERT_FALSE(page.isNull());
+    for (const auto& p : persons)
+        EXPECT_TRUE(near(page.pixel(int(p.x) + 45, int(p.y) + 60), p.colour)) << p.x << "," << p.y;
 }
 
 // A loaded working copy with enough pixels for 300 dpi of the print is used as it is; a small one

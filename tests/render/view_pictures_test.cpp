@@ -195,6 +195,52 @@ TEST(ViewPictures, ReloadAfterOpeningByFileTimes)
     EXPECT_EQ(f.project.Dane.Elementy[0].Image->width(), 10);
 }
 
+// Items of one unchanged working copy share its decoded pixels, each through its own picture, so that a
+// write into one leaves the others alone; a copy rewritten since (even keeping its time) is read again.
+TEST(ViewPictures, SameWorkingCopySharesItsPixels)
+{
+    PictureFixture f;
+    ASSERT_TRUE(solid(300, 300, Qt::red).save(f.source));
+    const QString copy = f.work + QStringLiteral("s.png");
+    ASSERT_TRUE(solid(40, 30, Qt::red).save(copy));
+    GF_DaneItem a = f.person(f.source, QStringLiteral("s.png"), 50, 50);
+    GF_DaneItem b = a;
+    b.Image.reset();
+    f.view->LoadItemImage(a, f.work, false);
+    f.view->LoadItemImage(b, f.work, false);
+    ASSERT_TRUE(a.Image && b.Image);
+    EXPECT_NE(a.Image.get(), b.Image.get());
+    EXPECT_EQ(a.Image->constBits(), b.Image->constBits());
+
+    b.Image->fill(Qt::blue);
+    EXPECT_EQ(a.Image->pixel(0, 0), QColor(Qt::red).rgb());
+    GF_DaneItem c = a;
+    f.view->LoadItemImage(c, f.work, false);
+    EXPECT_EQ(c.Image->pixel(0, 0), QColor(Qt::red).rgb());
+
+    QFile old(copy);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QDateTime time = old.fileTime(QFileDevice::FileModificationTime);
+    old.close();
+    ASSERT_TRUE(solid(40, 30, Qt::green).save(copy));
+    QFile rewritten(copy);
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(rewritten.setFileTime(time, QFileDevice::FileModificationTime));
+    rewritten.close();
+    GF_DaneItem d = a;
+    f.view->LoadItemImage(d, f.work, false);
+    EXPECT_EQ(d.Image->pixel(0, 0), QColor(Qt::green).rgb());
+
+    // A forced load makes the copy again from the source; later loads show the new copy.
+    ASSERT_TRUE(solid(300, 150, Qt::yellow).save(f.source));
+    f.view->LoadItemImage(d, f.work, true);
+    GF_DaneItem e = a;
+    f.view->LoadItemImage(e, f.work, false);
+    ASSERT_TRUE(e.Image);
+    EXPECT_EQ(e.Image->size(), QSize(100, 50));
+    EXPECT_EQ(e.Image->pixel(0, 0), QColor(Qt::yellow).rgb());
+}
+
 // Copying a frame style to the group changes only persons of that group, and one undo restores them all.
 TEST(ViewPictures, CopyFrameStyleToGroup)
 {
