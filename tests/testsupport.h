@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -36,6 +37,28 @@ inline bool writeAll(const QString& path, const QByteArray& bytes)
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+/// Paths that are no regular file within a cap: a FIFO, a folder, and a sparse file one byte over
+/// the cap (nothing is written to the disk).
+struct HostilePaths {
+    QString fifo;
+    QString folder;
+    QString huge;
+};
+
+/// Makes the hostile paths in `dir`, named by the stems and `suffix` (".jpg", ".ged", ...); false
+/// when one cannot be made.
+inline bool makeHostilePaths(const QDir& dir, const QString& suffix, qint64 cap, HostilePaths& out,
+    const QString& fifoStem = QStringLiteral("kolejka"), const QString& hugeStem = QStringLiteral("ogromne"))
+{
+    out.fifo = dir.filePath(fifoStem + suffix);
+    out.folder = dir.filePath(QStringLiteral("folder") + suffix);
+    out.huge = dir.filePath(hugeStem + suffix);
+    if (::mkfifo(QFile::encodeName(out.fifo).constData(), 0600) != 0 || !QDir().mkpath(out.folder))
+        return false;
+    QFile file(out.huge);
+    return file.open(QIODevice::WriteOnly) && file.resize(cap + 1);
 }
 
 /// Hang guard: while it lives, a call that blocks for 5 s ends the test run with a message instead

@@ -180,19 +180,12 @@ TEST(GedcomZInnychProgramow, SciezkaKtoraNieJestPlikiem)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString fifo = dir.filePath(QStringLiteral("kolejka.ged"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    testsupport::HostilePaths paths;
+    ASSERT_TRUE(testsupport::makeHostilePaths(QDir(dir.path()), QStringLiteral(".ged"),
+        BezpiecznyPlik::LimitProjektu, paths, QStringLiteral("kolejka"), QStringLiteral("duzy")));
+    const QString &fifo = paths.fifo, &folder = paths.folder, &duzy = paths.huge;
     const QString fifoXml = dir.filePath(QStringLiteral("kolejka.wt8"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifoXml).constData(), 0600), 0);
-    const QString folder = dir.filePath(QStringLiteral("folder.ged"));
-    ASSERT_TRUE(QDir().mkdir(folder));
-    // A sparse file just beyond the cap: nothing is written to the disk.
-    const QString duzy = dir.filePath(QStringLiteral("duzy.ged"));
-    {
-        QFile f(duzy);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(BezpiecznyPlik::LimitProjektu + 1));
-    }
     struct Przypadek {
         QString sciezka;
         QString powod;

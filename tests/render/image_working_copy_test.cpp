@@ -201,16 +201,10 @@ TEST_F(WorkingCopy, BatchGivesSameItems)
 // made. A hang fails the test after a few seconds instead of blocking it.
 TEST_F(WorkingCopy, HostilePathsRefusedAtOnce)
 {
-    const QString fifo = dir.filePath(QStringLiteral("kolejka.jpg"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString folder = dir.filePath(QStringLiteral("folder.jpg"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString huge = dir.filePath(QStringLiteral("ogromne.jpg"));
-    {
-        QFile file(huge);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(BezpiecznyPlik::LimitObrazu + 1)); // sparse: nothing is written
-    }
+    testsupport::HostilePaths paths;
+    ASSERT_TRUE(testsupport::makeHostilePaths(
+        QDir(dir.path()), QStringLiteral(".jpg"), BezpiecznyPlik::LimitObrazu, paths));
+    const QString &fifo = paths.fifo, &folder = paths.folder, &huge = paths.huge;
     struct Case {
         QString path;
         const char* reason;

@@ -29,21 +29,15 @@ protected:
     void SetUp() override
     {
         SettingsDialogTest::SetUp();
-        const QString fifo = dir.filePath(QStringLiteral("fifo.tnk"));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        const QString folder = dir.filePath(QStringLiteral("folder.tnk"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        // Sparse: over the largest cap (a project's) without using the disk.
-        const QString big = dir.filePath(QStringLiteral("duzy.tnk"));
-        QFile file(big);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(BezpiecznyPlik::LimitProjektu + 1));
-        file.close();
+        // Over the largest cap (a project's).
+        testsupport::HostilePaths paths;
+        ASSERT_TRUE(testsupport::makeHostilePaths(QDir(dir.path()), QStringLiteral(".tnk"),
+            BezpiecznyPlik::LimitProjektu, paths, QStringLiteral("fifo"), QStringLiteral("duzy")));
         hostile = {
-            { fifo, QStringLiteral("to nie jest zwykły plik") },
+            { paths.fifo, QStringLiteral("to nie jest zwykły plik") },
             { QStringLiteral("/dev/zero"), QStringLiteral("to nie jest zwykły plik") },
-            { folder, QStringLiteral("to jest folder, a nie plik") },
-            { big, QStringLiteral("plik jest za duży") },
+            { paths.folder, QStringLiteral("to jest folder, a nie plik") },
+            { paths.huge, QStringLiteral("plik jest za duży") },
         };
         // A project with unsaved work in it.
         add(GF_TypObraz, 100, 100, 50, 50);

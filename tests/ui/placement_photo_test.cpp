@@ -233,16 +233,10 @@ TEST_F(PlacementPhoto, PlacedPersonWithDownloadedPhoto)
 // copy is made and nothing is asked or reported.
 TEST_F(PlacementPhoto, HostilePhotoPathsRefusedAtOnce)
 {
-    const QString fifo = tmp.filePath(QStringLiteral("kolejka.jpg"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString folder = tmp.filePath(QStringLiteral("folder.jpg"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString huge = tmp.filePath(QStringLiteral("ogromne.jpg"));
-    {
-        QFile plik(huge);
-        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(plik.resize(BezpiecznyPlik::LimitObrazu + 1)); // sparse: nothing is written
-    }
+    testsupport::HostilePaths paths;
+    ASSERT_TRUE(testsupport::makeHostilePaths(
+        QDir(tmp.path()), QStringLiteral(".jpg"), BezpiecznyPlik::LimitObrazu, paths));
+    const QString &fifo = paths.fifo, &folder = paths.folder, &huge = paths.huge;
     int id = 40;
     for (const QString& sciezka : { fifo, QStringLiteral("/dev/zero"), folder, huge }) {
         SCOPED_TRACE(sciezka.toStdString());
