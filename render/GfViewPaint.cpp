@@ -191,9 +191,8 @@ void GFView::PaintView()
         ItemTiles.Clear();
     }
     // White around the page; the page bitmap covers the rest.
-    if (PageOffsetX >= 1 || PageOffsetY >= 1 || PageBitmap.width() < BackBuffer.width()
-        || PageBitmap.height() < BackBuffer.height())
-        BackBuffer.fill(kWhite);
+    const bool around = PageOffsetX >= 1 || PageOffsetY >= 1 || PageBitmap.width() < BackBuffer.width()
+        || PageBitmap.height() < BackBuffer.height();
     GFGroundKey key = CurrentGroundKey(*this);
     const GFGroundKey frameKey = key; // without the theme's contents
     GF_Tlo& bg = CurrentProject().Tlo;
@@ -222,6 +221,8 @@ void GFView::PaintView()
             ThemeOffsetX = GroundCache.ThemeOffsetX;
             ThemeOffsetY = GroundCache.ThemeOffsetY;
         } else {
+            // The kept copy's memory is reused for the new one when the window has the same size.
+            QImage reuse = std::move(GroundCache.Image);
             GroundCache.Clear();
             {
                 QPainter painter(&PageCanvas.Image);
@@ -233,7 +234,15 @@ void GFView::PaintView()
                 key.Theme = *key.ThemeEntry;
             key.Snow = SnowItems; // a new scatter is part of what was painted
             GroundCache.Key = std::move(key);
-            GroundCache.Image = PageCanvas.Image.copy(window);
+            if (reuse.size() == window.size() && reuse.format() == PageCanvas.Image.format()) {
+                const size_t bytes = size_t(window.width()) * 4;
+                for (int y = 0; y < window.height(); ++y)
+                    std::memcpy(reuse.scanLine(y),
+                        PageCanvas.Image.constScanLine(window.top() + y) + size_t(window.left()) * 4, bytes);
+                GroundCache.Image = std::move(reuse);
+            } else {
+                GroundCache.Image = PageCanvas.Image.copy(window);
+            }
             GroundCache.LeafRandomIndex = bg.LeafRandomIndex;
             GroundCache.ThemeScaleX = ThemeScaleX;
             GroundCache.ThemeScaleY = ThemeScaleY;
@@ -259,23 +268,26 @@ void GFView::PaintView()
     const int ph = PageBitmap.height();
     const int left = int(PageOffsetX);
     const int top = int(PageOffsetY);
-    {
-        QPainter back(&BackBuffer);
-        // The bitmaps are opaque: plain copies, no blending.
-        back.setCompositionMode(QPainter::CompositionMode_Source);
-        back.drawImage(left, top, PageBitmap);
-        // The silver frame, 2 pixels, just inside the page bitmap's edges.
-        back.fillRect(left, top, pw, 2, kFrame);
-        back.fillRect(left, top + ph - 2, pw, 2, kFrame);
-        back.fillRect(left, top, 2, ph, kFrame);
-        back.fillRect(left + pw - 2, top, 2, ph, kFrame);
-    }
-
     const int margin = int(Margin);
     {
+        // The viewport (the back buffer's place on the surface) is composed on the surface directly:
+        // white around the page, the page bitmap and its frame, all clipped to the viewport.
         QPainter canvas(TargetCanvas);
+        // The bitmaps are opaque: plain copies, no blending.
         canvas.setCompositionMode(QPainter::CompositionMode_Source);
-        canvas.drawImage(margin, margin, BackBuffer);
+        const QRect viewport(margin, margin, BackBuffer.width(), BackBuffer.height());
+        canvas.setClipRect(viewport);
+        if (around)
+            canvas.fillRect(viewport, kWhite);
+        const int x = margin + left;
+        const int y0 = margin + top;
+        canvas.drawImage(x, y0, PageBitmap);
+        // The silver frame, 2 pixels, just inside the page bitmap's edges.
+        canvas.fillRect(x, y0, pw, 2, kFrame);
+        canvas.fillRect(x, y0 + ph - 2, pw, 2, kFrame);
+        canvas.fillRect(x, y0, 2, ph, kFrame);
+        canvas.fillRect(x + pw - 2, y0, 2, ph, kFrame);
+        canvas.setClipping(false);
         // Clear the band under the page, where a larger page may have left its shadow.
         const int bandTop = int(ph + Margin + PageOffsetY);
         const int bandRight = int(BackBuffer.width() + Margin);
@@ -339,15 +351,20 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
     const int cw = std::max(window.right() + 1, int(std::min(std::ceil(PageWidth * Zoom), 1e6)) + 2);
     const int ch = std::max(window.bottom() + 1, int(std::min(std::ceil(PageHeight * Zoom), 1e6)) + 2);
     GFPageCanvas& canvas = PageCanvas;
-    if (canvas.Image.isNull() || canvas.Zoom != Zoom || canvas.Image.width() < window.right() + 1
+    if (canvas.Image.isNull() || canvas.Image.width() < window.right() + 1
         || canvas.Image.height() < window.bottom() + 1 || canvas.Image.width() > 2 * cw
         || canvas.Image.height() > 2 * ch) {
         canvas.Image = QImage();
         canvas.Image = QImage(cw, ch, QImage::Format_ARGB32_Premultiplied);
-        canvas.Zoom = Zoom;
         PanFrame.Valid = false;
         if (canvas.Image.isNull())
             return false;
+    }
+    // At another zoom the memory is kept (the window shown is painted whole, and its pages are
+    // already committed); only what it held at the old zoom is forgotten.
+    if (canvas.Zoom != Zoom) {
+        canvas.Zoom = Zoom;
+        PanFrame.Valid = false;
     }
     PaintWindow = window;
     canvas.FractionX = origin.OffsetX - ix;
