@@ -12,8 +12,11 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -89,8 +92,59 @@ void GFView::PaintPage(QPainter& painter)
 void GFView::PaintGround(QPainter& painter)
 {
     const GF_Tlo& bg = CurrentProject().Tlo;
-    DrawBackground(painter, float(-ScrollX * Zoom), float(-ScrollY * Zoom), float(PageWidth * Zoom),
-        float(PageHeight * Zoom), bg.Type, bg.GradientType, bg.ColorFrom, bg.ColorTo);
+    const auto background = [&](QPainter& p) {
+        DrawBackground(p, float(-ScrollX * Zoom), float(-ScrollY * Zoom), float(PageWidth * Zoom),
+            float(PageHeight * Zoom), bg.Type, bg.GradientType, bg.ColorFrom, bg.ColorTo);
+    };
+    // On the page canvas the background is painted through images of canvas rows on a fixed grid, as
+    // the theme is, on several threads: a canvas row is always painted through the same image with the
+    // same transform, so the pixels do not depend on which rows are painted at once. A texture (whose
+    // scaled copy the view keeps) is painted as it is.
+    QImage& canvas = PageCanvas.Image;
+    const QRectF clip = painter.device() == &canvas && painter.hasClipping()
+        ? painter.transform().mapRect(painter.clipBoundingRect())
+        : QRectF();
+    const QRect rows = QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
+                           QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1))
+        & canvas.rect();
+    if (clip.isEmpty() || rows.isEmpty() || bg.Type == 2 || painter.transform().type() > QTransform::TxTranslate) {
+        background(painter);
+    } else {
+        constexpr int kTileRows = 128;
+        std::vector<int> tiles;
+        for (int tile = rows.top() / kTileRows * kTileRows; tile <= rows.bottom(); tile += kTileRows)
+            tiles.push_back(tile);
+        const QTransform transform = painter.transform();
+        const auto paintTile = [&](int tile) {
+            const int height = std::min(kTileRows, canvas.height() - tile);
+            const int from = std::max(rows.top(), tile);
+            const int to = std::min(rows.bottom() + 1, tile + height);
+            if (height < 1 || from >= to)
+                return;
+            QImage memory(canvas.bits() + qsizetype(tile) * canvas.bytesPerLine(), canvas.width(), height,
+                canvas.bytesPerLine(), canvas.format());
+            QPainter p(&memory);
+            PainterRules::ApplyRenderHints(p);
+            p.setClipRect(QRect(rows.left(), from - tile, rows.width(), to - from));
+            p.setTransform(transform * QTransform::fromTranslate(0, -tile));
+            background(p);
+        };
+        // The first tile makes the snow's scatter when it is new; the others only read it.
+        paintTile(tiles.front());
+        const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+        const int jobs = std::min(workers, int(tiles.size()) - 1);
+        const auto share = [&](int k) {
+            for (size_t i = 1 + size_t(k); i < tiles.size(); i += size_t(jobs))
+                paintTile(tiles[i]);
+        };
+        std::vector<std::thread> threads;
+        for (int k = 1; k < jobs; ++k)
+            threads.emplace_back(share, k);
+        if (jobs > 0)
+            share(0);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
     DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false);
     DrawCorners(painter);
 }
