@@ -12,8 +12,11 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -89,8 +92,59 @@ void GFView::PaintPage(QPainter& painter)
 void GFView::PaintGround(QPainter& painter)
 {
     const GF_Tlo& bg = CurrentProject().Tlo;
-    DrawBackground(painter, float(-ScrollX * Zoom), float(-ScrollY * Zoom), float(PageWidth * Zoom),
-        float(PageHeight * Zoom), bg.Type, bg.GradientType, bg.ColorFrom, bg.ColorTo);
+    const auto background = [&](QPainter& p) {
+        DrawBackground(p, float(-ScrollX * Zoom), float(-ScrollY * Zoom), float(PageWidth * Zoom),
+            float(PageHeight * Zoom), bg.Type, bg.GradientType, bg.ColorFrom, bg.ColorTo);
+    };
+    // On the page canvas the background is painted through images of canvas rows on a fixed grid, as
+    // the theme is, on several threads: a canvas row is always painted through the same image with the
+    // same transform, so the pixels do not depend on which rows are painted at once. A texture (whose
+    // scaled copy the view keeps) is painted as it is.
+    QImage& canvas = PageCanvas.Image;
+    const QRectF clip = painter.device() == &canvas && painter.hasClipping()
+        ? painter.transform().mapRect(painter.clipBoundingRect())
+        : QRectF();
+    const QRect rows = QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
+                           QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1))
+        & canvas.rect();
+    if (clip.isEmpty() || rows.isEmpty() || bg.Type == 2 || painter.transform().type() > QTransform::TxTranslate) {
+        background(painter);
+    } else {
+        constexpr int kTileRows = 128;
+        std::vector<int> tiles;
+        for (int tile = rows.top() / kTileRows * kTileRows; tile <= rows.bottom(); tile += kTileRows)
+            tiles.push_back(tile);
+        const QTransform transform = painter.transform();
+        const auto paintTile = [&](int tile) {
+            const int height = std::min(kTileRows, canvas.height() - tile);
+            const int from = std::max(rows.top(), tile);
+            const int to = std::min(rows.bottom() + 1, tile + height);
+            if (height < 1 || from >= to)
+                return;
+            QImage memory(canvas.bits() + qsizetype(tile) * canvas.bytesPerLine(), canvas.width(), height,
+                canvas.bytesPerLine(), canvas.format());
+            QPainter p(&memory);
+            PainterRules::ApplyRenderHints(p);
+            p.setClipRect(QRect(rows.left(), from - tile, rows.width(), to - from));
+            p.setTransform(transform * QTransform::fromTranslate(0, -tile));
+            background(p);
+        };
+        // The first tile makes the snow's scatter when it is new; the others only read it.
+        paintTile(tiles.front());
+        const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+        const int jobs = std::min(workers, int(tiles.size()) - 1);
+        const auto share = [&](int k) {
+            for (size_t i = 1 + size_t(k); i < tiles.size(); i += size_t(jobs))
+                paintTile(tiles[i]);
+        };
+        std::vector<std::thread> threads;
+        for (int k = 1; k < jobs; ++k)
+            threads.emplace_back(share, k);
+        if (jobs > 0)
+            share(0);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
     DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false);
     DrawCorners(painter);
 }
@@ -191,9 +245,8 @@ void GFView::PaintView()
         ItemTiles.Clear();
     }
     // White around the page; the page bitmap covers the rest.
-    if (PageOffsetX >= 1 || PageOffsetY >= 1 || PageBitmap.width() < BackBuffer.width()
-        || PageBitmap.height() < BackBuffer.height())
-        BackBuffer.fill(kWhite);
+    const bool around = PageOffsetX >= 1 || PageOffsetY >= 1 || PageBitmap.width() < BackBuffer.width()
+        || PageBitmap.height() < BackBuffer.height();
     GFGroundKey key = CurrentGroundKey(*this);
     const GFGroundKey frameKey = key; // without the theme's contents
     GF_Tlo& bg = CurrentProject().Tlo;
@@ -222,6 +275,8 @@ void GFView::PaintView()
             ThemeOffsetX = GroundCache.ThemeOffsetX;
             ThemeOffsetY = GroundCache.ThemeOffsetY;
         } else {
+            // The kept copy's memory is reused for the new one when the window has the same size.
+            QImage reuse = std::move(GroundCache.Image);
             GroundCache.Clear();
             {
                 QPainter painter(&PageCanvas.Image);
@@ -233,7 +288,15 @@ void GFView::PaintView()
                 key.Theme = *key.ThemeEntry;
             key.Snow = SnowItems; // a new scatter is part of what was painted
             GroundCache.Key = std::move(key);
-            GroundCache.Image = PageCanvas.Image.copy(window);
+            if (reuse.size() == window.size() && reuse.format() == PageCanvas.Image.format()) {
+                const size_t bytes = size_t(window.width()) * 4;
+                for (int y = 0; y < window.height(); ++y)
+                    std::memcpy(reuse.scanLine(y),
+                        PageCanvas.Image.constScanLine(window.top() + y) + size_t(window.left()) * 4, bytes);
+                GroundCache.Image = std::move(reuse);
+            } else {
+                GroundCache.Image = PageCanvas.Image.copy(window);
+            }
             GroundCache.LeafRandomIndex = bg.LeafRandomIndex;
             GroundCache.ThemeScaleX = ThemeScaleX;
             GroundCache.ThemeScaleY = ThemeScaleY;
@@ -259,23 +322,26 @@ void GFView::PaintView()
     const int ph = PageBitmap.height();
     const int left = int(PageOffsetX);
     const int top = int(PageOffsetY);
-    {
-        QPainter back(&BackBuffer);
-        // The bitmaps are opaque: plain copies, no blending.
-        back.setCompositionMode(QPainter::CompositionMode_Source);
-        back.drawImage(left, top, PageBitmap);
-        // The silver frame, 2 pixels, just inside the page bitmap's edges.
-        back.fillRect(left, top, pw, 2, kFrame);
-        back.fillRect(left, top + ph - 2, pw, 2, kFrame);
-        back.fillRect(left, top, 2, ph, kFrame);
-        back.fillRect(left + pw - 2, top, 2, ph, kFrame);
-    }
-
     const int margin = int(Margin);
     {
+        // The viewport (the back buffer's place on the surface) is composed on the surface directly:
+        // white around the page, the page bitmap and its frame, all clipped to the viewport.
         QPainter canvas(TargetCanvas);
+        // The bitmaps are opaque: plain copies, no blending.
         canvas.setCompositionMode(QPainter::CompositionMode_Source);
-        canvas.drawImage(margin, margin, BackBuffer);
+        const QRect viewport(margin, margin, BackBuffer.width(), BackBuffer.height());
+        canvas.setClipRect(viewport);
+        if (around)
+            canvas.fillRect(viewport, kWhite);
+        const int x = margin + left;
+        const int y0 = margin + top;
+        canvas.drawImage(x, y0, PageBitmap);
+        // The silver frame, 2 pixels, just inside the page bitmap's edges.
+        canvas.fillRect(x, y0, pw, 2, kFrame);
+        canvas.fillRect(x, y0 + ph - 2, pw, 2, kFrame);
+        canvas.fillRect(x, y0, 2, ph, kFrame);
+        canvas.fillRect(x + pw - 2, y0, 2, ph, kFrame);
+        canvas.setClipping(false);
         // Clear the band under the page, where a larger page may have left its shadow.
         const int bandTop = int(ph + Margin + PageOffsetY);
         const int bandRight = int(BackBuffer.width() + Margin);
@@ -339,15 +405,20 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
     const int cw = std::max(window.right() + 1, int(std::min(std::ceil(PageWidth * Zoom), 1e6)) + 2);
     const int ch = std::max(window.bottom() + 1, int(std::min(std::ceil(PageHeight * Zoom), 1e6)) + 2);
     GFPageCanvas& canvas = PageCanvas;
-    if (canvas.Image.isNull() || canvas.Zoom != Zoom || canvas.Image.width() < window.right() + 1
+    if (canvas.Image.isNull() || canvas.Image.width() < window.right() + 1
         || canvas.Image.height() < window.bottom() + 1 || canvas.Image.width() > 2 * cw
         || canvas.Image.height() > 2 * ch) {
         canvas.Image = QImage();
         canvas.Image = QImage(cw, ch, QImage::Format_ARGB32_Premultiplied);
-        canvas.Zoom = Zoom;
         PanFrame.Valid = false;
         if (canvas.Image.isNull())
             return false;
+    }
+    // At another zoom the memory is kept (the window shown is painted whole, and its pages are
+    // already committed); only what it held at the old zoom is forgotten.
+    if (canvas.Zoom != Zoom) {
+        canvas.Zoom = Zoom;
+        PanFrame.Valid = false;
     }
     PaintWindow = window;
     canvas.FractionX = origin.OffsetX - ix;

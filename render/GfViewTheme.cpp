@@ -24,6 +24,8 @@ namespace {
 // Above this many pixels a scaled copy of a picture is not kept; the picture is drawn scaled directly.
 constexpr qint64 kMaxScaledPixels = qint64(24) * 1024 * 1024;
 const char* const kScaleKey = "tarnika-scale";
+// Rows of the page canvas painted through one image by the theme's fills.
+constexpr int kThemeTileRows = 128;
 
 // The picture scaled to `size`, kept in `cache` (rebuilt when the size or the smoothing changes), so
 // that the paints of a drag copy it 1:1 instead of resampling the full picture each time.
@@ -179,28 +181,42 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
             kept.Colours.push_back(GdiplusColor(group.Colour, 255));
     }
     // On the page canvas the rows are shared out among threads, each painting the canvas's memory
-    // through its own image and painter with the same transform, within its own rows.
+    // through its own images and painter, within its own rows. The images are rows of the canvas on a
+    // fixed grid (Qt rasterizes a fill over every row of its device the shape covers, clipped or not):
+    // a canvas row is always painted through the same image, with the same transform, so the pixels do
+    // not depend on which rows are painted at once.
     QImage* canvas = painter.device() == &PageCanvas.Image ? &PageCanvas.Image : nullptr;
-    const QRect rows = canvas && painter.hasClipping()
-        ? painter.transform().mapRect(painter.clipBoundingRect()).toAlignedRect() & canvas->rect()
-        : QRect();
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    const int bands = rows.isEmpty() ? 1 : std::clamp(rows.height() / 24, 1, threads);
-    if (bands < 2) {
+    // The page canvas's painters clip to whole pixels: the clip's edges, rounded, are those pixels.
+    const QRectF clip = canvas && painter.hasClipping()
+        ? painter.transform().mapRect(painter.clipBoundingRect())
+        : QRectF();
+    const QRect rows = QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
+                           QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1))
+        & (canvas ? canvas->rect() : QRect());
+    if (rows.isEmpty()) {
         DrawThemeFills(painter, kept);
         return;
     }
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int bands = std::clamp(rows.height() / 24, 1, threads);
     const QTransform transform = painter.transform();
     const auto band = [&](int k) {
         const int top = rows.top() + rows.height() * k / bands;
         const int bottom = rows.top() + rows.height() * (k + 1) / bands;
-        QImage memory(
-            canvas->bits(), canvas->width(), canvas->height(), canvas->bytesPerLine(), canvas->format());
-        QPainter p(&memory);
-        PainterRules::ApplyRenderHints(p);
-        p.setClipRect(QRect(rows.left(), top, rows.width(), bottom - top));
-        p.setTransform(transform);
-        DrawThemeFills(p, kept);
+        for (int tile = top / kThemeTileRows * kThemeTileRows; tile < bottom; tile += kThemeTileRows) {
+            const int height = std::min(kThemeTileRows, canvas->height() - tile);
+            const int from = std::max(top, tile);
+            const int to = std::min(bottom, tile + height);
+            if (height < 1 || from >= to)
+                continue;
+            QImage memory(canvas->bits() + qsizetype(tile) * canvas->bytesPerLine(), canvas->width(), height,
+                canvas->bytesPerLine(), canvas->format());
+            QPainter p(&memory);
+            PainterRules::ApplyRenderHints(p);
+            p.setClipRect(QRect(rows.left(), from - tile, rows.width(), to - from));
+            p.setTransform(transform * QTransform::fromTranslate(0, -tile));
+            DrawThemeFills(p, kept);
+        }
     };
     std::vector<std::thread> workers;
     for (int k = 1; k < bands; ++k)

@@ -188,8 +188,9 @@ TEST(ViewPanZoom, ZoomStepEqualsFullRepaint)
     EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
 }
 
-// A pan at zoom 1.5 by 100 pixels up, by 100 more, then sideways and back: the frames of the pan up and
-// down paint only the rows that came into view, and every frame equals a full repaint at its scroll.
+// A pan at zoom 1.5 by 100 pixels up, by 100 more, then sideways and back, then by a few rows and by
+// many: the frames of the pan up and down paint only the rows that came into view, and every frame
+// equals a full repaint at its scroll.
 TEST(ViewPanZoom, PanFramesEqualFullRepaint)
 {
     PosterFixture f;
@@ -205,7 +206,9 @@ TEST(ViewPanZoom, PanFramesEqualFullRepaint)
     };
     const Move moves[] = { { { 400, 300 }, true }, // continues the frame painted before the press
         { { 400, 200 }, true }, { { 400, 260 }, true }, { { 330, 120 }, false }, // sideways
-        { { 420, 180 }, false }, { { 420, 100 }, true } };
+        { { 420, 180 }, false }, { { 420, 100 }, true },
+        // strips of a few rows and one over several row tiles of the ground
+        { { 420, 93 }, true }, { { 420, 92 }, true }, { { 420, -200 }, true } };
     for (const Move& m : moves) {
         const QPointF before(view.ScrollX, view.ScrollY);
         view.SetMousePos(m.pointer.x(), m.pointer.y());
