@@ -207,15 +207,20 @@ struct GFScaledPictures {
 
 /// The fills of the page's vector theme at a zoom, and everything they were made from.
 struct GFThemeFills {
-    const GFTloSVG* Theme = nullptr;
-    const GFSVGTloPath* Paths = nullptr; ///< the theme's outlines (changed contents: new data)
-    qsizetype PathCount = 0;
-    GFUkladMotywu Fit;
-    GF_Tlo Background; ///< its colours and variants, the leaf cursor cleared
-    double ScrollX = 0.0;
-    double ScrollY = 0.0;
-    double Zoom = 0.0;
-    qint64 Palette = 0;
+    /// What the fills were made from: other sources need new fills.
+    struct Source {
+        const GFTloSVG* Theme = nullptr;
+        const GFSVGTloPath* Paths = nullptr; ///< the theme's outlines (changed contents: new data)
+        qsizetype PathCount = 0;
+        GFUkladMotywu Fit;
+        GF_Tlo Background; ///< its colours and variants, the leaf cursor cleared
+        double ScrollX = 0.0;
+        double ScrollY = 0.0;
+        double Zoom = 0.0;
+        qint64 Palette = 0;
+        bool operator==(const Source&) const = default;
+    };
+    Source From;
     QList<GFGrupaWypelnienia> Groups;
     /// A group's outlines (figures) one by one, with their bounds.
     struct GroupFigures {

@@ -156,20 +156,11 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
     }
     GF_Tlo colours = bg;
     colours.LeafRandomIndex = 0;
-    if (!(kept.Theme == theme && kept.Paths == theme->Paths.constData()
-            && kept.PathCount == theme->Paths.size() && kept.Fit == fit && kept.Background == colours
-            && kept.ScrollX == scrollX && kept.ScrollY == scrollY && kept.Zoom == zoom
-            && kept.Palette == PaletteKey())) {
+    const GFThemeFills::Source source { theme, theme->Paths.constData(), theme->Paths.size(), fit, colours,
+        scrollX, scrollY, zoom, PaletteKey() };
+    if (!(kept.From == source)) {
         kept.Groups = GrupyWypelnieniaMotywu(*theme, fit, bg, preview, scrollX, scrollY, zoom);
-        kept.Theme = theme;
-        kept.Paths = theme->Paths.constData();
-        kept.PathCount = theme->Paths.size();
-        kept.Fit = fit;
-        kept.Background = colours;
-        kept.ScrollX = scrollX;
-        kept.ScrollY = scrollY;
-        kept.Zoom = zoom;
-        kept.Palette = PaletteKey();
+        kept.From = source;
         kept.Figures.clear();
         kept.Colours.clear();
         for (const GFGrupaWypelnienia& group : std::as_const(kept.Groups))
