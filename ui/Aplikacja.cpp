@@ -6,9 +6,6 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 
-#include <new>
-#include <stdexcept>
-
 namespace {
 
 Q_LOGGING_CATEGORY(lcAplikacja, "tarnika.aplikacja")
@@ -30,26 +27,11 @@ bool Aplikacja::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-QString Aplikacja::PowodBledu(std::exception_ptr blad)
-{
-    QString powod = QStringLiteral("błąd wewnętrzny programu");
-    try {
-        if (blad)
-            std::rethrow_exception(blad);
-    } catch (const std::bad_alloc&) {
-        powod = QStringLiteral("zabrakło pamięci");
-    } catch (const std::length_error&) {
-        powod = QStringLiteral("zabrakło pamięci");
-    } catch (...) {
-    }
-    return powod;
-}
-
 QString Aplikacja::KomunikatBledu(std::exception_ptr blad)
 {
     return QStringLiteral(
         "Nie udało się wykonać tej operacji (%1). Projekt pozostał otwarty i można go zapisać.")
-        .arg(PowodBledu(blad));
+        .arg(PowodWyjatku(blad));
 }
 
 void Aplikacja::zglosBlad(std::exception_ptr blad)

@@ -13,8 +13,6 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    /// The Polish reason of an exception ("zabrakło pamięci", ...), never the exception's own name.
-    static QString PowodBledu(std::exception_ptr blad);
     /// The user's message for an exception that escaped a handler.
     static QString KomunikatBledu(std::exception_ptr blad);
 

@@ -28,6 +28,7 @@
 #include <memory>
 
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -445,15 +446,34 @@ bool OtworzWPowloce(QWidget* parent, const QUrl& url)
     return false;
 }
 
-QString KomunikatWyjatku(std::exception_ptr error)
+namespace {
+
+// A failed allocation, or a container asked for more than can be had.
+bool brakPamieci(std::exception_ptr error)
 {
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Zabrakło pamięci, więc program nie mógł dokończyć tej czynności.\n"
-                              "Zamknij inne programy i spróbuj ponownie.");
+        return true;
+    } catch (const std::length_error&) {
+        return true;
     } catch (...) {
     }
+    return false;
+}
+
+} // namespace
+
+QString PowodWyjatku(std::exception_ptr error)
+{
+    return brakPamieci(error) ? QStringLiteral("zabrakło pamięci") : QStringLiteral("błąd wewnętrzny programu");
+}
+
+QString KomunikatWyjatku(std::exception_ptr error)
+{
+    if (brakPamieci(error))
+        return QStringLiteral("Zabrakło pamięci, więc program nie mógł dokończyć tej czynności.\n"
+                              "Zamknij inne programy i spróbuj ponownie.");
     return QStringLiteral("Wystąpił nieoczekiwany błąd programu, więc nie mógł on dokończyć tej czynności.");
 }

@@ -135,6 +135,10 @@ DownloadResult download(const DownloadRequest& request);
 /// cannot open it, tells the user in Polish, naming the file or address and the reason; false then.
 bool OtworzWPowloce(QWidget* parent, const QUrl& url);
 
+/// The Polish reason of an exception: "zabrakło pamięci" for a failed allocation, else "błąd wewnętrzny
+/// programu"; never the exception's own (English, technical) name.
+QString PowodWyjatku(std::exception_ptr error);
+
 /// The Polish text of an error box for an exception that reached the top of the program: it says what
-/// happened in the user's words and never shows the exception's own (English, technical) name.
+/// happened in the user's words (by PowodWyjatku) and never shows the exception's own name.
 QString KomunikatWyjatku(std::exception_ptr error);
