@@ -8,24 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <future>
-
 namespace imagetest {
-
-/// Runs the call on a thread of its own; when it has not returned after a few seconds (a read that
-/// blocks), the test fails and the test program ends at once instead of hanging.
-template <typename Call>
-void withoutHang(Call&& call)
-{
-    auto done = std::async(std::launch::async, std::forward<Call>(call));
-    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-        ADD_FAILURE() << "a picture read hangs";
-        std::_Exit(1);
-    }
-    done.get();
-}
 
 /// True when every channel of the two colours differs by at most the tolerance.
 inline bool near(const QColor& a, const QColor& b, int tolerance)

@@ -215,7 +215,10 @@ TEST_F(WorkingCopy, HostilePathsRefusedAtOnce)
         { folder, "to jest folder, a nie plik" },
         { huge, "plik jest za duży" },
     };
-    const auto guarded = [](auto&& call) { imagetest::withoutHang(call); };
+    const auto guarded = [](auto&& call) {
+        const testsupport::HangGuard guard;
+        call();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         guarded([&] {

@@ -244,7 +244,10 @@ TEST_F(PlacementPhoto, HostilePhotoPathsRefusedAtOnce)
         gBazaWT.DodajZdjecie(id, sciezka);
         gBazaWT.DodajOsobe(osoba(id, QStringLiteral("Ewa"), QStringLiteral("Lis"), 0, 1970, id));
         double w = 0, h = 0;
-        imagetest::withoutHang([&] { EXPECT_TRUE(WstawOsobeWT(gBazaWT.ZnajdzOsobe(id), 10, 20, w, h)); });
+        {
+            const testsupport::HangGuard guard;
+            EXPECT_TRUE(WstawOsobeWT(gBazaWT.ZnajdzOsobe(id), 10, 20, w, h));
+        }
         ASSERT_EQ(projekt.Dane.Elementy.size(), 1u);
         const GF_DaneItem& e = projekt.Dane.Elementy.front();
         EXPECT_EQ(e.ImgFileName, sciezka);
