@@ -112,23 +112,13 @@ bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error)
     return true;
 }
 
-bool MoznaOtworzyc(const QString& path, qint64 limit, QString* error)
+bool JestZwyklymPlikiem(const QString& path, qint64 limit, QString* error)
 {
     const int fd = openRegular(path, limit, error);
     if (fd < 0)
         return false;
     ::close(fd);
     return true;
-}
-
-bool JestZwyklymPlikiem(const QString& path, qint64 limit)
-{
-    if (path.isEmpty())
-        return false;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return S_ISREG(st.st_mode) && st.st_size <= limit;
 }
 
 QString Powod(int e)

@@ -27,12 +27,9 @@ bool Otworz(QFile& file, const QString& path, qint64 limit, QString* error = nul
 /// cap while being read is refused too). False with the Polish reason in `error` otherwise.
 bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error = nullptr);
 
-/// True when `path` names a regular file (after links) of at most `limit` bytes; does not open it.
-bool JestZwyklymPlikiem(const QString& path, qint64 limit = LimitObrazu);
-
-/// As Otworz, but only tries the open and closes the file at once: true when `path` could be read,
-/// else false with the Polish reason in `error`.
-bool MoznaOtworzyc(const QString& path, qint64 limit, QString* error = nullptr);
+/// True when `path` names a readable regular file (after links) of at most `limit` bytes: as Otworz,
+/// but the file is closed at once; false with the Polish reason in `error` (when given) otherwise.
+bool JestZwyklymPlikiem(const QString& path, qint64 limit = LimitObrazu, QString* error = nullptr);
 
 /// The Polish reason of a system error number: "brak miejsca na dysku", "brak uprawnień do
 /// zapisu w tym miejscu", "folder nie istnieje", "plik jest używany przez inny program", ...;

@@ -242,7 +242,7 @@ void TFormMotywWybor::AdvGlowButton1Click()
         return;
     // Only a regular file within the picture cap: copying a FIFO or a device would never end.
     QString powod;
-    if (!BezpiecznyPlik::MoznaOtworzyc(plik, BezpiecznyPlik::LimitObrazu, &powod)) {
+    if (!BezpiecznyPlik::JestZwyklymPlikiem(plik, BezpiecznyPlik::LimitObrazu, &powod)) {
         hooks().warning(this, gTytulAplikacji,
             QStringLiteral("Nie można skopiować pliku [%1] do folderu motywów (%2)!").arg(plik, powod));
         return;

@@ -420,7 +420,7 @@ void TFormUstawienia::Button6Click()
     if (file.isEmpty())
         return;
     QString why;
-    if (!BezpiecznyPlik::MoznaOtworzyc(file, BezpiecznyPlik::LimitObrazu, &why)) {
+    if (!BezpiecznyPlik::JestZwyklymPlikiem(file, BezpiecznyPlik::LimitObrazu, &why)) {
         hooks().warning(this, gTytulAplikacji,
             QStringLiteral("Nie można wczytać pliku [") + file + QStringLiteral("]: ") + why
                 + QLatin1Char('.'));

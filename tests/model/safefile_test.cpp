@@ -82,14 +82,14 @@ TEST(SafeFile, ReadsInBlocksUpToTheCap)
     QByteArray data;
     ASSERT_TRUE(BezpiecznyPlik::Czytaj(path, bytes.size(), data));
     EXPECT_EQ(data, bytes);
-    EXPECT_TRUE(BezpiecznyPlik::MoznaOtworzyc(path, bytes.size()));
+    EXPECT_TRUE(BezpiecznyPlik::JestZwyklymPlikiem(path, bytes.size()));
     QString why;
     EXPECT_FALSE(BezpiecznyPlik::Czytaj(path, bytes.size() - 1, data, &why));
     EXPECT_TRUE(why.startsWith(QStringLiteral("plik jest za duży"))) << why.toStdString();
     QString whyOpen;
-    EXPECT_FALSE(BezpiecznyPlik::MoznaOtworzyc(path, bytes.size() - 1, &whyOpen));
+    EXPECT_FALSE(BezpiecznyPlik::JestZwyklymPlikiem(path, bytes.size() - 1, &whyOpen));
     EXPECT_EQ(whyOpen, why);
-    EXPECT_FALSE(BezpiecznyPlik::MoznaOtworzyc(QStringLiteral("/dev/zero"), 100, &whyOpen));
+    EXPECT_FALSE(BezpiecznyPlik::JestZwyklymPlikiem(QStringLiteral("/dev/zero"), 100, &whyOpen));
     EXPECT_EQ(whyOpen, QStringLiteral("to nie jest zwykły plik"));
 }
 
