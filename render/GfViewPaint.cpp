@@ -6,6 +6,7 @@
 #include "model/Globalneunit.h"
 #include "render/GfTloRysowanie.h"
 #include "render/GfViewItems.h"
+#include "render/PaintJobs.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/PainterRules.h"
 
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -131,19 +131,7 @@ void GFView::PaintGround(QPainter& painter)
         };
         // The first tile makes the snow's scatter when it is new; the others only read it.
         paintTile(tiles.front());
-        const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-        const int jobs = std::min(workers, int(tiles.size()) - 1);
-        const auto share = [&](int k) {
-            for (size_t i = 1 + size_t(k); i < tiles.size(); i += size_t(jobs))
-                paintTile(tiles[i]);
-        };
-        std::vector<std::thread> threads;
-        for (int k = 1; k < jobs; ++k)
-            threads.emplace_back(share, k);
-        if (jobs > 0)
-            share(0);
-        for (std::thread& thread : threads)
-            thread.join();
+        RunPaintJobs(int(tiles.size()) - 1, [&](int k) { paintTile(tiles[size_t(k) + 1]); });
     }
     DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false);
     DrawCorners(painter);

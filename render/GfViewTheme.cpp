@@ -7,6 +7,7 @@
 #include "model/BezpiecznyPlik.h"
 #include "model/Gfprojektunit.h"
 #include "render/GfTloRysowanie.h"
+#include "render/PaintJobs.h"
 #include "render/PainterRules.h"
 #include "render/Rotate.h"
 
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -188,33 +188,25 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
         DrawThemeFills(painter, kept);
         return;
     }
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    const int bands = std::clamp(rows.height() / 24, 1, threads);
+    // One job per tile of the grid that the rows reach.
+    const int first = rows.top() / kThemeTileRows;
+    const int last = rows.bottom() / kThemeTileRows;
     const QTransform transform = painter.transform();
-    const auto band = [&](int k) {
-        const int top = rows.top() + rows.height() * k / bands;
-        const int bottom = rows.top() + rows.height() * (k + 1) / bands;
-        for (int tile = top / kThemeTileRows * kThemeTileRows; tile < bottom; tile += kThemeTileRows) {
-            const int height = std::min(kThemeTileRows, canvas->height() - tile);
-            const int from = std::max(top, tile);
-            const int to = std::min(bottom, tile + height);
-            if (height < 1 || from >= to)
-                continue;
-            QImage memory(canvas->bits() + qsizetype(tile) * canvas->bytesPerLine(), canvas->width(), height,
-                canvas->bytesPerLine(), canvas->format());
-            QPainter p(&memory);
-            PainterRules::ApplyRenderHints(p);
-            p.setClipRect(QRect(rows.left(), from - tile, rows.width(), to - from));
-            p.setTransform(transform * QTransform::fromTranslate(0, -tile));
-            DrawThemeFills(p, kept);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int k = 1; k < bands; ++k)
-        workers.emplace_back(band, k);
-    band(0);
-    for (std::thread& worker : workers)
-        worker.join();
+    RunPaintJobs(last - first + 1, [&](int k) {
+        const int tile = (first + k) * kThemeTileRows;
+        const int height = std::min(kThemeTileRows, canvas->height() - tile);
+        const int from = std::max(rows.top(), tile);
+        const int to = std::min(rows.bottom() + 1, tile + height);
+        if (height < 1 || from >= to)
+            return;
+        QImage memory(canvas->bits() + qsizetype(tile) * canvas->bytesPerLine(), canvas->width(), height,
+            canvas->bytesPerLine(), canvas->format());
+        QPainter p(&memory);
+        PainterRules::ApplyRenderHints(p);
+        p.setClipRect(QRect(rows.left(), from - tile, rows.width(), to - from));
+        p.setTransform(transform * QTransform::fromTranslate(0, -tile));
+        DrawThemeFills(p, kept);
+    });
 }
 
 void DrawThemeFills(QPainter& painter, const GFThemeFills& kept)
