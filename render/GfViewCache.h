@@ -261,6 +261,42 @@ struct GFThemeFills {
     }
 };
 
+/// Makes `kept` hold `groups` (with their figures and colours); its source is left to the caller.
+void MakeThemeFills(GFThemeFills& kept, QList<GFGrupaWypelnienia> groups);
+
 /// Paints the kept fills of the page's theme within the painter's clip (or device); thread-safe for
 /// painters on distinct images.
 void DrawThemeFills(QPainter& painter, const GFThemeFills& kept);
+
+/// The page's vector theme painted once at one zoom (the layer's), on transparent pixels. The page
+/// view shows the theme at that zoom and below from it: each pixel of the view takes the average of
+/// the layer's pixels over the part of the page it covers, so a zoom step or a pan only averages
+/// pixels instead of filling the theme's outlines again. The layer's rows are painted when first
+/// needed, in tiles of fixed rows.
+struct GFThemeLayer {
+    GFThemeFills Fills; ///< the theme's fills at the layer's zoom
+    QImage Image; ///< the page at the layer's zoom; only painted tiles hold the theme
+    std::vector<bool> Painted; ///< by tile of rows
+    double PageWidth = 0.0; ///< the page it was made for
+    double PageHeight = 0.0;
+
+    /// Forgets the layer.
+    void Clear()
+    {
+        Fills = GFThemeFills();
+        Image = QImage();
+        Painted.clear();
+        PageWidth = PageHeight = 0.0;
+    }
+};
+
+/// Puts the layer's theme over the rows `rows` of `canvas`, whose pixel (x, y) shows the page at
+/// zoom `zoom` shifted by (shiftX, shiftY) page pixels (page pixel p lands on canvas pixel p - shift):
+/// each pixel takes the layer's pixels averaged over the area it covers, drawn over what is there.
+/// The layer's zoom is `layerZoom`, at least `zoom`; the rows of the layer it reads must be painted.
+/// The result of a pixel depends only on its place, the zoom and the shift.
+void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer, double layerZoom, double zoom,
+    double shiftX, double shiftY);
+/// The rows of the layer that CompositeThemeLayer reads for `rows` of the canvas (may reach past the
+/// layer's edges).
+QRect ThemeLayerSource(const QRect& rows, double layerZoom, double zoom, double shiftX, double shiftY);

@@ -156,21 +156,6 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
     }
     GF_Tlo colours = bg;
     colours.LeafRandomIndex = 0;
-    const GFThemeFills::Source source { theme, theme->Paths.constData(), theme->Paths.size(), fit, colours,
-        scrollX, scrollY, zoom, PaletteKey() };
-    if (!(kept.From == source)) {
-        kept.Groups = GrupyWypelnieniaMotywu(*theme, fit, bg, preview, scrollX, scrollY, zoom);
-        kept.From = source;
-        kept.Figures.clear();
-        kept.Colours.clear();
-        for (const GFGrupaWypelnienia& group : std::as_const(kept.Groups))
-            kept.Figures.push_back(GFThemeFills::Split(group.Path));
-    }
-    if (kept.Colours.size() != kept.Groups.size()) {
-        kept.Colours.clear();
-        for (const GFGrupaWypelnienia& group : std::as_const(kept.Groups))
-            kept.Colours.push_back(GdiplusColor(group.Colour, 255));
-    }
     // On the page canvas the rows are shared out among threads, each painting the canvas's memory
     // through its own images and painter, within its own rows. The images are rows of the canvas on a
     // fixed grid (Qt rasterizes a fill over every row of its device the shape covers, clipped or not):
@@ -184,6 +169,21 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
     const QRect rows = QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
                            QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1))
         & (canvas ? canvas->rect() : QRect());
+    // Up to the layer's zoom the page shows the theme from its layer.
+    const double layerZoom = ThemeLayerZoom();
+    if (!rows.isEmpty() && zoomed && scrollX == 0 && scrollY == 0 && layerZoom > 0
+        && zoom <= layerZoom * (1 + 1e-9)) {
+        const GFThemeFills::Source source { theme, theme->Paths.constData(), theme->Paths.size(), fit, colours,
+            0.0, 0.0, layerZoom, PaletteKey() };
+        if (PaintThemeLayer(painter, rows, source, *theme, fit, bg))
+            return;
+    }
+    const GFThemeFills::Source source { theme, theme->Paths.constData(), theme->Paths.size(), fit, colours,
+        scrollX, scrollY, zoom, PaletteKey() };
+    if (!(kept.From == source)) {
+        MakeThemeFills(kept, GrupyWypelnieniaMotywu(*theme, fit, bg, preview, scrollX, scrollY, zoom));
+        kept.From = source;
+    }
     if (rows.isEmpty()) {
         DrawThemeFills(painter, kept);
         return;
@@ -207,6 +207,17 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
         p.setTransform(transform * QTransform::fromTranslate(0, -tile));
         DrawThemeFills(p, kept);
     });
+}
+
+void MakeThemeFills(GFThemeFills& kept, QList<GFGrupaWypelnienia> groups)
+{
+    kept.Groups = std::move(groups);
+    kept.Figures.clear();
+    kept.Colours.clear();
+    for (const GFGrupaWypelnienia& group : std::as_const(kept.Groups)) {
+        kept.Figures.push_back(GFThemeFills::Split(group.Path));
+        kept.Colours.push_back(GdiplusColor(group.Colour, 255));
+    }
 }
 
 void DrawThemeFills(QPainter& painter, const GFThemeFills& kept)

@@ -117,6 +117,7 @@ public:
     GFPanFrame PanFrame; ///< the last frame of a running pan, continued by the next one
     GFScaledPictures ScaledPictures; ///< item pictures at the size they are shown, per zoom level
     GFThemeFills ThemeFills; ///< the page theme's fills at the zoom
+    GFThemeLayer ThemeLayer; ///< the page theme at the largest zoom, shown averaged at the others
     QRectF* PaintReach = nullptr; ///< while set, Reaches adds every bound drawn into it
     std::array<QPointF, 11> ArrowPoints {}; ///< outline of the last computed line or arrow
     QPointF ArrowStartInset; ///< shortening of a line with a head at its start
@@ -400,6 +401,14 @@ public:
     bool FreeThemeBitmaps(int which);
     /// A shape point on the area with the theme transform, minus scroll, times Zoom when zoomed.
     QPointF ShapeToPage(const QPointF& point, double scrollX, double scrollY, bool zoomed) const;
+    /// The zoom of the theme layer (ThemeLayer): the largest zoom, lower for a page too large to keep
+    /// at it; 0 when there is none.
+    double ThemeLayerZoom() const;
+    /// Shows the vector theme on the rows `rows` of the page canvas from the theme layer made from
+    /// `source` (its zoom: the layer's), painting the layer's rows not painted yet. False when the
+    /// layer cannot serve (another device or transform, no memory): the theme is then filled directly.
+    bool PaintThemeLayer(QPainter& painter, const QRect& rows, const GFThemeFills::Source& source,
+        const GFTloSVG& theme, const GFUkladMotywu& fit, GF_Tlo& bg);
     /// Fills a path with the trunk (class 0) or a leaf colour of the palette.
     void FillShapePath(int fillClass, const QPainterPath& path, QPainter& painter, bool preview);
 

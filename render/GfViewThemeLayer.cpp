@@ -1,0 +1,255 @@
+// Page view: the vector theme shown from one layer painted at the largest zoom. The theme's outlines
+// are many and overlap (thousands of leaves over a trunk that spans the page); filling them again at
+// every zoom step costs far more than averaging the pixels of a layer that holds them once.
+
+#include "render/Gfviewunit.h"
+
+#include "render/PaintJobs.h"
+#include "render/PainterRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Rows of the layer painted through one image.
+constexpr int kLayerTileRows = 128;
+// Pixels of the layer at most (4 bytes each); a larger page keeps a layer at a lower zoom.
+constexpr double kMaxLayerPixels = 40.0 * 1024 * 1024;
+// Rows of the canvas averaged by one job.
+constexpr int kCompositeRows = 32;
+
+// The layer pixels one canvas pixel takes along an axis, with their weights (summing to 256).
+struct Taps {
+    std::vector<int> First; ///< by canvas pixel: its first layer pixel
+    std::vector<int> Count; ///< its number of layer pixels
+    std::vector<int> Offset; ///< where its weights start in Weights
+    std::vector<uint32_t> Weights;
+};
+
+// Canvas pixels [from, to) at layer pixels per canvas pixel `scale`, the page shifted by `shift`: pixel
+// c covers layer [(c + shift) * scale, (c + 1 + shift) * scale). At scale 1 a pixel takes the nearest
+// layer pixel whole, so the layer shows unblurred at its own zoom.
+Taps AxisTaps(int from, int to, double scale, double shift)
+{
+    Taps taps;
+    const size_t n = size_t(std::max(0, to - from));
+    taps.First.resize(n);
+    taps.Count.resize(n);
+    taps.Offset.resize(n);
+    taps.Weights.reserve(n * size_t(std::ceil(scale) + 1));
+    const bool exact = scale == 1.0;
+    std::vector<double> share;
+    for (size_t i = 0; i < n; ++i) {
+        const int c = from + int(i);
+        taps.Offset[i] = int(taps.Weights.size());
+        if (exact) {
+            taps.First[i] = c + (shift >= 0.5 ? 1 : 0);
+            taps.Count[i] = 1;
+            taps.Weights.push_back(256);
+            continue;
+        }
+        const double u0 = (c + shift) * scale;
+        const double u1 = (c + 1 + shift) * scale;
+        const int k0 = int(std::floor(u0));
+        const int k1 = std::max(k0, int(std::ceil(u1)) - 1);
+        share.clear();
+        for (int k = k0; k <= k1; ++k)
+            share.push_back((std::min(u1, k + 1.0) - std::max(u0, double(k))) / (u1 - u0));
+        // Whole weights summing to 256: rounded, the difference given to the largest.
+        uint32_t sum = 0;
+        size_t largest = 0;
+        const size_t start = taps.Weights.size();
+        for (size_t j = 0; j < share.size(); ++j) {
+            const uint32_t w = uint32_t(std::lround(std::max(0.0, share[j]) * 256));
+            taps.Weights.push_back(w);
+            sum += w;
+            if (share[j] > share[largest])
+                largest = j;
+        }
+        taps.Weights[start + largest] += 256 - sum;
+        taps.First[i] = k0;
+        taps.Count[i] = int(share.size());
+    }
+    return taps;
+}
+
+// The first and last layer pixel the canvas pixels [from, to) read.
+std::pair<int, int> AxisSpan(int from, int to, double scale, double shift)
+{
+    if (scale == 1.0) {
+        const int d = shift >= 0.5 ? 1 : 0;
+        return { from + d, to - 1 + d };
+    }
+    return { int(std::floor((from + shift) * scale)),
+        std::max(int(std::floor((from + shift) * scale)), int(std::ceil((to + shift) * scale)) - 1) };
+}
+
+} // namespace
+
+QRect ThemeLayerSource(const QRect& rows, double layerZoom, double zoom, double shiftX, double shiftY)
+{
+    if (rows.isEmpty() || !(zoom > 0) || !(layerZoom >= zoom))
+        return QRect();
+    const double scale = layerZoom / zoom;
+    const auto [x0, x1] = AxisSpan(rows.left(), rows.right() + 1, scale, shiftX);
+    const auto [y0, y1] = AxisSpan(rows.top(), rows.bottom() + 1, scale, shiftY);
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer, double layerZoom, double zoom,
+    double shiftX, double shiftY)
+{
+    const QRect area = rows & canvas.rect();
+    if (area.isEmpty() || layer.isNull() || !(zoom > 0) || !(layerZoom >= zoom)
+        || canvas.format() != QImage::Format_ARGB32_Premultiplied
+        || layer.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const double scale = layerZoom / zoom;
+    const Taps across = AxisTaps(area.left(), area.right() + 1, scale, shiftX);
+    const Taps down = AxisTaps(area.top(), area.bottom() + 1, scale, shiftY);
+    // The layer's columns the pixels of a row read (the sums outside the layer stay 0), and those
+    // within the layer.
+    const int lo = across.First.front();
+    const int hi = across.First.back() + across.Count.back() - 1;
+    const int c0 = std::max(0, lo);
+    const int c1 = std::min(layer.width() - 1, hi);
+    if (c0 > c1)
+        return;
+    const int jobs = (area.height() + kCompositeRows - 1) / kCompositeRows;
+    RunPaintJobs(jobs, [&](int job) {
+        // The weighted sum of the layer's rows under a canvas row, by layer column from `lo`: alpha and
+        // green, red and blue, each channel in 16 bits (the weights sum to 256, so a sum stays below
+        // 65536).
+        std::vector<uint32_t> sumAG(size_t(hi - lo + 1));
+        std::vector<uint32_t> sumRB(size_t(hi - lo + 1));
+        const int yFrom = area.top() + job * kCompositeRows;
+        const int yTo = std::min(area.bottom() + 1, yFrom + kCompositeRows);
+        for (int y = yFrom; y < yTo; ++y) {
+            const size_t iy = size_t(y - area.top());
+            std::fill(sumAG.begin(), sumAG.end(), 0u);
+            std::fill(sumRB.begin(), sumRB.end(), 0u);
+            uint32_t any = 0;
+            for (int t = 0; t < down.Count[iy]; ++t) {
+                const int ly = down.First[iy] + t;
+                if (ly < 0 || ly >= layer.height())
+                    continue;
+                const uint32_t w = down.Weights[size_t(down.Offset[iy] + t)];
+                const auto* line = reinterpret_cast<const uint32_t*>(layer.constScanLine(ly)) + c0;
+                uint32_t* ag = sumAG.data() + (c0 - lo);
+                uint32_t* rb = sumRB.data() + (c0 - lo);
+                const int n = c1 - c0 + 1;
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t p = line[i];
+                    any |= p;
+                    ag[i] += w * ((p >> 8) & 0x00ff00ffu);
+                    rb[i] += w * (p & 0x00ff00ffu);
+                }
+            }
+            if (any == 0)
+                continue;
+            auto* out = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
+            const int* first = across.First.data();
+            const int* count = across.Count.data();
+            const int* offset = across.Offset.data();
+            const uint32_t* weights = across.Weights.data();
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const size_t ix = size_t(x - area.left());
+                // Each channel in 32 bits of a 64-bit sum.
+                uint64_t ag = 0, rb = 0;
+                const uint32_t* sag = sumAG.data() + (first[ix] - lo);
+                const uint32_t* srb = sumRB.data() + (first[ix] - lo);
+                const uint32_t* w = weights + offset[ix];
+                for (int t = 0; t < count[ix]; ++t) {
+                    ag += uint64_t(w[t]) * ((uint64_t(sag[t] >> 16) << 32) | (sag[t] & 0xffffu));
+                    rb += uint64_t(w[t]) * ((uint64_t(srb[t] >> 16) << 32) | (srb[t] & 0xffffu));
+                }
+                const uint32_t a = uint32_t(((ag >> 32) + 32768) >> 16);
+                if (a == 0)
+                    continue;
+                const uint32_t g = uint32_t(((ag & 0xffffffffu) + 32768) >> 16);
+                const uint32_t r = uint32_t(((rb >> 32) + 32768) >> 16);
+                const uint32_t b = uint32_t(((rb & 0xffffffffu) + 32768) >> 16);
+                if (a >= 255) {
+                    out[x] = 0xff000000u | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+                    continue;
+                }
+                // Drawn over the canvas: premultiplied source over.
+                const uint32_t d = out[x];
+                const uint32_t keep = 255 - a;
+                const auto over = [keep](uint32_t s, uint32_t dst) {
+                    const uint32_t t = dst * keep + 128;
+                    return std::min<uint32_t>(255, s + ((t + (t >> 8)) >> 8));
+                };
+                out[x] = (over(a, d >> 24) << 24) | (over(r, (d >> 16) & 0xff) << 16)
+                    | (over(g, (d >> 8) & 0xff) << 8) | over(b, d & 0xff);
+            }
+        }
+    });
+}
+
+double GFView::ThemeLayerZoom() const
+{
+    const double zoom = MaxZoom;
+    if (!(zoom > 0) || !(PageWidth > 0) || !(PageHeight > 0))
+        return 0.0;
+    const double pixels = (PageWidth * zoom + 2) * (PageHeight * zoom + 2);
+    if (!std::isfinite(pixels))
+        return 0.0;
+    return pixels <= kMaxLayerPixels ? zoom : zoom * std::sqrt(kMaxLayerPixels / pixels) * 0.999;
+}
+
+bool GFView::PaintThemeLayer(QPainter& painter, const QRect& rows, const GFThemeFills::Source& source,
+    const GFTloSVG& theme, const GFUkladMotywu& fit, GF_Tlo& bg)
+{
+    QImage& canvas = PageCanvas.Image;
+    const QTransform transform = painter.transform();
+    if (painter.device() != &canvas || transform.type() > QTransform::TxTranslate)
+        return false;
+    GFThemeLayer& layer = ThemeLayer;
+    const double layerZoom = source.Zoom;
+    if (!(layer.Fills.From == source) || layer.PageWidth != PageWidth || layer.PageHeight != PageHeight
+        || layer.Image.isNull()) {
+        layer.Clear();
+        const double w = std::ceil(PageWidth * layerZoom) + 2;
+        const double h = std::ceil(PageHeight * layerZoom) + 2;
+        if (!(w * h <= kMaxLayerPixels * 1.01))
+            return false;
+        layer.Image = QImage(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+        if (layer.Image.isNull())
+            return false;
+        MakeThemeFills(layer.Fills, GrupyWypelnieniaMotywu(theme, fit, bg, false, 0, 0, layerZoom));
+        layer.Fills.From = source;
+        layer.Painted.assign(size_t((layer.Image.height() + kLayerTileRows - 1) / kLayerTileRows), false);
+        layer.PageWidth = PageWidth;
+        layer.PageHeight = PageHeight;
+    }
+    const double shiftX = -transform.dx();
+    const double shiftY = -transform.dy();
+    const QRect need = ThemeLayerSource(rows, layerZoom, Zoom, shiftX, shiftY) & layer.Image.rect();
+    if (!need.isEmpty()) {
+        std::vector<int> missing;
+        for (int t = need.top() / kLayerTileRows; t <= need.bottom() / kLayerTileRows; ++t)
+            if (!layer.Painted[size_t(t)])
+                missing.push_back(t);
+        QImage& image = layer.Image;
+        RunPaintJobs(int(missing.size()), [&](int k) {
+            const int top = missing[size_t(k)] * kLayerTileRows;
+            const int height = std::min(kLayerTileRows, image.height() - top);
+            QImage memory(image.bits() + qsizetype(top) * image.bytesPerLine(), image.width(), height,
+                image.bytesPerLine(), image.format());
+            memory.fill(Qt::transparent);
+            QPainter p(&memory);
+            PainterRules::ApplyRenderHints(p);
+            p.setClipRect(memory.rect());
+            p.translate(0, -top);
+            DrawThemeFills(p, layer.Fills);
+        });
+        for (int t : missing)
+            layer.Painted[size_t(t)] = true;
+    }
+    CompositeThemeLayer(canvas, rows, layer.Image, layerZoom, Zoom, shiftX, shiftY);
+    return true;
+}
