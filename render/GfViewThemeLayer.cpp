@@ -99,8 +99,8 @@ QRect ThemeLayerSource(const QRect& rows, double layerZoom, double zoom, double 
     return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
-void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer, double layerZoom, double zoom,
-    double shiftX, double shiftY)
+void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer, double layerZoom,
+    double zoom, double shiftX, double shiftY)
 {
     const QRect area = rows & canvas.rect();
     if (area.isEmpty() || layer.isNull() || !(zoom > 0) || !(layerZoom >= zoom)
@@ -150,6 +150,11 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
             }
             if (any == 0)
                 continue;
+            // The column sums back to premultiplied pixels (rounded), then averaged across.
+            uint32_t* packed = sumAG.data();
+            for (size_t i = 0; i < sumAG.size(); ++i)
+                packed[i] = (((sumAG[i] + 0x00800080u) & 0xff00ff00u))
+                    | (((sumRB[i] + 0x00800080u) >> 8) & 0x00ff00ffu);
             auto* out = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
             const int* first = across.First.data();
             const int* count = across.Count.data();
@@ -157,34 +162,30 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
             const uint32_t* weights = across.Weights.data();
             for (int x = area.left(); x <= area.right(); ++x) {
                 const size_t ix = size_t(x - area.left());
-                // Each channel in 32 bits of a 64-bit sum.
-                uint64_t ag = 0, rb = 0;
-                const uint32_t* sag = sumAG.data() + (first[ix] - lo);
-                const uint32_t* srb = sumRB.data() + (first[ix] - lo);
+                uint32_t ag = 0, rb = 0;
+                const uint32_t* src = packed + (first[ix] - lo);
                 const uint32_t* w = weights + offset[ix];
                 for (int t = 0; t < count[ix]; ++t) {
-                    ag += uint64_t(w[t]) * ((uint64_t(sag[t] >> 16) << 32) | (sag[t] & 0xffffu));
-                    rb += uint64_t(w[t]) * ((uint64_t(srb[t] >> 16) << 32) | (srb[t] & 0xffffu));
+                    ag += w[t] * ((src[t] >> 8) & 0x00ff00ffu);
+                    rb += w[t] * (src[t] & 0x00ff00ffu);
                 }
-                const uint32_t a = uint32_t(((ag >> 32) + 32768) >> 16);
+                const uint32_t p
+                    = ((ag + 0x00800080u) & 0xff00ff00u) | (((rb + 0x00800080u) >> 8) & 0x00ff00ffu);
+                const uint32_t a = p >> 24;
                 if (a == 0)
                     continue;
-                const uint32_t g = uint32_t(((ag & 0xffffffffu) + 32768) >> 16);
-                const uint32_t r = uint32_t(((rb >> 32) + 32768) >> 16);
-                const uint32_t b = uint32_t(((rb & 0xffffffffu) + 32768) >> 16);
-                if (a >= 255) {
-                    out[x] = 0xff000000u | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+                if (a == 255) {
+                    out[x] = p;
                     continue;
                 }
                 // Drawn over the canvas: premultiplied source over.
                 const uint32_t d = out[x];
                 const uint32_t keep = 255 - a;
-                const auto over = [keep](uint32_t s, uint32_t dst) {
-                    const uint32_t t = dst * keep + 128;
-                    return std::min<uint32_t>(255, s + ((t + (t >> 8)) >> 8));
-                };
-                out[x] = (over(a, d >> 24) << 24) | (over(r, (d >> 16) & 0xff) << 16)
-                    | (over(g, (d >> 8) & 0xff) << 8) | over(b, d & 0xff);
+                uint32_t dag = ((d >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
+                uint32_t drb = (d & 0x00ff00ffu) * keep + 0x00800080u;
+                dag = ((dag + ((dag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+                drb = ((drb + ((drb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+                out[x] = p + ((dag << 8) | drb);
             }
         }
     });
