@@ -38,19 +38,14 @@ void drawGround(GFView& view, QPainter& painter, float x, float y, float w, floa
 
     if (bg.Snow == 0 || type == -1)
         return;
-    const int count = LiczbaPlatkowSniegu(bg.Snow, w, h);
-    if (view.SnowItems.size() != count) {
-        view.SnowItems.clear();
-        // A new scatter for every new count; the same one is reused while the count stays.
-        for (const GFSnowItem& s : LosujSnieg(count, w, h, QRandomGenerator::global()->generate()))
-            view.AddSnowItem(s.Alpha, s.X, s.Y, s.Size);
-    }
+    view.PrepareSnow(w, h);
     painter.save();
     painter.setPen(Qt::NoPen);
     // Particles wholly outside the clip change no pixel.
     const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect().adjusted(-2, -2, 2, 2) : QRectF();
-    // The scatter covers the page: a particle lies at its place on the page and scrolls with it.
-    for (const GFSnowItem& s : view.SnowItems) {
+    // The scatter covers the page: a particle lies at its place on the page and scrolls with it. The
+    // rows of the page canvas are painted on several threads: the scatter is only read (never detached).
+    for (const GFSnowItem& s : std::as_const(view.SnowItems)) {
         const QRectF dot(x + s.X, y + s.Y, s.Size, s.Size);
         if (!clip.isNull() && !dot.intersects(clip))
             continue;
@@ -66,6 +61,17 @@ void GFView::DrawBackground(QPainter& painter, float x, float y, float w, float 
     int colourFrom, int colourTo)
 {
     drawGround(*this, painter, x, y, w, h, type, gradientType, colourFrom, colourTo, false);
+}
+
+void GFView::PrepareSnow(float w, float h)
+{
+    const int count = LiczbaPlatkowSniegu(CurrentProject().Tlo.Snow, w, h);
+    if (SnowItems.size() == count)
+        return;
+    SnowItems.clear();
+    // A new scatter for every new count; the same one is reused while the count stays.
+    for (const GFSnowItem& s : LosujSnieg(count, w, h, QRandomGenerator::global()->generate()))
+        AddSnowItem(s.Alpha, s.X, s.Y, s.Size);
 }
 
 void GFView::AddSnowItem(int alpha, double x, double y, double size)

@@ -96,6 +96,8 @@ void GFView::PaintGround(QPainter& painter)
         DrawBackground(p, float(-ScrollX * Zoom), float(-ScrollY * Zoom), float(PageWidth * Zoom),
             float(PageHeight * Zoom), bg.Type, bg.GradientType, bg.ColorFrom, bg.ColorTo);
     };
+    const auto theme
+        = [&] { DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false); };
     // On the page canvas the background is painted through images of canvas rows on a fixed grid, as
     // the theme is, on several threads: a canvas row is always painted through the same image with the
     // same transform, so the pixels do not depend on which rows are painted at once. A texture (whose
@@ -107,20 +109,37 @@ void GFView::PaintGround(QPainter& painter)
     const QRect rows = QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
                            QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1))
         & canvas.rect();
-    if (clip.isEmpty() || rows.isEmpty() || bg.Type == 2 || painter.transform().type() > QTransform::TxTranslate) {
+    if (clip.isEmpty() || rows.isEmpty() || bg.Type == 2
+        || painter.transform().type() > QTransform::TxTranslate) {
         background(painter);
-    } else {
-        constexpr int kTileRows = 128;
-        std::vector<int> tiles;
-        for (int tile = rows.top() / kTileRows * kTileRows; tile <= rows.bottom(); tile += kTileRows)
-            tiles.push_back(tile);
-        const QTransform transform = painter.transform();
-        const auto paintTile = [&](int tile) {
-            const int height = std::min(kTileRows, canvas.height() - tile);
-            const int from = std::max(rows.top(), tile);
-            const int to = std::min(rows.bottom() + 1, tile + height);
-            if (height < 1 || from >= to)
-                return;
+        theme();
+        DrawCorners(painter);
+        return;
+    }
+    // What the rows only read is made first: the snow's scatter, and the theme's layer when the theme
+    // is shown from it (each row then takes the theme right after its background).
+    const GFTloSVG* shown = MotywDoRysowania(ThemeCatalog, CurrentTheme, bg, false);
+    if (bg.Snow != 0 && bg.Type != -1 && !(shown && !shown->IsVector))
+        PrepareSnow(float(PageWidth * Zoom), float(PageHeight * Zoom));
+    ThemeLayerReady = false;
+    ThemeLayerOnly = true;
+    theme();
+    ThemeLayerOnly = false;
+    const bool layered = ThemeLayerReady;
+    const double layerZoom = ThemeLayerZoom();
+    constexpr int kTileRows = 128;
+    std::vector<int> tiles;
+    for (int tile = rows.top() / kTileRows * kTileRows; tile <= rows.bottom(); tile += kTileRows)
+        tiles.push_back(tile);
+    const QTransform transform = painter.transform();
+    RunPaintJobs(int(tiles.size()), [&](int k) {
+        const int tile = tiles[size_t(k)];
+        const int height = std::min(kTileRows, canvas.height() - tile);
+        const int from = std::max(rows.top(), tile);
+        const int to = std::min(rows.bottom() + 1, tile + height);
+        if (height < 1 || from >= to)
+            return;
+        {
             QImage memory(canvas.bits() + qsizetype(tile) * canvas.bytesPerLine(), canvas.width(), height,
                 canvas.bytesPerLine(), canvas.format());
             QPainter p(&memory);
@@ -128,12 +147,13 @@ void GFView::PaintGround(QPainter& painter)
             p.setClipRect(QRect(rows.left(), from - tile, rows.width(), to - from));
             p.setTransform(transform * QTransform::fromTranslate(0, -tile));
             background(p);
-        };
-        // The first tile makes the snow's scatter when it is new; the others only read it.
-        paintTile(tiles.front());
-        RunPaintJobs(int(tiles.size()) - 1, [&](int k) { paintTile(tiles[size_t(k) + 1]); });
-    }
-    DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false);
+        }
+        if (layered)
+            CompositeThemeLayer(canvas, QRect(rows.left(), from, rows.width(), to - from), ThemeLayer.Image,
+                layerZoom, Zoom, -transform.dx(), -transform.dy(), false);
+    });
+    if (!layered)
+        theme();
     DrawCorners(painter);
 }
 

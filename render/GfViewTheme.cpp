@@ -129,7 +129,11 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
         CurrentTheme = theme;
     if (!theme)
         return;
+    if (ThemeLayerOnly)
+        ThemeLayerReady = false;
     if (!theme->IsVector) {
+        if (ThemeLayerOnly)
+            return;
         DrawThemeBitmap(tileFrame, theme->FilePath, painter, width, height, scrollX, scrollY,
             marginsInPageUnits, zoomed, preview);
         return;
@@ -178,6 +182,8 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
         if (PaintThemeLayer(painter, rows, source, *theme, fit, bg))
             return;
     }
+    if (ThemeLayerOnly)
+        return;
     const GFThemeFills::Source source { theme, theme->Paths.constData(), theme->Paths.size(), fit, colours,
         scrollX, scrollY, zoom, PaletteKey() };
     if (!(kept.From == source)) {

@@ -100,7 +100,7 @@ QRect ThemeLayerSource(const QRect& rows, double layerZoom, double zoom, double 
 }
 
 void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer, double layerZoom,
-    double zoom, double shiftX, double shiftY)
+    double zoom, double shiftX, double shiftY, bool threads)
 {
     const QRect area = rows & canvas.rect();
     if (area.isEmpty() || layer.isNull() || !(zoom > 0) || !(layerZoom >= zoom)
@@ -119,7 +119,7 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
     if (c0 > c1)
         return;
     const int jobs = (area.height() + kCompositeRows - 1) / kCompositeRows;
-    RunPaintJobs(jobs, [&](int job) {
+    const auto job = [&](int job) {
         // The weighted sum of the layer's rows under a canvas row, by layer column from `lo`: alpha and
         // green, red and blue, each channel in 16 bits (the weights sum to 256, so a sum stays below
         // 65536).
@@ -188,7 +188,13 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
                 out[x] = p + ((dag << 8) | drb);
             }
         }
-    });
+    };
+    if (threads) {
+        RunPaintJobs(jobs, job);
+    } else {
+        for (int k = 0; k < jobs; ++k)
+            job(k);
+    }
 }
 
 double GFView::ThemeLayerZoom() const
@@ -250,6 +256,10 @@ bool GFView::PaintThemeLayer(QPainter& painter, const QRect& rows, const GFTheme
         });
         for (int t : missing)
             layer.Painted[size_t(t)] = true;
+    }
+    if (ThemeLayerOnly) {
+        ThemeLayerReady = true;
+        return true;
     }
     CompositeThemeLayer(canvas, rows, layer.Image, layerZoom, Zoom, shiftX, shiftY);
     return true;

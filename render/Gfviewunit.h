@@ -350,6 +350,9 @@ public:
     /// Background in the rectangle (pixels of the painter), then the snow.
     void DrawBackground(QPainter& painter, float x, float y, float w, float h, int type, int gradientType,
         int colourFrom, int colourTo);
+    /// Makes a new scatter of snow for a page of w × h pixels when the count of its particles
+    /// (from the background's density) differs from the scatter's; otherwise keeps the scatter.
+    void PrepareSnow(float w, float h);
     /// Appends one snow particle.
     void AddSnowItem(int alpha, double x, double y, double size);
     /// The settings dialog's background preview; outlineOnly draws only a gradient rectangle's outline.
@@ -409,6 +412,11 @@ public:
     /// layer cannot serve (another device or transform, no memory): the theme is then filled directly.
     bool PaintThemeLayer(QPainter& painter, const QRect& rows, const GFThemeFills::Source& source,
         const GFTloSVG& theme, const GFUkladMotywu& fit, GF_Tlo& bg);
+    /// While set, DrawTheme on the page canvas paints nothing: it readies the theme layer for the
+    /// painter's rows and sets ThemeLayerReady when the rows can be shown from it (the caller then
+    /// puts the layer on them with CompositeThemeLayer; otherwise it calls DrawTheme again).
+    bool ThemeLayerOnly = false;
+    bool ThemeLayerReady = false; ///< see ThemeLayerOnly
     /// Fills a path with the trunk (class 0) or a leaf colour of the palette.
     void FillShapePath(int fillClass, const QPainterPath& path, QPainter& painter, bool preview);
 
