@@ -296,21 +296,29 @@ void GFView::PaintView()
                 key.Theme = *key.ThemeEntry;
             key.Snow = SnowItems; // a new scatter is part of what was painted
             GroundCache.Key = std::move(key);
-            if (reuse.size() == window.size() && reuse.format() == PageCanvas.Image.format()) {
+            if (reuse.size() != window.size() || reuse.format() != PageCanvas.Image.format())
+                reuse = QImage(window.size(), PageCanvas.Image.format());
+            if (!reuse.isNull()) {
+                // Copied in bands of rows on the paint threads.
+                constexpr int kCopyRows = 64;
                 const size_t bytes = size_t(window.width()) * 4;
-                for (int y = 0; y < window.height(); ++y)
-                    std::memcpy(reuse.scanLine(y),
-                        PageCanvas.Image.constScanLine(window.top() + y) + size_t(window.left()) * 4, bytes);
-                GroundCache.Image = std::move(reuse);
-            } else {
-                GroundCache.Image = PageCanvas.Image.copy(window);
+                const QImage& page = PageCanvas.Image;
+                uchar* const to = reuse.bits();
+                const qsizetype toLine = reuse.bytesPerLine();
+                RunPaintJobs((window.height() + kCopyRows - 1) / kCopyRows, [&](int k) {
+                    const int end = std::min(window.height(), (k + 1) * kCopyRows);
+                    for (int y = k * kCopyRows; y < end; ++y)
+                        std::memcpy(to + y * toLine,
+                            page.constScanLine(window.top() + y) + size_t(window.left()) * 4, bytes);
+                });
             }
+            GroundCache.Image = std::move(reuse);
             GroundCache.LeafRandomIndex = bg.LeafRandomIndex;
             GroundCache.ThemeScaleX = ThemeScaleX;
             GroundCache.ThemeScaleY = ThemeScaleY;
             GroundCache.ThemeOffsetX = ThemeOffsetX;
             GroundCache.ThemeOffsetY = ThemeOffsetY;
-            GroundCache.Valid = true;
+            GroundCache.Valid = !GroundCache.Image.isNull(); // without memory for the copy: painted again
         }
         QPainter painter(&PageCanvas.Image);
         PagePainter(painter, origin, window);
