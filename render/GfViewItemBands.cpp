@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -185,6 +186,30 @@ void GFView::PaintItemBands(
         pool.Give(helper);
     });
 
+    // The item tiles; those of items drawn a second time the same way keep the pixels before and after.
+    struct Capture {
+        QRect Area; ///< canvas pixels kept
+        uchar* Under = nullptr;
+        uchar* Over = nullptr;
+        qsizetype BytesPerLine = 0;
+    };
+    std::vector<Capture> captures(count);
+    std::vector<bool> capturing(count, false);
+    if (tiles)
+        for (size_t k = 0; k < count; ++k) {
+            const GF_DaneItem& item = before[k];
+            GFItemTile& tile = ItemTiles.Tiles[drawn[k]];
+            if (item.Selected
+                || !(item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia
+                    || item.TypeItem == GF_TypOsoba || item.TypeItem == GF_TypObraz)) {
+                tile.HasReach = false; // drawn without its tile: its reach is not known
+                continue;
+            }
+            capturing[k] = KeepItemReach(tile, item, traces[k].Reach, transform);
+            if (capturing[k] && !tile.Area.isEmpty())
+                captures[k] = { tile.Area, tile.Under.bits(), tile.Over.bits(), tile.Under.bytesPerLine() };
+        }
+
     // The second pass: the bands of rows, each drawing the items that reach it.
     std::vector<int> bands;
     if (!rows.isEmpty())
@@ -201,24 +226,35 @@ void GFView::PaintItemBands(
         const QRectF band(rows.left(), from, rows.width(), to - from);
         GFView* helper = pool.Take();
         {
-            QImage memory(bits + qsizetype(top) * canvas.bytesPerLine(), canvas.width(), height,
-                canvas.bytesPerLine(), canvas.format());
+            QImage memory(bits, canvas.width(), canvas.height(), canvas.bytesPerLine(), canvas.format());
             QPainter p(&memory);
             PainterRules::ApplyRenderHints(p);
-            p.setClipRect(QRect(rows.left(), from - top, rows.width(), to - from));
-            p.setTransform(transform * QTransform::fromTranslate(0, -top));
+            p.setClipRect(QRect(rows.left(), from, rows.width(), to - from));
+            p.setTransform(transform);
             for (size_t k = 0; k < count; ++k) {
                 const QRectF& reach = traces[k].Reach;
                 // A reach that is no number reaches anywhere.
-                const bool meets = everywhere[k] || !Finite(reach)
+                const Capture& capture = captures[k];
+                const int first = std::max(from, capture.Area.top());
+                const int last = std::min(to, capture.Area.bottom() + 1);
+                const bool meets = everywhere[k] || !Finite(reach) || first < last
                     || (!reach.isNull() && transform.mapRect(reach).adjusted(-4, -4, 4, 4).intersects(band));
                 if (!meets)
                     continue;
+                const auto keep = [&](uchar* kept) {
+                    const size_t bytes = size_t(capture.Area.width()) * 4;
+                    for (int y = first; y < last; ++y)
+                        std::memcpy(kept + qsizetype(y - capture.Area.top()) * capture.BytesPerLine,
+                            bits + qsizetype(y) * canvas.bytesPerLine() + size_t(capture.Area.left()) * 4,
+                            bytes);
+                };
+                keep(capture.Under);
                 GF_DaneItem item = before[k];
                 std::vector<GF_DaneItem> linked = linkedBefore[k];
                 helper->SignItems = &linked;
                 helper->DrawItem(p, item, moveWholeLine);
                 helper->SignItems = nullptr;
+                keep(capture.Over);
             }
         }
         pool.Give(helper);
@@ -226,9 +262,6 @@ void GFView::PaintItemBands(
 
     // The items and the view as the drawing one by one leaves them.
     for (size_t k = 0; k < count; ++k) {
-        items[drawn[k]] = std::move(after[k]);
-        for (size_t j = 0; j < linkedSlots[k].size(); ++j)
-            items[linkedSlots[k][j]] = std::move(linkedAfter[k][j]);
         const ItemTrace& trace = traces[k];
         if (trace.Arrow) {
             ArrowPoints = trace.ArrowPoints;
@@ -239,17 +272,18 @@ void GFView::PaintItemBands(
             ScallopCountX = trace.ScallopCountX;
             ScallopCountY = trace.ScallopCountY;
         }
-    }
-    if (!tiles)
-        return;
-    for (size_t k = 0; k < count; ++k) {
-        const GF_DaneItem& item = before[k];
-        GFItemTile& tile = ItemTiles.Tiles[drawn[k]];
-        if (!item.Selected
-            && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
-                || item.TypeItem == GF_TypObraz))
-            KeepItemReach(tile, item, traces[k].Reach, transform);
-        else
-            tile.HasReach = false; // drawn without its tile: its reach is not known
+        if (capturing[k]) {
+            GFItemTile& tile = ItemTiles.Tiles[drawn[k]];
+            tile.After = after[k];
+            tile.ArrowPoints = ArrowPoints;
+            tile.ArrowStartInset = ArrowStartInset;
+            tile.ArrowEndInset = ArrowEndInset;
+            tile.ScallopCountX = ScallopCountX;
+            tile.ScallopCountY = ScallopCountY;
+            tile.Valid = true;
+        }
+        items[drawn[k]] = std::move(after[k]);
+        for (size_t j = 0; j < linkedSlots[k].size(); ++j)
+            items[linkedSlots[k][j]] = std::move(linkedAfter[k][j]);
     }
 }

@@ -255,9 +255,13 @@ public:
     /// Draws an unselected item on the page bitmap through its tile: the kept pixels when the item and
     /// the pixels under it are as they were, else the item itself (kept for the next paint).
     void DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine);
+    /// Whether an unselected item's tile keeps pixels for the item as it is (its drawing may be copied).
+    bool ItemTileKept(const GFItemTile& tile, const GF_DaneItem& item) const;
     /// Records on an item's tile the reach of a drawing of `before` (painter coordinates, as Reaches
-    /// collected it; `transform` maps them to the canvas), as a first drawing of the item as it is.
-    void KeepItemReach(
+    /// collected it; `transform` maps them to the canvas), as DrawItemTile does. True when the drawing
+    /// is the second of the item as it is: the tile's Under and Over, of its Area's size, are then to be
+    /// filled with the pixels before and after the drawing, and its state made valid.
+    bool KeepItemReach(
         GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform);
     /// Draws the `source` part of an item's picture stretched over `target` (painter coordinates).
     /// On the view's bitmaps the picture is scaled once per zoom level, kept, and copied to whole
