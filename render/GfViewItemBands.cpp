@@ -3,9 +3,10 @@
 // First every item is drawn by a helper view on a painter that nothing reaches, with the view
 // collecting what its drawing would reach: that gives each item's reach, the item as its drawing leaves
 // it, and the state of the view it leaves, at the cost of the geometry alone. Then the rows painted are
-// shared out in bands of a fixed grid of canvas rows: each band draws, in list order, the items that
-// reach it, through an image of its own rows. A canvas row is always painted through the same band
-// image with the same transform, so its pixels do not depend on which other rows are painted with it.
+// shared out in bands of canvas rows: each band draws, in list order, the items that reach it, on the
+// whole canvas clipped to its rows. Every band's painter has the device, transform and render hints of
+// the one painter that would draw the items one after another, and a clip differs from another only in
+// which pixels it lets through, so each pixel comes out as the drawing one by one leaves it.
 
 #include "render/Gfviewunit.h"
 
@@ -21,8 +22,10 @@
 
 namespace {
 
-// Canvas rows per band (the grid of the ground's bands).
+// Canvas rows per band at most; fewer while that gives fewer bands than there are threads (the
+// strips of a pan).
 constexpr int kBandRows = 128;
+constexpr int kMinBandRows = 32;
 // Items measured by one job of the first pass.
 constexpr size_t kItemsPerJob = 4;
 
@@ -212,13 +215,16 @@ void GFView::PaintItemBands(
 
     // The second pass: the bands of rows, each drawing the items that reach it.
     std::vector<int> bands;
+    int bandRows = kBandRows;
+    while (bandRows > kMinBandRows && rows.height() < bandRows / 2 * PaintJobThreads())
+        bandRows /= 2;
     if (!rows.isEmpty())
-        for (int top = rows.top() / kBandRows * kBandRows; top <= rows.bottom(); top += kBandRows)
+        for (int top = rows.top() / bandRows * bandRows; top <= rows.bottom(); top += bandRows)
             bands.push_back(top);
     uchar* const bits = canvas.bits();
     RunPaintJobs(int(bands.size()), [&](int b) {
         const int top = bands[size_t(b)];
-        const int height = std::min(kBandRows, canvas.height() - top);
+        const int height = std::min(bandRows, canvas.height() - top);
         const int from = std::max(rows.top(), top);
         const int to = std::min(rows.bottom() + 1, top + height);
         if (height < 1 || from >= to)
@@ -233,10 +239,10 @@ void GFView::PaintItemBands(
             p.setTransform(transform);
             for (size_t k = 0; k < count; ++k) {
                 const QRectF& reach = traces[k].Reach;
-                // A reach that is no number reaches anywhere.
                 const Capture& capture = captures[k];
-                const int first = std::max(from, capture.Area.top());
+                const int first = std::max(from, capture.Area.top()); // rows of it kept here
                 const int last = std::min(to, capture.Area.bottom() + 1);
+                // A reach that is no number reaches anywhere.
                 const bool meets = everywhere[k] || !Finite(reach) || first < last
                     || (!reach.isNull() && transform.mapRect(reach).adjusted(-4, -4, 4, 4).intersects(band));
                 if (!meets)

@@ -243,14 +243,14 @@ public:
     void PaintItems(QPainter& painter);
     /// Draws one item of the page (any kind); moveWholeLine while more than one item is selected.
     void DrawItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine);
-    /// Whether the items of a paint on this painter are drawn in bands of canvas rows on several
+    /// Whether the items of a paint on this painter may be drawn in bands of canvas rows on several
     /// threads: on the view's own page canvas, moved by a translation at most, outside move and resize
-    /// drags (which copy the kept item pixels), unless two signs draw the same items.
+    /// drags (whose frames copy kept item pixels), unless two signs draw the same items.
     bool ItemBandsFit(const QPainter& painter) const;
     /// Draws the items `drawn` (slots, in list order) as DrawItem would one after another, in bands of
-    /// canvas rows on several threads, each band through an image of its rows on a fixed grid, so that
-    /// a canvas row gets the same pixels whatever is painted with it. The items, the view's arrow and
-    /// scallop state and (with `tiles`) the item tiles are left as the drawing one by one leaves them.
+    /// canvas rows on several threads, with the same pixels. The items, the view's arrow and scallop
+    /// state and (with `tiles`) the item tiles are left as DrawItemTile one after another leaves them,
+    /// but that no kept pixels are copied.
     void PaintItemBands(QPainter& painter, const std::vector<size_t>& drawn, bool moveWholeLine, bool tiles);
     /// Draws an unselected item on the page bitmap through its tile: the kept pixels when the item and
     /// the pixels under it are as they were, else the item itself (kept for the next paint).
