@@ -3,10 +3,9 @@
 // First every item is drawn by a helper view on a painter that nothing reaches, with the view
 // collecting what its drawing would reach: that gives each item's reach, the item as its drawing leaves
 // it, and the state of the view it leaves, at the cost of the geometry alone. Then the rows painted are
-// shared out in bands of canvas rows: each band draws, in list order, the items that reach it, on the
-// whole canvas clipped to its rows. Every band's painter has the device, transform and render hints of
-// the one painter that would draw the items one after another, and a clip differs from another only in
-// which pixels it lets through, so each pixel comes out as the drawing one by one leaves it.
+// shared out in bands of a fixed grid of canvas rows: each band draws, in list order, the items that
+// reach it, through an image of its own rows. A canvas row is always painted through the same band
+// image with the same transform, so its pixels do not depend on which other rows are painted with it.
 
 #include "render/Gfviewunit.h"
 
@@ -17,15 +16,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 
 namespace {
 
-// Canvas rows per band at most; fewer while that gives fewer bands than there are threads (the
-// strips of a pan).
+// Canvas rows per band (the grid of the ground's bands).
 constexpr int kBandRows = 128;
-constexpr int kMinBandRows = 32;
 // Items measured by one job of the first pass.
 constexpr size_t kItemsPerJob = 4;
 
@@ -189,42 +185,15 @@ void GFView::PaintItemBands(
         pool.Give(helper);
     });
 
-    // The item tiles; those of items drawn a second time the same way keep the pixels before and after.
-    struct Capture {
-        QRect Area; ///< canvas pixels kept
-        uchar* Under = nullptr;
-        uchar* Over = nullptr;
-        qsizetype BytesPerLine = 0;
-    };
-    std::vector<Capture> captures(count);
-    std::vector<bool> capturing(count, false);
-    if (tiles)
-        for (size_t k = 0; k < count; ++k) {
-            const GF_DaneItem& item = before[k];
-            GFItemTile& tile = ItemTiles.Tiles[drawn[k]];
-            if (item.Selected
-                || !(item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia
-                    || item.TypeItem == GF_TypOsoba || item.TypeItem == GF_TypObraz)) {
-                tile.HasReach = false; // drawn without its tile: its reach is not known
-                continue;
-            }
-            capturing[k] = KeepItemReach(tile, item, traces[k].Reach, transform);
-            if (capturing[k] && !tile.Area.isEmpty())
-                captures[k] = { tile.Area, tile.Under.bits(), tile.Over.bits(), tile.Under.bytesPerLine() };
-        }
-
     // The second pass: the bands of rows, each drawing the items that reach it.
     std::vector<int> bands;
-    int bandRows = kBandRows;
-    while (bandRows > kMinBandRows && rows.height() < bandRows / 2 * PaintJobThreads())
-        bandRows /= 2;
     if (!rows.isEmpty())
-        for (int top = rows.top() / bandRows * bandRows; top <= rows.bottom(); top += bandRows)
+        for (int top = rows.top() / kBandRows * kBandRows; top <= rows.bottom(); top += kBandRows)
             bands.push_back(top);
     uchar* const bits = canvas.bits();
     RunPaintJobs(int(bands.size()), [&](int b) {
         const int top = bands[size_t(b)];
-        const int height = std::min(bandRows, canvas.height() - top);
+        const int height = std::min(kBandRows, canvas.height() - top);
         const int from = std::max(rows.top(), top);
         const int to = std::min(rows.bottom() + 1, top + height);
         if (height < 1 || from >= to)
@@ -232,35 +201,24 @@ void GFView::PaintItemBands(
         const QRectF band(rows.left(), from, rows.width(), to - from);
         GFView* helper = pool.Take();
         {
-            QImage memory(bits, canvas.width(), canvas.height(), canvas.bytesPerLine(), canvas.format());
+            QImage memory(bits + qsizetype(top) * canvas.bytesPerLine(), canvas.width(), height,
+                canvas.bytesPerLine(), canvas.format());
             QPainter p(&memory);
             PainterRules::ApplyRenderHints(p);
-            p.setClipRect(QRect(rows.left(), from, rows.width(), to - from));
-            p.setTransform(transform);
+            p.setClipRect(QRect(rows.left(), from - top, rows.width(), to - from));
+            p.setTransform(transform * QTransform::fromTranslate(0, -top));
             for (size_t k = 0; k < count; ++k) {
                 const QRectF& reach = traces[k].Reach;
-                const Capture& capture = captures[k];
-                const int first = std::max(from, capture.Area.top()); // rows of it kept here
-                const int last = std::min(to, capture.Area.bottom() + 1);
                 // A reach that is no number reaches anywhere.
-                const bool meets = everywhere[k] || !Finite(reach) || first < last
+                const bool meets = everywhere[k] || !Finite(reach)
                     || (!reach.isNull() && transform.mapRect(reach).adjusted(-4, -4, 4, 4).intersects(band));
                 if (!meets)
                     continue;
-                const auto keep = [&](uchar* kept) {
-                    const size_t bytes = size_t(capture.Area.width()) * 4;
-                    for (int y = first; y < last; ++y)
-                        std::memcpy(kept + qsizetype(y - capture.Area.top()) * capture.BytesPerLine,
-                            bits + qsizetype(y) * canvas.bytesPerLine() + size_t(capture.Area.left()) * 4,
-                            bytes);
-                };
-                keep(capture.Under);
                 GF_DaneItem item = before[k];
                 std::vector<GF_DaneItem> linked = linkedBefore[k];
                 helper->SignItems = &linked;
                 helper->DrawItem(p, item, moveWholeLine);
                 helper->SignItems = nullptr;
-                keep(capture.Over);
             }
         }
         pool.Give(helper);
@@ -268,6 +226,9 @@ void GFView::PaintItemBands(
 
     // The items and the view as the drawing one by one leaves them.
     for (size_t k = 0; k < count; ++k) {
+        items[drawn[k]] = std::move(after[k]);
+        for (size_t j = 0; j < linkedSlots[k].size(); ++j)
+            items[linkedSlots[k][j]] = std::move(linkedAfter[k][j]);
         const ItemTrace& trace = traces[k];
         if (trace.Arrow) {
             ArrowPoints = trace.ArrowPoints;
@@ -278,18 +239,17 @@ void GFView::PaintItemBands(
             ScallopCountX = trace.ScallopCountX;
             ScallopCountY = trace.ScallopCountY;
         }
-        if (capturing[k]) {
-            GFItemTile& tile = ItemTiles.Tiles[drawn[k]];
-            tile.After = after[k];
-            tile.ArrowPoints = ArrowPoints;
-            tile.ArrowStartInset = ArrowStartInset;
-            tile.ArrowEndInset = ArrowEndInset;
-            tile.ScallopCountX = ScallopCountX;
-            tile.ScallopCountY = ScallopCountY;
-            tile.Valid = true;
-        }
-        items[drawn[k]] = std::move(after[k]);
-        for (size_t j = 0; j < linkedSlots[k].size(); ++j)
-            items[linkedSlots[k][j]] = std::move(linkedAfter[k][j]);
+    }
+    if (!tiles)
+        return;
+    for (size_t k = 0; k < count; ++k) {
+        const GF_DaneItem& item = before[k];
+        GFItemTile& tile = ItemTiles.Tiles[drawn[k]];
+        if (!item.Selected
+            && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
+                || item.TypeItem == GF_TypObraz))
+            KeepItemReach(tile, item, traces[k].Reach, transform);
+        else
+            tile.HasReach = false; // drawn without its tile: its reach is not known
     }
 }

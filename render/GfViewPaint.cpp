@@ -185,22 +185,15 @@ void GFView::PaintItems(QPainter& painter)
             continue;
         drawn.push_back(i);
     }
-    const auto tiled = [](const GF_DaneItem& item) {
-        return !item.Selected
-            && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
-                || item.TypeItem == GF_TypObraz);
-    };
-    // Pixels kept in the tiles are copied one item after another.
-    const bool kept = tiles && std::any_of(drawn.begin(), drawn.end(), [&](size_t i) {
-        return tiled(list.Elementy[i]) && ItemTileKept(ItemTiles.Tiles[i], list.Elementy[i]);
-    });
-    if (!drawn.empty() && !kept && ItemBandsFit(painter)) {
+    if (!drawn.empty() && ItemBandsFit(painter)) {
         PaintItemBands(painter, drawn, n > 1, tiles);
         return;
     }
     for (const size_t i : drawn) {
         GF_DaneItem& item = list.Elementy[i];
-        if (tiles && tiled(item)) {
+        if (tiles && !item.Selected
+            && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
+                || item.TypeItem == GF_TypObraz)) {
             DrawItemTile(painter, ItemTiles.Tiles[i], item, n > 1);
             continue;
         }

@@ -63,57 +63,25 @@ QRect ReachArea(const QRectF& reach, const QTransform& transform, const QRect& w
 
 } // namespace
 
-namespace {
-
-// The tile holds the item as it is now.
-bool SameItem(const GFItemTile& tile, const GF_DaneItem& item, const GF_WachlarzProjekt& project)
-{
-    if (!tile.Known || tile.ImageKey != (item.Image ? item.Image->cacheKey() : 0) || !(tile.Before == item))
-        return false;
-    return tile.Caption == (item.TypeItem == GF_TypOsoba ? TekstOpisu(item, project) : QString());
-}
-
-} // namespace
-
-bool GFView::ItemTileKept(const GFItemTile& tile, const GF_DaneItem& item) const
-{
-    return tile.Valid && SameItem(tile, item, CurrentProject());
-}
-
-bool GFView::KeepItemReach(
+void GFView::KeepItemReach(
     GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform)
 {
+    const qint64 imageKey = before.Image ? before.Image->cacheKey() : 0;
+    const QString caption = before.TypeItem == GF_TypOsoba ? TekstOpisu(before, CurrentProject()) : QString();
     tile.HasReach = true;
     tile.Reach = reach.normalized().adjusted(-3, -3, 3, 3);
-    const QRect area = ReachArea(reach, transform, PaintWindow);
+    // The same item drawn over the same pixels leaves the same pixels: what the tile holds stays true.
+    if (tile.Known && tile.ImageKey == imageKey && tile.Caption == caption && tile.Before == before)
+        return;
     ItemTiles.Bytes -= Bytes(tile);
-    if (SameItem(tile, before, CurrentProject())) {
-        // Drawn a second time the same way: what it does to the pixels under it is kept.
-        const qint64 bytes = 8 * qint64(tile.Area.width()) * tile.Area.height();
-        if (!tile.Valid && (area.isEmpty() || tile.Area.contains(area))
-            && ItemTiles.Bytes + bytes <= kMaxTileBytes) {
-            tile.Under = tile.Area.isEmpty() ? QImage() : QImage(tile.Area.size(), PageCanvas.Image.format());
-            tile.Over = tile.Area.isEmpty() ? QImage() : QImage(tile.Area.size(), PageCanvas.Image.format());
-            if (tile.Area.isEmpty() || (!tile.Under.isNull() && !tile.Over.isNull())) {
-                ItemTiles.Bytes += Bytes(tile);
-                return true;
-            }
-            tile.Under = QImage();
-            tile.Over = QImage();
-        }
-        ItemTiles.Bytes += Bytes(tile);
-        return false;
-    }
-    // First drawing of this item as it is now: its reach is known from here on.
     tile.Known = true;
     tile.Valid = false;
     tile.Before = before;
-    tile.ImageKey = before.Image ? before.Image->cacheKey() : 0;
-    tile.Caption = before.TypeItem == GF_TypOsoba ? TekstOpisu(before, CurrentProject()) : QString();
-    tile.Area = area;
+    tile.ImageKey = imageKey;
+    tile.Caption = caption;
+    tile.Area = ReachArea(reach, transform, PaintWindow);
     tile.Under = QImage();
     tile.Over = QImage();
-    return false;
 }
 
 void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine)

@@ -243,25 +243,21 @@ public:
     void PaintItems(QPainter& painter);
     /// Draws one item of the page (any kind); moveWholeLine while more than one item is selected.
     void DrawItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine);
-    /// Whether the items of a paint on this painter may be drawn in bands of canvas rows on several
+    /// Whether the items of a paint on this painter are drawn in bands of canvas rows on several
     /// threads: on the view's own page canvas, moved by a translation at most, outside move and resize
-    /// drags (whose frames copy kept item pixels), unless two signs draw the same items.
+    /// drags (which copy the kept item pixels), unless two signs draw the same items.
     bool ItemBandsFit(const QPainter& painter) const;
     /// Draws the items `drawn` (slots, in list order) as DrawItem would one after another, in bands of
-    /// canvas rows on several threads, with the same pixels. The items, the view's arrow and scallop
-    /// state and (with `tiles`) the item tiles are left as DrawItemTile one after another leaves them,
-    /// but that no kept pixels are copied.
+    /// canvas rows on several threads, each band through an image of its rows on a fixed grid, so that
+    /// a canvas row gets the same pixels whatever is painted with it. The items, the view's arrow and
+    /// scallop state and (with `tiles`) the item tiles are left as the drawing one by one leaves them.
     void PaintItemBands(QPainter& painter, const std::vector<size_t>& drawn, bool moveWholeLine, bool tiles);
     /// Draws an unselected item on the page bitmap through its tile: the kept pixels when the item and
     /// the pixels under it are as they were, else the item itself (kept for the next paint).
     void DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine);
-    /// Whether an unselected item's tile keeps pixels for the item as it is (its drawing may be copied).
-    bool ItemTileKept(const GFItemTile& tile, const GF_DaneItem& item) const;
     /// Records on an item's tile the reach of a drawing of `before` (painter coordinates, as Reaches
-    /// collected it; `transform` maps them to the canvas), as DrawItemTile does. True when the drawing
-    /// is the second of the item as it is: the tile's Under and Over, of its Area's size, are then to be
-    /// filled with the pixels before and after the drawing, and its state made valid.
-    bool KeepItemReach(
+    /// collected it; `transform` maps them to the canvas), as a first drawing of the item as it is.
+    void KeepItemReach(
         GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform);
     /// Draws the `source` part of an item's picture stretched over `target` (painter coordinates).
     /// On the view's bitmaps the picture is scaled once per zoom level, kept, and copied to whole
