@@ -259,18 +259,17 @@ void GFView::DrawSignItem(QPainter& painter, GF_DaneItem& item)
                 && (other.TypeItem == GF_TypOsoba || other.TypeItem == GF_TypObraz))
                 linked.push_back(i);
         }
-    painter.save();
-    painter.setClipPath(glyph, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     for (size_t i : linked) {
         GF_DaneItem& other = list[i];
         const int frame = std::min(PhotoFrameCode(other), 1);
         painter.save();
-        if (other.Selected)
-            painter.setClipping(false); // seen whole while it is edited
+        // Seen whole while it is edited; only what the paint itself draws is clipped then (a pan's
+        // strip must not draw it again over the rows that stayed).
+        if (!other.Selected)
+            painter.setClipPath(glyph, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         DrawPhotoItem(*this, painter, other, frame);
         painter.restore();
     }
-    painter.restore();
 
     const double reach = 3 * std::max(1.0, OrigToDraw(GF_WachlarzDraw::MmToPt(item.Style.FrameSize)));
     const bool glyphShows = Reaches(painter, glyph.controlPointRect().adjusted(-reach, -reach, reach, reach));

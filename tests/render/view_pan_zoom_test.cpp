@@ -258,6 +258,8 @@ TEST(ViewPanZoom, PanFramesEqualFullRepaint)
 {
     PosterFixture f;
     GFView& view = *f.view;
+    for (GF_DaneItem& item : f.project.Dane.Elementy)
+        item.Selected = item.ClipItemID == 2; // a person clipped by a sign, edited: seen whole
     view.RestoreViewState(1.5, 450, 300, 421, 500);
     view.PaintView();
     view.AnchorViewX = -1; // the press removes the zoom anchor
