@@ -26,6 +26,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -186,19 +187,25 @@ struct GFPanFrame {
 
 /// Item pictures scaled to the pixels they are shown at, kept for the last few zoom levels, so that
 /// a pan, a drag or a return to an earlier zoom copies them instead of resampling the pictures.
+/// Several threads may draw through one set: each picture is scaled once, by the first thread that
+/// needs it, while the others needing it wait.
 struct GFScaledPictures {
     using Key = std::tuple<qint64, double, double, double, double, int, int>;
     struct Entry {
-        QImage Picture;
-        double Zoom = 0.0; ///< the zoom it was last shown at
+        std::once_flag Made; ///< Picture is made once
+        QImage Picture; ///< set once Made has run (null: too large to keep, drawn directly)
+        double Zoom = 0.0; ///< the zoom it was last shown at (under Mutex)
+        qint64 Bytes = 0; ///< counted in Bytes (under Mutex)
     };
-    std::map<Key, Entry> Entries;
+    std::mutex Mutex; ///< guards the members below
+    std::map<Key, std::shared_ptr<Entry>> Entries;
     std::vector<double> Zooms; ///< the zoom levels kept, the latest last
     qint64 Bytes = 0;
 
     /// Forgets every picture.
     void Clear()
     {
+        const std::lock_guard lock(Mutex);
         Entries.clear();
         Zooms.clear();
         Bytes = 0;

@@ -192,6 +192,7 @@ void GFView::PaintItems(QPainter& painter)
         if (ItemTiles.Tiles.size() < list.Elementy.size())
             ItemTiles.Tiles.resize(list.Elementy.size());
     }
+    std::vector<size_t> drawn;
     for (size_t i = 0; i < list.Elementy.size(); ++i) {
         GF_DaneItem& item = list.Elementy[i];
         if (item.ClipItemID != -1 || item.TypeItem == GF_TypPusty || !IsKindVisible(project, item.TypeItem))
@@ -202,6 +203,14 @@ void GFView::PaintItems(QPainter& painter)
         if (StripSkipping && i < ItemTiles.Tiles.size() && ItemTiles.Tiles[i].HasReach
             && !ItemTiles.Tiles[i].Reach.intersects(painter.clipBoundingRect()))
             continue;
+        drawn.push_back(i);
+    }
+    if (!drawn.empty() && ItemBandsFit(painter)) {
+        PaintItemBands(painter, drawn, n > 1, tiles);
+        return;
+    }
+    for (const size_t i : drawn) {
+        GF_DaneItem& item = list.Elementy[i];
         if (tiles && !item.Selected
             && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
                 || item.TypeItem == GF_TypObraz)) {

@@ -304,7 +304,9 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     const bool cropping = image && TrybKadrowania(item) && FinitePositive(crop.PI_Scale)
         && FinitePositive(crop.PI_ScaleInner);
     // The picture (clipped to P's frame, or whole around it while it is cropped) reaches nowhere else.
-    if ((image || PictureTloShow) && (cropping || view.Reaches(painter, P))) {
+    // P is asked about in every case, so that the reach collected holds the whole drawing.
+    const bool photoShows = view.Reaches(painter, P);
+    if ((image || PictureTloShow) && (cropping || photoShows)) {
         painter.save(); // keeps the clip the caller set (a sign's glyph)
 
         if (cropping) {

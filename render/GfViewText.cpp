@@ -250,27 +250,26 @@ void GFView::DrawSignItem(QPainter& painter, GF_DaneItem& item)
 
     // The linked persons and pictures, clipped to the glyph; each draws with a box frame in place of a
     // shaped one, without the style being changed.
-    GF_Dane& list = CurrentProject().Dane;
+    std::vector<GF_DaneItem>& list = SignItems ? *SignItems : CurrentProject().Dane.Elementy;
     std::vector<size_t> linked;
     if (item.ClipID != -1)
-        for (size_t i = 0; i < list.Elementy.size(); ++i) {
-            const GF_DaneItem& other = list.Elementy[i];
+        for (size_t i = 0; i < list.size(); ++i) {
+            const GF_DaneItem& other = list[i];
             if (other.ClipItemID == item.ClipID && &other != &item
                 && (other.TypeItem == GF_TypOsoba || other.TypeItem == GF_TypObraz))
                 linked.push_back(i);
         }
-    painter.save();
-    painter.setClipPath(glyph, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     for (size_t i : linked) {
-        GF_DaneItem& other = list.Elementy[i];
+        GF_DaneItem& other = list[i];
         const int frame = std::min(PhotoFrameCode(other), 1);
         painter.save();
-        if (other.Selected)
-            painter.setClipping(false); // seen whole while it is edited
+        // Seen whole while it is edited; only what the paint itself draws is clipped then (a pan's
+        // strip must not draw it again over the rows that stayed).
+        if (!other.Selected)
+            painter.setClipPath(glyph, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         DrawPhotoItem(*this, painter, other, frame);
         painter.restore();
     }
-    painter.restore();
 
     const double reach = 3 * std::max(1.0, OrigToDraw(GF_WachlarzDraw::MmToPt(item.Style.FrameSize)));
     const bool glyphShows = Reaches(painter, glyph.controlPointRect().adjusted(-reach, -reach, reach, reach));
@@ -291,7 +290,7 @@ void GFView::DrawSignItem(QPainter& painter, GF_DaneItem& item)
             OrigToDraw(item.GlyphShape.MaxX * kx), OrigToDraw(item.GlyphShape.MaxY * ky)));
         painter.setPen(green);
         for (size_t i : linked) {
-            const GF_DaneItem& other = list.Elementy[i];
+            const GF_DaneItem& other = list[i];
             painter.drawRect(QRectF(OrigToDraw(other.X - ScrollX), OrigToDraw(other.Y - ScrollY),
                 OrigToDraw(other.Width), OrigToDraw(other.Height)));
         }

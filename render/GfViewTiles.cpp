@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -51,7 +53,36 @@ qint64 Bytes(const GFItemTile& tile)
     return tile.Under.sizeInBytes() + tile.Over.sizeInBytes();
 }
 
+// The pixels of the window a drawing within `reach` (painter coordinates) can change.
+QRect ReachArea(const QRectF& reach, const QTransform& transform, const QRect& window)
+{
+    return reach.isEmpty() || !reach.isValid()
+        ? QRect()
+        : transform.mapRect(reach).toAlignedRect().adjusted(-2, -2, 2, 2) & window;
+}
+
 } // namespace
+
+void GFView::KeepItemReach(
+    GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform)
+{
+    const qint64 imageKey = before.Image ? before.Image->cacheKey() : 0;
+    const QString caption = before.TypeItem == GF_TypOsoba ? TekstOpisu(before, CurrentProject()) : QString();
+    tile.HasReach = true;
+    tile.Reach = reach.normalized().adjusted(-3, -3, 3, 3);
+    // The same item drawn over the same pixels leaves the same pixels: what the tile holds stays true.
+    if (tile.Known && tile.ImageKey == imageKey && tile.Caption == caption && tile.Before == before)
+        return;
+    ItemTiles.Bytes -= Bytes(tile);
+    tile.Known = true;
+    tile.Valid = false;
+    tile.Before = before;
+    tile.ImageKey = imageKey;
+    tile.Caption = caption;
+    tile.Area = ReachArea(reach, transform, PaintWindow);
+    tile.Under = QImage();
+    tile.Over = QImage();
+}
 
 void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine)
 {
@@ -85,9 +116,7 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
     PaintReach = nullptr;
     tile.HasReach = true;
     tile.Reach = reach.normalized().adjusted(-3, -3, 3, 3);
-    const QRect area = reach.isEmpty() || !reach.isValid()
-        ? QRect()
-        : painter.transform().mapRect(reach).toAlignedRect().adjusted(-2, -2, 2, 2) & PaintWindow;
+    const QRect area = ReachArea(reach, painter.transform(), PaintWindow);
 
     ItemTiles.Bytes -= Bytes(tile);
     if (same && (area.isEmpty() || tile.Area.contains(area))
@@ -140,48 +169,65 @@ void GFView::DrawPicture(QPainter& painter, const QRectF& target, const QImage& 
         painter.drawImage(target, picture, source);
         return;
     }
-    GFScaledPictures& kept = ScaledPictures;
-    if (kept.Zooms.empty() || kept.Zooms.back() != Zoom) {
-        std::erase(kept.Zooms, Zoom);
-        kept.Zooms.push_back(Zoom);
-        if (kept.Zooms.size() > kKeptZooms)
-            kept.Zooms.erase(kept.Zooms.begin());
-        for (auto it = kept.Entries.begin(); it != kept.Entries.end();) {
-            if (std::find(kept.Zooms.begin(), kept.Zooms.end(), it->second.Zoom) == kept.Zooms.end()) {
-                kept.Bytes -= it->second.Picture.sizeInBytes();
-                it = kept.Entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+    // A helper view painting for another view draws through the other's pictures.
+    GFScaledPictures& kept = PaintOwner ? PaintOwner->ScaledPictures : ScaledPictures;
     const GFScaledPictures::Key key { picture.cacheKey(), source.x(), source.y(), source.width(),
         source.height(), size.width(), size.height() };
-    auto it = kept.Entries.find(key);
-    if (it == kept.Entries.end()) {
-        QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
-        if (scaled.isNull()) {
-            painter.drawImage(target, picture, source);
-            return;
+    std::shared_ptr<GFScaledPictures::Entry> entry;
+    {
+        const std::lock_guard lock(kept.Mutex);
+        if (kept.Zooms.empty() || kept.Zooms.back() != Zoom) {
+            std::erase(kept.Zooms, Zoom);
+            kept.Zooms.push_back(Zoom);
+            if (kept.Zooms.size() > kKeptZooms)
+                kept.Zooms.erase(kept.Zooms.begin());
+            for (auto it = kept.Entries.begin(); it != kept.Entries.end();) {
+                if (std::find(kept.Zooms.begin(), kept.Zooms.end(), it->second->Zoom) == kept.Zooms.end()) {
+                    kept.Bytes -= it->second->Bytes;
+                    it = kept.Entries.erase(it);
+                } else {
+                    ++it;
+                }
+            }
         }
+        auto it = kept.Entries.find(key);
+        if (it == kept.Entries.end())
+            it = kept.Entries.emplace(key, std::make_shared<GFScaledPictures::Entry>()).first;
+        entry = it->second;
+        entry->Zoom = Zoom;
+    }
+    // Scaled outside the lock, once; other threads that need the same picture wait for it.
+    std::call_once(entry->Made, [&] {
+        QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
+        if (scaled.isNull())
+            return;
         scaled.fill(Qt::transparent);
         {
             QPainter p(&scaled);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), picture, source);
         }
-        if (kept.Bytes + scaled.sizeInBytes() > kMaxScaledBytes) {
+        entry->Picture = std::move(scaled);
+        const std::lock_guard lock(kept.Mutex);
+        const auto it = kept.Entries.find(key);
+        if (it == kept.Entries.end() || it->second != entry)
+            return; // let go meanwhile
+        if (kept.Bytes + entry->Picture.sizeInBytes() > kMaxScaledBytes) {
             kept.Entries.clear();
             kept.Bytes = 0;
+            kept.Entries.emplace(key, entry);
         }
-        kept.Bytes += scaled.sizeInBytes();
-        it = kept.Entries.emplace(key, GFScaledPictures::Entry { std::move(scaled), Zoom }).first;
+        entry->Bytes = entry->Picture.sizeInBytes();
+        kept.Bytes += entry->Bytes;
+    });
+    if (entry->Picture.isNull()) {
+        painter.drawImage(target, picture, source);
+        return;
     }
-    it->second.Zoom = Zoom;
     // Copied to the whole pixel nearest to the target's corner, without resampling.
     const QPointF at = transform.map(target.topLeft());
     painter.save();
     painter.resetTransform();
-    painter.drawImage(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), it->second.Picture);
+    painter.drawImage(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), entry->Picture);
     painter.restore();
 }

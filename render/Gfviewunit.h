@@ -27,6 +27,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class GF_WachlarzProjekt;
@@ -122,6 +123,9 @@ public:
     std::array<QPointF, 11> ArrowPoints {}; ///< outline of the last computed line or arrow
     QPointF ArrowStartInset; ///< shortening of a line with a head at its start
     QPointF ArrowEndInset; ///< shortening of a line with a head at its end
+    GFView* PaintOwner = nullptr; ///< on a helper view: the view it draws items for (whose pictures it uses)
+    std::vector<std::unique_ptr<GFView>> ItemPainters; ///< helper views drawing the items on other threads
+    std::vector<GF_DaneItem>* SignItems = nullptr; ///< when set, the items signs draw (not the project's)
 
     /// The project drawn and edited; null: the exporter's current project (gWachlarzDraw.Project),
     /// else the global project.
@@ -240,9 +244,22 @@ public:
     void PaintItems(QPainter& painter);
     /// Draws one item of the page (any kind); moveWholeLine while more than one item is selected.
     void DrawItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine);
+    /// Whether the items of a paint on this painter are drawn in bands of canvas rows on several
+    /// threads: on the view's own page canvas, moved by a translation at most, outside move and resize
+    /// drags (which copy the kept item pixels), unless two signs draw the same items.
+    bool ItemBandsFit(const QPainter& painter) const;
+    /// Draws the items `drawn` (slots, in list order) as DrawItem would one after another, in bands of
+    /// canvas rows on several threads, each band through an image of its rows on a fixed grid, so that
+    /// a canvas row gets the same pixels whatever is painted with it. The items, the view's arrow and
+    /// scallop state and (with `tiles`) the item tiles are left as the drawing one by one leaves them.
+    void PaintItemBands(QPainter& painter, const std::vector<size_t>& drawn, bool moveWholeLine, bool tiles);
     /// Draws an unselected item on the page bitmap through its tile: the kept pixels when the item and
     /// the pixels under it are as they were, else the item itself (kept for the next paint).
     void DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine);
+    /// Records on an item's tile the reach of a drawing of `before` (painter coordinates, as Reaches
+    /// collected it; `transform` maps them to the canvas), as a first drawing of the item as it is.
+    void KeepItemReach(
+        GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform);
     /// Draws the `source` part of an item's picture stretched over `target` (painter coordinates).
     /// On the view's bitmaps the picture is scaled once per zoom level, kept, and copied to whole
     /// pixels, so that the same page point shows the same pixels whatever the scroll.

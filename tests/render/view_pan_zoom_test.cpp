@@ -3,13 +3,16 @@
 // screen's page bitmap and the exported picture of a page have the same pixel size.
 #include <gtest/gtest.h>
 
+#include "model/Gfsvgshape.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/PdfLibrary.h"
 #include "view_support.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -62,10 +65,27 @@ struct PosterFixture : ViewFixture {
             text.TextFont = QStringLiteral("DejaVu Sans");
             text.TextSize = 16;
             text.Style.FrameText = 1 + i;
+            text.Style.FrameColorTloType = i; // plain and gradient fills
             GF_DaneItem& line = add(GF_TypLinia, 50 + i * 120, 1000, 0, 0);
             line.XTO = line.X + 80;
             line.YTO = 1060;
             line.LineParams.LineEnd = 1;
+        }
+        // Two signs, each clipping a person to its glyph.
+        for (int i = 0; i < 2; ++i) {
+            GF_DaneItem& sign = add(GF_TypZnak, 200 + i * 300, 480, 0, 0);
+            sign.ClipID = i + 1;
+            sign.CharFont = QStringLiteral("DejaVu Sans");
+            ShapeFromGlyph(sign.GlyphShape, sign.CharFont, char32_t(u'O' + i));
+            ObliczRozmiarKsztaltu(sign.GlyphShape);
+            sign.CharScalaX = sign.CharScalaY = sign.GlyphShape.MaxX > 0 ? 200.0 / sign.GlyphShape.MaxX : 1.0;
+            sign.Width = sign.GlyphShape.MaxX * sign.CharScalaX;
+            sign.Height = sign.GlyphShape.MaxY * sign.CharScalaY;
+            sign.Style.FramePerson = 1;
+            GF_DaneItem& clipped = add(GF_TypOsoba, sign.X, sign.Y, sign.Width, sign.Height);
+            clipped.Image = photo;
+            clipped.ClipItemID = i + 1;
+            clipped.PersonForename = QStringLiteral("Anna");
         }
         canvas.fill(Qt::gray); // the margins, which a paint leaves as they are
         view->SetCanvas(true, &canvas, canvas.width(), canvas.height());
@@ -166,6 +186,21 @@ int differingRows(const QImage& a, const QImage& b)
     return rows;
 }
 
+// The largest difference of one colour channel between two pictures of the same size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* p = a.constScanLine(y);
+        const uchar* q = b.constScanLine(y);
+        for (int x = 0; x < a.width() * 4; ++x)
+            largest = std::max(largest, std::abs(int(p[x]) - int(q[x])));
+    }
+    return largest;
+}
+
 } // namespace
 
 // One wheel step in about the pointer, from the fit zoom and from 1.5 back out: the first frame at the
@@ -188,6 +223,34 @@ TEST(ViewPanZoom, ZoomStepEqualsFullRepaint)
     EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
 }
 
+// The items are drawn on several threads, in bands of canvas rows. Drawn one by one instead (as the
+// frames of a move drag draw them; nothing is selected here), they leave the items, caption boxes
+// included, as the bands leave them, and the same pixels; only the edges of strokes thinner than a
+// pixel, stepped from where a band cuts them, may differ by a few levels.
+TEST(ViewPanZoom, ItemsInBandsEqualItemsOneByOne)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    for (const double zoom : { 0.0, 1.0, 1.45 }) {
+        if (zoom > 0)
+            view.RestoreViewState(zoom, 450, 300, 421, 520);
+        view.PaintView();
+        const QImage banded = f.canvas.copy();
+        const std::vector<GF_DaneItem> items = f.project.Dane.Elementy;
+        view.ButtonDown = true;
+        view.DragMode = GFDragMove;
+        view.ItemTiles.Clear(); // nothing copied from earlier frames
+        view.PaintView();
+        view.ButtonDown = false;
+        view.DragMode = GFDragNone;
+        EXPECT_TRUE(items == f.project.Dane.Elementy) << zoom;
+        if (zoom > 0)
+            EXPECT_EQ(differingRows(f.canvas, banded), 0) << zoom;
+        else
+            EXPECT_LE(largestDifference(f.canvas, banded), 8);
+    }
+}
+
 // A pan at zoom 1.5 by 100 pixels up, by 100 more, then sideways and back, then by a few rows and by
 // many: the frames of the pan up and down paint only the rows that came into view, and every frame
 // equals a full repaint at its scroll.
@@ -195,6 +258,8 @@ TEST(ViewPanZoom, PanFramesEqualFullRepaint)
 {
     PosterFixture f;
     GFView& view = *f.view;
+    for (GF_DaneItem& item : f.project.Dane.Elementy)
+        item.Selected = item.ClipItemID == 2; // a person clipped by a sign, edited: seen whole
     view.RestoreViewState(1.5, 450, 300, 421, 500);
     view.PaintView();
     view.AnchorViewX = -1; // the press removes the zoom anchor

@@ -1,0 +1,255 @@
+// Page view: the items of a paint on the page canvas drawn on several threads.
+//
+// First every item is drawn by a helper view on a painter that nothing reaches, with the view
+// collecting what its drawing would reach: that gives each item's reach, the item as its drawing leaves
+// it, and the state of the view it leaves, at the cost of the geometry alone. Then the rows painted are
+// shared out in bands of a fixed grid of canvas rows: each band draws, in list order, the items that
+// reach it, through an image of its own rows. A canvas row is always painted through the same band
+// image with the same transform, so its pixels do not depend on which other rows are painted with it.
+
+#include "render/Gfviewunit.h"
+
+#include "model/Gfprojektunit.h"
+#include "render/PaintJobs.h"
+#include "render/PainterRules.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// Canvas rows per band (the grid of the ground's bands).
+constexpr int kBandRows = 128;
+// Items measured by one job of the first pass.
+constexpr size_t kItemsPerJob = 4;
+
+// What drawing one item leaves besides the item itself.
+struct ItemTrace {
+    QRectF Reach; ///< the bounds it asked about, painter coordinates
+    bool Arrow = false; ///< it set the view's arrow state
+    std::array<QPointF, 11> ArrowPoints {};
+    QPointF ArrowStartInset;
+    QPointF ArrowEndInset;
+    bool Scallops = false; ///< it set the view's scallop counts
+    int ScallopCountX = 0;
+    int ScallopCountY = 0;
+};
+
+bool Finite(const QRectF& r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+        && std::isfinite(r.height());
+}
+
+// Helper views handed to one job at a time.
+class Helpers {
+public:
+    explicit Helpers(std::vector<std::unique_ptr<GFView>>& views)
+    {
+        for (auto& view : views)
+            idle_.push_back(view.get());
+    }
+    GFView* Take()
+    {
+        const std::lock_guard lock(mutex_);
+        GFView* view = idle_.back();
+        idle_.pop_back();
+        return view;
+    }
+    void Give(GFView* view)
+    {
+        const std::lock_guard lock(mutex_);
+        idle_.push_back(view);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<GFView*> idle_;
+};
+
+} // namespace
+
+bool GFView::ItemBandsFit(const QPainter& painter) const
+{
+    if (painter.device() != &PageCanvas.Image || PageCanvas.Image.depth() != 32 || !painter.hasClipping()
+        || painter.transform().type() > QTransform::TxTranslate)
+        return false;
+    if (ButtonDown && (DragMode == GFDragMove || DragMode == GFDragResize))
+        return false;
+    // Each sign draws the items it clips; two signs drawing the same items pass them on.
+    std::vector<int> clips;
+    for (const GF_DaneItem& item : CurrentProject().Dane.Elementy)
+        if (item.TypeItem == GF_TypZnak && item.ClipItemID == -1 && item.ClipID != -1)
+            clips.push_back(item.ClipID);
+    std::sort(clips.begin(), clips.end());
+    return std::adjacent_find(clips.begin(), clips.end()) == clips.end();
+}
+
+void GFView::PaintItemBands(
+    QPainter& painter, const std::vector<size_t>& drawn, bool moveWholeLine, bool tiles)
+{
+    GF_WachlarzProjekt& project = CurrentProject();
+    std::vector<GF_DaneItem>& items = project.Dane.Elementy;
+    QImage& canvas = PageCanvas.Image;
+    const QTransform transform = painter.transform();
+    const QRectF clip = transform.mapRect(painter.clipBoundingRect());
+    const QRect rows = QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
+                           QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1))
+        & canvas.rect();
+
+    // One helper view for every job that can run at once (the calling thread may take jobs too).
+    const size_t helpers = size_t(PaintJobThreads()) + 1;
+    while (ItemPainters.size() < helpers)
+        ItemPainters.push_back(std::make_unique<GFView>());
+    for (const auto& helper : ItemPainters) {
+        GFView& h = *helper;
+        h.PaintOwner = this;
+        h.Project = &project;
+        h.PageWidth = PageWidth;
+        h.PageHeight = PageHeight;
+        h.Zoom = Zoom;
+        h.FitZoom = FitZoom;
+        h.MaxZoom = MaxZoom;
+        h.ScrollX = ScrollX;
+        h.ScrollY = ScrollY;
+        h.MouseDownX = MouseDownX;
+        h.MouseDownY = MouseDownY;
+        h.MouseX = MouseX;
+        h.MouseY = MouseY;
+        h.DragDeltaX = DragDeltaX;
+        h.DragDeltaY = DragDeltaY;
+        h.ButtonDown = ButtonDown;
+        h.DragMode = DragMode;
+        h.FastThemeBlit = FastThemeBlit;
+        h.TextCache.Trim();
+    }
+    Helpers pool(ItemPainters);
+
+    // The first pass: reaches, the items as drawn, the view state left.
+    const size_t count = drawn.size();
+    std::vector<GF_DaneItem> before(count);
+    for (size_t k = 0; k < count; ++k)
+        before[k] = items[drawn[k]];
+    std::vector<GF_DaneItem> after(before);
+    std::vector<ItemTrace> traces(count);
+    // A sign draws (and leaves its marks on) the persons and pictures it clips: each drawing of it
+    // gets copies of them as they are before the paint.
+    std::vector<std::vector<size_t>> linkedSlots(count);
+    std::vector<std::vector<GF_DaneItem>> linkedBefore(count);
+    std::vector<bool> everywhere(count); // drawn in every band: selection marks are drawn without asking
+    for (size_t k = 0; k < count; ++k) {
+        everywhere[k] = before[k].Selected;
+        if (before[k].TypeItem != GF_TypZnak || before[k].ClipID == -1)
+            continue;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const GF_DaneItem& other = items[i];
+            if (other.ClipItemID == before[k].ClipID && i != drawn[k]
+                && (other.TypeItem == GF_TypOsoba || other.TypeItem == GF_TypObraz)) {
+                linkedSlots[k].push_back(i);
+                linkedBefore[k].push_back(other);
+                everywhere[k] = everywhere[k] || other.Selected;
+            }
+        }
+    }
+    std::vector<std::vector<GF_DaneItem>> linkedAfter(linkedBefore);
+    RunPaintJobs(int((count + kItemsPerJob - 1) / kItemsPerJob), [&](int job) {
+        GFView* helper = pool.Take();
+        // Nothing reaches an empty clip: every Reaches records its bound and says no.
+        QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&nowhere);
+            PainterRules::ApplyRenderHints(p);
+            p.setClipRect(QRect());
+            p.setTransform(transform);
+            const size_t end = std::min(count, size_t(job + 1) * kItemsPerJob);
+            for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k) {
+                ItemTrace& trace = traces[k];
+                helper->PaintReach = &trace.Reach;
+                helper->ScallopCountX = INT_MIN;
+                helper->ScallopCountY = INT_MIN;
+                helper->SignItems = &linkedAfter[k];
+                helper->DrawItem(p, after[k], moveWholeLine);
+                helper->SignItems = nullptr;
+                helper->PaintReach = nullptr;
+                trace.Arrow = after[k].TypeItem == GF_TypLinia;
+                trace.ArrowPoints = helper->ArrowPoints;
+                trace.ArrowStartInset = helper->ArrowStartInset;
+                trace.ArrowEndInset = helper->ArrowEndInset;
+                trace.Scallops = helper->ScallopCountX != INT_MIN || helper->ScallopCountY != INT_MIN;
+                trace.ScallopCountX = helper->ScallopCountX;
+                trace.ScallopCountY = helper->ScallopCountY;
+            }
+        }
+        pool.Give(helper);
+    });
+
+    // The second pass: the bands of rows, each drawing the items that reach it.
+    std::vector<int> bands;
+    if (!rows.isEmpty())
+        for (int top = rows.top() / kBandRows * kBandRows; top <= rows.bottom(); top += kBandRows)
+            bands.push_back(top);
+    uchar* const bits = canvas.bits();
+    RunPaintJobs(int(bands.size()), [&](int b) {
+        const int top = bands[size_t(b)];
+        const int height = std::min(kBandRows, canvas.height() - top);
+        const int from = std::max(rows.top(), top);
+        const int to = std::min(rows.bottom() + 1, top + height);
+        if (height < 1 || from >= to)
+            return;
+        const QRectF band(rows.left(), from, rows.width(), to - from);
+        GFView* helper = pool.Take();
+        {
+            QImage memory(bits + qsizetype(top) * canvas.bytesPerLine(), canvas.width(), height,
+                canvas.bytesPerLine(), canvas.format());
+            QPainter p(&memory);
+            PainterRules::ApplyRenderHints(p);
+            p.setClipRect(QRect(rows.left(), from - top, rows.width(), to - from));
+            p.setTransform(transform * QTransform::fromTranslate(0, -top));
+            for (size_t k = 0; k < count; ++k) {
+                const QRectF& reach = traces[k].Reach;
+                // A reach that is no number reaches anywhere.
+                const bool meets = everywhere[k] || !Finite(reach)
+                    || (!reach.isNull() && transform.mapRect(reach).adjusted(-4, -4, 4, 4).intersects(band));
+                if (!meets)
+                    continue;
+                GF_DaneItem item = before[k];
+                std::vector<GF_DaneItem> linked = linkedBefore[k];
+                helper->SignItems = &linked;
+                helper->DrawItem(p, item, moveWholeLine);
+                helper->SignItems = nullptr;
+            }
+        }
+        pool.Give(helper);
+    });
+
+    // The items and the view as the drawing one by one leaves them.
+    for (size_t k = 0; k < count; ++k) {
+        items[drawn[k]] = std::move(after[k]);
+        for (size_t j = 0; j < linkedSlots[k].size(); ++j)
+            items[linkedSlots[k][j]] = std::move(linkedAfter[k][j]);
+        const ItemTrace& trace = traces[k];
+        if (trace.Arrow) {
+            ArrowPoints = trace.ArrowPoints;
+            ArrowStartInset = trace.ArrowStartInset;
+            ArrowEndInset = trace.ArrowEndInset;
+        }
+        if (trace.Scallops) {
+            ScallopCountX = trace.ScallopCountX;
+            ScallopCountY = trace.ScallopCountY;
+        }
+    }
+    if (!tiles)
+        return;
+    for (size_t k = 0; k < count; ++k) {
+        const GF_DaneItem& item = before[k];
+        GFItemTile& tile = ItemTiles.Tiles[drawn[k]];
+        if (!item.Selected
+            && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
+                || item.TypeItem == GF_TypObraz))
+            KeepItemReach(tile, item, traces[k].Reach, transform);
+        else
+            tile.HasReach = false; // drawn without its tile: its reach is not known
+    }
+}
