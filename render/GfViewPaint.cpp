@@ -111,6 +111,13 @@ void GFView::PaintGround(QPainter& painter)
         & canvas.rect();
     if (clip.isEmpty() || rows.isEmpty() || bg.Type == 2
         || painter.transform().type() > QTransform::TxTranslate) {
+        if (painter.device() == &canvas) {
+            // White where the page does not reach.
+            painter.save();
+            painter.resetTransform();
+            painter.fillRect(canvas.rect(), kWhite);
+            painter.restore();
+        }
         background(painter);
         theme();
         DrawCorners(painter);
@@ -127,7 +134,7 @@ void GFView::PaintGround(QPainter& painter)
     ThemeLayerOnly = false;
     const bool layered = ThemeLayerReady;
     const double layerZoom = ThemeLayerZoom();
-    constexpr int kTileRows = 128;
+    constexpr int kTileRows = 64;
     std::vector<int> tiles;
     for (int tile = rows.top() / kTileRows * kTileRows; tile <= rows.bottom(); tile += kTileRows)
         tiles.push_back(tile);
@@ -139,6 +146,11 @@ void GFView::PaintGround(QPainter& painter)
         const int to = std::min(rows.bottom() + 1, tile + height);
         if (height < 1 || from >= to)
             return;
+        // White where the page does not reach.
+        for (int y = from; y < to; ++y) {
+            auto* line = reinterpret_cast<quint32*>(canvas.bits() + qsizetype(y) * canvas.bytesPerLine());
+            std::fill(line + rows.left(), line + rows.right() + 1, 0xffffffffu);
+        }
         {
             QImage memory(canvas.bits() + qsizetype(tile) * canvas.bytesPerLine(), canvas.width(), height,
                 canvas.bytesPerLine(), canvas.format());
@@ -297,7 +309,6 @@ void GFView::PaintView()
             GroundCache.Clear();
             {
                 QPainter painter(&PageCanvas.Image);
-                painter.fillRect(window, kWhite);
                 PagePainter(painter, origin, window); // the clip lets the ground skip what lies outside
                 PaintGround(painter);
             }
@@ -360,7 +371,23 @@ void GFView::PaintView()
             canvas.fillRect(viewport, kWhite);
         const int x = margin + left;
         const int y0 = margin + top;
-        canvas.drawImage(x, y0, PageBitmap);
+        const QRect shown = QRect(x, y0, pw, ph) & viewport & TargetCanvas->rect();
+        if (TargetCanvas->format() == PageBitmap.format() && !shown.isEmpty()) {
+            // Copied row by row in bands on the paint threads (the painter draws straight into the
+            // surface's memory, so the copy and its drawing do not overlap).
+            constexpr int kCopyRows = 64;
+            uchar* const to = TargetCanvas->bits();
+            const qsizetype toLine = TargetCanvas->bytesPerLine();
+            const size_t bytes = size_t(shown.width()) * 4;
+            RunPaintJobs((shown.height() + kCopyRows - 1) / kCopyRows, [&](int k) {
+                const int end = std::min(shown.bottom() + 1, shown.top() + (k + 1) * kCopyRows);
+                for (int y = shown.top() + k * kCopyRows; y < end; ++y)
+                    std::memcpy(to + y * toLine + qsizetype(shown.left()) * 4,
+                        PageBitmap.constScanLine(y - y0) + size_t(shown.left() - x) * 4, bytes);
+            });
+        } else {
+            canvas.drawImage(x, y0, PageBitmap);
+        }
         // The silver frame, 2 pixels, just inside the page bitmap's edges.
         canvas.fillRect(x, y0, pw, 2, kFrame);
         canvas.fillRect(x, y0 + ph - 2, pw, 2, kFrame);
@@ -514,7 +541,6 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
         if (part.isEmpty())
             continue;
         QPainter painter(&PageCanvas.Image);
-        painter.fillRect(part, kWhite);
         PagePainter(painter, origin, part);
         PaintGround(painter);
         PaintItems(painter);
