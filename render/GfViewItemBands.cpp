@@ -154,6 +154,7 @@ void GFView::PaintItemBands(
         }
     }
     std::vector<std::vector<GF_DaneItem>> linkedAfter(linkedBefore);
+    const QRectF shownArea = rows.isEmpty() ? QRectF() : transform.inverted().mapRect(QRectF(rows));
     RunPaintJobs(int((count + kItemsPerJob - 1) / kItemsPerJob), [&](int job) {
         GFView* helper = pool.Take();
         // Nothing reaches an empty clip: every Reaches records its bound and says no.
@@ -163,6 +164,9 @@ void GFView::PaintItemBands(
             PainterRules::ApplyRenderHints(p);
             p.setClipRect(QRect());
             p.setTransform(transform);
+            // The pictures of the photos the bands will show are scaled here, shared among the jobs,
+            // rather than by the bands, which would wait for one another.
+            helper->ScaleAheadArea = &shownArea;
             const size_t end = std::min(count, size_t(job + 1) * kItemsPerJob);
             for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k) {
                 ItemTrace& trace = traces[k];
@@ -181,6 +185,7 @@ void GFView::PaintItemBands(
                 trace.ScallopCountX = helper->ScallopCountX;
                 trace.ScallopCountY = helper->ScallopCountY;
             }
+            helper->ScaleAheadArea = nullptr;
         }
         pool.Give(helper);
     });

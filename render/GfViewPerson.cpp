@@ -303,6 +303,18 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     const QRectF P = frameCode == 8 ? R.adjusted(-d2, -d2, d2, d2) : R;
     const bool cropping = image && TrybKadrowania(item) && FinitePositive(crop.PI_Scale)
         && FinitePositive(crop.PI_ScaleInner);
+    // The part of the picture the frame shows (empty when none).
+    const auto framed = [&] {
+        const double k = crop.PI_ScaleInner;
+        if (!FinitePositive(k) || crop.SzerokoscKadru() <= 0 || crop.WysokoscKadru() <= 0)
+            return QRectF();
+        return QRectF(crop.PI_X1 / k, crop.PI_Y1 / k, crop.SzerokoscKadru() / k, crop.WysokoscKadru() / k);
+    };
+    // A first pass over the items scales ahead the pictures the paint is going to show.
+    if (view.ScaleAheadArea && image && P.intersects(*view.ScaleAheadArea)) {
+        if (const QRectF source = framed(); !source.isEmpty())
+            view.DrawPicture(painter, P, *image, source);
+    }
     // The picture (clipped to P's frame, or whole around it while it is cropped) reaches nowhere else.
     // P is asked about in every case, so that the reach collected holds the whole drawing.
     const bool photoShows = view.Reaches(painter, P);
@@ -334,12 +346,8 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
             painter.setClipPath(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 
         if (image) {
-            const double k = crop.PI_ScaleInner;
-            if (FinitePositive(k) && crop.SzerokoscKadru() > 0 && crop.WysokoscKadru() > 0) {
-                const QRectF source(
-                    crop.PI_X1 / k, crop.PI_Y1 / k, crop.SzerokoscKadru() / k, crop.WysokoscKadru() / k);
+            if (const QRectF source = framed(); !source.isEmpty())
                 view.DrawPicture(painter, P, *image, source);
-            }
         } else {
             painter.fillRect(P, GdiplusColor(PictureTloColor, VisibilityAlpha(PictureTloTransparent)));
         }

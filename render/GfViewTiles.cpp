@@ -166,7 +166,8 @@ void GFView::DrawPicture(QPainter& painter, const QRectF& target, const QImage& 
         || size.width() < 1 || size.height() < 1
         || qint64(size.width()) * size.height() > kMaxScaledPicturePixels || !std::isfinite(target.x())
         || !std::isfinite(target.y())) {
-        painter.drawImage(target, picture, source);
+        if (!ScaleAheadArea)
+            painter.drawImage(target, picture, source);
         return;
     }
     // A helper view painting for another view draws through the other's pictures.
@@ -220,6 +221,8 @@ void GFView::DrawPicture(QPainter& painter, const QRectF& target, const QImage& 
         entry->Bytes = entry->Picture.sizeInBytes();
         kept.Bytes += entry->Bytes;
     });
+    if (ScaleAheadArea)
+        return;
     if (entry->Picture.isNull()) {
         painter.drawImage(target, picture, source);
         return;

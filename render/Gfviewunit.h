@@ -126,6 +126,9 @@ public:
     GFView* PaintOwner = nullptr; ///< on a helper view: the view it draws items for (whose pictures it uses)
     std::vector<std::unique_ptr<GFView>> ItemPainters; ///< helper views drawing the items on other threads
     std::vector<GF_DaneItem>* SignItems = nullptr; ///< when set, the items signs draw (not the project's)
+    /// Set for the first pass over the items of a paint: the photos shown within this area (painter
+    /// coordinates) have their pictures scaled and kept for the paint; DrawPicture then draws nothing.
+    const QRectF* ScaleAheadArea = nullptr;
 
     /// The project drawn and edited; null: the exporter's current project (gWachlarzDraw.Project),
     /// else the global project.
