@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,18 @@ void RunPaintJobs(int count, const std::function<void(int)>& job)
     jobs->Job = &job;
     jobs->Count = count;
     const int tasks = std::min(count, PaintJobThreads());
+#if defined(__SANITIZE_THREAD__)
+    // Under the thread sanitizer the jobs run on threads of their own: the pool's hand-over is made
+    // inside Qt, where the sanitizer does not see it.
+    if (!inPool) {
+        std::vector<std::thread> threads;
+        for (int k = 0; k < tasks; ++k)
+            threads.emplace_back([jobs] { jobs->Work(); });
+        for (std::thread& thread : threads)
+            thread.join();
+        return;
+    }
+#endif
     for (int k = 0; k < tasks; ++k)
         pool->start([jobs] { jobs->Work(); });
     if (inPool)
