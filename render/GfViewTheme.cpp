@@ -127,6 +127,9 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
     GFTloSVG* theme = MotywDoRysowania(ThemeCatalog, CurrentTheme, bg, preview);
     if (preview && !CurrentTheme)
         CurrentTheme = theme;
+    // The page shows no vector theme: the layer of one is let go.
+    if (!preview && (!theme || !theme->IsVector || !bg.ThemeShow))
+        ThemeLayer.Clear();
     if (!theme)
         return;
     if (ThemeLayerOnly)
