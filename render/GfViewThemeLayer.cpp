@@ -58,18 +58,16 @@ Taps AxisTaps(int from, int to, double scale, double shift)
         share.clear();
         for (int k = k0; k <= k1; ++k)
             share.push_back((std::min(u1, k + 1.0) - std::max(u0, double(k))) / (u1 - u0));
-        // Whole weights summing to 256: rounded, the difference given to the largest.
-        uint32_t sum = 0;
-        size_t largest = 0;
-        const size_t start = taps.Weights.size();
+        // Whole weights summing to 256, none below 0 however many pixels share them: each is the
+        // step of the rounded running total.
+        double total = 0;
+        long previous = 0;
         for (size_t j = 0; j < share.size(); ++j) {
-            const uint32_t w = uint32_t(std::lround(std::max(0.0, share[j]) * 256));
-            taps.Weights.push_back(w);
-            sum += w;
-            if (share[j] > share[largest])
-                largest = j;
+            total += std::max(0.0, share[j]);
+            const long now = j + 1 == share.size() ? 256 : std::min(256L, std::lround(total * 256));
+            taps.Weights.push_back(uint32_t(std::max(0L, now - previous)));
+            previous = std::max(previous, now);
         }
-        taps.Weights[start + largest] += 256 - sum;
         taps.First[i] = k0;
         taps.Count[i] = int(share.size());
     }

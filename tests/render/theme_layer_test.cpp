@@ -60,6 +60,25 @@ TEST(ThemeLayer, PixelsAreTheLayerAveragedOverWhatTheyCover)
     }
 }
 
+TEST(ThemeLayer, FarBelowTheLayersZoomEveryPixelCountsOnce)
+{
+    // A pixel covering 150 x 150 layer pixels, all red but the first row and column, is red but for
+    // those 299 pixels' share (1.3 %) of the white under them.
+    QImage layer(300, 300, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(qRgb(255, 0, 0));
+    for (int i = 0; i < 300; ++i) {
+        layer.setPixel(i, 0, 0);
+        layer.setPixel(0, i, 0);
+    }
+    QImage canvas = White(2);
+    CompositeThemeLayer(canvas, canvas.rect(), layer, 1.5, 0.01, 0.0, 0.0);
+    const QRgb corner = canvas.pixel(0, 0);
+    EXPECT_EQ(qRed(corner), 255);
+    EXPECT_NEAR(qGreen(corner), 3, 2);
+    EXPECT_NEAR(qBlue(corner), 3, 2);
+    EXPECT_EQ(canvas.pixel(1, 1), qRgb(255, 0, 0));
+}
+
 TEST(ThemeLayer, RowsPutApartEqualRowsPutAtOnce)
 {
     const QImage layer = Layer();
