@@ -301,10 +301,10 @@ struct GFThemeLayer {
 /// zoom `zoom` shifted by (shiftX, shiftY) page pixels (page pixel p lands on canvas pixel p - shift):
 /// each pixel takes the layer's pixels averaged over the area it covers, drawn over what is there.
 /// The layer's zoom is `layerZoom`, at least `zoom`; the rows of the layer it reads must be painted.
-/// The result of a pixel depends only on its place, the zoom and the shift. With `threads` the rows
-/// are shared out among the paint threads.
-void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer, double layerZoom, double zoom,
-    double shiftX, double shiftY, bool threads = true);
+/// The result of a pixel depends only on its place, the zoom and the shift. The rows are shared out
+/// among the paint threads.
+void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer, double layerZoom,
+    double zoom, double shiftX, double shiftY);
 /// The rows of the layer that CompositeThemeLayer reads for `rows` of the canvas (may reach past the
 /// layer's edges).
 QRect ThemeLayerSource(const QRect& rows, double layerZoom, double zoom, double shiftX, double shiftY);

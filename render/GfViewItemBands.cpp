@@ -94,10 +94,7 @@ void GFView::PaintItemBands(
     std::vector<GF_DaneItem>& items = project.Dane.Elementy;
     QImage& canvas = PageCanvas.Image;
     const QTransform transform = painter.transform();
-    const QRectF clip = transform.mapRect(painter.clipBoundingRect());
-    const QRect rows = QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
-                           QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1))
-        & canvas.rect();
+    const QRect rows = CanvasClip(painter);
 
     // One helper view for every job that can run at once (the calling thread may take jobs too).
     const size_t helpers = size_t(PaintJobThreads()) + 1;
@@ -191,40 +188,21 @@ void GFView::PaintItemBands(
     });
 
     // The second pass: the bands of rows, each drawing the items that reach it.
-    std::vector<int> bands;
-    if (!rows.isEmpty())
-        for (int top = rows.top() / kBandRows * kBandRows; top <= rows.bottom(); top += kBandRows)
-            bands.push_back(top);
-    uchar* const bits = canvas.bits();
-    RunPaintJobs(int(bands.size()), [&](int b) {
-        const int top = bands[size_t(b)];
-        const int height = std::min(kBandRows, canvas.height() - top);
-        const int from = std::max(rows.top(), top);
-        const int to = std::min(rows.bottom() + 1, top + height);
-        if (height < 1 || from >= to)
-            return;
-        const QRectF band(rows.left(), from, rows.width(), to - from);
+    PaintCanvasRows(canvas, rows, kBandRows, transform, [&](QPainter& p, const QRect& part) {
+        const QRectF band(part);
         GFView* helper = pool.Take();
-        {
-            QImage memory(bits + qsizetype(top) * canvas.bytesPerLine(), canvas.width(), height,
-                canvas.bytesPerLine(), canvas.format());
-            QPainter p(&memory);
-            PainterRules::ApplyRenderHints(p);
-            p.setClipRect(QRect(rows.left(), from - top, rows.width(), to - from));
-            p.setTransform(transform * QTransform::fromTranslate(0, -top));
-            for (size_t k = 0; k < count; ++k) {
-                const QRectF& reach = traces[k].Reach;
-                // A reach that is no number reaches anywhere.
-                const bool meets = everywhere[k] || !Finite(reach)
-                    || (!reach.isNull() && transform.mapRect(reach).adjusted(-4, -4, 4, 4).intersects(band));
-                if (!meets)
-                    continue;
-                GF_DaneItem item = before[k];
-                std::vector<GF_DaneItem> linked = linkedBefore[k];
-                helper->SignItems = &linked;
-                helper->DrawItem(p, item, moveWholeLine);
-                helper->SignItems = nullptr;
-            }
+        for (size_t k = 0; k < count; ++k) {
+            const QRectF& reach = traces[k].Reach;
+            // A reach that is no number reaches anywhere.
+            const bool meets = everywhere[k] || !Finite(reach)
+                || (!reach.isNull() && transform.mapRect(reach).adjusted(-4, -4, 4, 4).intersects(band));
+            if (!meets)
+                continue;
+            GF_DaneItem item = before[k];
+            std::vector<GF_DaneItem> linked = linkedBefore[k];
+            helper->SignItems = &linked;
+            helper->DrawItem(p, item, moveWholeLine);
+            helper->SignItems = nullptr;
         }
         pool.Give(helper);
     });

@@ -6,8 +6,8 @@
 #include "model/Globalneunit.h"
 #include "render/GfTloRysowanie.h"
 #include "render/GfViewItems.h"
-#include "render/PaintJobs.h"
 #include "render/Gfwachlarzdraw.h"
+#include "render/PaintJobs.h"
 #include "render/PainterRules.h"
 
 #include <QGuiApplication>
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -96,77 +95,45 @@ void GFView::PaintGround(QPainter& painter)
         DrawBackground(p, float(-ScrollX * Zoom), float(-ScrollY * Zoom), float(PageWidth * Zoom),
             float(PageHeight * Zoom), bg.Type, bg.GradientType, bg.ColorFrom, bg.ColorTo);
     };
-    const auto theme
-        = [&] { DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false); };
-    // On the page canvas the background is painted through images of canvas rows on a fixed grid, as
-    // the theme is, on several threads: a canvas row is always painted through the same image with the
-    // same transform, so the pixels do not depend on which rows are painted at once. A texture (whose
+    // On the page canvas, white where the page does not reach, then the background, painted on the
+    // paint threads through images of canvas rows on a fixed grid, as the theme is. A texture (whose
     // scaled copy the view keeps) is painted as it is.
-    QImage& canvas = PageCanvas.Image;
-    const QRectF clip = painter.device() == &canvas && painter.hasClipping()
-        ? painter.transform().mapRect(painter.clipBoundingRect())
-        : QRectF();
-    const QRect rows = QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
-                           QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1))
-        & canvas.rect();
-    if (clip.isEmpty() || rows.isEmpty() || bg.Type == 2
-        || painter.transform().type() > QTransform::TxTranslate) {
-        if (painter.device() == &canvas) {
-            // White where the page does not reach.
-            painter.save();
-            painter.resetTransform();
-            painter.fillRect(canvas.rect(), kWhite);
-            painter.restore();
-        }
+    const QRect rows = CanvasClip(painter);
+    const auto white = [](QPainter& p) {
+        p.save();
+        p.resetTransform();
+        p.fillRect(p.clipBoundingRect(), kWhite);
+        p.restore();
+    };
+    if (rows.isEmpty() || bg.Type == 2 || painter.transform().type() > QTransform::TxTranslate) {
+        if (painter.device() == &PageCanvas.Image)
+            white(painter);
         background(painter);
-        theme();
-        DrawCorners(painter);
-        return;
+    } else {
+        // The snow's scatter is made first: the rows only read it.
+        const GFTloSVG* shown = MotywDoRysowania(ThemeCatalog, CurrentTheme, bg, false);
+        if (bg.Snow != 0 && bg.Type != -1 && !(shown && !shown->IsVector))
+            PrepareSnow(float(PageWidth * Zoom), float(PageHeight * Zoom));
+        constexpr int kGroundRows = 64;
+        PaintCanvasRows(
+            PageCanvas.Image, rows, kGroundRows, painter.transform(), [&](QPainter& p, const QRect&) {
+                white(p);
+                background(p);
+            });
     }
-    // What the rows only read is made first: the snow's scatter, and the theme's layer when the theme
-    // is shown from it (each row then takes the theme right after its background).
-    const GFTloSVG* shown = MotywDoRysowania(ThemeCatalog, CurrentTheme, bg, false);
-    if (bg.Snow != 0 && bg.Type != -1 && !(shown && !shown->IsVector))
-        PrepareSnow(float(PageWidth * Zoom), float(PageHeight * Zoom));
-    ThemeLayerReady = false;
-    ThemeLayerOnly = true;
-    theme();
-    ThemeLayerOnly = false;
-    const bool layered = ThemeLayerReady;
-    const double layerZoom = ThemeLayerZoom();
-    constexpr int kTileRows = 64;
-    std::vector<int> tiles;
-    for (int tile = rows.top() / kTileRows * kTileRows; tile <= rows.bottom(); tile += kTileRows)
-        tiles.push_back(tile);
-    const QTransform transform = painter.transform();
-    RunPaintJobs(int(tiles.size()), [&](int k) {
-        const int tile = tiles[size_t(k)];
-        const int height = std::min(kTileRows, canvas.height() - tile);
-        const int from = std::max(rows.top(), tile);
-        const int to = std::min(rows.bottom() + 1, tile + height);
-        if (height < 1 || from >= to)
-            return;
-        // White where the page does not reach.
-        for (int y = from; y < to; ++y) {
-            auto* line = reinterpret_cast<quint32*>(canvas.bits() + qsizetype(y) * canvas.bytesPerLine());
-            std::fill(line + rows.left(), line + rows.right() + 1, 0xffffffffu);
-        }
-        {
-            QImage memory(canvas.bits() + qsizetype(tile) * canvas.bytesPerLine(), canvas.width(), height,
-                canvas.bytesPerLine(), canvas.format());
-            QPainter p(&memory);
-            PainterRules::ApplyRenderHints(p);
-            p.setClipRect(QRect(rows.left(), from - tile, rows.width(), to - from));
-            p.setTransform(transform * QTransform::fromTranslate(0, -tile));
-            background(p);
-        }
-        if (layered)
-            CompositeThemeLayer(canvas, QRect(rows.left(), from, rows.width(), to - from), ThemeLayer.Image,
-                layerZoom, Zoom, -transform.dx(), -transform.dy(), false);
-    });
-    if (!layered)
-        theme();
+    DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false);
     DrawCorners(painter);
+}
+
+QRect GFView::CanvasClip(const QPainter& painter) const
+{
+    const QImage& canvas = PageCanvas.Image;
+    if (painter.device() != &canvas || !painter.hasClipping())
+        return QRect();
+    const QRectF clip = painter.transform().mapRect(painter.clipBoundingRect());
+    return QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
+               QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1))
+        & canvas.rect();
 }
 
 bool GFView::Reaches(const QPainter& painter, const QRectF& bound)
@@ -318,20 +285,8 @@ void GFView::PaintView()
             GroundCache.Key = std::move(key);
             if (reuse.size() != window.size() || reuse.format() != PageCanvas.Image.format())
                 reuse = QImage(window.size(), PageCanvas.Image.format());
-            if (!reuse.isNull()) {
-                // Copied in bands of rows on the paint threads.
-                constexpr int kCopyRows = 64;
-                const size_t bytes = size_t(window.width()) * 4;
-                const QImage& page = PageCanvas.Image;
-                uchar* const to = reuse.bits();
-                const qsizetype toLine = reuse.bytesPerLine();
-                RunPaintJobs((window.height() + kCopyRows - 1) / kCopyRows, [&](int k) {
-                    const int end = std::min(window.height(), (k + 1) * kCopyRows);
-                    for (int y = k * kCopyRows; y < end; ++y)
-                        std::memcpy(to + y * toLine,
-                            page.constScanLine(window.top() + y) + size_t(window.left()) * 4, bytes);
-                });
-            }
+            if (!reuse.isNull())
+                CopyPixels(reuse, QPoint(0, 0), PageCanvas.Image, window);
             GroundCache.Image = std::move(reuse);
             GroundCache.LeafRandomIndex = bg.LeafRandomIndex;
             GroundCache.ThemeScaleX = ThemeScaleX;
@@ -372,22 +327,10 @@ void GFView::PaintView()
         const int x = margin + left;
         const int y0 = margin + top;
         const QRect shown = QRect(x, y0, pw, ph) & viewport & TargetCanvas->rect();
-        if (TargetCanvas->format() == PageBitmap.format() && !shown.isEmpty()) {
-            // Copied row by row in bands on the paint threads (the painter draws straight into the
-            // surface's memory, so the copy and its drawing do not overlap).
-            constexpr int kCopyRows = 64;
-            uchar* const to = TargetCanvas->bits();
-            const qsizetype toLine = TargetCanvas->bytesPerLine();
-            const size_t bytes = size_t(shown.width()) * 4;
-            RunPaintJobs((shown.height() + kCopyRows - 1) / kCopyRows, [&](int k) {
-                const int end = std::min(shown.bottom() + 1, shown.top() + (k + 1) * kCopyRows);
-                for (int y = shown.top() + k * kCopyRows; y < end; ++y)
-                    std::memcpy(to + y * toLine + qsizetype(shown.left()) * 4,
-                        PageBitmap.constScanLine(y - y0) + size_t(shown.left() - x) * 4, bytes);
-            });
-        } else {
+        if (TargetCanvas->format() == PageBitmap.format())
+            CopyPixels(*TargetCanvas, shown.topLeft(), PageBitmap, shown.translated(-x, -y0));
+        else
             canvas.drawImage(x, y0, PageBitmap);
-        }
         // The silver frame, 2 pixels, just inside the page bitmap's edges.
         canvas.fillRect(x, y0, pw, 2, kFrame);
         canvas.fillRect(x, y0 + ph - 2, pw, 2, kFrame);
@@ -484,10 +427,7 @@ void GFView::PutWindow(const QImage& pixels)
     const QRect& window = PaintWindow;
     if (pixels.size() != window.size() || pixels.format() != image.format())
         return;
-    const size_t bytes = size_t(window.width()) * 4;
-    for (int y = 0; y < window.height(); ++y)
-        std::memcpy(
-            image.scanLine(window.top() + y) + size_t(window.left()) * 4, pixels.constScanLine(y), bytes);
+    CopyPixels(image, window.topLeft(), pixels, pixels.rect());
 }
 
 bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)

@@ -132,11 +132,7 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
         ThemeLayer.Clear();
     if (!theme)
         return;
-    if (ThemeLayerOnly)
-        ThemeLayerReady = false;
     if (!theme->IsVector) {
-        if (ThemeLayerOnly)
-            return;
         DrawThemeBitmap(tileFrame, theme->FilePath, painter, width, height, scrollX, scrollY,
             marginsInPageUnits, zoomed, preview);
         return;
@@ -163,30 +159,17 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
     }
     GF_Tlo colours = bg;
     colours.LeafRandomIndex = 0;
-    // On the page canvas the rows are shared out among threads, each painting the canvas's memory
-    // through its own images and painter, within its own rows. The images are rows of the canvas on a
-    // fixed grid (Qt rasterizes a fill over every row of its device the shape covers, clipped or not):
-    // a canvas row is always painted through the same image, with the same transform, so the pixels do
-    // not depend on which rows are painted at once.
-    QImage* canvas = painter.device() == &PageCanvas.Image ? &PageCanvas.Image : nullptr;
-    // The page canvas's painters clip to whole pixels: the clip's edges, rounded, are those pixels.
-    const QRectF clip = canvas && painter.hasClipping()
-        ? painter.transform().mapRect(painter.clipBoundingRect())
-        : QRectF();
-    const QRect rows = QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
-                           QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1))
-        & (canvas ? canvas->rect() : QRect());
+    // On the page canvas the rows are shared out among the paint threads (PaintCanvasRows).
+    const QRect rows = CanvasClip(painter);
     // Up to the layer's zoom the page shows the theme from its layer.
     const double layerZoom = ThemeLayerZoom();
     if (!rows.isEmpty() && zoomed && scrollX == 0 && scrollY == 0 && layerZoom > 0
         && zoom <= layerZoom * (1 + 1e-9)) {
-        const GFThemeFills::Source source { theme, theme->Paths.constData(), theme->Paths.size(), fit, colours,
-            0.0, 0.0, layerZoom, PaletteKey() };
+        const GFThemeFills::Source source { theme, theme->Paths.constData(), theme->Paths.size(), fit,
+            colours, 0.0, 0.0, layerZoom, PaletteKey() };
         if (PaintThemeLayer(painter, rows, source, *theme, fit, bg))
             return;
     }
-    if (ThemeLayerOnly)
-        return;
     const GFThemeFills::Source source { theme, theme->Paths.constData(), theme->Paths.size(), fit, colours,
         scrollX, scrollY, zoom, PaletteKey() };
     if (!(kept.From == source)) {
@@ -197,25 +180,8 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
         DrawThemeFills(painter, kept);
         return;
     }
-    // One job per tile of the grid that the rows reach.
-    const int first = rows.top() / kThemeTileRows;
-    const int last = rows.bottom() / kThemeTileRows;
-    const QTransform transform = painter.transform();
-    RunPaintJobs(last - first + 1, [&](int k) {
-        const int tile = (first + k) * kThemeTileRows;
-        const int height = std::min(kThemeTileRows, canvas->height() - tile);
-        const int from = std::max(rows.top(), tile);
-        const int to = std::min(rows.bottom() + 1, tile + height);
-        if (height < 1 || from >= to)
-            return;
-        QImage memory(canvas->bits() + qsizetype(tile) * canvas->bytesPerLine(), canvas->width(), height,
-            canvas->bytesPerLine(), canvas->format());
-        QPainter p(&memory);
-        PainterRules::ApplyRenderHints(p);
-        p.setClipRect(QRect(rows.left(), from - tile, rows.width(), to - from));
-        p.setTransform(transform * QTransform::fromTranslate(0, -tile));
-        DrawThemeFills(p, kept);
-    });
+    PaintCanvasRows(PageCanvas.Image, rows, kThemeTileRows, painter.transform(),
+        [&](QPainter& p, const QRect&) { DrawThemeFills(p, kept); });
 }
 
 void MakeThemeFills(GFThemeFills& kept, QList<GFGrupaWypelnienia> groups)

@@ -98,7 +98,7 @@ QRect ThemeLayerSource(const QRect& rows, double layerZoom, double zoom, double 
 }
 
 void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer, double layerZoom,
-    double zoom, double shiftX, double shiftY, bool threads)
+    double zoom, double shiftX, double shiftY)
 {
     const QRect area = rows & canvas.rect();
     if (area.isEmpty() || layer.isNull() || !(zoom > 0) || !(layerZoom >= zoom)
@@ -117,7 +117,7 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
     if (c0 > c1)
         return;
     const int jobs = (area.height() + kCompositeRows - 1) / kCompositeRows;
-    const auto job = [&](int job) {
+    RunPaintJobs(jobs, [&](int job) {
         // The weighted sum of the layer's rows under a canvas row, by layer column from `lo`: alpha and
         // green, red and blue, each channel in 16 bits (the weights sum to 256, so a sum stays below
         // 65536).
@@ -186,13 +186,7 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
                 out[x] = p + ((dag << 8) | drb);
             }
         }
-    };
-    if (threads) {
-        RunPaintJobs(jobs, job);
-    } else {
-        for (int k = 0; k < jobs; ++k)
-            job(k);
-    }
+    });
 }
 
 double GFView::ThemeLayerZoom() const
@@ -240,11 +234,11 @@ bool GFView::PaintThemeLayer(QPainter& painter, const QRect& rows, const GFTheme
             if (!layer.Painted[size_t(t)])
                 missing.push_back(t);
         QImage& image = layer.Image;
+        uchar* const bits = image.bits();
         RunPaintJobs(int(missing.size()), [&](int k) {
             const int top = missing[size_t(k)] * kLayerTileRows;
             const int height = std::min(kLayerTileRows, image.height() - top);
-            QImage memory(image.bits() + qsizetype(top) * image.bytesPerLine(), image.width(), height,
-                image.bytesPerLine(), image.format());
+            QImage memory = ImageRows(bits, image, top, height);
             memory.fill(Qt::transparent);
             QPainter p(&memory);
             PainterRules::ApplyRenderHints(p);
@@ -254,10 +248,6 @@ bool GFView::PaintThemeLayer(QPainter& painter, const QRect& rows, const GFTheme
         });
         for (int t : missing)
             layer.Painted[size_t(t)] = true;
-    }
-    if (ThemeLayerOnly) {
-        ThemeLayerReady = true;
-        return true;
     }
     CompositeThemeLayer(canvas, rows, layer.Image, layerZoom, Zoom, shiftX, shiftY);
     return true;

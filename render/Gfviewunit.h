@@ -290,6 +290,9 @@ public:
     /// Makes PageCanvas fit the page at the zoom and sets PaintWindow for the scroll of `origin`, the
     /// page bitmap's size being `size`. False when no canvas can be made.
     bool PreparePageCanvas(const ScrollOrigin& origin, const QSize& size);
+    /// The pixels of the page canvas a painter on it is clipped to (the canvas painters clip to whole
+    /// pixels: the clip's edges, rounded); empty for a painter elsewhere or without a clip.
+    QRect CanvasClip(const QPainter& painter) const;
     /// Copies pixels of the window's size into the window of the page canvas.
     void PutWindow(const QImage& pixels);
     /// Render hints, the clip (canvas pixels) and the fraction of a pixel of the scroll on a painter
@@ -432,11 +435,7 @@ public:
     /// layer cannot serve (another device or transform, no memory): the theme is then filled directly.
     bool PaintThemeLayer(QPainter& painter, const QRect& rows, const GFThemeFills::Source& source,
         const GFTloSVG& theme, const GFUkladMotywu& fit, GF_Tlo& bg);
-    /// While set, DrawTheme on the page canvas paints nothing: it readies the theme layer for the
-    /// painter's rows and sets ThemeLayerReady when the rows can be shown from it (the caller then
-    /// puts the layer on them with CompositeThemeLayer; otherwise it calls DrawTheme again).
-    bool ThemeLayerOnly = false;
-    bool ThemeLayerReady = false; ///< see ThemeLayerOnly
+
     /// Fills a path with the trunk (class 0) or a leaf colour of the palette.
     void FillShapePath(int fillClass, const QPainterPath& path, QPainter& painter, bool preview);
 
