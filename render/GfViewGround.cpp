@@ -36,9 +36,8 @@ void drawGround(GFView& view, QPainter& painter, float x, float y, float w, floa
         RysujWypelnieniaTla(painter, WypelnieniaTla(type, pattern, colourFrom, colourTo, QRectF(x, y, w, h)));
     }
 
-    if (bg.Snow == 0 || type == -1)
+    if (!view.PrepareSnow(w, h, type, preview))
         return;
-    view.PrepareSnow(w, h);
     painter.save();
     painter.setPen(Qt::NoPen);
     // Particles wholly outside the clip change no pixel.
@@ -63,15 +62,20 @@ void GFView::DrawBackground(QPainter& painter, float x, float y, float w, float 
     drawGround(*this, painter, x, y, w, h, type, gradientType, colourFrom, colourTo, false);
 }
 
-void GFView::PrepareSnow(float w, float h)
+bool GFView::PrepareSnow(float w, float h, int type, bool preview)
 {
-    const int count = LiczbaPlatkowSniegu(CurrentProject().Tlo.Snow, w, h);
+    const GF_Tlo& bg = CurrentProject().Tlo;
+    const GFTloSVG* theme = MotywDoRysowania(ThemeCatalog, CurrentTheme, bg, preview);
+    if (bg.Snow == 0 || type == -1 || (theme && !theme->IsVector))
+        return false;
+    const int count = LiczbaPlatkowSniegu(bg.Snow, w, h);
     if (SnowItems.size() == count)
-        return;
+        return true;
     SnowItems.clear();
     // A new scatter for every new count; the same one is reused while the count stays.
     for (const GFSnowItem& s : LosujSnieg(count, w, h, QRandomGenerator::global()->generate()))
         AddSnowItem(s.Alpha, s.X, s.Y, s.Size);
+    return true;
 }
 
 void GFView::AddSnowItem(int alpha, double x, double y, double size)

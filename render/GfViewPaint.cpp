@@ -111,9 +111,7 @@ void GFView::PaintGround(QPainter& painter)
         background(painter);
     } else {
         // The snow's scatter is made first: the rows only read it.
-        const GFTloSVG* shown = MotywDoRysowania(ThemeCatalog, CurrentTheme, bg, false);
-        if (bg.Snow != 0 && bg.Type != -1 && !(shown && !shown->IsVector))
-            PrepareSnow(float(PageWidth * Zoom), float(PageHeight * Zoom));
+        PrepareSnow(float(PageWidth * Zoom), float(PageHeight * Zoom), bg.Type, false);
         constexpr int kGroundRows = 64;
         PaintCanvasRows(
             PageCanvas.Image, rows, kGroundRows, painter.transform(), [&](QPainter& p, const QRect&) {

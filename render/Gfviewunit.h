@@ -373,9 +373,11 @@ public:
     /// Background in the rectangle (pixels of the painter), then the snow.
     void DrawBackground(QPainter& painter, float x, float y, float w, float h, int type, int gradientType,
         int colourFrom, int colourTo);
-    /// Makes a new scatter of snow for a page of w × h pixels when the count of its particles
-    /// (from the background's density) differs from the scatter's; otherwise keeps the scatter.
-    void PrepareSnow(float w, float h);
+    /// Readies the snow of a ground of w × h pixels with background `type` (the page's, or a preview's):
+    /// true when the ground shows snow (a density, a background, no picture theme over it). The scatter
+    /// is then made anew when the count of its particles (from the density) differs from the
+    /// scatter's, and kept otherwise.
+    bool PrepareSnow(float w, float h, int type, bool preview);
     /// Appends one snow particle.
     void AddSnowItem(int alpha, double x, double y, double size);
     /// The settings dialog's background preview; outlineOnly draws only a gradient rectangle's outline.
