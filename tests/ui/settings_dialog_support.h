@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         CommandsTest::SetUp();
+        // No snow: its random scatter would now and then land on a probed pixel of the previews.
+        gProjekt.Tlo.Snow = 0;
         savedCatalog = gView.ThemeCatalog;
         Hooks h;
         h.colour = [this](QWidget*, int) { return nextColour; };
