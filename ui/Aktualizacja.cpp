@@ -95,6 +95,7 @@ bool Aktualizacja::SprawdzNowaWersje()
         = { { "Accept", "text/html, */*" }, { "User-Agent", QByteArray("Tarnika/") + wersja_.toUtf8() } };
     request.timeoutMs = kLimitBezDanychMs;
     request.totalTimeoutMs = kLimitCalkowityMs;
+    request.maxBytes = kLimitOdpowiedzi;
     const HttpReply reply = hooks().httpGet(request);
     if (!reply.ok)
         return false;
@@ -107,6 +108,14 @@ bool Aktualizacja::SprawdzNowaWersje()
 
 void Aktualizacja::SprawdzAutomatycznie(QWidget* parent)
 {
+    // The request runs a local event loop: an activation meanwhile must not start a second check.
+    static bool trwa = false;
+    if (trwa)
+        return;
+    trwa = true;
+    const struct Koniec {
+        ~Koniec() { trwa = false; }
+    } koniec;
     const int today = NumerDnia(dzisiaj());
     int day = DzienSprawdzenia();
     if (day == 0) {

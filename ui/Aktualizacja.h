@@ -25,6 +25,9 @@ public:
     /// Transfer timeout and overall limit of the check request, milliseconds.
     static constexpr int kLimitBezDanychMs = 4000;
     static constexpr int kLimitCalkowityMs = 8000;
+    /// The longest reply read, in bytes: the service answers with a short line, so a longer reply is
+    /// refused as soon as it grows past this.
+    static constexpr qint64 kLimitOdpowiedzi = 64 * 1024;
 
     /// The service address in use (empty: no service).
     QString serwis() const { return serwis_; }
@@ -37,7 +40,8 @@ public:
     /// check day becomes today + 7. False without a service, on any failure or on an uninformative reply.
     bool SprawdzNowaWersje();
     /// The automatic check of the first activation: first run stores today + 4; after the stored day
-    /// (strictly) the service is asked, and on news the "Uwaga" question offers the update page.
+    /// (strictly) the service is asked, and on news the "Uwaga" question offers the update page. A check
+    /// asked for while another one runs does nothing, so the user sees at most one question.
     void SprawdzAutomatycznie(QWidget* parent);
     /// The menu command: opens the update page in the browser (without a service: says so).
     void OtworzStroneAktualizacji(QWidget* parent);

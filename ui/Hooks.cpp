@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -164,24 +165,45 @@ private:
     QPointer<QWidget> dialog_;
 };
 
+// Milliseconds before a download's progress dialog shows: a quick download shows none.
+constexpr int kPokazPostepuMs = 300;
+
 // Kilobytes for a progress bar (whose values are ints).
 int kilobajty(qint64 bytes)
 {
     return int(std::min<qint64>(bytes / 1024, std::numeric_limits<int>::max()));
 }
 
+// Why a finished reply with a network error failed: an address we do not fetch, or the network.
+DownloadFailure rodzajBledu(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+        return DownloadFailure::BadAddress;
+    case QNetworkReply::OperationCanceledError: // the transfer timeout aborts the reply
+    case QNetworkReply::TimeoutError:
+        return DownloadFailure::Stalled;
+    default:
+        return DownloadFailure::Network;
+    }
+}
+
 // Sends a GET and runs a local event loop until it finishes. Calls sink for every chunk of the body as
 // it arrives; a sink that returns false stops the transfer (the caller says why). A body that is
 // announced or grows beyond the request's maxBytes stops it too. Without a progress dialog the loop
-// takes no user input; with one, its "Anuluj" stops the transfer (cancelled is then set). Fills status
-// and error; returns true for a complete 2xx (or non-HTTP) success.
-bool wykonajGet(const HttpRequest& request, int& status, QString& error,
-    const std::function<bool(const QByteArray&)>& sink, QProgressDialog* progress = nullptr,
-    bool* cancelled = nullptr)
+// takes no user input; with one, its "Anuluj" stops the transfer (the failure is then Cancelled). Fills
+// status, error and why; returns true for a complete 2xx (or non-HTTP) success.
+bool wykonajGet(const HttpRequest& request, int& status, QString& error, DownloadFailure& why,
+    const std::function<bool(const QByteArray&)>& sink, QProgressDialog* progress = nullptr)
 {
     status = 0;
+    why = DownloadFailure::None;
     if (!request.url.isValid() || request.url.isRelative()) {
         error = QStringLiteral("Nieprawidłowy adres: ") + request.url.toString();
+        why = DownloadFailure::BadAddress;
         return false;
     }
     QNetworkAccessManager manager;
@@ -196,18 +218,19 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error,
     reply->setReadBufferSize(1024 * 1024);
     QEventLoop loop;
     QTimer deadline;
+    qint64 received = 0;
+    bool tooLarge = false, stopped = false, userCancelled = false, tooSlow = false;
+    const auto stop = [&](bool& reason) {
+        if (!tooLarge && !stopped && !userCancelled && !tooSlow)
+            reason = true;
+        reply->abort();
+    };
     if (request.totalTimeoutMs > 0) {
         deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+        QObject::connect(&deadline, &QTimer::timeout, reply, [&] { stop(tooSlow); });
         deadline.start(request.totalTimeoutMs);
     }
     const auto fits = [&](qint64 bytes) { return request.maxBytes <= 0 || bytes <= request.maxBytes; };
-    qint64 received = 0;
-    bool tooLarge = false, stopped = false, userCancelled = false;
-    const auto stop = [&](bool& why) {
-        why = true;
-        reply->abort();
-    };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && !fits(length.toLongLong()))
@@ -216,7 +239,7 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error,
             progress->setMaximum(std::max(1, kilobajty(length.toLongLong())));
     });
     const auto take = [&] {
-        if (!reply->isOpen() || tooLarge || stopped || userCancelled)
+        if (!reply->isOpen() || tooLarge || stopped || userCancelled || tooSlow)
             return;
         const QByteArray chunk = reply->readAll();
         received += chunk.size();
@@ -239,19 +262,24 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error,
     take();
 
     status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = !tooLarge && !stopped && !userCancelled && reply->error() == QNetworkReply::NoError
-        && (status == 0 || (status >= 200 && status < 300));
-    if (userCancelled)
+    const bool ok = !tooLarge && !stopped && !userCancelled && !tooSlow
+        && reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300));
+    if (userCancelled) {
         error = QStringLiteral("Pobieranie przerwano.");
-    else if (tooLarge)
+        why = DownloadFailure::Cancelled;
+    } else if (tooLarge) {
         error = QStringLiteral("Plik jest większy niż %1 MB.")
                     .arg((request.maxBytes + 1024 * 1024 - 1) / (1024 * 1024));
-    else if (!ok && !stopped)
+        why = DownloadFailure::TooLarge;
+    } else if (tooSlow) {
+        error = QStringLiteral("Przekroczono czas oczekiwania na odpowiedź serwera.");
+        why = DownloadFailure::TooSlow;
+    } else if (!ok && !stopped) {
         error = reply->error() != QNetworkReply::NoError
             ? tekstBleduSieci(reply)
             : QStringLiteral("Serwer odpowiedział kodem %1.").arg(status);
-    if (cancelled)
-        *cancelled = userCancelled;
+        why = reply->error() != QNetworkReply::NoError ? rodzajBledu(reply->error()) : DownloadFailure::Network;
+    }
     delete reply;
     return ok;
 }
@@ -267,7 +295,8 @@ QString bladZapisu(const QString& path, const QFileDevice& file)
 HttpReply hooksimpl::httpGet(const HttpRequest& request)
 {
     HttpReply out;
-    out.ok = wykonajGet(request, out.status, out.error, [&](const QByteArray& chunk) {
+    DownloadFailure why = DownloadFailure::None;
+    out.ok = wykonajGet(request, out.status, out.error, why, [&](const QByteArray& chunk) {
         out.body += chunk;
         return true;
     });
@@ -281,19 +310,32 @@ DownloadResult hooksimpl::download(const DownloadRequest& request)
     // Unbuffered: a write that fails (a full disk, say) fails at once, with the system's reason.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         out.fileError = true;
+        out.failure = DownloadFailure::File;
         out.error = bladZapisu(request.path, file);
         return out;
     }
     std::unique_ptr<QProgressDialog> progress;
     std::unique_ptr<TylkoDialog> onlyDialog;
+    QTimer showProgress;
     if (!request.progressLabel.isEmpty()) {
+        // Owned by the window the user is looking at (a modal picker too): it stays above that window,
+        // and its "Anuluj" and Esc are not blocked by it.
         progress = std::make_unique<QProgressDialog>(
-            request.progressLabel, QStringLiteral("Anuluj"), 0, 0, QApplication::activeWindow());
+            request.progressLabel, QStringLiteral("Anuluj"), 0, 0, OknoUzytkownika());
         progress->setWindowTitle(QStringLiteral("Pobieranie zdjęć z internetu"));
+        progress->setWindowModality(Qt::ApplicationModal);
         progress->setAutoClose(false);
         progress->setAutoReset(false);
-        progress->setMinimumDuration(300);
+        progress->setMinimumDuration(kPokazPostepuMs);
         onlyDialog = std::make_unique<TylkoDialog>(progress.get());
+        // Shown on top, with the focus, so that Esc reaches it.
+        showProgress.setSingleShot(true);
+        QObject::connect(&showProgress, &QTimer::timeout, progress.get(), [p = progress.get()] {
+            p->show();
+            p->raise();
+            p->activateWindow();
+        });
+        showProgress.start(kPokazPostepuMs);
     }
     HttpRequest get;
     get.url = request.url;
@@ -303,7 +345,7 @@ DownloadResult hooksimpl::download(const DownloadRequest& request)
     int status = 0;
     bool writeFailed = false;
     const bool ok = wykonajGet(
-        get, status, out.error,
+        get, status, out.error, out.failure,
         [&](const QByteArray& chunk) {
             for (qint64 done = 0; done < chunk.size();) {
                 const qint64 n = file.write(chunk.constData() + done, chunk.size() - done);
@@ -315,12 +357,16 @@ DownloadResult hooksimpl::download(const DownloadRequest& request)
             }
             return true;
         },
-        progress.get(), &out.cancelled);
+        progress.get());
+    showProgress.stop();
     onlyDialog.reset();
     progress.reset();
+    out.status = status;
+    out.cancelled = out.failure == DownloadFailure::Cancelled;
     if (!ok || writeFailed) {
         if (writeFailed) {
             out.fileError = true;
+            out.failure = DownloadFailure::File;
             out.error = bladZapisu(request.path, file);
         }
         file.cancelWriting();
@@ -328,6 +374,7 @@ DownloadResult hooksimpl::download(const DownloadRequest& request)
     }
     if (!file.commit()) {
         out.fileError = true;
+        out.failure = DownloadFailure::File;
         out.error = bladZapisu(request.path, file);
         return out;
     }
@@ -423,6 +470,16 @@ ScopedHooks::ScopedHooks(const Hooks& replacement)
 ScopedHooks::~ScopedHooks()
 {
     hooks() = saved_;
+}
+
+QWidget* OknoUzytkownika()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return QApplication::activeWindow();
 }
 
 bool OtworzWPowloce(QWidget* parent, const QUrl& url)

@@ -46,8 +46,21 @@ struct DownloadRequest {
     int totalTimeoutMs = 0; ///< when above 0, the whole download is aborted after this long
     qint64 maxBytes = 0; ///< when above 0, a body announced or grown beyond this many bytes is refused
     /// When not empty: a progress dialog with this text and the button "Anuluj" shows while the
-    /// download runs; every other input of the program stays blocked until it ends.
+    /// download runs, above the window the user is looking at (OknoUzytkownika) and owned by it; every
+    /// other input of the program stays blocked until it ends.
     QString progressLabel;
+};
+
+/// Why a download failed.
+enum class DownloadFailure {
+    None, ///< it did not fail, or a reason was not told (see error)
+    Cancelled, ///< "Anuluj", Esc or the dialog closed
+    Stalled, ///< no data for the request's timeoutMs
+    TooSlow, ///< the whole download took longer than totalTimeoutMs
+    TooLarge, ///< announced or grown beyond maxBytes
+    BadAddress, ///< an address that is not downloaded (unknown scheme, malformed, unsafe redirect)
+    Network, ///< no connection, or the server answered with an error status
+    File, ///< the file could not be written
 };
 
 /// Result of a download into a file.
@@ -56,6 +69,8 @@ struct DownloadResult {
     QString error;
     bool cancelled = false; ///< the user pressed "Anuluj"
     bool fileError = false; ///< the file could not be written; error gives the Polish reason
+    DownloadFailure failure = DownloadFailure::None;
+    int status = 0; ///< HTTP status code, 0 when none arrived
 };
 
 /// The hooks. Every member has a default that uses the real Qt call (see defaultHooks()).
@@ -130,6 +145,10 @@ namespace hooksimpl {
 HttpReply httpGet(const HttpRequest& request);
 DownloadResult download(const DownloadRequest& request);
 }
+
+/// The window the user is looking at: the top modal dialog, else the program's main window (else the
+/// active window). Windows that show while some work runs take it as their parent, so they stay above it.
+QWidget* OknoUzytkownika();
 
 /// Opens a URL or local file with the desktop's program for it (the openUrl hook). When the desktop
 /// cannot open it, tells the user in Polish, naming the file or address and the reason; false then.

@@ -238,6 +238,8 @@ GF_DaneItem ZnajdzElementSzablonu(const GF_Dane& lista, const QString& tekst)
 int RozwinSzablon(QWidget* parent, const WyborKreatora& wybor)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
+    // Photos that could not be downloaded are told once, at the very end.
+    PartiaPobierania pobrania(parent);
     // The photos of every person placed are made together at the end.
     WczytywanieZdjec zdjecia(parent);
     const QString rodzaj = RodzajSzablonu(wybor.NazwaSzablonu);
@@ -290,26 +292,31 @@ bool DialogiWstawiania::WczytajDaneWT(TFormManager& manager, const QString& plik
     return ::WczytajDaneWT(plik, &manager);
 }
 
-bool DialogiWstawiania::WstawOsobeWT(TFormManager&, int id, int x, int y, double& width, double& height)
+bool DialogiWstawiania::WstawOsobeWT(TFormManager& manager, int id, int x, int y, double& width, double& height)
 {
     width = 0;
     height = 0;
+    // Within the caller's batch when it has one (several persons placed together).
+    PartiaPobierania pobrania(&manager);
     return ::WstawOsobeWT(gBazaWT.ZnajdzOsobe(id), x, y, width, height);
 }
 
 bool DialogiWstawiania::WstawRodzicow(TFormManager& manager, int genoId, int x, int y)
 {
+    PartiaPobierania pobrania(&manager);
     WczytywanieZdjec zdjecia(&manager);
     return ::WstawRodzicow(genoId, x, y);
 }
 
 bool DialogiWstawiania::WstawRodzineOsoby(TFormManager& manager, int genoId, int x, int y)
 {
+    PartiaPobierania pobrania(&manager);
     WczytywanieZdjec zdjecia(&manager);
     return ::WstawRodzineOsoby(genoId, x, y) > 0;
 }
 
-QString DialogiWstawiania::PobierzZdjecie(QWidget*, const QString& url)
+QString DialogiWstawiania::PobierzZdjecie(QWidget* parent, const QString& url)
 {
+    PartiaPobierania pobrania(parent);
     return PobierzZdjecieZUrl(gBazaWT, url);
 }

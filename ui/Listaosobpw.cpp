@@ -6,6 +6,7 @@
 #include "ui/DialogiProgramu.h"
 #include "ui/Hooks.h"
 #include "ui/Managerunit.h"
+#include "ui/Pobieranie.h"
 #include "ui/TWaitCursor.h"
 
 #include <QCheckBox>
@@ -530,7 +531,13 @@ void TFormListaOsobPW::TimerPokazZdjecieTimer()
     QPainter painter(&Podglad);
     if (osoba) {
         Podglad.fill(Qt::white);
-        const QString plik = gBazaWT.SciezkaZdjecia(gBazaWT.PlikZdjecia(osoba->IdZdjecieDomyslne, true));
+        QString plik;
+        {
+            // The preview was not asked for: only what the user agreed to download, or what no
+            // network explains, is told when it fails.
+            PartiaPobierania pobranie(this, false);
+            plik = gBazaWT.SciezkaZdjecia(gBazaWT.PlikZdjecia(osoba->IdZdjecieDomyslne, true));
+        }
         DrawPhotoInBox(painter, Podglad.rect(), 15, true, plik, 0xFFFFFF, false, nullptr, nullptr, nullptr,
             false, false, false);
         // One line under another; a date does not break at its hyphens.

@@ -9,6 +9,7 @@
 #include "render/Gfwachlarzdraw.h"
 #include "ui/Dialogi.h"
 #include "ui/Hooks.h"
+#include "ui/Pobieranie.h"
 #include "ui/WczytywanieZdjec.h"
 
 #include <QFileInfo>
@@ -295,6 +296,8 @@ bool TFormManager::WstawWPunkcie(int x, int y, bool duringPress)
             UstawFormatDaty(FormatDatyGlobal, FormatDatyAddSuffixR);
             const QList<int> ids = dialogi().WybierzOsoby(*this, gPlikWT, true);
             int placed = 0;
+            // Photos that could not be downloaded are told once, after the persons are on the page.
+            PartiaPobierania pobrania(this);
             WczytywanieZdjec zdjecia(this);
             for (const int id : ids) {
                 double w = 0, h = 0;

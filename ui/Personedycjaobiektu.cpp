@@ -11,6 +11,7 @@
 #include "ui/Hooks.h"
 #include "ui/Listaosobpw.h"
 #include "ui/Managerunit.h"
+#include "ui/Pobieranie.h"
 #include "ui/WstawianieOsob.h"
 
 #include <QCheckBox>
@@ -369,6 +370,13 @@ void TFormEdycjaPerson::Zastosuj(bool podglad)
 
 void TFormEdycjaPerson::ZastosujZapis()
 {
+    // An address typed as the photo is downloaded as in the picker; when it gives no file, the item
+    // keeps the photo it had (the user has been told why, unless they declined).
+    const QString wpisany = AdvFileNameEditFile->text().trimmed();
+    if (Obiekt && IsRemoteUrl(wpisany)) {
+        const QString plik = PobierzWpisaneZdjecie(this, gBazaWT, wpisany);
+        AdvFileNameEditFile->setText(plik.isEmpty() ? Obiekt->ImgFileName : plik);
+    }
     Zastosuj(false);
 }
 
@@ -502,7 +510,12 @@ void TFormEdycjaPerson::SpeedButton1Click()
         zapytajOStylGrupy();
     }
     const int idZdjecia = osoba->IdZdjecieDomyslne;
-    AdvFileNameEditFile->setText(gBazaWT.PlikZdjecia(idZdjecia, true));
+    QString plik;
+    {
+        PartiaPobierania pobranie(this);
+        plik = gBazaWT.PlikZdjecia(idZdjecia, true);
+    }
+    AdvFileNameEditFile->setText(plik);
     RysujPodglad();
 }
 

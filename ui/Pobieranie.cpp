@@ -3,6 +3,7 @@
 #include "genealogy/Tmd5.h"
 #include "genealogy/WtBaza.h"
 #include "model/BezpiecznyPlik.h"
+#include "model/Globalneunit.h"
 #include "ui/Hooks.h"
 #include "ui/TWaitCursor.h"
 
@@ -29,7 +30,163 @@ bool jestObrazem(const QString& plik)
     return reader.canRead() && !reader.read().isNull();
 }
 
+const QString kTytul = QStringLiteral("Pobieranie zdjęć z internetu");
+
+// Only these are fetched; the other remote schemes are recognised but refused.
+bool pobieralny(const QString& url)
+{
+    const QString schemat = QUrl(url).scheme().toLower();
+    return schemat == QLatin1String("http") || schemat == QLatin1String("https");
+}
+
+// A Polish sentence as a part of a longer one: first letter small, no closing full stop.
+QString wTresci(QString zdanie)
+{
+    zdanie = zdanie.trimmed();
+    if (zdanie.endsWith(QLatin1Char('.')))
+        zdanie.chop(1);
+    if (!zdanie.isEmpty())
+        zdanie[0] = zdanie[0].toLower();
+    return zdanie;
+}
+
+// The batch's record of a download that failed, by the download's own reason.
+void zapiszNiepowodzenie(PartiaPobierania& partia, const QString& url, const DownloadResult& wynik)
+{
+    switch (wynik.failure) {
+    case DownloadFailure::Cancelled:
+        partia.Dodaj(url, BrakZdjecia::Przerwano);
+        return;
+    case DownloadFailure::Stalled:
+        partia.Dodaj(url, BrakZdjecia::Zastoj);
+        return;
+    case DownloadFailure::TooSlow:
+        partia.Dodaj(url, BrakZdjecia::ZbytDlugo);
+        return;
+    case DownloadFailure::TooLarge:
+        partia.Dodaj(url, BrakZdjecia::ZaDuzy,
+            QStringLiteral("plik jest większy niż %1 MB")
+                .arg((limityPobierania().Rozmiar + 1024 * 1024 - 1) / (1024 * 1024)));
+        return;
+    case DownloadFailure::BadAddress:
+        partia.Dodaj(url, BrakZdjecia::Adres);
+        return;
+    case DownloadFailure::File:
+        partia.Dodaj(url, BrakZdjecia::Zapis, wTresci(wynik.error));
+        return;
+    case DownloadFailure::Network:
+    case DownloadFailure::None:
+        break;
+    }
+    if (wynik.fileError)
+        partia.Dodaj(url, BrakZdjecia::Zapis, wTresci(wynik.error));
+    else if (wynik.cancelled)
+        partia.Dodaj(url, BrakZdjecia::Przerwano);
+    else if (wynik.status >= 300)
+        partia.Dodaj(url, BrakZdjecia::Siec, QStringLiteral("serwer odpowiedział kodem %1").arg(wynik.status));
+    else
+        partia.Dodaj(url, BrakZdjecia::Siec);
+}
+
+PartiaPobierania* gPartia = nullptr;
+
 } // namespace
+
+PartiaPobierania::PartiaPobierania(QWidget* parent, bool naZyczenie)
+    : mRodzic(parent)
+    , mNaZyczenie(naZyczenie)
+    , mZewnetrzna(gPartia)
+{
+    if (!gPartia)
+        gPartia = this;
+}
+
+PartiaPobierania::~PartiaPobierania()
+{
+    try {
+        Zakoncz();
+    } catch (...) {
+        // A message that could not be shown must not end the program.
+    }
+}
+
+PartiaPobierania* PartiaPobierania::Biezaca()
+{
+    return gPartia;
+}
+
+void PartiaPobierania::Dodaj(const QString& url, BrakZdjecia powod, const QString& tekst)
+{
+    if (powod == BrakZdjecia::Przerwano)
+        mPrzerwana = true;
+    for (const Brak& b : mBraki)
+        if (b.url == url)
+            return; // one photo is named once, with its first reason
+    mBraki.append({ url, powod, tekst });
+}
+
+QString OpisBrakuZdjecia(BrakZdjecia powod, const QString& tekst)
+{
+    if (!tekst.isEmpty())
+        return tekst;
+    switch (powod) {
+    case BrakZdjecia::Przerwano:
+        return QStringLiteral("pobieranie przerwano");
+    case BrakZdjecia::Zastoj:
+        return QStringLiteral("serwer przestał przysyłać dane");
+    case BrakZdjecia::ZbytDlugo:
+        return QStringLiteral("pobieranie trwało zbyt długo");
+    case BrakZdjecia::ZaDuzy:
+        return QStringLiteral("plik jest za duży");
+    case BrakZdjecia::NieObraz:
+        return QStringLiteral("pobrany plik nie jest zdjęciem");
+    case BrakZdjecia::Adres:
+        return QStringLiteral("tego adresu nie można pobrać");
+    case BrakZdjecia::Siec:
+        return QStringLiteral("nie można połączyć się z serwerem");
+    case BrakZdjecia::Zapis:
+        return QStringLiteral("nie można zapisać pliku");
+    }
+    return {};
+}
+
+QString PartiaPobierania::Komunikat() const
+{
+    QStringList linie;
+    for (const Brak& b : mBraki) {
+        // A photo nobody asked about whose server could not be reached (or whose address is not
+        // downloaded) is not worth a message in a batch the user did not start.
+        const bool cichy = b.powod == BrakZdjecia::Siec || b.powod == BrakZdjecia::Zastoj
+            || b.powod == BrakZdjecia::ZbytDlugo || b.powod == BrakZdjecia::Adres;
+        if (cichy && !mNaZyczenie && !mZgoda)
+            continue;
+        linie.append(b.url + QStringLiteral(" – ") + OpisBrakuZdjecia(b.powod, b.tekst));
+    }
+    if (linie.isEmpty())
+        return {};
+    if (linie.size() == 1)
+        return QStringLiteral("Nie pobrano zdjęcia z internetu:\n\n") + linie.first() + u'.';
+    const qsizetype ile = linie.size();
+    constexpr qsizetype kMaksLinii = 15;
+    if (ile > kMaksLinii) {
+        linie = linie.mid(0, kMaksLinii);
+        linie.append(QStringLiteral("… i jeszcze %1").arg(ile - kMaksLinii));
+    }
+    return QStringLiteral("Nie pobrano zdjęć z internetu (%1):\n\n").arg(ile) + linie.join(u'\n');
+}
+
+void PartiaPobierania::Zakoncz()
+{
+    if (mZakonczona)
+        return;
+    mZakonczona = true;
+    if (gPartia != this)
+        return; // an inner batch: the outermost one tells
+    gPartia = nullptr;
+    const QString tekst = Komunikat();
+    if (!tekst.isEmpty())
+        hooks().warning(mRodzic ? mRodzic : OknoUzytkownika(), kTytul, tekst);
+}
 
 LimityPobierania& limityPobierania()
 {
@@ -100,9 +257,17 @@ bool PobierzPlik(const QString& url, const QString& plik, bool skipIfPresent)
     const bool byl = istnieje(plik);
     if (skipIfPresent && byl)
         return true;
-    const QUrl adres(url);
-    if (!adres.isValid())
+    PartiaPobierania* partia = PartiaPobierania::Biezaca();
+    if (partia && partia->Przerwana()) {
+        partia->Dodaj(url, BrakZdjecia::Przerwano);
         return false;
+    }
+    const QUrl adres(url);
+    if (!adres.isValid()) {
+        if (partia)
+            partia->Dodaj(url, BrakZdjecia::Adres);
+        return false;
+    }
     QDir().mkpath(QFileInfo(plik).absolutePath());
     const LimityPobierania& limity = limityPobierania();
     DownloadRequest zadanie;
@@ -117,28 +282,47 @@ bool PobierzPlik(const QString& url, const QString& plik, bool skipIfPresent)
         TWaitCursor kursor;
         wynik = hooks().download(zadanie);
     }
-    if (wynik.fileError)
-        hooks().warning(QApplication::activeWindow(), QStringLiteral("Pobieranie zdjęć z internetu"),
-            QStringLiteral("Nie można zapisać pobranego zdjęcia. ") + wynik.error);
+    if (wynik.fileError && !partia)
+        hooks().warning(OknoUzytkownika(), kTytul, QStringLiteral("Nie można zapisać pobranego zdjęcia. ") + wynik.error);
     // Neither a failed transfer nor a body that is not a picture may stay: later runs would take the
     // file for the photo.
     bool dobry = wynik.ok && istnieje(plik);
     if (dobry && !jestObrazem(plik)) {
         QFile::remove(plik);
         dobry = false;
+        if (partia)
+            partia->Dodaj(url, BrakZdjecia::NieObraz);
+    } else if (!dobry && partia) {
+        zapiszNiepowodzenie(*partia, url, wynik);
     }
     if (!dobry && !byl && istnieje(plik))
         QFile::remove(plik);
     return dobry;
 }
 
-QString PlikZdjeciaZUrl(WT_Baza& baza, const QString& url)
+namespace {
+
+// The cache steps for a remote URL with the given download folder, within the batch in force.
+QString zdjecieZUrl(WT_Baza& baza, const QString& url, const QString& folder)
 {
-    const QString lokalny = PlikWPamieciPodrecznej(baza.FolderPobierania, baza.PlikDanych, url);
-    if (lokalny.isEmpty())
+    PartiaPobierania& partia = *PartiaPobierania::Biezaca();
+    const QString lokalny = PlikWPamieciPodrecznej(folder, baza.PlikDanych, url);
+    if (lokalny.isEmpty()) {
+        if (!folder.isEmpty())
+            partia.Dodaj(url, BrakZdjecia::Adres,
+                QStringLiteral("adres nie wskazuje pliku zdjęcia (np. .jpg lub .png)"));
         return url;
+    }
     if (istnieje(lokalny))
         return lokalny;
+    if (!pobieralny(url)) {
+        partia.Dodaj(url, BrakZdjecia::Adres, QStringLiteral("pobierane są tylko adresy http i https"));
+        return url;
+    }
+    if (partia.Przerwana()) {
+        partia.Dodaj(url, BrakZdjecia::Przerwano);
+        return url;
+    }
     bool pobierz = baza.PobierajWszystkie;
     if (!pobierz) {
         const int odpowiedz = PytajOPobranie(baza, url);
@@ -147,10 +331,20 @@ QString PlikZdjeciaZUrl(WT_Baza& baza, const QString& url)
             baza.PobierajWszystkie = true;
         if (odpowiedz == PobierzNieWszystkie)
             baza.PobieranieWlaczone = false;
+        if (pobierz)
+            partia.Zgoda();
     }
     if (pobierz && PobierzPlik(url, lokalny, true))
         return lokalny;
     return url;
+}
+
+} // namespace
+
+QString PlikZdjeciaZUrl(WT_Baza& baza, const QString& url)
+{
+    PartiaPobierania partia;
+    return zdjecieZUrl(baza, url, baza.FolderPobierania);
 }
 
 QString PobierzZdjecieZUrl(WT_Baza& baza, const QString& url)
@@ -160,6 +354,24 @@ QString PobierzZdjecieZUrl(WT_Baza& baza, const QString& url)
     if (!baza.PobieranieWlaczone || baza.FolderPobierania.isEmpty())
         return {};
     const QString wynik = PlikZdjeciaZUrl(baza, url);
+    return wynik == url ? QString() : wynik;
+}
+
+QString PobierzWpisaneZdjecie(QWidget* parent, WT_Baza& baza, const QString& url)
+{
+    PartiaPobierania wlasna(parent);
+    PartiaPobierania& partia = *PartiaPobierania::Biezaca();
+    if (!baza.PobieranieWlaczone) {
+        partia.Dodaj(url, BrakZdjecia::Adres,
+            QStringLiteral("pobieranie zdjęć z internetu wyłączono odpowiedzią „Nie na wszystkie”"));
+        return {};
+    }
+    const QString folder = baza.FolderPobierania.isEmpty() ? gPathDownload : baza.FolderPobierania;
+    if (folder.isEmpty()) {
+        partia.Dodaj(url, BrakZdjecia::Adres, QStringLiteral("nie ma folderu na pobrane zdjęcia"));
+        return {};
+    }
+    const QString wynik = zdjecieZUrl(baza, url, folder);
     return wynik == url ? QString() : wynik;
 }
 

@@ -4,7 +4,9 @@
 // (declared with the store) is defined here.
 
 #include <QString>
+#include <QStringList>
 
+class QWidget;
 class WT_Baza;
 
 /// Answer codes of the download question.
@@ -42,19 +44,87 @@ struct LimityPobierania {
 /// The limits in force (a picture's read cap, 30 s without data, 5 minutes in all); tests shorten them.
 LimityPobierania& limityPobierania();
 
+/// Why a photo was not downloaded.
+enum class BrakZdjecia {
+    Przerwano, ///< the user cancelled ("Anuluj", Esc), this photo or the batch
+    Zastoj, ///< the server stopped sending
+    ZbytDlugo, ///< the download took longer than the limit
+    ZaDuzy, ///< larger than the limit
+    NieObraz, ///< the body is not a picture
+    Adres, ///< an address that is not downloaded
+    Siec, ///< no connection, or the server answered with an error
+    Zapis, ///< the file could not be written
+};
+
+/// The photo downloads of one user command (placing persons, the wizard, a relative command, the
+/// person editor, a preview in the picker), opened as a scope around it; nested batches belong to the
+/// outermost one. "Anuluj" in any download ends the whole batch: the later photos of the batch are not
+/// asked about nor downloaded. When the batch ends, one message lists the photos that were not
+/// downloaded, each with its reason. A batch the user did not ask for (naZyczenie false: a preview)
+/// says nothing about network failures and refused addresses of photos nobody was asked about.
+class PartiaPobierania {
+public:
+    explicit PartiaPobierania(QWidget* parent = nullptr, bool naZyczenie = true);
+    ~PartiaPobierania();
+    PartiaPobierania(const PartiaPobierania&) = delete;
+    PartiaPobierania& operator=(const PartiaPobierania&) = delete;
+
+    /// Ends the batch: the outermost one shows its message (parent: the batch's window, else the one the
+    /// user is looking at). Called by the destructor when not done before.
+    void Zakoncz();
+
+    /// The outermost batch in force, or null.
+    static PartiaPobierania* Biezaca();
+    /// True when the user cancelled a download of the batch.
+    bool Przerwana() const { return mPrzerwana; }
+    /// Records a photo that was not downloaded, and why (tekst: a detail such as the size limit or the
+    /// write error; empty for the reason's own words). A cancel ends the batch.
+    void Dodaj(const QString& url, BrakZdjecia powod, const QString& tekst = QString());
+    /// Records that the user answered the download question with yes.
+    void Zgoda() { mZgoda = true; }
+    /// The message as it stands (empty when nothing is to be told).
+    QString Komunikat() const;
+
+private:
+    struct Brak {
+        QString url;
+        BrakZdjecia powod;
+        QString tekst;
+    };
+    QWidget* mRodzic;
+    bool mNaZyczenie;
+    PartiaPobierania* mZewnetrzna;
+    bool mZakonczona = false;
+    bool mPrzerwana = false;
+    bool mZgoda = false;
+    QList<Brak> mBraki;
+};
+
+/// The Polish reason of a photo that was not downloaded, for the batch's message.
+QString OpisBrakuZdjecia(BrakZdjecia powod, const QString& tekst = QString());
+
 /// Downloads url into the file, showing a progress dialog with "Anuluj" while it runs (the rest of the
 /// program takes no input meanwhile). With skipIfPresent an existing file is kept and true returned at
 /// once. The file is written only by a complete download within the limits whose body decodes as a
 /// picture; a failed, cancelled or oversize download, or one that is not a picture, leaves no file
-/// behind (nor a partial one). A file that cannot be written (a full disk, say) is reported in Polish.
-/// Returns whether the file holds the download.
+/// behind (nor a partial one). Within a batch the failure goes to the batch's list (and a cancel ends
+/// the batch); outside one, only a file that cannot be written (a full disk, say) is reported, in
+/// Polish. Returns whether the file holds the download.
 bool PobierzPlik(const QString& url, const QString& plik, bool skipIfPresent);
 
 /// Steps of the cache for one remote URL: the cached file when present (no question); otherwise asks
 /// (unless "Tak na wszystkie" was answered), downloads and returns the new file. Returns the URL itself
-/// when the URL is not cached, the answer was no, or the download failed. Honours and sets the store's
-/// switches `PobierajWszystkie` and `PobieranieWlaczone`.
+/// when the URL is not cached, the answer was no, the batch was cancelled or the download failed.
+/// Honours and sets the store's switches `PobierajWszystkie` and `PobieranieWlaczone`. Runs within the
+/// batch in force, or as a batch of its own that tells its failures at once. Only http and https
+/// addresses are downloaded; others are refused without a question.
 QString PlikZdjeciaZUrl(WT_Baza& baza, const QString& url);
+
+/// A photo address typed by the user (the person editor's "Plik ze zdjęciem"): downloaded into the
+/// store's download folder (gPathDownload while no data file set one) as in the picker, with the same
+/// question, as a batch of its own. Returns the local file; empty when the answer was no, or the address
+/// was refused or failed (the user has then been told why).
+QString PobierzWpisaneZdjecie(QWidget* parent, WT_Baza& baza, const QString& url);
 
 /// The same for a caller that wants only a local file: a local path comes back unchanged; for a remote
 /// URL the cached or downloaded file, or empty when downloads are off, the photo was declined, the URL
