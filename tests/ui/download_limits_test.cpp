@@ -1,6 +1,7 @@
 // Photo downloads against a local server on 127.0.0.1: an endless body, an oversize length, a stall, a
 // trickle past the deadline, a body that is not a picture and a cancel all leave no file, the program
 // answers at once afterwards, and while a download runs only its progress dialog takes input.
+#include "download_support.h"
 #include "ui/Hooks.h"
 #include "ui/Pobieranie.h"
 
@@ -21,79 +22,9 @@
 
 #include <memory>
 
+using downloadtest::Serwer;
+
 namespace {
-
-QByteArray pngBytes()
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// A one-thread HTTP server on 127.0.0.1 serving the cases by path.
-class Serwer {
-public:
-    Serwer()
-    {
-        server.listen(QHostAddress(QStringLiteral("127.0.0.1")));
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection())
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { odpowiedz(socket); });
-        });
-    }
-    QString url(const char* path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(QLatin1String(path));
-    }
-    QTcpServer server;
-
-private:
-    static void kapanie(QTcpSocket* socket, int everyMs)
-    {
-        auto* timer = new QTimer(socket);
-        QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
-        timer->start(everyMs);
-    }
-
-    static void odpowiedz(QTcpSocket* socket)
-    {
-        if (socket->property("answered").toBool())
-            return;
-        socket->setProperty("answered", true);
-        const QByteArray path = socket->readAll().split(' ').value(1);
-        if (path == "/zdjecie.png") {
-            const QByteArray body = pngBytes();
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-                + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
-        } else if (path == "/tekst.jpg") {
-            const QByteArray body = QByteArray("<html>To nie jest zdjęcie</html>").repeated(100);
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-                + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
-        } else if (path == "/bez-konca.jpg") { // no length, and the body never ends
-            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-            const QByteArray chunk(64 * 1024, 'x');
-            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
-                if (socket->bytesToWrite() < chunk.size())
-                    socket->write(chunk);
-            });
-            socket->write(chunk);
-        } else if (path == "/za-duzy.jpg") { // 2 GB announced, one byte at a time
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\n");
-            kapanie(socket, 50);
-        } else if (path == "/cisza.jpg") { // a few bytes, then nothing
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789");
-        } else if (path == "/kropla.jpg") { // data keeps coming, never finishing
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
-            kapanie(socket, 20);
-        }
-    }
-};
 
 class DownloadLimits : public ::testing::Test {
 protected:
@@ -147,14 +78,6 @@ protected:
     }
 };
 
-QProgressDialog* visibleProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
 } // namespace
 
 // A picture downloads into the cache; every broken or hostile answer leaves nothing there.
@@ -196,7 +119,7 @@ TEST_F(DownloadLimits, CancelFromTheProgressDialog)
         bool sawDialog = false, sawCancel = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            QProgressDialog* dialog = visibleProgress();
+            QProgressDialog* dialog = downloadtest::visibleProgress();
             if (!dialog)
                 return;
             poll.stop();
