@@ -167,6 +167,7 @@ private:
 
 // Milliseconds before a download's progress dialog shows: a quick download shows none.
 constexpr int kPokazPostepuMs = 300;
+constexpr int kSzerokoscPostepu = 460;
 
 // Kilobytes for a progress bar (whose values are ints).
 int kilobajty(qint64 bytes)
@@ -323,6 +324,7 @@ DownloadResult hooksimpl::download(const DownloadRequest& request)
         progress = std::make_unique<QProgressDialog>(
             request.progressLabel, QStringLiteral("Anuluj"), 0, 0, OknoUzytkownika());
         progress->setWindowTitle(QStringLiteral("Pobieranie zdjęć z internetu"));
+        progress->setMinimumWidth(kSzerokoscPostepu); // the title reads whole
         progress->setWindowModality(Qt::ApplicationModal);
         progress->setAutoClose(false);
         progress->setAutoReset(false);
