@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <exception>
+
 namespace {
 
 bool istnieje(const QString& plik)
@@ -95,7 +97,6 @@ PartiaPobierania* gPartia = nullptr;
 PartiaPobierania::PartiaPobierania(QWidget* parent, bool naZyczenie)
     : mRodzic(parent)
     , mNaZyczenie(naZyczenie)
-    , mZewnetrzna(gPartia)
 {
     if (!gPartia)
         gPartia = this;
@@ -103,6 +104,13 @@ PartiaPobierania::PartiaPobierania(QWidget* parent, bool naZyczenie)
 
 PartiaPobierania::~PartiaPobierania()
 {
+    if (std::uncaught_exceptions() > 0) {
+        // The command is being abandoned: its handler tells the user; no message box meanwhile.
+        if (gPartia == this)
+            gPartia = nullptr;
+        mZakonczona = true;
+        return;
+    }
     try {
         Zakoncz();
     } catch (...) {

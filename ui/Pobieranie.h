@@ -93,7 +93,6 @@ private:
     };
     QWidget* mRodzic;
     bool mNaZyczenie;
-    PartiaPobierania* mZewnetrzna;
     bool mZakonczona = false;
     bool mPrzerwana = false;
     bool mZgoda = false;

@@ -97,8 +97,9 @@ TEST_F(DownloadLimits, OnlyAWholePictureWithinTheLimitsStays)
     for (const auto& c : cases) {
         EXPECT_EQ(pobierz(c.path), c.kept) << c.path;
         EXPECT_EQ(QFileInfo::exists(target()), c.kept) << c.path;
-        if (!c.kept)
+        if (!c.kept) {
             EXPECT_TRUE(pusto()) << c.path;
+        }
         QFile::remove(target());
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
