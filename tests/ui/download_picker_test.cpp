@@ -10,6 +10,8 @@
 #include "ui/Pobieranie.h"
 #include "wizard_support.h"
 
+#include <QDialog>
+#include <QMainWindow>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -242,4 +244,24 @@ TEST_F(PhotoDownload, UnaskedPreviewIsSilentAboutTheNetwork)
     ASSERT_EQ(ostrzezenia.size(), 2);
     EXPECT_TRUE(ostrzezenia[1].tekst.endsWith(QStringLiteral("brak-3.jpg – serwer odpowiedział kodem 404.")))
         << ostrzezenia[1].tekst.toStdString();
+}
+
+// Without a modal dialog the progress window and the messages belong to the main window, also when no
+// window is active (just after a question closed); a modal dialog above it takes them over.
+TEST(DownloadParent, TopModalDialogElseMainWindow)
+{
+    QMainWindow main;
+    main.show();
+    QWidget other;
+    other.show();
+    EXPECT_EQ(OknoUzytkownika(), &main);
+    QDialog dialog(&main);
+    QWidget* wewnatrz = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        wewnatrz = OknoUzytkownika();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(wewnatrz, &dialog);
+    EXPECT_EQ(OknoUzytkownika(), &main);
 }
