@@ -384,6 +384,16 @@ DownloadResult hooksimpl::download(const DownloadRequest& request)
     return out;
 }
 
+QWidget* OknoUzytkownika()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return QApplication::activeWindow();
+}
+
 Hooks defaultHooks()
 {
     Hooks h;
@@ -472,16 +482,6 @@ ScopedHooks::ScopedHooks(const Hooks& replacement)
 ScopedHooks::~ScopedHooks()
 {
     hooks() = saved_;
-}
-
-QWidget* OknoUzytkownika()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
-            return w;
-    return QApplication::activeWindow();
 }
 
 bool OtworzWPowloce(QWidget* parent, const QUrl& url)

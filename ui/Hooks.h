@@ -140,15 +140,15 @@ private:
     Hooks saved_;
 };
 
+/// The window the user is looking at: the top modal dialog, else the program's main window (else the
+/// active window). Windows that show while some work runs take it as their parent, so they stay above it.
+QWidget* OknoUzytkownika();
+
 // The default implementations, callable directly (tests exercise them against a local server).
 namespace hooksimpl {
 HttpReply httpGet(const HttpRequest& request);
 DownloadResult download(const DownloadRequest& request);
 }
-
-/// The window the user is looking at: the top modal dialog, else the program's main window (else the
-/// active window). Windows that show while some work runs take it as their parent, so they stay above it.
-QWidget* OknoUzytkownika();
 
 /// Opens a URL or local file with the desktop's program for it (the openUrl hook). When the desktop
 /// cannot open it, tells the user in Polish, naming the file or address and the reason; false then.
