@@ -533,8 +533,8 @@ void TFormListaOsobPW::TimerPokazZdjecieTimer()
         Podglad.fill(Qt::white);
         QString plik;
         {
-            // The preview was not asked for: only what the user agreed to download, or what no
-            // network explains, is told when it fails.
+            // Nobody asked for a preview: it keeps quiet about a server that cannot be reached,
+            // unless the user has just agreed to download this photo.
             PartiaPobierania pobranie(this, false);
             plik = gBazaWT.SciezkaZdjecia(gBazaWT.PlikZdjecia(osoba->IdZdjecieDomyslne, true));
         }
