@@ -81,6 +81,51 @@ TEST_F(WizardFromWindowTest, GalleryWithThreePersons)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// Kind "05" with more persons than the gallery of eight holds: the chooser says so, naming the larger
+// gallery, and stays open; nothing is placed.
+TEST_F(WizardFromWindowTest, GalleryRefusesMorePersonsThanItHolds)
+{
+    QList<int> ids;
+    for (int id = 1; id <= 20; ++id) {
+        if (id > 3) {
+            WT_Osoba o;
+            o.Id = id;
+            o.Imiona = QStringLiteral("Osoba%1").arg(id);
+            o.Nazwisko = QStringLiteral("Nowak");
+            o.Plec = id % 2;
+            gBazaWT.DodajOsobe(o);
+        }
+        ids << id;
+    }
+    startAndActivate();
+    UstawDialogi(std::make_unique<DialogiProgramu>());
+    bool otwarty = false;
+    QTimer::singleShot(0, [&] {
+        TFormSzablonWybor* form = FormSzablonWybor();
+        KafelkiLista* lista = form->ListViewMotywy;
+        for (int i = 0; i < lista->LiczbaKafelkow(); ++i)
+            if (lista->KafelekNr(i).Tekst == QStringLiteral("pl_05_galeria ośmiu osób"))
+                lista->Zaznacz(i);
+        form->AdvGlowButtonZastosuj->click();
+        form->AdvOfficeCheckBoxWczytajDane->click();
+        form->WyborOsob = [&](QWidget*, const QString&, bool) { return ids; };
+        form->WybierzOsobyClick();
+        form->AdvGlowButtonZastosuj->click();
+        otwarty = form->isVisible();
+        form->AdvGlowButtonAnuluj->click();
+    });
+    window->NowyZKreatora1Click();
+    EXPECT_TRUE(otwarty);
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_TRUE(infos[0].startsWith(QStringLiteral("Szablon „Galeria ośmiu osób” mieści najwyżej ")))
+        << infos[0].toStdString();
+    EXPECT_TRUE(infos[0].contains(QStringLiteral(", a wybrano 20.")));
+    EXPECT_TRUE(infos[0].endsWith(QStringLiteral(" Wybierz szablon „Galeria dwudziestu osób, duży format”.")))
+        << infos[0].toStdString();
+    for (const GF_DaneItem& e : gProjekt.Dane.Elementy)
+        EXPECT_FALSE(e.TypeItem == GF_TypOsoba && e.GenoID > 0) << e.GenoID;
+}
+
 // "Anuluj" leaves the project as it was.
 TEST_F(WizardFromWindowTest, CancelChangesNothing)
 {
