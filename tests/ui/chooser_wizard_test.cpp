@@ -25,7 +25,12 @@ struct WizardFromWindowTest : mainwin::MainWinTest {
         for (const QString& f : szablony.entryList(QDir::Files))
             mainwin::kopiuj(szablony.filePath(f), programDir + QStringLiteral("/Template/") + f);
         gBazaWT.Wyczysc();
-        for (int id = 1; id <= 3; ++id) {
+        dodajOsoby(1, 3);
+    }
+    // The persons "OsobaN Nowak" with the ids from..to, women and men by turns.
+    static void dodajOsoby(int od, int doId)
+    {
+        for (int id = od; id <= doId; ++id) {
             WT_Osoba o;
             o.Id = id;
             o.Imiona = QStringLiteral("Osoba%1").arg(id);
@@ -85,18 +90,10 @@ TEST_F(WizardFromWindowTest, GalleryWithThreePersons)
 // gallery, and stays open; nothing is placed.
 TEST_F(WizardFromWindowTest, GalleryRefusesMorePersonsThanItHolds)
 {
+    dodajOsoby(4, 20);
     QList<int> ids;
-    for (int id = 1; id <= 20; ++id) {
-        if (id > 3) {
-            WT_Osoba o;
-            o.Id = id;
-            o.Imiona = QStringLiteral("Osoba%1").arg(id);
-            o.Nazwisko = QStringLiteral("Nowak");
-            o.Plec = id % 2;
-            gBazaWT.DodajOsobe(o);
-        }
+    for (int id = 1; id <= 20; ++id)
         ids << id;
-    }
     startAndActivate();
     UstawDialogi(std::make_unique<DialogiProgramu>());
     bool otwarty = false;
