@@ -36,7 +36,8 @@ const QStringList kNazwiska { QStringLiteral("Wiśniewski"), QStringLiteral("Brz
     QStringLiteral("Szczepańska"), QStringLiteral("Kowalczyk"), QStringLiteral("Dąbrowski") };
 
 // One template with one generated family: siblings (kinds "02", "03"), grandchildren ("01"), chosen
-// persons ("05") or generations of ancestors ("04"). `bezDziadkow`: the maternal grandparents are missing;
+// persons ("05") or generations of ancestors ("04"). `bezDziadkow`: the maternal grandparents are missing
+// (for grandchildren: the grandfather);
 // `luki`: ancestor lines die out early. `miesci`: whether the template holds the family.
 enum class Rodzina { Rodzenstwo, Wnuki, Wybrane, Przodkowie };
 struct Przypadek {
@@ -79,6 +80,7 @@ std::vector<Przypadek> przypadki()
         } else if (rodzaj == QLatin1String("01")) {
             for (const int n : { 1, 8, 20 })
                 wynik.push_back({ nazwa, Rodzina::Wnuki, n });
+            wynik.push_back({ nazwa, Rodzina::Wnuki, 20, true, true });
         } else if (rodzaj == QLatin1String("05")) {
             for (const int n : { 1, 8, 12, 20 })
                 wynik.push_back({ nazwa, Rodzina::Wybrane, n, duzy || n <= 8 });
@@ -160,11 +162,13 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
             dodajRodzine(placementtest::rodzina(102, 30, 31, { 11 }));
     }
 
-    // Kind "01": grandmother 50, grandfather 51, three children, n grandchildren spread over them.
-    void wnuki(int n)
+    // Kind "01": grandmother 50, grandfather 51 (unless missing), three children, n grandchildren spread
+    // over them.
+    void wnuki(int n, bool bezDziadka)
     {
         dodajOsobe(50, 0, 1940);
-        dodajOsobe(51, 1, 1938);
+        if (!bezDziadka)
+            dodajOsobe(51, 1, 1938);
         std::vector<int> rodziny[3];
         for (int i = 0; i < n; ++i) {
             dodajOsobe(1000 + i, i % 2, 1995 + i % 15);
@@ -225,6 +229,24 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
                 EXPECT_EQ(e.Y, slot(e.GenoID % 2 == 0 ? "Dziadek" : "Babcia").top()) << e.GenoID;
             }
         }
+    }
+
+    // The grandparents in their own slots; no grandchild in the place of a missing grandfather.
+    void sprawdzDziadkow()
+    {
+        GF_WachlarzProjekt szablon;
+        QString blad;
+        ASSERT_TRUE(WczytajPlikProjektu(
+            szablon, katalog().filePath(GetParam().szablon + QStringLiteral(".stnk")), &blad));
+        const GF_DaneItem babcia = ZnajdzElementSzablonu(szablon.Dane, QStringLiteral("Babcia"));
+        const GF_DaneItem dziadek = ZnajdzElementSzablonu(szablon.Dane, QStringLiteral("Dziadek"));
+        const QRectF miejsceDziadka(dziadek.X, dziadek.Y, dziadek.Width, dziadek.Height);
+        const GF_DaneItem ona = osobaNaStronie(50);
+        EXPECT_EQ(QPointF(ona.X, ona.Y), QPointF(babcia.X, babcia.Y));
+        for (const GF_DaneItem& e : elementy(GF_TypOsoba))
+            if (e.GenoID >= 1000)
+                EXPECT_FALSE(QRectF(e.X, e.Y, e.Width, e.Height).intersects(miejsceDziadka))
+                    << "grandchild " << e.GenoID << " in the grandfather's place";
     }
 
     int rozwin(const QString& nazwa, int proband, const QList<int>& wybrane = {}, int pokolenia = 0,
@@ -323,7 +345,7 @@ TEST_P(WizardShipped, HoldsTheFamilyOrSaysSo)
         rodzina(p.n, p.bezDziadkow);
         break;
     case Rodzina::Wnuki:
-        wnuki(p.n);
+        wnuki(p.n, p.bezDziadkow);
         proband = 50;
         break;
     case Rodzina::Wybrane:
@@ -364,10 +386,12 @@ TEST_P(WizardShipped, HoldsTheFamilyOrSaysSo)
     if (p.rodzina == Rodzina::Rodzenstwo)
         EXPECT_EQ(elementy(GF_TypOsoba).size(), size_t((p.bezDziadkow ? 5 : 7) + p.n));
     else if (p.rodzina == Rodzina::Wnuki)
-        EXPECT_EQ(elementy(GF_TypOsoba).size(), size_t(2 + p.n));
+        EXPECT_EQ(elementy(GF_TypOsoba).size(), size_t((p.bezDziadkow ? 1 : 2) + p.n));
     sprawdzStrone();
     if (p.rodzina == Rodzina::Rodzenstwo)
         sprawdzRole();
+    if (p.rodzina == Rodzina::Wnuki)
+        sprawdzDziadkow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, WizardShipped, ::testing::ValuesIn(przypadki()), nazwaPrzypadku);
