@@ -278,18 +278,18 @@ int main(int argc, char** argv)
         QStringLiteral(
             "Rodzina wybranej osoby na stronie A3: rodzeństwo, rodzice oraz dziadkowie ze strony ojca "
             "i matki.\n\nWybierz osobę główną: kreator wstawi ją na dole strony, obok niej braci i siostry "
-            "(do 8 osób), nad nią rodziców, a najwyżej obie pary dziadków."));
+            "(do 12 osób), nad nią rodziców, a najwyżej obie pary dziadków."));
     opis(QStringLiteral("03"),
         QStringLiteral(
             "Rodzina wybranej osoby z rodzeństwem w jednym rzędzie.\n\nWybierz osobę główną: "
             "kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry w rzędzie pod nią. "
-            "Przy licznym rodzeństwie zdjęcia będą mniejsze; większe zmieszczą się na szablonie w dużym "
-            "formacie."));
+            "Na stronie A4 mieści się do 8 rodzeństwa, przy licznym rodzeństwie zdjęcia będą mniejsze; "
+            "przy większej liczbie wybierz szablon w dużym formacie."));
     opis(QStringLiteral("pl_03_rodzina w rzędzie, duży format"),
         QStringLiteral(
             "Rodzina wybranej osoby z rodzeństwem w jednym rzędzie, na stronie A3.\n\nWybierz osobę "
-            "główną: kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry (do 8 osób) "
-            "w rzędzie pod nią."));
+            "główną: kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry (do 12 osób) "
+            "w rzędach pod nią."));
     opis(QStringLiteral("04"),
         QStringLiteral(
             "Wachlarz przodków: kolejne pokolenia przodków wybranej osoby.\n\nNa następnej stronie "
