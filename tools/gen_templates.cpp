@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -147,6 +148,8 @@ int main(int argc, char** argv)
     QDir().mkpath(gOut);
     QTemporaryDir tmp;
     gPathProgram = gAssets;
+    // The corner ornaments' face, as the program registers it at start-up, so the previews show them.
+    QFontDatabase::addApplicationFont(gAssets + QStringLiteral("/TarnikaFont.ttf"));
     gView.ThemeCatalog.Load(gAssets + QStringLiteral("/Background/"), tmp.filePath(QStringLiteral("Motywy")),
         QString(), tmp.path());
 
