@@ -340,12 +340,12 @@ QString SzablonNieMiesci(const GF_WachlarzProjekt& szablon, const WyborKreatora&
         return QString();
 
     const int miejsc = proba.Miejsca + proba.Dopasowanie.Pojemnosc;
-    const int osob = proba.Miejsca + proba.Dopasowanie.Grupa;
     QString tekst = QStringLiteral("Szablon „") + tytulSzablonu(wybor.NazwaSzablonu)
         + QStringLiteral("” mieści najwyżej ");
     if (rodzaj == QLatin1String("05"))
         tekst += liczebnik(miejsc, QStringLiteral("osobę"), QStringLiteral("osoby"), QStringLiteral("osób"))
-            + QStringLiteral(", a wybrano ") + QString::number(osob) + u'.';
+            + QStringLiteral(", a wybrano ")
+            + QString::number(std::min<qsizetype>(wybor.WybraneOsoby.size(), kMaxOsob)) + u'.';
     else if (rodzaj == QLatin1String("01"))
         tekst += liczebnik(miejsc, QStringLiteral("wnuka"), QStringLiteral("wnuki"), QStringLiteral("wnuków"))
             + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(proba.Dopasowanie.Grupa) + u'.';
