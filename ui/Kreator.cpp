@@ -254,8 +254,8 @@ bool rodzajZOsobami(const QString& rodzaj)
 }
 
 // The expansion of the kinds that place persons into slots ("01", "02", "03", "05") in the project
-// persons are placed into, the template's persons and lines already removed for all but "05"; the
-// proband is in the store. Limit messages only when asked for.
+// persons are placed into; for all but "05" the template's persons and lines are removed first, and a
+// proband the store lacks places nobody. Limit messages only when asked for.
 Rozwiniecie rozwinOsoby(QWidget* parent, const WyborKreatora& wybor, bool komunikaty)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
@@ -279,13 +279,18 @@ Rozwiniecie rozwinOsoby(QWidget* parent, const WyborKreatora& wybor, bool komuni
 // The expansion tried on a copy of the template, without pictures and messages.
 Rozwiniecie sprobuj(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor)
 {
-    GF_WachlarzProjekt proba = szablon;
+    struct NaKopii {
+        GF_WachlarzProjekt Proba;
+        GF_WachlarzProjekt* Poprzedni = gWachlarzDraw.Project;
+        explicit NaKopii(const GF_WachlarzProjekt& p)
+            : Proba(p)
+        {
+            gWachlarzDraw.Project = &Proba;
+        }
+        ~NaKopii() { gWachlarzDraw.Project = Poprzedni; }
+    } kopia(szablon);
     BezZdjec bezZdjec;
-    GF_WachlarzProjekt* poprzedni = gWachlarzDraw.Project;
-    gWachlarzDraw.Project = &proba;
-    const Rozwiniecie wynik = rozwinOsoby(nullptr, wybor, false);
-    gWachlarzDraw.Project = poprzedni;
-    return wynik;
+    return rozwinOsoby(nullptr, wybor, false);
 }
 
 bool miesci(const Rozwiniecie& r)
