@@ -1,7 +1,13 @@
 // The wizard's ancestor fan: from "Zakończ" to the painted page. An empty A4 template is opened as the
 // project, expanded for a proband with a full tree of 7 generations (127 persons with names, dates
 // and photos), and the page view paints the result fitted on a 1920 × 1080 surface.
+// The wizard over shipped templates: "Dziadkowie i wnuki" (A4) with 20 grandchildren, tried without
+// photos, placed with them and laid out afresh; the gallery of eight with 20 chosen persons, tried,
+// found too small, the larger gallery tried, refused.
 #include <benchmark/benchmark.h>
+
+#include "bench_assets.h"
+#include "ui/Hooks.h"
 
 #include "genealogy/WtBaza.h"
 #include "model/GfPlikProjektu.h"
@@ -12,11 +18,13 @@
 #include "ui/Kreator.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -118,5 +126,68 @@ void BM_WizardFan7(benchmark::State& state)
         drzewo.project.Dane.Elementy.end(), [](const GF_DaneItem& e) { return e.TypeItem == GF_TypOsoba; }));
 }
 BENCHMARK(BM_WizardFan7)->Unit(benchmark::kMillisecond);
+
+// A shipped template opened as the project and expanded for the choice over the fan's store (with what
+// `rodzina` adds to it), the messages answered silently.
+void rozwinSzablon(benchmark::State& state, const QString& nazwa, const WyborKreatora& wybor, int oczekiwany,
+    const std::function<void()>& rodzina = {})
+{
+    const QString plik = bench::assetFile(QStringLiteral("Template/") + nazwa + QStringLiteral(".stnk"));
+    if (plik.isEmpty()) {
+        state.SkipWithError("no shipped template");
+        return;
+    }
+    const QString poprzedni = gPathTemplate;
+    gPathTemplate = QFileInfo(plik).absolutePath() + QLatin1Char('/');
+    Hooks h = hooks();
+    h.information = [](QWidget*, const QString&, const QString&) {};
+    ScopedHooks ciche(h);
+    Drzewo drzewo;
+    if (rodzina)
+        rodzina();
+    for (auto _ : state) {
+        QString blad;
+        if (!WczytajPlikProjektu(drzewo.project, plik, &blad)) {
+            state.SkipWithError(qPrintable(blad));
+            break;
+        }
+        if (RozwinSzablon(nullptr, wybor) != oczekiwany) {
+            state.SkipWithError("unexpected result");
+            break;
+        }
+        benchmark::DoNotOptimize(drzewo.project.Dane.Elementy.data());
+    }
+    gPathTemplate = poprzedni;
+}
+
+void BM_WizardGrandchildren20(benchmark::State& state)
+{
+    // The man 2 and his wife 3 (the fan's family 1001) have the child 1; 1 and the woman 5 have 20
+    // children of their own (persons 6 to 25).
+    WyborKreatora wybor;
+    wybor.NazwaSzablonu = QStringLiteral("pl_01_dziadkowie i wnuki");
+    wybor.Proband = 2;
+    rozwinSzablon(state, wybor.NazwaSzablonu, wybor, 1, [] {
+        WT_Rodzina r;
+        r.Id = 3000;
+        r.Maz = 1;
+        r.Zona = 5;
+        for (int id = 6; id < 26; ++id)
+            r.IdDzieci.push_back(id);
+        gBazaWT.DodajRodzine(r);
+    });
+}
+BENCHMARK(BM_WizardGrandchildren20)->Unit(benchmark::kMillisecond);
+
+void BM_WizardGalleryRefused(benchmark::State& state)
+{
+    WyborKreatora wybor;
+    wybor.NazwaSzablonu = QStringLiteral("pl_05_galeria ośmiu osób");
+    wybor.Proband = 1;
+    for (int id = 1; id <= 20; ++id)
+        wybor.WybraneOsoby << id;
+    rozwinSzablon(state, wybor.NazwaSzablonu, wybor, 0);
+}
+BENCHMARK(BM_WizardGalleryRefused)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -147,6 +148,8 @@ int main(int argc, char** argv)
     QDir().mkpath(gOut);
     QTemporaryDir tmp;
     gPathProgram = gAssets;
+    // The corner ornaments' face, as the program registers it at start-up, so the previews show them.
+    QFontDatabase::addApplicationFont(gAssets + QStringLiteral("/TarnikaFont.ttf"));
     gView.ThemeCatalog.Load(gAssets + QStringLiteral("/Background/"), tmp.filePath(QStringLiteral("Motywy")),
         QString(), tmp.path());
 
@@ -177,20 +180,25 @@ int main(int argc, char** argv)
     szablony.push_back(s01);
     szablony.push_back(duzy(rodzaj01(k3), QStringLiteral("pl_01_dziadkowie i wnuki, duży format")));
 
+    // Every photo frame and caption keeps 5 mm from the page edge, and no photo reaches into the corner
+    // ornaments' squares (4 cm from 1 cm off the side edges): the grandparents' photos stand between the
+    // top ornaments, their captions below the ornaments' band.
+    //
     // Kind 02: the chosen person low in the middle, siblings beside, parents and grandparents above.
     // Rows: grandparents, parents, the chosen person with the sibling slots; each row leaves room below
-    // its photos for captions of three lines; caption centres at least 165 points apart.
+    // its photos for captions of three lines; grandparent centres 150 points apart (A4).
     const auto rodzaj02 = [&](double k) {
         const double cx = A4W * k / 2;
+        const double gw = k > 1 ? PW : MW, gh = k > 1 ? PH : MH;
         return Szablon { QString(), QStringLiteral("KLAS_dr4"),
             {
-                { QStringLiteral("Ja"), cx - PW / 2, 400 * k, PW, PH, 4 },
-                { QStringLiteral("Brat"), cx - PW / 2 - MW - 110 * k, 420 * k, MW, MH, 1 },
-                { QStringLiteral("Siostra"), cx + PW / 2 + 110 * k, 420 * k, MW, MH, 0 },
-                { QStringLiteral("Tata"), cx - PW - 50 * k, 215 * k, PW, PH, 6 },
-                { QStringLiteral("Mama"), cx + 50 * k, 215 * k, PW, PH, 5 },
-                { QStringLiteral("Dziadek"), cx - 330 * k - PW / 2, 30 * k, PW, PH, 8 },
-                { QStringLiteral("Babcia"), cx - 150 * k - PW / 2, 30 * k, PW, PH, 7 },
+                { QStringLiteral("Ja"), cx - PW / 2, 340 * k, PW, PH, 4 },
+                { QStringLiteral("Brat"), cx - PW / 2 - MW - 110 * k, 360 * k, MW, MH, 1 },
+                { QStringLiteral("Siostra"), cx + PW / 2 + 110 * k, 360 * k, MW, MH, 0 },
+                { QStringLiteral("Tata"), cx - PW - 50 * k, 172 * k, PW, PH, 6 },
+                { QStringLiteral("Mama"), cx + 50 * k, 172 * k, PW, PH, 5 },
+                { QStringLiteral("Dziadek"), cx - 225 * k - gw / 2, 18 * k, gw, gh, 8 },
+                { QStringLiteral("Babcia"), cx - 75 * k - gw / 2, 18 * k, gw, gh, 7 },
             },
             {} };
     };
@@ -203,16 +211,17 @@ int main(int argc, char** argv)
     // (1.5 photo heights below the chosen person's top, so a tall photo leaves room for its caption).
     const auto rodzaj03 = [&](double k) {
         const double cx = A4W * k / 2;
+        const double gw = k > 1 ? PW : MW, gh = k > 1 ? PH : MH;
         constexpr double JW = 90, JH = 124;
         return Szablon { QString(), QStringLiteral("PODST_dr15"),
             {
-                { QStringLiteral("Ja"), cx - JW / 2, 185 * k, JW, JH, 4 },
-                { QStringLiteral("Brat"), cx - MW / 2, 400 * k, MW, MH, 1 },
-                { QStringLiteral("Siostra"), cx + MW, 400 * k, MW, MH, 0 },
-                { QStringLiteral("Tata"), cx - 200 * k - PW / 2, 185 * k, PW, PH, 6 },
-                { QStringLiteral("Mama"), cx + 200 * k - PW / 2, 185 * k, PW, PH, 5 },
-                { QStringLiteral("Dziadek"), cx - 330 * k - PW / 2, 10 * k, PW, PH, 8 },
-                { QStringLiteral("Babcia"), cx - 150 * k - PW / 2, 10 * k, PW, PH, 7 },
+                { QStringLiteral("Ja"), cx - JW / 2, 172 * k, JW, JH, 4 },
+                { QStringLiteral("Brat"), cx - MW / 2, 360 * k, MW, MH, 1 },
+                { QStringLiteral("Siostra"), cx + MW, 360 * k, MW, MH, 0 },
+                { QStringLiteral("Tata"), cx - 200 * k - PW / 2, 172 * k, PW, PH, 6 },
+                { QStringLiteral("Mama"), cx + 200 * k - PW / 2, 172 * k, PW, PH, 5 },
+                { QStringLiteral("Dziadek"), cx - 225 * k - gw / 2, 18 * k, gw, gh, 8 },
+                { QStringLiteral("Babcia"), cx - 75 * k - gw / 2, 18 * k, gw, gh, 7 },
             },
             {} };
     };
@@ -226,24 +235,24 @@ int main(int argc, char** argv)
     fan.wachlarz = true;
     szablony.push_back(fan);
 
-    // Kind 05: eight numbered slots in two rows; the larger page keeps its lower half free for the
-    // persons beyond the eighth.
-    const auto rodzaj05 = [&](double k, double krokX, double krokY) {
+    // Kind 05: eight numbered slots in two rows, the first below the top ornaments' band; the larger page
+    // keeps its lower half free for the persons beyond the eighth.
+    const auto rodzaj05 = [&](double k, double gora, double krokX, double krokY) {
         const double cx = A4W * k / 2;
         Szablon s { QString(), QStringLiteral("GALE_dr1"), {},
             { { QStringLiteral("Nasza rodzina"), cx - 140, 16, 24, 0x233D55 } } };
         for (int i = 0; i < 8; ++i) {
             const int wiersz = i / 4, kolumna = i % 4;
             s.sloty.push_back({ QString::number(i + 1), cx + (kolumna - 1.5) * krokX - PW / 2,
-                80 + wiersz * krokY, PW, PH, 9 });
+                gora + wiersz * krokY, PW, PH, 9 });
         }
         return s;
     };
-    Szablon s05 = rodzaj05(1, 190, 235);
+    Szablon s05 = rodzaj05(1, 118, 190, 180);
     s05.nazwa = QStringLiteral("pl_05_galeria ośmiu osób");
     szablony.push_back(s05);
     szablony.push_back(
-        duzy(rodzaj05(k3, 250, 190), QStringLiteral("pl_05_galeria dwudziestu osób, duży format")));
+        duzy(rodzaj05(k3, 80, 250, 190), QStringLiteral("pl_05_galeria dwudziestu osób, duży format")));
 
     int bledy = 0;
     for (const Szablon& s : szablony) {
@@ -272,18 +281,18 @@ int main(int argc, char** argv)
         QStringLiteral(
             "Rodzina wybranej osoby na stronie A3: rodzeństwo, rodzice oraz dziadkowie ze strony ojca "
             "i matki.\n\nWybierz osobę główną: kreator wstawi ją na dole strony, obok niej braci i siostry "
-            "(do 8 osób), nad nią rodziców, a najwyżej obie pary dziadków."));
+            "(do 12 osób), nad nią rodziców, a najwyżej obie pary dziadków."));
     opis(QStringLiteral("03"),
         QStringLiteral(
             "Rodzina wybranej osoby z rodzeństwem w jednym rzędzie.\n\nWybierz osobę główną: "
             "kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry w rzędzie pod nią. "
-            "Przy licznym rodzeństwie zdjęcia będą mniejsze; większe zmieszczą się na szablonie w dużym "
-            "formacie."));
+            "Na stronie A4 mieści się do 8 rodzeństwa, przy licznym rodzeństwie zdjęcia będą mniejsze; "
+            "przy większej liczbie wybierz szablon w dużym formacie."));
     opis(QStringLiteral("pl_03_rodzina w rzędzie, duży format"),
         QStringLiteral(
             "Rodzina wybranej osoby z rodzeństwem w jednym rzędzie, na stronie A3.\n\nWybierz osobę "
-            "główną: kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry (do 8 osób) "
-            "w rzędzie pod nią."));
+            "główną: kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry (do 12 osób) "
+            "w rzędach pod nią."));
     opis(QStringLiteral("04"),
         QStringLiteral(
             "Wachlarz przodków: kolejne pokolenia przodków wybranej osoby.\n\nNa następnej stronie "

@@ -11,6 +11,6 @@ g++ -std=c++20 -O1 -fPIC -DQT_USE_QSTRINGBUILDER -I"$ROOT" $(pkg-config --cflags
     "$ROOT/tools/gen_templates.cpp" -o "$OUT/gen_templates" \
     "$BUILD/ui/libtarnika_ui.a" "$BUILD/render/libtarnika_render.a" "$BUILD/genealogy/libtarnika_genealogy.a" \
     "$BUILD/model/libtarnika_model.a" \
-    $(pkg-config --libs Qt6Widgets Qt6Xml Qt6Network libqpdf)
+    $(pkg-config --libs Qt6Widgets Qt6Xml Qt6Network Qt6Concurrent libqpdf libpng zlib) -ljpeg
 "$OUT/gen_templates" "$ROOT"
 rm -rf "$OUT"

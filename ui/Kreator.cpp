@@ -12,6 +12,8 @@
 #include "ui/WczytywanieZdjec.h"
 #include "ui/WstawianieOsob.h"
 
+#include <QDir>
+
 namespace {
 
 constexpr int kMaxOsob = 20;
@@ -34,8 +36,8 @@ struct Kaskada {
     }
 };
 
-// The strip of the page below every person already on it, or the whole page when that strip is lower
-// than a quarter of the page.
+// The strip of the page below every person already on it: the persons beyond the numbered slots go
+// there and nowhere else (it may hold none).
 QRectF wolnyPasDolny(GF_WachlarzProjekt& projekt, size_t doPozycji)
 {
     const double w = GF_WachlarzDraw::CmToPt(projekt.Width);
@@ -43,29 +45,37 @@ QRectF wolnyPasDolny(GF_WachlarzProjekt& projekt, size_t doPozycji)
     double dol = 0;
     for (size_t i = 0; i < doPozycji && i < projekt.Dane.Elementy.size(); ++i) {
         GF_DaneItem& e = projekt.Dane.Elementy[i];
-        if (e.TypeItem != GF_TypOsoba)
-            continue;
-        const ObrysOsoby o = ZmierzOsobe(e, projekt);
-        dol = std::max(dol, o.Ramka.united(o.Podpis.isEmpty() ? o.Ramka : o.Podpis).bottom());
+        if (e.TypeItem == GF_TypOsoba)
+            dol = std::max(dol, ZmierzOsobe(e, projekt).Calosc().bottom());
     }
-    if (h - dol < 0.25 * h)
-        return QRectF(0, 0, w, h);
-    return QRectF(0, dol, w, h - dol);
+    return QRectF(0, dol, w, std::max(0.0, h - dol));
 }
 
-void wybraneOsoby(QWidget* parent, const QList<int>& ids)
+// What an expansion placed, for the question whether the template holds the choice.
+struct Rozwiniecie {
+    WynikDopasowania Dopasowanie;
+    int Miejsca = 0; ///< the template's own places of the kind's persons beside the group (kind "05")
+};
+
+Rozwiniecie wybraneOsoby(QWidget* parent, const QList<int>& ids, bool komunikaty)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const size_t od = projekt.Dane.Elementy.size();
-    // The persons beyond the numbered slots: their cascade, or rows in the free area when it overlaps.
+    Rozwiniecie wynik;
+    for (int i = 0; i < 8; ++i)
+        if (ZnajdzElementSzablonu(projekt.Dane, QString::number(i + 1)).ItemID != -1)
+            ++wynik.Miejsca;
+    // The persons beyond the numbered slots: their cascade, or rows in the free strip below the slots
+    // when it overlaps.
     GrupaDoUlozenia grupa;
     size_t poczatekKaskady = projekt.Dane.Elementy.size();
     Kaskada kaskada;
     int w = 0, h = 0;
     for (int i = 0; i < ids.size(); ++i) {
         if (i >= kMaxOsob) {
-            hooks().information(
-                parent, gTytulAplikacji, QStringLiteral("Nie można wstawić więc niż 20 osób."));
+            if (komunikaty)
+                hooks().information(
+                    parent, gTytulAplikacji, QStringLiteral("Nie można wstawić więc niż 20 osób."));
             break;
         }
         WT_Osoba* osoba = gBazaWT.ZnajdzOsobe(ids[i]);
@@ -90,7 +100,8 @@ void wybraneOsoby(QWidget* parent, const QList<int>& ids)
     }
     grupa.Obszar = wolnyPasDolny(projekt, poczatekKaskady);
     grupa.Srodek = GF_WachlarzDraw::CmToPt(projekt.Width) / 2;
-    DopasujWygenerowane(projekt, od, &grupa);
+    wynik.Dopasowanie = DopasujWygenerowane(projekt, od, &grupa);
+    return wynik;
 }
 
 // Grandchild positions for the first ten of a list of n: x as a multiple of u (kPolowa: o - u/2 in whole
@@ -120,7 +131,8 @@ const std::vector<std::vector<Pozycja>>& pozycjeWnukow()
     return tabela;
 }
 
-void wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, GrupaDoUlozenia& grupa)
+void wnukiDziadkow(
+    QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, GrupaDoUlozenia& grupa, bool komunikaty)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const bool kobieta = proband.JestKobieta();
@@ -141,6 +153,11 @@ void wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gr
     if (WT_Osoba* partner = gBazaWT.ZnajdzOsobe(idPartnera))
         WstawOsobeWTZRola(partner, slotPartnera.PersonInfo, Obetnij(slotPartnera.X), Obetnij(slotPartnera.Y),
             slotPartnera.Width, slotPartnera.Height, slotPartnera.Style, false, kobieta ? 8 : 7);
+    else
+        grupa.Zastrzezone.push_back(
+            ZmierzOsobe(projekt.Dane.Elementy.back(), projekt)
+                .Calosc()
+                .translated(slotPartnera.X - slotProbanta.X, slotPartnera.Y - slotProbanta.Y));
 
     std::vector<int> wnuki;
     for (const int idDziecka : dzieci) {
@@ -154,7 +171,9 @@ void wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gr
     if (wnuki.empty())
         return;
     if (int(wnuki.size()) > kMaxOsob) {
-        hooks().information(parent, gTytulAplikacji, QStringLiteral("Maksymalnie można wstawić 20 wnuków!"));
+        if (komunikaty)
+            hooks().information(
+                parent, gTytulAplikacji, QStringLiteral("Maksymalnie można wstawić 20 wnuków!"));
         wnuki.resize(kMaxOsob);
     }
 
@@ -197,7 +216,7 @@ void wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gr
 
 // Grandchildren that the ring around the grandparents cannot hold go into rows on the free page, below
 // the texts (a title) that stand above the grandparents.
-void dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband)
+WynikDopasowania dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, bool komunikaty)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const size_t od = projekt.Dane.Elementy.size();
@@ -207,10 +226,90 @@ void dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband)
             gora = std::max(gora, e.Y + 1.6 * e.TextSize);
     const double wysokosc = GF_WachlarzDraw::CmToPt(projekt.Height);
     GrupaDoUlozenia grupa;
-    grupa.Obszar = QRectF(0, std::min(gora, wysokosc), GF_WachlarzDraw::CmToPt(projekt.Width),
-        std::max(0.0, wysokosc - gora));
-    wnukiDziadkow(parent, r, proband, grupa);
-    DopasujWygenerowane(projekt, od, &grupa);
+    grupa.Obszar = QRectF(
+        0, std::min(gora, wysokosc), GF_WachlarzDraw::CmToPt(projekt.Width), std::max(0.0, wysokosc - gora));
+    wnukiDziadkow(parent, r, proband, grupa, komunikaty);
+    return DopasujWygenerowane(projekt, od, &grupa);
+}
+
+RoleSzablonu roleSzablonu(const GF_Dane& dane)
+{
+    RoleSzablonu r;
+    r.Ja = ZnajdzElementSzablonu(dane, QStringLiteral("Ja"));
+    r.Brat = ZnajdzElementSzablonu(dane, QStringLiteral("Brat"));
+    r.Siostra = ZnajdzElementSzablonu(dane, QStringLiteral("Siostra"));
+    r.Mama = ZnajdzElementSzablonu(dane, QStringLiteral("Mama"));
+    r.Tata = ZnajdzElementSzablonu(dane, QStringLiteral("Tata"));
+    r.Babcia = ZnajdzElementSzablonu(dane, QStringLiteral("Babcia"));
+    r.Dziadek = ZnajdzElementSzablonu(dane, QStringLiteral("Dziadek"));
+    r.Wnuczek = ZnajdzElementSzablonu(dane, QStringLiteral("Wnuczek"));
+    r.JaC = Obetnij(r.Ja.X + r.Ja.Width * 0.5);
+    return r;
+}
+
+bool rodzajZOsobami(const QString& rodzaj)
+{
+    return rodzaj == QLatin1String("01") || rodzaj == QLatin1String("02") || rodzaj == QLatin1String("03")
+        || rodzaj == QLatin1String("05");
+}
+
+// The expansion of the kinds that place persons into slots ("01", "02", "03", "05") in the project
+// persons are placed into; for all but "05" the template's persons and lines are removed first, and a
+// proband the store lacks places nobody. Limit messages only when asked for.
+Rozwiniecie rozwinOsoby(QWidget* parent, const WyborKreatora& wybor, bool komunikaty)
+{
+    GF_WachlarzProjekt& projekt = ProjektWstawiania();
+    const QString rodzaj = RodzajSzablonu(wybor.NazwaSzablonu);
+    if (rodzaj == QLatin1String("05"))
+        return wybraneOsoby(parent, wybor.WybraneOsoby, komunikaty);
+    const RoleSzablonu r = roleSzablonu(projekt.Dane);
+    projekt.Dane.UsunTyp(GF_TypOsoba);
+    projekt.Dane.UsunTyp(GF_TypLinia);
+    Rozwiniecie wynik;
+    WT_Osoba* proband = gBazaWT.ZnajdzOsobe(wybor.Proband);
+    if (!proband)
+        return wynik;
+    if (rodzaj == QLatin1String("01"))
+        wynik.Dopasowanie = dziadkowieIWnuki(parent, r, *proband, komunikaty);
+    else
+        wynik.Dopasowanie = RozwinUkladRodziny(rodzaj, r, *proband);
+    return wynik;
+}
+
+// The expansion tried on a copy of the template, without pictures and messages.
+Rozwiniecie sprobuj(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor)
+{
+    struct NaKopii {
+        GF_WachlarzProjekt Proba;
+        GF_WachlarzProjekt* Poprzedni = gWachlarzDraw.Project;
+        explicit NaKopii(const GF_WachlarzProjekt& p)
+            : Proba(p)
+        {
+            gWachlarzDraw.Project = &Proba;
+        }
+        ~NaKopii() { gWachlarzDraw.Project = Poprzedni; }
+    } kopia(szablon);
+    BezZdjec bezZdjec;
+    return rozwinOsoby(nullptr, wybor, false);
+}
+
+bool miesci(const Rozwiniecie& r)
+{
+    // A page whose group found room holds the family even where some caption could not be mended.
+    return r.Dopasowanie.Miesci || r.Dopasowanie.Pojemnosc < 0;
+}
+
+// "1 osobę", "3 osoby", "5 osób": the noun's form for the number.
+QString liczebnik(int n, const QString& jeden, const QString& kilka, const QString& wiele)
+{
+    const int j = n % 10, d = n % 100;
+    const QString& forma = n == 1 ? jeden : (j >= 2 && j <= 4 && (d < 12 || d > 14)) ? kilka : wiele;
+    return QString::number(n) + u' ' + forma;
+}
+
+QString tytulSzablonu(const QString& nazwa)
+{
+    return PierwszaWielka(nazwa.mid(6));
 }
 
 } // namespace
@@ -235,47 +334,100 @@ GF_DaneItem ZnajdzElementSzablonu(const GF_Dane& lista, const QString& tekst)
     return pusty;
 }
 
+QString SzablonNieMiesci(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, const QString& folder)
+{
+    const QString rodzaj = RodzajSzablonu(wybor.NazwaSzablonu);
+    if (!rodzajZOsobami(rodzaj) || wybor.Proband == -1
+        || (rodzaj != QLatin1String("05") && !gBazaWT.ZnajdzOsobe(wybor.Proband)))
+        return QString();
+    const Rozwiniecie proba = sprobuj(szablon, wybor);
+    if (miesci(proba))
+        return QString();
+
+    const int miejsc = proba.Miejsca + proba.Dopasowanie.Pojemnosc;
+    QString tekst = QStringLiteral("Szablon „") + tytulSzablonu(wybor.NazwaSzablonu)
+        + QStringLiteral("” mieści najwyżej ");
+    if (rodzaj == QLatin1String("05"))
+        tekst += liczebnik(miejsc, QStringLiteral("osobę"), QStringLiteral("osoby"), QStringLiteral("osób"))
+            + QStringLiteral(", a wybrano ")
+            + QString::number(std::min<qsizetype>(wybor.WybraneOsoby.size(), kMaxOsob)) + u'.';
+    else if (rodzaj == QLatin1String("01"))
+        tekst += liczebnik(miejsc, QStringLiteral("wnuka"), QStringLiteral("wnuki"), QStringLiteral("wnuków"))
+            + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(proba.Dopasowanie.Grupa) + u'.';
+    else
+        tekst += liczebnik(miejsc, QStringLiteral("osobę rodzeństwa"), QStringLiteral("osoby rodzeństwa"),
+                     QStringLiteral("osób rodzeństwa"))
+            + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(proba.Dopasowanie.Grupa) + u'.';
+
+    // The larger templates of the same language and kind, the first that holds the choice.
+    const QDir katalog(folder);
+    const QString przedrostek = wybor.NazwaSzablonu.left(6);
+    const QStringList pliki
+        = katalog.entryList({ przedrostek + QStringLiteral("*") + DuzyFormat + QStringLiteral(".stnk") },
+            QDir::Files, QDir::Name);
+    for (const QString& plik : pliki) {
+        WyborKreatora inny = wybor;
+        inny.NazwaSzablonu = plik.chopped(5);
+        if (inny.NazwaSzablonu == wybor.NazwaSzablonu)
+            continue;
+        GF_WachlarzProjekt wiekszy;
+        QString blad;
+        if (!WczytajPlikProjektu(wiekszy, katalog.filePath(plik), &blad))
+            continue;
+        if (miesci(sprobuj(wiekszy, inny)))
+            return tekst + QStringLiteral(" Wybierz szablon „") + tytulSzablonu(inny.NazwaSzablonu)
+                + QStringLiteral("”.");
+    }
+    return tekst
+        + (rodzaj == QLatin1String("05") ? QStringLiteral(" Wybierz mniej osób.")
+                                         : QStringLiteral(" Nie pomieści ich żaden szablon tego rodzaju."));
+}
+
+QString SzablonNieMiesci(const WyborKreatora& wybor, const QString& folder)
+{
+    if (!rodzajZOsobami(RodzajSzablonu(wybor.NazwaSzablonu)))
+        return QString();
+    GF_WachlarzProjekt szablon;
+    QString blad;
+    if (!WczytajPlikProjektu(
+            szablon, QDir(folder).filePath(wybor.NazwaSzablonu + QStringLiteral(".stnk")), &blad))
+        return QString();
+    return SzablonNieMiesci(szablon, wybor, folder);
+}
+
 int RozwinSzablon(QWidget* parent, const WyborKreatora& wybor)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
+    const QString rodzaj = RodzajSzablonu(wybor.NazwaSzablonu);
+    if (wybor.Proband == -1 && rodzaj != QLatin1String("04"))
+        return 0;
+    // A choice the template cannot hold is refused before anything is placed.
+    const QString odmowa = SzablonNieMiesci(projekt, wybor, gPathTemplate);
+    if (!odmowa.isEmpty()) {
+        hooks().information(parent, gTytulAplikacji, odmowa);
+        return 0;
+    }
+
     // Photos that could not be downloaded are told once, at the very end.
     PartiaPobierania pobrania(parent);
     // The photos of every person placed are made together at the end.
     WczytywanieZdjec zdjecia(parent);
-    const QString rodzaj = RodzajSzablonu(wybor.NazwaSzablonu);
-    if (wybor.Proband == -1 && rodzaj != QLatin1String("04"))
-        return 0;
-
-    RoleSzablonu r;
-    r.Ja = ZnajdzElementSzablonu(projekt.Dane, QStringLiteral("Ja"));
-    r.Brat = ZnajdzElementSzablonu(projekt.Dane, QStringLiteral("Brat"));
-    r.Siostra = ZnajdzElementSzablonu(projekt.Dane, QStringLiteral("Siostra"));
-    r.Mama = ZnajdzElementSzablonu(projekt.Dane, QStringLiteral("Mama"));
-    r.Tata = ZnajdzElementSzablonu(projekt.Dane, QStringLiteral("Tata"));
-    r.Babcia = ZnajdzElementSzablonu(projekt.Dane, QStringLiteral("Babcia"));
-    r.Dziadek = ZnajdzElementSzablonu(projekt.Dane, QStringLiteral("Dziadek"));
-    r.Wnuczek = ZnajdzElementSzablonu(projekt.Dane, QStringLiteral("Wnuczek"));
-    r.JaC = Obetnij(r.Ja.X + r.Ja.Width * 0.5);
-    WT_Osoba* proband = gBazaWT.ZnajdzOsobe(wybor.Proband);
-
-    if (rodzaj == QLatin1String("05")) {
-        wybraneOsoby(parent, wybor.WybraneOsoby);
-        WyczyscCofanie(projekt.Dane);
-        return 1;
-    }
-    projekt.Dane.UsunTyp(GF_TypOsoba);
-    projekt.Dane.UsunTyp(GF_TypLinia);
-    WyczyscCofanie(projekt.Dane);
     if (rodzaj == QLatin1String("04")) {
+        projekt.Dane.UsunTyp(GF_TypOsoba);
+        projekt.Dane.UsunTyp(GF_TypLinia);
+        WyczyscCofanie(projekt.Dane);
         WstawWachlarz(wybor.Proband, wybor.Wachlarz);
         return 1;
     }
-    if (!proband)
+    if (rodzajZOsobami(rodzaj)) {
+        rozwinOsoby(parent, wybor, true);
+    } else {
+        projekt.Dane.UsunTyp(GF_TypOsoba);
+        projekt.Dane.UsunTyp(GF_TypLinia);
+    }
+    WyczyscCofanie(projekt.Dane);
+    if (rodzaj != QLatin1String("05") && !gBazaWT.ZnajdzOsobe(wybor.Proband))
         return 0;
-    if (rodzaj == QLatin1String("01"))
-        dziadkowieIWnuki(parent, r, *proband);
-    else if (rodzaj == QLatin1String("02") || rodzaj == QLatin1String("03"))
-        RozwinUkladRodziny(rodzaj, r, *proband);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 
 class QWidget;
 class GF_Dane;
+class GF_WachlarzProjekt;
 
 /// Everything the template chooser collects for the expansion.
 struct WyborKreatora {
@@ -30,8 +31,20 @@ QString RodzajSzablonu(const QString& nazwa);
 /// a cleared item (id -1, position and size 0) when there is none.
 GF_DaneItem ZnajdzElementSzablonu(const GF_Dane& lista, const QString& tekst);
 
+/// The end of the larger variants' names: "…, duży format".
+inline const QString DuzyFormat = QStringLiteral(", duży format");
+
+/// Whether the template (the project opened from it) holds the wizard's choice of persons or the chosen
+/// person's family, tried without pictures: empty when it does; otherwise the message for the user,
+/// naming the template, how many it holds and the larger template in `folder` that holds the choice.
+QString SzablonNieMiesci(
+    const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, const QString& folder);
+/// The same for the template file of the choice's name in `folder` (empty when it cannot be read).
+QString SzablonNieMiesci(const WyborKreatora& wybor, const QString& folder);
+
 /// Expands the template for the wizard's choice in the current project. Returns 0 when nothing could be
-/// expanded for want of a chosen person, 1 otherwise. Leaves the undo stack empty; does not mark the
+/// expanded for want of a chosen person, or when the template cannot hold the choice (then a message says
+/// so and the project stays as opened); 1 otherwise. Leaves the undo stack empty; does not mark the
 /// project modified (the caller repaints when the result is nonzero). parent: for the limit messages.
 int RozwinSzablon(QWidget* parent, const WyborKreatora& wybor);
 

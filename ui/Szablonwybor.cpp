@@ -430,7 +430,15 @@ void TFormSzablonWybor::zakoncz()
     const int i = ListViewMotywy->Zaznaczony();
     if (i < 0)
         return;
-    mNazwaSzablonu = ListViewMotywy->KafelekNr(i).Dane.toStringList().value(0);
+    const QString nazwa = ListViewMotywy->KafelekNr(i).Dane.toStringList().value(0);
+    // A choice the template cannot hold is said here, while another template can still be chosen.
+    WyborKreatora wybor = Wybor();
+    wybor.NazwaSzablonu = nazwa;
+    if (const QString odmowa = SzablonNieMiesci(wybor, gPathTemplate); !odmowa.isEmpty()) {
+        hooks().information(this, gTytulAplikacji, odmowa);
+        return;
+    }
+    mNazwaSzablonu = nazwa;
     gPlikWT = AdvEditPlikDG->text();
     accept();
 }

@@ -8,49 +8,67 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
-// A person into a slot's caption, size and style with a fixed group at a given point.
-void doSlotu(WT_Osoba* osoba, const GF_DaneItem& slot, int x, int y, int grupa)
+// The places of the roles that are not siblings, where the persons went: the item's position in the list,
+// or none when the role's person is missing.
+struct MiejsceRoli {
+    QRectF Slot;
+    std::optional<size_t> Pozycja;
+};
+using MiejscaRol = std::vector<MiejsceRoli>;
+
+// A person into a slot's caption, size and style with a fixed group at a given point; the place is kept
+// whether or not the person is there.
+void doSlotu(WT_Osoba* osoba, const GF_DaneItem& slot, int x, int y, int grupa, MiejscaRol& miejsca)
 {
-    WstawOsobeWTZRola(osoba, slot.PersonInfo, x, y, slot.Width, slot.Height, slot.Style, false, grupa);
+    MiejsceRoli m { QRectF(x, y, slot.Width, slot.Height), std::nullopt };
+    if (osoba
+        && WstawOsobeWTZRola(osoba, slot.PersonInfo, x, y, slot.Width, slot.Height, slot.Style, false, grupa))
+        m.Pozycja = ProjektWstawiania().Dane.Elementy.size() - 1;
+    miejsca.push_back(m);
 }
 
 // The two grandparents of one side: the parents of the given parent's birth family. sign -1 puts them
 // left of the proband's centre, +1 right of it.
-void dziadkowie(const RoleSzablonu& r, const WT_Osoba* rodzic, double znak)
+void dziadkowie(const RoleSzablonu& r, const WT_Osoba* rodzic, double znak, MiejscaRol& miejsca)
 {
-    if (!rodzic)
-        return;
-    const WT_Rodzina* rodzina = ZnajdzRodzineDziecka(gBazaWT, rodzic->Id);
-    if (!rodzina)
-        return;
-    const int idDziadka = rodzina->Maz;
-    const int idBabci = rodzina->Zona;
+    const WT_Rodzina* rodzina = rodzic ? ZnajdzRodzineDziecka(gBazaWT, rodzic->Id) : nullptr;
+    const int idDziadka = rodzina ? rodzina->Maz : -1;
+    const int idBabci = rodzina ? rodzina->Zona : -1;
     const GF_DaneItem& d = r.Dziadek;
     const GF_DaneItem& b = r.Babcia;
     const int dD = Obetnij(std::fabs(d.X + d.Width * 0.5 - r.JaC));
     const int dB = Obetnij(std::fabs(b.X + b.Width * 0.5 - r.JaC));
-    if (WT_Osoba* dziadek = gBazaWT.ZnajdzOsobe(idDziadka))
-        doSlotu(dziadek, d, Obetnij(r.JaC + znak * dD - d.Width * 0.5), Obetnij(d.Y), 8);
-    if (WT_Osoba* babcia = gBazaWT.ZnajdzOsobe(idBabci))
-        doSlotu(babcia, b, Obetnij(r.JaC + znak * dB - b.Width * 0.5), Obetnij(b.Y), 7);
+    doSlotu(gBazaWT.ZnajdzOsobe(idDziadka), d, Obetnij(r.JaC + znak * dD - d.Width * 0.5), Obetnij(d.Y), 8,
+        miejsca);
+    doSlotu(gBazaWT.ZnajdzOsobe(idBabci), b, Obetnij(r.JaC + znak * dB - b.Width * 0.5), Obetnij(b.Y), 7,
+        miejsca);
 }
 
 } // namespace
 
 namespace {
 
-void rozwin(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, GrupaDoUlozenia& grupa)
+void rozwin(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, GrupaDoUlozenia& grupa,
+    MiejscaRol& miejsca)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const int idProbanta = proband.Id;
-    doSlotu(&proband, r.Ja, Obetnij(r.Ja.X), Obetnij(r.Ja.Y), 4);
+    doSlotu(&proband, r.Ja, Obetnij(r.Ja.X), Obetnij(r.Ja.Y), 4, miejsca);
 
     const WT_Rodzina* rodzina = ZnajdzRodzineDziecka(gBazaWT, idProbanta);
-    if (!rodzina)
+    if (!rodzina) {
+        // The parents' and grandparents' places stay empty.
+        for (const GF_DaneItem* slot : { &r.Tata, &r.Mama })
+            miejsca.push_back({ QRectF(slot->X, slot->Y, slot->Width, slot->Height), std::nullopt });
+        dziadkowie(r, nullptr, -1.0, miejsca);
+        dziadkowie(r, nullptr, 1.0, miejsca);
         return;
+    }
     const std::vector<int> dzieci = rodzina->IdDzieci;
     const int idOjca = rodzina->Maz;
     const int idMatki = rodzina->Zona;
@@ -130,31 +148,54 @@ void rozwin(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, Gru
 
     WT_Osoba* ojciec = gBazaWT.ZnajdzOsobe(idOjca);
     WT_Osoba* matka = gBazaWT.ZnajdzOsobe(idMatki);
-    if (ojciec)
-        doSlotu(ojciec, r.Tata, Obetnij(r.Tata.X), Obetnij(r.Tata.Y), 6);
-    if (matka)
-        doSlotu(matka, r.Mama, Obetnij(r.Mama.X), Obetnij(r.Mama.Y), 5);
-    dziadkowie(r, ojciec, -1.0);
-    dziadkowie(r, matka, 1.0);
+    doSlotu(ojciec, r.Tata, Obetnij(r.Tata.X), Obetnij(r.Tata.Y), 6, miejsca);
+    doSlotu(matka, r.Mama, Obetnij(r.Mama.X), Obetnij(r.Mama.Y), 5, miejsca);
+    dziadkowie(r, ojciec, -1.0, miejsca);
+    dziadkowie(r, matka, 1.0, miejsca);
 }
 
 } // namespace
 
-void RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband)
+WynikDopasowania RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const size_t od = projekt.Dane.Elementy.size();
-    // Siblings that their rows cannot hold go into rows around the proband's middle line: for "02" from
-    // the row above the sibling slots down, for "03" below the proband.
     GrupaDoUlozenia grupa;
+    MiejscaRol miejsca;
+    rozwin(rodzaj, r, proband, grupa, miejsca);
+
+    // The places of missing relatives are kept for them: the slot with room for a caption as tall and
+    // wide as the tallest and widest of the persons placed.
+    double podpisW = 0, podpisH = 0;
+    for (const MiejsceRoli& m : miejsca) {
+        if (!m.Pozycja)
+            continue;
+        const ObrysOsoby o = ZmierzOsobe(projekt.Dane.Elementy[*m.Pozycja], projekt);
+        podpisW = std::max(podpisW, o.Podpis.width());
+        podpisH = std::max(podpisH, o.Calosc().bottom() - o.Ramka.bottom());
+    }
+    const double mm = GF_WachlarzDraw::MmToPt(1);
+    const auto zajmuje = [&](const MiejsceRoli& m) {
+        if (m.Pozycja)
+            return ZmierzOsobe(projekt.Dane.Elementy[*m.Pozycja], projekt).Calosc();
+        const double w = std::max(m.Slot.width(), podpisW);
+        return QRectF(m.Slot.center().x() - w / 2, m.Slot.top(), w, m.Slot.height() + podpisH)
+            .adjusted(-mm, -mm, mm, mm);
+    };
+    // The siblings' own area: the rows below every role whose photo ends above the sibling slots (for
+    // "02" the parents and grandparents, for "03" the proband's row too), down to the page's foot.
+    const double rzadRodzenstwa = std::min(r.Brat.Y, r.Siostra.Y);
+    double gora = 0;
+    for (const MiejsceRoli& m : miejsca) {
+        const QRectF z = zajmuje(m);
+        if (!m.Pozycja)
+            grupa.Zastrzezone.push_back(z);
+        if (m.Slot.bottom() <= rzadRodzenstwa)
+            gora = std::max(gora, z.bottom() + mm);
+    }
     const double wysokosc = GF_WachlarzDraw::CmToPt(projekt.Height);
-    const double gora = rodzaj == QLatin1String("02") ? std::min(r.Brat.Y, r.Siostra.Y) - 1.3 * r.Brat.Height
-                                                      : r.Ja.Y + r.Ja.Height;
-    grupa.Obszar = QRectF(0, std::max(0.0, gora), GF_WachlarzDraw::CmToPt(projekt.Width),
-        std::max(0.0, wysokosc - std::max(0.0, gora)));
+    grupa.Obszar = QRectF(0, gora, GF_WachlarzDraw::CmToPt(projekt.Width), std::max(0.0, wysokosc - gora));
     grupa.Srodek = r.Ja.X + r.Ja.Width * 0.5;
-    if (rodzaj == QLatin1String("02"))
-        grupa.SrodekY = r.Brat.Y + r.Brat.Height * 0.5;
-    rozwin(rodzaj, r, proband, grupa);
-    DopasujWygenerowane(projekt, od, &grupa);
+    grupa.SrodekY = rzadRodzenstwa + r.Brat.Height * 0.5;
+    return DopasujWygenerowane(projekt, od, &grupa);
 }

@@ -3,6 +3,7 @@
 // grandparents, placed into the geometry of the template's role placeholders.
 
 #include "model/GfDaneItem.h"
+#include "ui/DopasowanieUkladu.h"
 
 #include <QString>
 
@@ -17,4 +18,6 @@ struct RoleSzablonu {
 /// Places the proband into "Ja", the siblings by the kind's rule ("02": the "Brat" and "Siostra" slots and
 /// rows above them; "03": one rising row below the proband), the parents into "Tata" and "Mama", and the
 /// grandparents at the template's distances from the proband's centre, paternal left and maternal right.
-void RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& role, WT_Osoba& proband);
+/// The places of missing relatives stay empty; siblings that their places cannot hold are laid out in rows
+/// below the rows above the sibling slots. Returns whether the page holds the family.
+WynikDopasowania RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& role, WT_Osoba& proband);

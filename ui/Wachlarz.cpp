@@ -34,10 +34,12 @@ WymiaryWachlarza OdczytajWymiary(const ParametryWachlarza& p)
     w.Pokolenia = std::clamp(w.Pokolenia, 1, kMaxPokolen);
     w.PW = dlugosc(p.ZdjecieW, 2);
     w.PH = dlugosc(p.ZdjecieH, 3);
-    w.ML = dlugosc(p.MarginLeft, 3);
-    w.MR = dlugosc(p.MarginRight, 3);
-    w.MT = dlugosc(p.MarginTop, 5);
-    w.MB = dlugosc(p.MarginBottom, 3);
+    // The page margins keep every photo frame (a millimetre beyond its box) off the print margin.
+    const int najmniejszy = Obetnij(GF_WachlarzDraw::MmToPt(MarginesDrukuMm + 1)) + 1;
+    w.ML = std::max(dlugosc(p.MarginLeft, 3), najmniejszy);
+    w.MR = std::max(dlugosc(p.MarginRight, 3), najmniejszy);
+    w.MT = std::max(dlugosc(p.MarginTop, 5), najmniejszy);
+    w.MB = std::max(dlugosc(p.MarginBottom, 3), najmniejszy);
     w.SX = dlugosc(p.SpaceX, 2);
     w.SY = dlugosc(p.SpaceY, 3);
     w.SF = dlugosc(p.SpaceF, 1);

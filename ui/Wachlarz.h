@@ -37,7 +37,8 @@ struct WymiaryWachlarza {
 };
 
 /// Reads the values: each length "," or "." accepted, sign dropped, the fallback when unreadable, held in
-/// 0..100 cm, times 10 taken as millimetres to points and truncated; the generations held in 1..10.
+/// 0..100 cm, times 10 taken as millimetres to points and truncated; the page margins at least 18 points
+/// (the print margin and a frame's millimetre); the generations held in 1..10.
 WymiaryWachlarza OdczytajWymiary(const ParametryWachlarza& p);
 
 /// Fills the slots of the parents of slot s (father 2s, mother 2s + 1) and recursively theirs, up to

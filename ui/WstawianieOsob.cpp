@@ -12,6 +12,8 @@
 
 namespace {
 
+bool gBezZdjec = false;
+
 bool dodatni(double v)
 {
     return std::isfinite(v) && v > 0;
@@ -30,7 +32,8 @@ GF_DaneItem nowaOsoba(const WT_Osoba& osoba, const QString& opis, int grupa, int
     item.Y = y;
     item.TypeItem = GF_TypOsoba;
     item.Style = styl;
-    item.ImgFileName = gBazaWT.PlikZdjecia(osoba.IdZdjecieDomyslne, true);
+    if (!gBezZdjec)
+        item.ImgFileName = gBazaWT.PlikZdjecia(osoba.IdZdjecieDomyslne, true);
     item.ImgFileNameMD5 = GFView::NewWorkingName(item.ImgFileName);
     return item;
 }
@@ -41,6 +44,22 @@ int grupaOsoby(const WT_Osoba& osoba)
 }
 
 } // namespace
+
+BezZdjec::BezZdjec()
+    : Poprzednio(gBezZdjec)
+{
+    gBezZdjec = true;
+}
+
+BezZdjec::~BezZdjec()
+{
+    gBezZdjec = Poprzednio;
+}
+
+bool BezZdjec::Aktywne()
+{
+    return gBezZdjec;
+}
 
 GF_WachlarzProjekt& ProjektWstawiania()
 {
@@ -133,7 +152,8 @@ bool WstawOsobeWTZRola(WT_Osoba* osoba, const QString& caption, int x, int y, do
         = nowaOsoba(*osoba, opis, grupa, x, y, groupStyle ? projekt.ParametryGrupy(grupa) : style);
     item.Width = std::isfinite(width) ? std::fabs(width) : 0.0;
     item.Height = std::isfinite(height) ? std::fabs(height) : 0.0;
-    gView.LoadItemImage(item, gWachlarzDraw.MediaFolder, true);
+    if (!gBezZdjec)
+        gView.LoadItemImage(item, gWachlarzDraw.MediaFolder, true);
     // A placeholder of no size and no picture would leave an invisible item that cannot be clicked.
     if (!dodatni(item.Width) || !dodatni(item.Height)) {
         item.Width = GF_WachlarzDraw::DefaultPhotoWidth();

@@ -50,6 +50,20 @@ bool WstawOsobeWT(WT_Osoba* osoba, int x, int y, double& width, double& height);
 bool WstawOsobeWTZRola(WT_Osoba* osoba, const QString& caption, int x, int y, double width, double height,
     GF_ParametryGraficzneGrupy style, bool groupStyle, int group);
 
+/// While one lives, persons are placed without their pictures: no photo is looked up, downloaded or
+/// loaded (the wizard tries whether a template holds a family before it places anybody).
+class BezZdjec {
+public:
+    BezZdjec();
+    ~BezZdjec();
+    BezZdjec(const BezZdjec&) = delete;
+    BezZdjec& operator=(const BezZdjec&) = delete;
+    static bool Aktywne();
+
+private:
+    bool Poprzednio;
+};
+
 /// Places the father at (x, y) and the mother one default photo width to the right. False when the person
 /// is a child of no family or neither parent is in the store.
 bool WstawRodzicow(int idOsoby, int x, int y);

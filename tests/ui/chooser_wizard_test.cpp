@@ -25,7 +25,12 @@ struct WizardFromWindowTest : mainwin::MainWinTest {
         for (const QString& f : szablony.entryList(QDir::Files))
             mainwin::kopiuj(szablony.filePath(f), programDir + QStringLiteral("/Template/") + f);
         gBazaWT.Wyczysc();
-        for (int id = 1; id <= 3; ++id) {
+        dodajOsoby(1, 3);
+    }
+    // The persons "OsobaN Nowak" with the ids from..to, women and men by turns.
+    static void dodajOsoby(int od, int doId)
+    {
+        for (int id = od; id <= doId; ++id) {
             WT_Osoba o;
             o.Id = id;
             o.Imiona = QStringLiteral("Osoba%1").arg(id);
@@ -79,6 +84,43 @@ TEST_F(WizardFromWindowTest, GalleryWithThreePersons)
         (QStringList { QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
             QStringLiteral("8") }));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Kind "05" with more persons than the gallery of eight holds: the chooser says so, naming the larger
+// gallery, and stays open; nothing is placed.
+TEST_F(WizardFromWindowTest, GalleryRefusesMorePersonsThanItHolds)
+{
+    dodajOsoby(4, 20);
+    QList<int> ids;
+    for (int id = 1; id <= 20; ++id)
+        ids << id;
+    startAndActivate();
+    UstawDialogi(std::make_unique<DialogiProgramu>());
+    bool otwarty = false;
+    QTimer::singleShot(0, [&] {
+        TFormSzablonWybor* form = FormSzablonWybor();
+        KafelkiLista* lista = form->ListViewMotywy;
+        for (int i = 0; i < lista->LiczbaKafelkow(); ++i)
+            if (lista->KafelekNr(i).Tekst == QStringLiteral("pl_05_galeria ośmiu osób"))
+                lista->Zaznacz(i);
+        form->AdvGlowButtonZastosuj->click();
+        form->AdvOfficeCheckBoxWczytajDane->click();
+        form->WyborOsob = [&](QWidget*, const QString&, bool) { return ids; };
+        form->WybierzOsobyClick();
+        form->AdvGlowButtonZastosuj->click();
+        otwarty = form->isVisible();
+        form->AdvGlowButtonAnuluj->click();
+    });
+    window->NowyZKreatora1Click();
+    EXPECT_TRUE(otwarty);
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_TRUE(infos[0].startsWith(QStringLiteral("Szablon „Galeria ośmiu osób” mieści najwyżej ")))
+        << infos[0].toStdString();
+    EXPECT_TRUE(infos[0].contains(QStringLiteral(", a wybrano 20.")));
+    EXPECT_TRUE(infos[0].endsWith(QStringLiteral(" Wybierz szablon „Galeria dwudziestu osób, duży format”.")))
+        << infos[0].toStdString();
+    for (const GF_DaneItem& e : gProjekt.Dane.Elementy)
+        EXPECT_FALSE(e.TypeItem == GF_TypOsoba && e.GenoID > 0) << e.GenoID;
 }
 
 // "Anuluj" leaves the project as it was.

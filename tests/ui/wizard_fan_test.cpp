@@ -62,15 +62,38 @@ TEST_F(WizardFan, ReadingTheValues)
     p.Pokolenia = QStringLiteral("0");
     EXPECT_EQ(OdczytajWymiary(p).Pokolenia, 1);
 
-    // Every length 0: the page still gets a size of at least 1 cm.
+    // Every length 0: the page still gets a size, that of the margins held at 18 points each.
     ParametryWachlarza zera;
     for (QString* t : { &zera.ZdjecieW, &zera.ZdjecieH, &zera.MarginLeft, &zera.MarginRight, &zera.MarginTop,
              &zera.MarginBottom, &zera.SpaceX, &zera.SpaceY, &zera.SpaceF })
         *t = QStringLiteral("0");
     WstawWachlarz(-1, zera);
-    EXPECT_NEAR(projekt.Width, 1.0, 1e-9);
-    EXPECT_NEAR(projekt.Height, 1.0, 1e-9);
+    EXPECT_NEAR(projekt.Width, GF_WachlarzDraw::PtToCm(36), 1e-9);
+    EXPECT_NEAR(projekt.Height, GF_WachlarzDraw::PtToCm(36), 1e-9);
     EXPECT_EQ(elementy(GF_TypOsoba).size(), 31u);
+}
+
+// Page margins below the print margin are held where no photo frame comes within 5 mm of the page edge.
+TEST_F(WizardFan, MarginsKeepThePrintMargin)
+{
+    ParametryWachlarza p;
+    p.MarginLeft = QStringLiteral("0");
+    p.MarginRight = QStringLiteral("0,2");
+    p.MarginTop = QStringLiteral("0.5");
+    p.MarginBottom = QStringLiteral("0,7");
+    const WymiaryWachlarza w = OdczytajWymiary(p);
+    EXPECT_EQ(w.ML, 18);
+    EXPECT_EQ(w.MR, 18);
+    EXPECT_EQ(w.MT, 18);
+    EXPECT_EQ(w.MB, 19); // 0.7 cm stays
+    WstawWachlarz(-1, p);
+    const QRectF druk
+        = QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height))
+              .adjusted(14.17, 14.17, -14.17, -14.17);
+    const double mm = GF_WachlarzDraw::MmToPt(1);
+    for (const GF_DaneItem& e : elementy(GF_TypOsoba))
+        EXPECT_TRUE(druk.contains(QRectF(e.X, e.Y, e.Width, e.Height).adjusted(-mm, -mm, mm, mm)))
+            << e.X << ", " << e.Y;
 }
 
 // The empty chart (no person) of 3 and 4 generations: the page fits F photos with their gaps, every
