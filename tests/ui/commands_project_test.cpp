@@ -164,7 +164,7 @@ TEST_F(ProjectTest, AbsurdPageSizeOpensAndIsToldOnce)
 {
     const QString path = dir.filePath(QStringLiteral("szeroki.tnk"));
     PP_Settings lines;
-    lines.UstawLinie({ QStringLiteral("GF_Project_Width=-1e308"), QStringLiteral("GF_Project_Height=21") });
+    lines.UstawLinie({ QStringLiteral("GF_Project_Width=1e308"), QStringLiteral("GF_Project_Height=21") });
     ASSERT_TRUE(lines.SaveToFile(path));
     rec.openFileResult = path;
     w->Otwrz1Click();
