@@ -383,11 +383,14 @@ bool WriteImage(const QImage& image, const QString& file, QString* error, int qu
         writer.setQuality(quality);
     // The flush comes before the commit: a commit whose own flush fails (a full disk) still reports
     // success and leaves an empty file in place of the old one.
-    if (!writer.write(out) || !saveFile.flush() || !saveFile.commit()) {
-        const bool fileFailed
-            = saveFile.error() != QFileDevice::NoError || writer.error() == QImageWriter::DeviceError;
-        withReason(
-            fileFailed ? BezpiecznyPlik::Powod(saveFile) : QStringLiteral("nie można zakodować obrazu"));
+    QString why;
+    if (!writer.write(out) || !BezpiecznyPlik::Oproznij(saveFile, &why) || !saveFile.commit()) {
+        const bool fileFailed = !why.isEmpty() || saveFile.error() != QFileDevice::NoError
+            || writer.error() == QImageWriter::DeviceError;
+        // A write that failed on a full buffer left the rest in it: its flush asks the system why.
+        if (fileFailed && why.isEmpty() && BezpiecznyPlik::Oproznij(saveFile, &why))
+            why = BezpiecznyPlik::Powod(saveFile);
+        withReason(fileFailed ? why : QStringLiteral("nie można zakodować obrazu"));
         saveFile.cancelWriting();
         return false;
     }
