@@ -17,6 +17,7 @@
 // handlers do; commands that share a handler read the sender's Tag (Tag()).
 
 #include <QCursor>
+#include <QList>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMap>
@@ -362,7 +363,13 @@ private:
     void Uruchom(void (TFormManager::*handler)(QObject*), const char* handlerName, QObject* sender);
     void OdswiezMenuPokaz(QAction* const* items, QMenu* const* lines);
     void PierwszaAktywacjaZakolejkowana();
+    /// After the first resize: the start-up messages (about the last project) above the main window,
+    /// then the version check, the quick-start window and the template chooser, in that order.
+    void PoStarcie();
 
+    /// Messages of the start-up, shown by PoStarcie before any other window opens.
+    QList<std::function<void()>> KomunikatyStartu;
+    bool Uruchamianie = false; ///< from the first activation till PoStarcie: messages wait for it
     QMap<int, QCursor> Kursory; ///< the program's cursor table (numbers 20 to 25)
     bool Zamykanie = false; ///< closing: resizes do nothing
 };
