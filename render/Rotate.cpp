@@ -508,6 +508,32 @@ QSize ImageHeaderSize(const QString& file)
     return size.isValid() && size.width() > 0 && size.height() > 0 ? size : QSize();
 }
 
+QString PowodRozmiaruObrazu(const QSize& size)
+{
+    if (qint64(size.width()) * size.height() <= kNajwiecejPikseliObrazu)
+        return QString();
+    return QStringLiteral("obraz jest za duży (%1 × %2 pikseli)").arg(size.width()).arg(size.height());
+}
+
+bool ObrazDoOdczytu(const QString& file, QString* why)
+{
+    QFile device;
+    QImageReader reader;
+    QString reason;
+    if (BezpiecznyPlik::Otworz(device, file, BezpiecznyPlik::LimitObrazu, &reason)) {
+        reader.setDevice(&device);
+        reader.setDecideFormatFromContent(true);
+        const QSize size = reader.size();
+        if (!reader.canRead())
+            reason = QStringLiteral("plik nie zawiera obrazu w znanym formacie");
+        else if (size.isValid())
+            reason = PowodRozmiaruObrazu(size);
+    }
+    if (why)
+        *why = reason;
+    return reason.isEmpty();
+}
+
 bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QImage& picture,
     int fill, bool full, QRect* outSize, double* outScale, QPoint* outPos, bool dimmed, bool keepTop,
     bool border)

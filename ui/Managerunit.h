@@ -240,8 +240,10 @@ public:
 
     // ----- insert modes (ManagerInsert.cpp) -----
     bool WstawWPunkcie(int x, int y, bool duringPress);
+    /// Places a picture (or a person with the photo) from a file. A picture that cannot be read adds
+    /// nothing: false, with the message for the user in `error`.
     bool WstawZPliku(bool asPicture, const QString& fileName, double pageX, double pageY, double& width,
-        double& height, bool select);
+        double& height, bool select, QString* error = nullptr);
     void ZakonczZaznaczenie();
     bool JestTrybWstawiania() const;
     /// Disarms all five insert modes (ManagerView.cpp).
