@@ -67,7 +67,11 @@ void WysrodkujOkno(QWidget* okno, const QWidget* nad)
 {
     if (!okno || !nad)
         return;
-    QRect rect(QPoint(0, 0), okno->frameGeometry().size());
+    // A window not shown yet has no frame: it will get one like the other window's.
+    QSize size = okno->frameGeometry().size();
+    if (!okno->isVisible())
+        size += nad->frameGeometry().size() - nad->geometry().size();
+    QRect rect(QPoint(0, 0), size);
     rect.moveCenter(nad->frameGeometry().center());
     if (const QScreen* screen = nad->screen()) {
         const QRect free = screen->availableGeometry();
