@@ -132,14 +132,6 @@ bool PaletteRole(int index, QPalette::ColorGroup& group, QPalette::ColorRole& ro
     }
 }
 
-QString CannotRead(const QString& file, const QString& why = QString())
-{
-    if (why.isEmpty())
-        return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]!");
-    return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]: ") + why
-        + QStringLiteral("!");
-}
-
 // JPEG quality of working copies and scaled pictures: no visible loss against the source.
 constexpr int kJpegQuality = 90;
 
@@ -506,6 +498,14 @@ QSize ImageHeaderSize(const QString& file)
         return QSize();
     const QSize size = HeaderSize(reader);
     return size.isValid() && size.width() > 0 && size.height() > 0 ? size : QSize();
+}
+
+QString CannotRead(const QString& file, const QString& why)
+{
+    if (why.isEmpty())
+        return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]!");
+    return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]: ") + why
+        + QStringLiteral("!");
 }
 
 QString PowodRozmiaruObrazu(const QSize& size)

@@ -126,6 +126,9 @@ inline constexpr qint64 kNajwiecejPikseliObrazu = 256LL * 1024 * 1024;
 /// an empty text when it is within kNajwiecejPikseliObrazu.
 QString PowodRozmiaruObrazu(const QSize& size);
 
+/// "Nie można wczytać obrazu z pliku [file]: <why>!" (without the reason when it is empty).
+QString CannotRead(const QString& file, const QString& why = QString());
+
 /// Whether a picture file can be read: a regular file within the picture cap whose content names a
 /// picture of a known format and of at most kNajwiecejPikseliObrazu pixels. False with the Polish
 /// reason alone in `why` (for "Nie można wczytać obrazu z pliku [...]: <reason>!") otherwise.

@@ -337,7 +337,7 @@ bool TFormManager::WstawZPliku(bool asPicture, const QString& fileName, double p
     gDokumentyPathMultimedia = QFileInfo(fileName).absolutePath();
     const auto refuse = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("Nie można wczytać obrazu z pliku [%1]: %2!").arg(fileName, why);
+            *error = CannotRead(fileName, why);
         return false;
     };
     // A FIFO, a device, a folder, a file over the cap, an unreadable one or a picture too large to
