@@ -1,7 +1,10 @@
 #include "model/BezpiecznyPlik.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -155,9 +158,124 @@ QString Powod(int e)
     case ENXIO:
     case ENODEV:
         return QStringLiteral("urządzenie jest niedostępne");
+    case ELOOP:
+        return QStringLiteral("ścieżka zawiera zapętlone dowiązania symboliczne");
     default:
         return QStringLiteral("nieznany błąd (kod %1)").arg(e);
     }
+}
+
+namespace {
+
+// The system error number behind Qt's English text of a file operation, or 0.
+int bladZTekstu(const QString& qtError)
+{
+    if (qtError.isEmpty())
+        return 0;
+    for (int e = 1; e < 200; ++e) {
+        const char* text = std::strerror(e);
+        if (!text)
+            continue;
+        const QString sys = QString::fromLocal8Bit(text);
+        if (!sys.startsWith(QLatin1String("Unknown error")) && qtError.contains(sys, Qt::CaseInsensitive))
+            return e;
+    }
+    return 0;
+}
+
+// Why a file could not be written at `path`, as the system tells it: an existing file is asked
+// whether it can be written, a new one whether its folder takes files. 0 when the place is writable.
+int bladMiejscaZapisu(const QString& path)
+{
+    if (path.isEmpty())
+        return 0;
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &st) == 0 || errno != ENOENT) {
+        errno = 0;
+        return ::access(name.constData(), W_OK) == 0 ? 0 : errno;
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    errno = 0;
+    return ::access(folder.constData(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+// The reason of system error `e` met at `path`: a missing file whose folder is missing too is a
+// missing folder.
+QString powodDlaSciezki(int e, const QString& path)
+{
+    if (e == ENOENT && !path.isEmpty() && !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        return Powod(ENOTDIR);
+    return Powod(e);
+}
+
+// The reason of a failed write on `device`; `e` is the errno the failing call left.
+QString powodZapisu(const QIODevice& device, int e)
+{
+    if (const auto* file = qobject_cast<const QFileDevice*>(&device)) {
+        const int known = bladZTekstu(file->errorString());
+        if (known != 0)
+            return powodDlaSciezki(known, file->fileName());
+        if (e != 0)
+            return powodDlaSciezki(e, file->fileName());
+        return Powod(*file);
+    }
+    const int known = bladZTekstu(device.errorString());
+    if (known == 0 && e != 0)
+        return Powod(e);
+    return PowodZTekstu(device.errorString());
+}
+
+} // namespace
+
+bool ZapiszWszystko(QIODevice& device, const char* data, qint64 size, QString* reason)
+{
+    qint64 done = 0;
+    while (done < size) {
+        errno = 0;
+        const qint64 n = device.write(data + done, size - done);
+        if (n <= 0) {
+            const int e = errno;
+            // A buffered write that failed on its flush leaves the rest in the buffer: one more
+            // flush meets the system's error where the first one told none.
+            auto* file = qobject_cast<QFileDevice*>(&device);
+            QString fromFlush;
+            if (file && e == 0 && bladZTekstu(file->errorString()) == 0 && !Oproznij(*file, &fromFlush)) {
+                if (reason)
+                    *reason = fromFlush;
+                return false;
+            }
+            if (reason)
+                *reason = powodZapisu(device, e);
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool ZapiszWszystko(QIODevice& device, const QByteArray& bytes, QString* reason)
+{
+    return ZapiszWszystko(device, bytes.constData(), bytes.size(), reason);
+}
+
+bool Oproznij(QFileDevice& file, QString* reason)
+{
+    errno = 0;
+    if (file.flush())
+        return true;
+    int e = errno;
+    // What the first flush could not write stays in the buffer: the second one meets the error.
+    if (bladZTekstu(file.errorString()) == 0) {
+        errno = 0;
+        if (file.flush())
+            return true;
+        if (errno != 0)
+            e = errno;
+    }
+    if (reason)
+        *reason = powodZapisu(file, e);
+    return false;
 }
 
 QString PowodZTekstu(const QString& qtError)
@@ -165,22 +283,19 @@ QString PowodZTekstu(const QString& qtError)
     if (qtError.isEmpty())
         return QStringLiteral("nieznany błąd");
     // Qt's texts are the system's own error texts: find the number behind the text.
-    for (int e = 1; e < 200; ++e) {
-        const char* text = std::strerror(e);
-        if (!text)
-            continue;
-        const QString sys = QString::fromLocal8Bit(text);
-        if (!sys.startsWith(QLatin1String("Unknown error")) && qtError.contains(sys, Qt::CaseInsensitive))
-            return Powod(e);
-    }
-    return QStringLiteral("nieznany błąd");
+    const int e = bladZTekstu(qtError);
+    return e != 0 ? Powod(e) : QStringLiteral("nieznany błąd");
 }
 
 QString Powod(const QFileDevice& device)
 {
-    const QString fromText = PowodZTekstu(device.errorString());
-    if (fromText != QLatin1String("nieznany błąd"))
-        return fromText;
+    if (const int e = bladZTekstu(device.errorString()); e != 0)
+        return powodDlaSciezki(e, device.fileName());
+    // A save refused by Qt in words of its own ("Existing file ... is not writable"): the system
+    // tells why the place cannot be written.
+    if (qobject_cast<const QSaveFile*>(&device) && device.error() != QFileDevice::NoError)
+        if (const int e = bladMiejscaZapisu(device.fileName()); e != 0)
+            return powodDlaSciezki(e, device.fileName());
     switch (device.error()) {
     case QFileDevice::ResourceError:
         return QStringLiteral("brak miejsca na dysku lub zasobów systemu");

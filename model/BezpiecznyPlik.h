@@ -9,6 +9,7 @@
 
 class QFile;
 class QFileDevice;
+class QIODevice;
 
 namespace BezpiecznyPlik {
 
@@ -31,13 +32,23 @@ bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error 
 /// but the file is closed at once; false with the Polish reason in `error` (when given) otherwise.
 bool JestZwyklymPlikiem(const QString& path, qint64 limit = LimitObrazu, QString* error = nullptr);
 
+/// Writes all `size` bytes to `device`. A write that takes only part is followed by another of the
+/// rest: a full disk is told only to the write that finds no room, and Qt returns the short count of
+/// the first one without an error. False with the Polish reason in `reason` (when given).
+bool ZapiszWszystko(QIODevice& device, const char* data, qint64 size, QString* reason = nullptr);
+bool ZapiszWszystko(QIODevice& device, const QByteArray& bytes, QString* reason = nullptr);
+/// Flushes the buffer of `file` the same way: a flush that writes only part is followed by another.
+bool Oproznij(QFileDevice& file, QString* reason = nullptr);
+
 /// The Polish reason of a system error number: "brak miejsca na dysku", "brak uprawnień do
 /// zapisu w tym miejscu", "folder nie istnieje", "plik jest używany przez inny program", ...;
 /// an unknown number gives "nieznany błąd (kod N)".
 QString Powod(int errnoValue);
 
 /// The Polish reason of a failed operation on a file or QSaveFile: the system error behind
-/// Qt's text when it can be told, else a reason from the device's error kind.
+/// Qt's text when it can be told; for a save that Qt refused in words of its own (an existing file
+/// that is not writable) the system is asked about the place; else a reason from the device's error
+/// kind. A file or folder that does not exist is told apart by whether its folder exists.
 QString Powod(const QFileDevice& device);
 
 /// The Polish reason for Qt's English error text of a file operation (as from errorString()).

@@ -119,7 +119,8 @@ double bokStrony(
     const QString text = st.ReadString(kProject, key, QString()).trimmed();
     if (text.isEmpty())
         return def;
-    const double value = TekstNaDouble(text, qQNaN(), true);
+    // The sign is kept: a negative side is as unusable as 0.
+    const double value = TekstNaDouble(text, qQNaN(), false);
     if (!std::isfinite(value) || value <= 0) {
         notes << QStringLiteral("%1 „%2” jest nieprawidłowa, przyjęto %3 cm.")
                      .arg(nazwa, text.left(40), RozmiarNaTekst(def));

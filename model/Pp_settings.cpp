@@ -119,10 +119,9 @@ bool PP_Settings::SaveToDevice(QIODevice& device, QString* error, QString* reaso
     const QByteArray bytes = ZakodujLinie(m_lines);
     // A file is flushed here: a full disk shows on the flush of the buffered data, not on the write.
     auto* file = qobject_cast<QFileDevice*>(&device);
-    if (device.write(bytes) == bytes.size() && (!file || file->flush()))
+    QString why;
+    if (BezpiecznyPlik::ZapiszWszystko(device, bytes, &why) && (!file || BezpiecznyPlik::Oproznij(*file, &why)))
         return true;
-    const QString why
-        = file ? BezpiecznyPlik::Powod(*file) : BezpiecznyPlik::PowodZTekstu(device.errorString());
     if (error)
         *error = QStringLiteral("Nie można zapisać pliku!\nPowód: %1.").arg(why);
     if (reason)

@@ -280,13 +280,12 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     double sh = view.OrigToDraw(item.Height);
 
     const QImage* image = item.Image && !item.Image->isNull() ? item.Image.get() : nullptr;
+    // Without its picture (not made yet, or its making cancelled) the item keeps the crop it has, so
+    // that a save writes it as it was read.
     if (image) {
         item.Crop.PI_ImgW = image->width();
         item.Crop.PI_ImgH = image->height();
         DopasujKadr(item.Crop, item.Width, item.Height);
-    } else {
-        item.Crop.PI_ImgW = -1;
-        item.Crop.PI_ImgH = -1;
     }
     view.AdjustPhotoCrop(item, sx, sy, sw, sh);
     view.ApplyAutoPlacement(item, sx, sy, view.DrawToOrig(sw), view.DrawToOrig(sh));

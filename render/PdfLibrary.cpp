@@ -2,7 +2,9 @@
 // document registry. The replay and the output files live in PdfOutput.cpp.
 
 #include "render/PdfLibrary.h"
+
 #include "render/PdfText.h"
+#include "render/Rotate.h"
 
 #include "model/BezpiecznyPlik.h"
 
@@ -211,6 +213,12 @@ int PdfDocument::AddImageFromFile(const QString& fileName, int option, QString* 
     if (!reader.canRead() || image.Size.isEmpty()) {
         if (error)
             *error = QStringLiteral("plik nie zawiera obrazu w znanym formacie");
+        return 0;
+    }
+    // A picture too large to decode is refused here, so that it draws nothing, as on the screen.
+    if (const QString tooLarge = PowodRozmiaruObrazu(image.Size); !tooLarge.isEmpty()) {
+        if (error)
+            *error = tooLarge;
         return 0;
     }
     m_images.push_back(std::move(image));

@@ -437,9 +437,10 @@ QString writeFailure(const QString& fileName, const QString& reason)
 bool writeWhole(const QString& fileName, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || !file.commit()) {
-        setError(error, writeFailure(fileName, BezpiecznyPlik::Powod(file)));
+    QString why;
+    if (!file.open(QIODevice::WriteOnly) || !BezpiecznyPlik::ZapiszWszystko(file, bytes, &why)
+        || !BezpiecznyPlik::Oproznij(file, &why) || !file.commit()) {
+        setError(error, writeFailure(fileName, why.isEmpty() ? BezpiecznyPlik::Powod(file) : why));
         file.cancelWriting();
         return false;
     }
@@ -847,7 +848,7 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
         physical.append('\x01'); // per metre
         head += pngChunk("pHYs", physical);
         head += pngChunk("IDAT", QByteArray("\x78\x5e", 2)); // zlib header: deflate, 32K window
-        ok = out.write(head) == head.size();
+        ok = BezpiecznyPlik::ZapiszWszystko(out, head, &why);
     } else {
         ok = jpeg.Start(size.width(), size.height(), int(std::lround(dpi)));
         if (!ok)
@@ -867,7 +868,7 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
         }
         if (png) {
             adler = adler32_combine(adler, band.Png.Adler, z_off_t(band.Png.Length));
-            ok = out.write(band.Png.Chunk) == band.Png.Chunk.size();
+            ok = BezpiecznyPlik::ZapiszWszystko(out, band.Png.Chunk, &why);
         } else {
             const QRect rect = bandRect(k);
             ok = jpeg.Write(QImage(pixels[size_t(band.Buffer)].get(), rect.width(), rect.height(),
@@ -897,21 +898,18 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
         QByteArray tail;
         putBigEndian(tail, quint32(adler));
         const QByteArray end = pngChunk("IDAT", tail) + pngChunk("IEND", QByteArray());
-        ok = out.write(end) == end.size();
+        ok = BezpiecznyPlik::ZapiszWszystko(out, end, &why);
     } else if (ok) {
         ok = jpeg.Finish();
         if (!ok)
             why = QStringLiteral("błąd kodowania JPEG");
         else
-            ok = out.write(jpeg.Bytes().data(), jpeg.Bytes().size()) == jpeg.Bytes().size();
+            ok = BezpiecznyPlik::ZapiszWszystko(out, jpeg.Bytes().data(), jpeg.Bytes().size(), &why);
     }
     if (!ok && error) {
-        if (why.isEmpty()) {
-            const QFileDevice* file = qobject_cast<const QFileDevice*>(&out);
-            why = file && file->error() != QFileDevice::NoError
-                ? BezpiecznyPlik::Powod(*file)
-                : QStringLiteral("brak pamięci na obraz strony");
-        }
+        // Every failed write has its reason by now: what is left is a band without memory.
+        if (why.isEmpty())
+            why = QStringLiteral("brak pamięci na obraz strony");
         *error = why;
     }
     return ok;
@@ -944,7 +942,7 @@ bool PdfDocument::RenderPageToFile(
         return false;
     }
     QString why;
-    if (!renderBands(dpi, format, file, &why) || !file.flush() || !file.commit()) {
+    if (!renderBands(dpi, format, file, &why) || !BezpiecznyPlik::Oproznij(file, &why) || !file.commit()) {
         if (why.isEmpty())
             why = BezpiecznyPlik::Powod(file);
         setError(error, writeFailure(fileName, why));

@@ -132,14 +132,6 @@ bool PaletteRole(int index, QPalette::ColorGroup& group, QPalette::ColorRole& ro
     }
 }
 
-QString CannotRead(const QString& file, const QString& why = QString())
-{
-    if (why.isEmpty())
-        return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]!");
-    return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]: ") + why
-        + QStringLiteral("!");
-}
-
 // JPEG quality of working copies and scaled pictures: no visible loss against the source.
 constexpr int kJpegQuality = 90;
 
@@ -383,11 +375,14 @@ bool WriteImage(const QImage& image, const QString& file, QString* error, int qu
         writer.setQuality(quality);
     // The flush comes before the commit: a commit whose own flush fails (a full disk) still reports
     // success and leaves an empty file in place of the old one.
-    if (!writer.write(out) || !saveFile.flush() || !saveFile.commit()) {
-        const bool fileFailed
-            = saveFile.error() != QFileDevice::NoError || writer.error() == QImageWriter::DeviceError;
-        withReason(
-            fileFailed ? BezpiecznyPlik::Powod(saveFile) : QStringLiteral("nie można zakodować obrazu"));
+    QString why;
+    if (!writer.write(out) || !BezpiecznyPlik::Oproznij(saveFile, &why) || !saveFile.commit()) {
+        const bool fileFailed = !why.isEmpty() || saveFile.error() != QFileDevice::NoError
+            || writer.error() == QImageWriter::DeviceError;
+        // A write that failed on a full buffer left the rest in it: its flush asks the system why.
+        if (fileFailed && why.isEmpty() && BezpiecznyPlik::Oproznij(saveFile, &why))
+            why = BezpiecznyPlik::Powod(saveFile);
+        withReason(fileFailed ? why : QStringLiteral("nie można zakodować obrazu"));
         saveFile.cancelWriting();
         return false;
     }
@@ -503,6 +498,40 @@ QSize ImageHeaderSize(const QString& file)
         return QSize();
     const QSize size = HeaderSize(reader);
     return size.isValid() && size.width() > 0 && size.height() > 0 ? size : QSize();
+}
+
+QString CannotRead(const QString& file, const QString& why)
+{
+    if (why.isEmpty())
+        return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]!");
+    return QStringLiteral("Nie można wczytać obrazu z pliku [") + file + QStringLiteral("]: ") + why
+        + QStringLiteral("!");
+}
+
+QString PowodRozmiaruObrazu(const QSize& size)
+{
+    if (qint64(size.width()) * size.height() <= kNajwiecejPikseliObrazu)
+        return QString();
+    return QStringLiteral("obraz jest za duży (%1 × %2 pikseli)").arg(size.width()).arg(size.height());
+}
+
+bool ObrazDoOdczytu(const QString& file, QString* why)
+{
+    QFile device;
+    QImageReader reader;
+    QString reason;
+    if (BezpiecznyPlik::Otworz(device, file, BezpiecznyPlik::LimitObrazu, &reason)) {
+        reader.setDevice(&device);
+        reader.setDecideFormatFromContent(true);
+        const QSize size = reader.size();
+        if (!reader.canRead())
+            reason = QStringLiteral("plik nie zawiera obrazu w znanym formacie");
+        else if (size.isValid())
+            reason = PowodRozmiaruObrazu(size);
+    }
+    if (why)
+        *why = reason;
+    return reason.isEmpty();
 }
 
 bool DrawPhotoInBox(QPainter& painter, const QRect& box, int margin, bool shadow, const QImage& picture,

@@ -118,6 +118,22 @@ bool IsJpegFile(const QString& file);
 /// when the file is unreadable or its format does not tell the size.
 QSize ImageHeaderSize(const QString& file);
 
+/// The most pixels a picture may have (the 1024 MB its decoder may take at four bytes a pixel): one
+/// with more is refused by its header before it is decoded (a "decompression bomb").
+inline constexpr qint64 kNajwiecejPikseliObrazu = 256LL * 1024 * 1024;
+
+/// The Polish reason why a picture of this header size cannot be read ("obraz jest za duży ..."), or
+/// an empty text when it is within kNajwiecejPikseliObrazu.
+QString PowodRozmiaruObrazu(const QSize& size);
+
+/// "Nie można wczytać obrazu z pliku [file]: <why>!" (without the reason when it is empty).
+QString CannotRead(const QString& file, const QString& why = QString());
+
+/// Whether a picture file can be read: a regular file within the picture cap whose content names a
+/// picture of a known format and of at most kNajwiecejPikseliObrazu pixels. False with the Polish
+/// reason alone in `why` (for "Nie można wczytać obrazu z pliku [...]: <reason>!") otherwise.
+bool ObrazDoOdczytu(const QString& file, QString* why = nullptr);
+
 /// Draws a picture fitted into `box` (inside `margin`), on a fill colour (-1: none), with a
 /// drop shadow (`shadow`) and a white border (`border`), optionally dimmed and kept at the top.
 /// An unreadable picture draws a white placeholder with a grey halo and returns false.

@@ -5,6 +5,10 @@
 
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,4 +61,22 @@ void Aplikacja::zglosBlad(std::exception_ptr blad)
             komunikatCzeka_ = false;
         },
         Qt::QueuedConnection);
+}
+
+void WysrodkujOkno(QWidget* okno, const QWidget* nad)
+{
+    if (!okno || !nad)
+        return;
+    // A window not shown yet has no frame: it will get one like the other window's.
+    QSize size = okno->frameGeometry().size();
+    if (!okno->isVisible())
+        size += nad->frameGeometry().size() - nad->geometry().size();
+    QRect rect(QPoint(0, 0), size);
+    rect.moveCenter(nad->frameGeometry().center());
+    if (const QScreen* screen = nad->screen()) {
+        const QRect free = screen->availableGeometry();
+        rect.moveLeft(std::max(free.left(), std::min(rect.left(), free.right() + 1 - rect.width())));
+        rect.moveTop(std::max(free.top(), std::min(rect.top(), free.bottom() + 1 - rect.height())));
+    }
+    okno->move(rect.topLeft());
 }

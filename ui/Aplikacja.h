@@ -7,6 +7,12 @@
 
 #include <exception>
 
+class QWidget;
+
+/// Places a top-level window centred on another one (its frame on the other's), within the screen's
+/// free area: a window that opens over the main window is centred on it every time it opens.
+void WysrodkujOkno(QWidget* okno, const QWidget* nad);
+
 class Aplikacja : public QApplication {
 public:
     Aplikacja(int& argc, char** argv);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,6 +136,22 @@ void WalidatorLiczby::fixup(QString& input) const
         input = t;
 }
 
+void WalidatorLiczby::PokazZnakDziesietny(QLineEdit* edit) const
+{
+    const QString t = edit->text().trimmed();
+    const qsizetype mark = std::max(t.lastIndexOf(u'.'), t.lastIndexOf(u','));
+    if (calkowita_ || mark < 0)
+        return;
+    const double value = TekstNaDouble(t, std::numeric_limits<double>::quiet_NaN());
+    if (!std::isfinite(value))
+        return;
+    // The digits typed after the mark stay as they were: only the mark (and the grouping) become the
+    // user's own, as in the numbers the program writes.
+    const QString shown = QLocale().toString(value, 'f', int(t.size() - mark - 1));
+    if (shown != edit->text() && TekstNaDouble(shown, value) == value)
+        edit->setText(shown);
+}
+
 WalidatorLiczby* UstawWalidatorLiczby(QLineEdit* edit, bool calkowita, double min, const QString& sufiks)
 {
     if (!edit)
@@ -143,6 +160,9 @@ WalidatorLiczby* UstawWalidatorLiczby(QLineEdit* edit, bool calkowita, double mi
     auto* walidator = new WalidatorLiczby(calkowita, min, edit);
     walidator->UstawSufiks(sufiks);
     edit->setValidator(walidator);
+    if (!calkowita)
+        QObject::connect(edit, &QLineEdit::editingFinished, walidator,
+            [edit, walidator] { walidator->PokazZnakDziesietny(edit); });
     if (stary && stary->parent() == edit)
         delete stary;
     return walidator;

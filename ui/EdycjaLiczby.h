@@ -42,6 +42,9 @@ public:
     State validate(QString& input, int& pos) const override;
     /// Drops an unfinished unit and a decimal mark with no digits after it.
     void fixup(QString& input) const override;
+    /// When the edit is left: a real number typed with another decimal mark ("2.5") is shown with the
+    /// user's ("2,5"), its digits as typed.
+    void PokazZnakDziesietny(QLineEdit* edit) const;
 
 private:
     State stanLiczby(const QString& liczba) const;

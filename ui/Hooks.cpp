@@ -21,6 +21,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -429,7 +430,7 @@ Hooks defaultHooks()
         return QFileDialog::getExistingDirectory(p, title, dir);
     };
     h.colour = wybierzKolor;
-    h.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    h.openUrl = hooksimpl::openUrl;
     h.beep = [] { QApplication::beep(); };
     h.now = [] { return QDateTime::currentDateTime(); };
     h.httpGet = hooksimpl::httpGet;
@@ -484,24 +485,69 @@ ScopedHooks::~ScopedHooks()
     hooks() = saved_;
 }
 
-bool OtworzWPowloce(QWidget* parent, const QUrl& url)
+WynikOtwarcia hooksimpl::openUrl(const QUrl& url)
 {
-    if (hooks().openUrl(url))
-        return true;
-    QString text;
-    if (url.isLocalFile()) {
+    // Qt's own open reports success as soon as the opener starts: run it here, so that its exit
+    // status tells whether anything opened the address.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // Not owned by anything: a program that stays in the opener's process (a browser) is not killed
+    // when this program ends; the object goes once the opener ends.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({ url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded) });
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    WynikOtwarcia result(true);
+    result.Proces = process;
+    return result;
+}
+
+namespace {
+
+void zglosNieotwarte(QWidget* parent, const QUrl& url, const QString& komunikat)
+{
+    QString text = komunikat;
+    if (text.isEmpty() && url.isLocalFile()) {
         const QString file = QDir::toNativeSeparators(url.toLocalFile());
         text = QStringLiteral("Nie można otworzyć pliku [%1]!\nPowód: %2.")
                    .arg(file,
                        QFileInfo::exists(url.toLocalFile())
                            ? QStringLiteral("w systemie nie ma programu do otwierania takich plików")
                            : QStringLiteral("plik nie istnieje"));
-    } else {
+    } else if (text.isEmpty()) {
         text = QStringLiteral("Nie można otworzyć adresu [%1]!\nPowód: w systemie nie ma przeglądarki "
                               "internetowej ani programu do otwierania takich adresów.")
                    .arg(url.toDisplayString());
     }
     hooks().warning(parent, gTytulAplikacji, text);
+}
+
+} // namespace
+
+bool OtworzWPowloce(QWidget* parent, const QUrl& url, const QString& komunikat)
+{
+    const WynikOtwarcia result = hooks().openUrl(url);
+    if (result.Proces) {
+        // Told when the opener ends with a failure; the window goes on meanwhile.
+        QObject::connect(result.Proces, &QProcess::finished, result.Proces,
+            [window = QPointer<QWidget>(parent), url, komunikat](int code, QProcess::ExitStatus status) {
+                if (status != QProcess::NormalExit || code != 0)
+                    zglosNieotwarte(window, url, komunikat);
+            });
+        return true;
+    }
+    if (result.Ok)
+        return true;
+    zglosNieotwarte(parent, url, komunikat);
     return false;
 }
 

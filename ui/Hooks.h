@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QPair>
+#include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -73,6 +75,17 @@ struct DownloadResult {
     int status = 0; ///< HTTP status code, 0 when none arrived
 };
 
+/// What the shell open gives back at once: whether the desktop took the address, or the opener still
+/// running (`Proces`), whose exit status tells later whether anything opened it. A plain bool converts.
+struct WynikOtwarcia {
+    WynikOtwarcia(bool ok = false)
+        : Ok(ok)
+    {
+    }
+    bool Ok;
+    QPointer<QProcess> Proces; ///< the opener, until it ends; a status other than 0 is a failure
+};
+
 /// The hooks. Every member has a default that uses the real Qt call (see defaultHooks()).
 struct Hooks {
     // Message boxes: parent, caption, text. Buttons are Polish ("OK").
@@ -98,8 +111,9 @@ struct Hooks {
     /// Returns the chosen colour in the same form, nothing when cancelled.
     std::function<std::optional<int>(QWidget*, int)> colour;
 
-    /// Shell "open" of a URL or local file (QUrl::fromLocalFile). True when the desktop accepted it.
-    std::function<bool(const QUrl&)> openUrl;
+    /// Shell "open" of a URL or local file (QUrl::fromLocalFile): false when the desktop refused it
+    /// at once; the default runs `xdg-open` and hands back the running process.
+    std::function<WynikOtwarcia(const QUrl&)> openUrl;
     /// The platform's beep.
     std::function<void()> beep;
     /// The clock: local date and time now.
@@ -147,12 +161,15 @@ QWidget* OknoUzytkownika();
 // The default implementations, callable directly (tests exercise them against a local server).
 namespace hooksimpl {
 HttpReply httpGet(const HttpRequest& request);
+WynikOtwarcia openUrl(const QUrl& url);
 DownloadResult download(const DownloadRequest& request);
 }
 
-/// Opens a URL or local file with the desktop's program for it (the openUrl hook). When the desktop
-/// cannot open it, tells the user in Polish, naming the file or address and the reason; false then.
-bool OtworzWPowloce(QWidget* parent, const QUrl& url);
+/// Opens a URL or local file with the desktop's program for it (the openUrl hook), the one way every
+/// link and file is opened. When the desktop cannot open it, tells the user in Polish, naming the file
+/// or address and the reason (or gives `komunikat` when not empty): at once when it was refused (false
+/// then), or when the opener ends with a failure, without holding the window up while it runs.
+bool OtworzWPowloce(QWidget* parent, const QUrl& url, const QString& komunikat = {});
 
 /// The Polish reason of an exception: "zabrakło pamięci" for a failed allocation, else "błąd wewnętrzny
 /// programu"; never the exception's own (English, technical) name.

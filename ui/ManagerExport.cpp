@@ -113,11 +113,10 @@ bool TFormManager::EksportujDoPliku(int kind, int dpi, const QString& fileName)
     }
     if (!gWachlarzDraw.Messages.isEmpty())
         hooks().warning(this, gTytulAplikacji, gWachlarzDraw.Messages.join(QLatin1Char('\n')));
-    if (!hooks().openUrl(QUrl::fromLocalFile(target)))
-        hooks().warning(this, gTytulAplikacji,
-            QStringLiteral("Projekt został wyeksportowany do pliku [%1], ale nie można go otworzyć.\n"
-                           "Powód: w systemie nie ma programu do otwierania takich plików.")
-                .arg(QDir::toNativeSeparators(target)));
+    OtworzWPowloce(this, QUrl::fromLocalFile(target),
+        QStringLiteral("Projekt został wyeksportowany do pliku [%1], ale nie można go otworzyć.\n"
+                       "Powód: w systemie nie ma programu do otwierania takich plików.")
+            .arg(QDir::toNativeSeparators(target)));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
+#include "render/Rotate.h"
 #include "ui/Dialogi.h"
 #include "ui/Hooks.h"
 #include "ui/Pobieranie.h"
@@ -226,12 +227,14 @@ bool TFormManager::WstawWPunkcie(int x, int y, bool duringPress)
         TrybObraz = false;
         const QString file = hooks().openFile(
             this, QStringLiteral("Wybierz obraz"), gDokumentyPathMultimedia, kFiltrObrazow);
-        if (!file.isEmpty()) {
-            double w = 0, h = 0;
-            WstawZPliku(true, file, naStroneX(x), naStroneY(y), w, h, true);
+        double w = 0, h = 0;
+        QString error;
+        if (!file.isEmpty() && WstawZPliku(true, file, naStroneX(x), naStroneY(y), w, h, true, &error)) {
             UstawModyfikacje(true);
             UstawPrzyciskiZaznaczenia();
             gView.PaintView();
+        } else if (!file.isEmpty()) {
+            hooks().error(this, gTytulAplikacji, error);
         }
         UstawKursor(0);
         WstawianieTrwa = false;
@@ -245,15 +248,25 @@ bool TFormManager::WstawWPunkcie(int x, int y, bool duringPress)
         if (!files.isEmpty()) {
             double dx = 0, dy = 0;
             const double px = naStroneX(x), py = naStroneY(y);
+            QStringList errors;
             for (const QString& file : files) {
                 double w = 0, h = 0;
-                WstawZPliku(false, file, px + dx, py + dy, w, h, false);
+                QString error;
+                if (!WstawZPliku(false, file, px + dx, py + dy, w, h, false, &error)) {
+                    errors << error;
+                    continue;
+                }
                 dx += w * 0.5;
                 dy += h * 0.5;
             }
-            UstawModyfikacje(true);
-            gView.PaintView();
+            if (errors.size() < files.size()) {
+                UstawModyfikacje(true);
+                gView.PaintView();
+            }
             GrupaWstawiania = -1;
+            // The photos that could not be read, in one message.
+            if (!errors.isEmpty())
+                hooks().error(this, gTytulAplikacji, errors.join(u'\n'));
         }
         UstawKursor(0);
         WstawianieTrwa = false;
@@ -322,9 +335,19 @@ bool TFormManager::WstawWPunkcie(int x, int y, bool duringPress)
 }
 
 bool TFormManager::WstawZPliku(bool asPicture, const QString& fileName, double pageX, double pageY,
-    double& width, double& height, bool select)
+    double& width, double& height, bool select, QString* error)
 {
     gDokumentyPathMultimedia = QFileInfo(fileName).absolutePath();
+    const auto refuse = [&](const QString& why) {
+        if (error)
+            *error = CannotRead(fileName, why);
+        return false;
+    };
+    // A FIFO, a device, a folder, a file over the cap, an unreadable one or a picture too large to
+    // decode is refused before anything is placed.
+    QString why;
+    if (!ObrazDoOdczytu(fileName, &why))
+        return refuse(why);
     const QString working = GFView::NewWorkingName(fileName);
 
     GF_DaneItem item;
@@ -346,6 +369,8 @@ bool TFormManager::WstawZPliku(bool asPicture, const QString& fileName, double p
     item.X = pageX;
     item.Y = pageY;
     gView.LoadItemImage(item, gPathTemp, false);
+    if (!item.Image) // never inside a picture batch, which would make the picture later
+        return refuse(QStringLiteral("nie można odczytać danych obrazu"));
     item.Width = GF_WachlarzDraw::DefaultPhotoWidth();
     item.Height = gWachlarzDraw.DefaultPhotoHeight();
     width = item.Width;

@@ -358,9 +358,14 @@ bool TFormManager::OtworzProjekt(const QString& fileName, bool asNew, bool refre
         OdswiezWidok();
     UstawModyfikacje(false);
     if (!Projekt->UwagiOdczytu.isEmpty()) {
-        // What the reader corrected is said once, after the opening has finished.
+        // What the reader corrected is said once, after the opening has finished (at start-up, before
+        // any other window opens).
         const QString notes = std::exchange(Projekt->UwagiOdczytu, QString());
-        QTimer::singleShot(0, this, [this, notes] { hooks().warning(this, gTytulAplikacji, notes); });
+        const auto tell = [this, notes] { hooks().warning(this, gTytulAplikacji, notes); };
+        if (Uruchamianie)
+            KomunikatyStartu.append(tell);
+        else
+            QTimer::singleShot(0, this, tell);
     }
     return true;
 }
@@ -395,9 +400,14 @@ void TFormManager::FormActivate()
 {
     if (PierwszaAktywacja) {
         PierwszaAktywacja = false;
+        Uruchamianie = true;
         bool opened = false;
         QString error;
-        if (!PlikProjektu.isEmpty() && PlikIstnieje(PlikProjektu)) {
+        // Anything at the remembered path is tried (a folder, a FIFO or a symlink loop too), so that
+        // what the safe opener refuses is told like any other project that cannot be read; only a
+        // project that is gone is forgotten without a word.
+        const QFileInfo last(QString(PlikProjektu).replace(u'\\', u'/'));
+        if (!PlikProjektu.isEmpty() && (last.exists() || last.isSymLink())) {
             opened = OtworzProjekt(PlikProjektu, false, false, &error);
             if (!opened) {
                 // The remembered project cannot be read: say so once and forget it.
@@ -405,8 +415,7 @@ void TFormManager::FormActivate()
                 PlikProjektu.clear();
                 UstawieniaProgramu(false);
                 const QString text = error;
-                QTimer::singleShot(
-                    0, this, [this, text] { hooks().error(this, QStringLiteral("Uwaga"), text); });
+                KomunikatyStartu.append([this, text] { hooks().error(this, QStringLiteral("Uwaga"), text); });
             }
         } else {
             PlikProjektu.clear();
@@ -422,13 +431,11 @@ void TFormManager::FormActivate()
                     Projekt->Height = 21.0;
                 }
                 OdswiezWidok();
-                QTimer::singleShot(0, this,
+                KomunikatyStartu.append(
                     [this, emptyError] { hooks().error(this, QStringLiteral("Uwaga"), emptyError); });
             }
             PokazKreatorPoStarcie = true;
         }
-        if (SprawdzNowaWersja) // may ask a question: after the activation
-            QTimer::singleShot(0, this, [this] { Sprawdczyjestnowawersjaprogramu1Click(this); });
         PierwszaZmianaRozmiaru = true;
         if (windowState() & Qt::WindowMaximized) {
             FormResize();
@@ -461,14 +468,28 @@ void TFormManager::FormResize()
         PierwszaZmianaRozmiaru = false;
         OdswiezWidok();
         PaintBoxDraw->setFocus(); // arrows and keys go to the page
-        if (PokazOknoStart)
-            Szybkistart1Click(nullptr);
+        // Messages and windows are not opened inside the resize: queued after the event, when the
+        // main window has its place.
+        QTimer::singleShot(0, this, [this] { PoStarcie(); });
     }
     gView.PaintView();
+}
+
+void TFormManager::PoStarcie()
+{
+    if (!Uruchamianie || Zamykanie)
+        return;
+    Uruchamianie = false;
+    // Each box is modal over the main window: the next one, and any other window, opens after it.
+    for (const auto& tell : std::exchange(KomunikatyStartu, {}))
+        tell();
+    if (SprawdzNowaWersja) // may ask a question
+        Sprawdczyjestnowawersjaprogramu1Click(this);
+    if (PokazOknoStart)
+        Szybkistart1Click(nullptr);
     if (PokazKreatorPoStarcie) {
-        // A modal chooser is not run inside the resize: queue it after the event.
         PokazKreatorPoStarcie = false;
-        QTimer::singleShot(0, this, [this] { KreatorSzablonu(); });
+        KreatorSzablonu();
     }
 }
 

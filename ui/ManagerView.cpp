@@ -7,6 +7,7 @@
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "ui/Aktualizacja.h"
+#include "ui/Aplikacja.h"
 #include "ui/Dialogi.h"
 #include "ui/Hooks.h"
 #include "ui/Oprogramieunit.h"
@@ -204,6 +205,8 @@ void TFormManager::Szybkistart1Click(QObject*)
 {
     if (!FormStartProgram)
         FormStartProgram = new TFormStartProgram(this);
+    if (!FormStartProgram->isVisible())
+        WysrodkujOkno(FormStartProgram, this);
     FormStartProgram->show();
     FormStartProgram->raise();
 }

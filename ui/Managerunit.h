@@ -17,6 +17,7 @@
 // handlers do; commands that share a handler read the sender's Tag (Tag()).
 
 #include <QCursor>
+#include <QList>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMap>
@@ -239,8 +240,10 @@ public:
 
     // ----- insert modes (ManagerInsert.cpp) -----
     bool WstawWPunkcie(int x, int y, bool duringPress);
+    /// Places a picture (or a person with the photo) from a file. A picture that cannot be read adds
+    /// nothing: false, with the message for the user in `error`.
     bool WstawZPliku(bool asPicture, const QString& fileName, double pageX, double pageY, double& width,
-        double& height, bool select);
+        double& height, bool select, QString* error = nullptr);
     void ZakonczZaznaczenie();
     bool JestTrybWstawiania() const;
     /// Disarms all five insert modes (ManagerView.cpp).
@@ -362,7 +365,13 @@ private:
     void Uruchom(void (TFormManager::*handler)(QObject*), const char* handlerName, QObject* sender);
     void OdswiezMenuPokaz(QAction* const* items, QMenu* const* lines);
     void PierwszaAktywacjaZakolejkowana();
+    /// After the first resize: the start-up messages (about the last project) above the main window,
+    /// then the version check, the quick-start window and the template chooser, in that order.
+    void PoStarcie();
 
+    /// Messages of the start-up, shown by PoStarcie before any other window opens.
+    QList<std::function<void()>> KomunikatyStartu;
+    bool Uruchamianie = false; ///< from the first activation till PoStarcie: messages wait for it
     QMap<int, QCursor> Kursory; ///< the program's cursor table (numbers 20 to 25)
     bool Zamykanie = false; ///< closing: resizes do nothing
 };

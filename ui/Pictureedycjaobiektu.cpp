@@ -3,7 +3,9 @@
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
+#include "render/Rotate.h"
 #include "ui/EdycjaLiczby.h"
+#include "ui/Hooks.h"
 #include "ui/Edytory.h"
 #include "ui/Managerunit.h"
 
@@ -238,6 +240,18 @@ void TFormEdycjaPicture::Zastosuj(bool podglad)
     gView.LoadItemImage(*target, gWachlarzDraw.MediaFolder, changed);
     if (!podglad)
         PoZastosowaniu(true);
+}
+
+void TFormEdycjaPicture::ZastosujZapis()
+{
+    const QString file = AdvFileNameEditFile->text();
+    QString why;
+    if (Obiekt && !file.isEmpty() && file != Obiekt->ImgFileName
+        && !ObrazDoOdczytu(RozwinSciezkeMultimediow(file), &why)) {
+        hooks().error(this, gTytulAplikacji, CannotRead(RozwinSciezkeMultimediow(file), why));
+        return;
+    }
+    Zastosuj(false);
 }
 
 void TFormEdycjaPicture::RysujPodglad()

@@ -53,7 +53,9 @@ public:
 protected:
     void UstawSufiksy() override;
     void PoPierwszejAktywacji() override { RysujPodglad(); }
-    void ZastosujZapis() override { Zastosuj(false); }
+    /// As Zastosuj(false); a new picture file that cannot be read is refused with its reason and
+    /// nothing is applied.
+    void ZastosujZapis() override;
 };
 
 /// The picture editor form of the main window (made on first use).

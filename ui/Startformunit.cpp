@@ -120,8 +120,8 @@ TFormStartProgram::TFormStartProgram(QWidget* parent)
     HTMLabel1->setFont(verdana);
     HTMLabel1->setText(TekstPodpowiedzi());
     HTMLabel1->setOpenExternalLinks(false);
-    connect(
-        HTMLabel1, &QLabel::linkActivated, this, [](const QString& link) { hooks().openUrl(QUrl(link)); });
+    connect(HTMLabel1, &QLabel::linkActivated, this,
+        [this](const QString& link) { OtworzWPowloce(this, QUrl(link)); });
     scroll->setWidget(HTMLabel1);
     page->addWidget(scroll);
     AdvPageControlTabs->addTab(AdvTabSheetDanePrzodkow, QStringLiteral("Szybki start"));

@@ -6,6 +6,7 @@
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Rotate.h"
+#include "ui/Aplikacja.h"
 #include "ui/DialogiProgramu.h"
 #include "ui/EdycjaLiczby.h"
 #include "ui/Hooks.h"
@@ -543,6 +544,7 @@ TFormSzablonWybor* FormSzablonWybor(QWidget* parent)
 WynikKreatora PokazWyborSzablonu(TFormManager& manager, WyborKreatora& wybor)
 {
     TFormSzablonWybor* form = FormSzablonWybor(&manager);
+    WysrodkujOkno(form, &manager);
     form->exec();
     wybor = form->Wybor();
     if (wybor.NazwaSzablonu.isEmpty())

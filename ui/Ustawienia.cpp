@@ -83,7 +83,9 @@ UstawieniaProgramu WczytajUstawieniaProgramu(
     ini.load(plikIni); // an unreadable file reads as empty: the defaults
     UstawieniaProgramu s = CzytajUstawienia(ini, defaults);
 
-    if (!s.LastProject.isEmpty() && !QFileInfo(s.LastProject).isFile())
+    // A project that is gone is forgotten; anything else at the path is tried at start-up, so that
+    // what cannot be opened is told.
+    if (const QFileInfo last(s.LastProject); !s.LastProject.isEmpty() && !last.exists() && !last.isSymLink())
         s.LastProject.clear();
 
     if (s.gPlikWT.isEmpty() && !plikIniWT.isEmpty()) {

@@ -426,7 +426,8 @@ TEST(ProjectFile, SaneValuesFromBadFiles)
     EXPECT_EQ(p.NoweClipID(), 6);
 }
 
-// A page side that is not a finite number above 0 reads as the default, one above 10 m as 10 m; both
+// A page side that is not a finite number above 0 (a negative one too) reads as the default, one above
+// 10 m as 10 m; both
 // leave one note for the user naming the file. A missing side or a sound one leaves no note.
 TEST(ProjectFile, AbsurdPageSizes)
 {
@@ -436,7 +437,9 @@ TEST(ProjectFile, AbsurdPageSizes)
         double w, h;
         bool noted;
     } cases[] = {
-        { "-1e308", "21", 1000, 21, true },
+        { "1e308", "21", 1000, 21, true },
+        { "-1e308", "21", 29.7, 21, true },
+        { "-5", "-0,5", 29.7, 21, true },
         { "1e309", "21", 29.7, 21, true },
         { "inf", "nan", 29.7, 21, true },
         { "0", "0,0", 29.7, 21, true },

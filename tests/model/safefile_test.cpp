@@ -107,5 +107,5 @@ TEST(SafeFile, PolishReasons)
     QTemporaryDir dir;
     QSaveFile save(dir.filePath(QStringLiteral("brak/plik.tnk")));
     EXPECT_FALSE(save.open(QIODevice::WriteOnly));
-    EXPECT_EQ(BezpiecznyPlik::Powod(save), QStringLiteral("plik lub folder nie istnieje"));
+    EXPECT_EQ(BezpiecznyPlik::Powod(save), QStringLiteral("folder nie istnieje"));
 }

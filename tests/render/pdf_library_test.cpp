@@ -410,7 +410,7 @@ TEST(PdfLibraryFile, FailureReasonIsPolish)
         EXPECT_FALSE(row.write(target, &error)) << row.name;
         EXPECT_EQ(error,
             QStringLiteral("Nie można zapisać pliku „") + QLatin1String(row.name)
-                + QStringLiteral("”: plik lub folder nie istnieje."))
+                + QStringLiteral("”: folder nie istnieje."))
             << error.toStdString();
     }
     EXPECT_TRUE(pdftools::filesIn(dir.path()).isEmpty());

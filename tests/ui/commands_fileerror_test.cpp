@@ -1,8 +1,10 @@
-// File errors and their Polish reasons: a full disk, a full device, a read-only disk, a folder without
-// write permission and a missing folder, each met by the project save, the template save and the
-// wallpaper picture, each message naming the file and the reason. A full or read-only disk is a small
-// tmpfs mounted for the test; where mounting is not allowed those rows are skipped. A folder without
-// permission needs the root's override of file permissions dropped; it is dropped for this thread only.
+// File errors and their Polish reasons: a full disk, a disk with a few KB free (a short write), a
+// read-only disk (a new file and an old one to replace), a folder without write permission, a missing
+// folder and a symlink loop, each met by the project save, the template save, the PDF, PNG and JPEG
+// export and the wallpaper picture, each message naming the file and the reason. The small disks are
+// tmpfs mounted for the test; where mounting is not allowed those rows are skipped (a device that takes
+// only part of a write stands in for the short write below). A folder without permission needs the
+// root's override of file permissions dropped; it is dropped for this thread only.
 
 #include "commands_support.h"
 
@@ -58,9 +60,15 @@ public:
         : folder_(QFile::encodeName(folder))
     {
         QDir().mkpath(folder);
-        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", flags, "size=64k,mode=0777") == 0;
+        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", flags, "size=256k,mode=0777") == 0;
         if (!mounted_)
             why_ = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    /// Makes the mounted disk read-only, with what it holds.
+    bool tylkoDoOdczytu()
+    {
+        return mounted_
+            && ::mount("tmpfs", folder_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k,mode=0777") == 0;
     }
     ~MalyDysk()
     {
@@ -78,52 +86,92 @@ private:
     QString why_;
 };
 
-enum class Blad { PelnyDysk, DyskTylkoDoOdczytu, FolderBezUprawnien, BrakFolderu };
+enum class Blad {
+    PelnyDysk,
+    KrotkiZapis,
+    DyskTylkoDoOdczytu,
+    StaryPlikNaDyskuTylkoDoOdczytu,
+    FolderBezUprawnien,
+    BrakFolderu,
+    PetlaDowiazan
+};
 
 struct Przypadek {
     const char* nazwa;
     Blad blad;
     const char* powod; ///< the Polish reason the messages must give
+    bool staryPlik; ///< old files are there, and a failed save must keep them
 };
 
 const Przypadek kPrzypadki[] = {
-    { "FullDisk", Blad::PelnyDysk, "brak miejsca na dysku" },
-    { "ReadOnlyDisk", Blad::DyskTylkoDoOdczytu, "dysk jest tylko do odczytu" },
-    { "FolderWithoutPermission", Blad::FolderBezUprawnien, "brak uprawnień do tego miejsca" },
-    { "MissingFolder", Blad::BrakFolderu, "plik lub folder nie istnieje" },
+    { "FullDisk", Blad::PelnyDysk, "brak miejsca na dysku", true },
+    { "ShortWrite", Blad::KrotkiZapis, "brak miejsca na dysku", true },
+    { "ReadOnlyDisk", Blad::DyskTylkoDoOdczytu, "dysk jest tylko do odczytu", false },
+    { "ReadOnlyDiskOldFile", Blad::StaryPlikNaDyskuTylkoDoOdczytu, "dysk jest tylko do odczytu", true },
+    { "FolderWithoutPermission", Blad::FolderBezUprawnien, "brak uprawnień do tego miejsca", false },
+    { "MissingFolder", Blad::BrakFolderu, "folder nie istnieje", false },
+    { "SymlinkLoop", Blad::PetlaDowiazan, "ścieżka zawiera zapętlone dowiązania symboliczne", false },
 };
+
+const char* const kStarePliki[]
+    = { "rodzina.tnk", "rodzina.stnk", "Tapeta.jpg", "plakat.pdf", "plakat.png", "plakat.jpeg" };
+
+void PrintTo(const Przypadek& p, std::ostream* os)
+{
+    *os << p.nazwa;
+}
 
 class FileErrorTest : public CommandsTest, public ::testing::WithParamInterface<Przypadek> {
 protected:
     std::unique_ptr<MalyDysk> dysk;
     std::unique_ptr<BezNadpisaniaUprawnien> bezNadpisania;
 
+    /// A small disk on the folder with the old files that a failed save must keep.
+    bool dyskZeStarymiPlikami(const QString& folder)
+    {
+        dysk = std::make_unique<MalyDysk>(folder, 0);
+        if (!dysk->zamontowany())
+            return false;
+        for (const char* name : kStarePliki) {
+            QFile old(folder + u'/' + QLatin1String(name));
+            if (old.open(QIODevice::WriteOnly))
+                old.write("stary");
+        }
+        return true;
+    }
+
+    /// Fills the disk until only `wolne` bytes are free.
+    static void wypelnij(const QString& folder, qint64 wolne)
+    {
+        QFile fill(folder + QStringLiteral("/wypelnienie"));
+        if (!fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size()) { }
+        fill.resize(std::max<qint64>(0, fill.size() - wolne));
+    }
+
     /// Prepares the failing place of the row and returns the folder to write into.
     QString przygotuj()
     {
         const QString folder = dir.filePath(QStringLiteral("cel"));
         switch (GetParam().blad) {
-        case Blad::PelnyDysk: {
-            dysk = std::make_unique<MalyDysk>(folder, 0);
-            if (!dysk->zamontowany())
+        case Blad::PelnyDysk:
+            if (!dyskZeStarymiPlikami(folder))
                 return {};
-            // The old files that a failed save must keep.
-            for (const char* name : { "rodzina.tnk", "rodzina.stnk", "Tapeta.jpg", "plakat.pdf", "plakat.png" }) {
-                QFile old(folder + u'/' + QLatin1String(name));
-                if (old.open(QIODevice::WriteOnly))
-                    old.write("stary");
-            }
-            // Fill the disk to the last block.
-            QFile fill(folder + QStringLiteral("/wypelnienie"));
-            if (fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-                const QByteArray block(4096, 'x');
-                while (fill.write(block) == block.size()) { }
-            }
+            wypelnij(folder, 0);
             return folder;
-        }
+        case Blad::KrotkiZapis:
+            // A few KB free: each file starts to be written and does not fit.
+            if (!dyskZeStarymiPlikami(folder))
+                return {};
+            wypelnij(folder, 3 * 4096);
+            return folder;
         case Blad::DyskTylkoDoOdczytu:
             dysk = std::make_unique<MalyDysk>(folder, MS_RDONLY);
             return dysk->zamontowany() ? folder : QString();
+        case Blad::StaryPlikNaDyskuTylkoDoOdczytu:
+            return dyskZeStarymiPlikami(folder) && dysk->tylkoDoOdczytu() ? folder : QString();
         case Blad::FolderBezUprawnien:
             QDir().mkpath(folder);
             ::chmod(QFile::encodeName(folder).constData(), 0555);
@@ -132,6 +180,10 @@ protected:
             return folder;
         case Blad::BrakFolderu:
             return dir.filePath(QStringLiteral("nie/ma/takiego"));
+        case Blad::PetlaDowiazan:
+            QDir().mkpath(folder);
+            QFile::link(folder + QStringLiteral("/petla"), folder + QStringLiteral("/petla"));
+            return folder + QStringLiteral("/petla");
         }
         return {};
     }
@@ -148,9 +200,9 @@ protected:
     QString powod() const { return QStringLiteral("\nPowód: ") + QString::fromUtf8(GetParam().powod) + u'.'; }
 };
 
-// Each kind of file error gives its own Polish reason in the project save, the template save and the
-// wallpaper picture message; the message names the file, a failed save keeps the project unsaved and
-// leaves an old file as it was.
+// Each kind of file error gives its own Polish reason in the project save, the template save, the
+// exports and the wallpaper picture message; the message names the file, a failed save keeps the
+// project unsaved and leaves an old file as it was.
 TEST_P(FileErrorTest, MessagesGiveTheReason)
 {
     const QString folder = przygotuj();
@@ -183,14 +235,21 @@ TEST_P(FileErrorTest, MessagesGiveTheReason)
         rec.errors[1], QStringLiteral("Nie można zapisać szablonu do pliku [%1]!").arg(szablon) + powod());
 
     const QString tapeta = folder + QStringLiteral("/Tapeta.jpg");
-    QImage obraz(64, 48, QImage::Format_RGB32);
-    obraz.fill(Qt::black);
+    // Noise, so that the picture does not fit in the few KB a short write leaves.
+    QImage obraz(256, 192, QImage::Format_RGB32);
+    quint32 los = 12345;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x) {
+            los = los * 1664525u + 1013904223u;
+            obraz.setPixel(x, y, los >> 8);
+        }
     QString blad;
     EXPECT_FALSE(WriteImage(obraz, tapeta, &blad));
     EXPECT_EQ(blad, QStringLiteral("Nie można zapisać obrazu do pliku [%1]!").arg(tapeta) + powod());
     // The exporter's own explanation names the file and gives the same reason.
     QStringList eksporty;
-    for (const auto& [nazwa, tryb] : { std::pair { "plakat.pdf", 1 }, std::pair { "plakat.png", 2 } }) {
+    for (const auto& [nazwa, tryb] : { std::pair { "plakat.pdf", GF_ExportPdf },
+             std::pair { "plakat.png", GF_ExportPng }, std::pair { "plakat.jpeg", GF_ExportJpeg } }) {
         eksporty << folder + u'/' + QLatin1String(nazwa);
         QString why;
         EXPECT_FALSE(gWachlarzDraw.Export(&gProjekt, eksporty.back(), tryb, 72, gPathTemp, &why)) << nazwa;
@@ -199,7 +258,7 @@ TEST_P(FileErrorTest, MessagesGiveTheReason)
     }
     // Nothing half-written is left: an old file stays as it was, and where there was none, none is made.
     for (const QString& plik : QStringList { projekt, szablon, tapeta } + eksporty) {
-        if (GetParam().blad == Blad::PelnyDysk)
+        if (GetParam().staryPlik)
             EXPECT_EQ(testsupport::readAll(plik), QByteArray("stary")) << plik.toStdString();
         else
             EXPECT_FALSE(QFileInfo::exists(plik)) << plik.toStdString();
@@ -222,6 +281,46 @@ TEST(FileErrorDevice, FullDeviceGivesNoSpace)
     EXPECT_FALSE(ZapiszProjekt(projekt, device, false, &blad));
     EXPECT_EQ(blad,
         QStringLiteral("Nie można zapisać projektu do pliku [/dev/full]!\nPowód: brak miejsca na dysku."));
+}
+
+// A device that takes only part of a write and refuses the next one with the system's error, as a
+// disk with a few KB free does (the short write where no small disk can be mounted): the writer writes
+// the rest again and gives the reason the second write met.
+class KrotkiZapis : public QIODevice {
+public:
+    explicit KrotkiZapis(qint64 miejsce)
+        : miejsce_(miejsce)
+    {
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 len) override
+    {
+        if (miejsce_ == 0) {
+            setErrorString(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            errno = ENOSPC;
+            return -1;
+        }
+        const qint64 n = std::min(len, miejsce_);
+        miejsce_ -= n;
+        return n;
+    }
+
+private:
+    qint64 miejsce_;
+};
+
+TEST(FileErrorDevice, ShortWriteGivesNoSpace)
+{
+    KrotkiZapis device(1000);
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    GF_WachlarzProjekt projekt;
+    projekt.Width = 29.7;
+    projekt.Height = 21.0;
+    QString blad;
+    EXPECT_FALSE(ZapiszProjekt(projekt, device, false, &blad));
+    EXPECT_EQ(blad, QStringLiteral("Nie można zapisać projektu!\nPowód: brak miejsca na dysku."));
 }
 
 } // namespace

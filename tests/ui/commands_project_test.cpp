@@ -4,6 +4,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "model/GfPlikProjektu.h"
+#include "model/Pp_settings.h"
+#include "render/Gfviewunit.h"
+
 using namespace commandstest;
 
 namespace {
@@ -164,7 +168,7 @@ TEST_F(ProjectTest, AbsurdPageSizeOpensAndIsToldOnce)
 {
     const QString path = dir.filePath(QStringLiteral("szeroki.tnk"));
     PP_Settings lines;
-    lines.UstawLinie({ QStringLiteral("GF_Project_Width=-1e308"), QStringLiteral("GF_Project_Height=21") });
+    lines.UstawLinie({ QStringLiteral("GF_Project_Width=1e308"), QStringLiteral("GF_Project_Height=21") });
     ASSERT_TRUE(lines.SaveToFile(path));
     rec.openFileResult = path;
     w->Otwrz1Click();
@@ -237,4 +241,57 @@ TEST_F(ProjectTest, NewFromOwnTemplateIsUnnamed)
     rec.saveFileResult.clear();
     w->Zapisz1Click();
     EXPECT_EQ(rec.saveDialogs.size(), saves + 1);
+}
+
+namespace {
+
+/// The picture lines of the person items of a project file, in order.
+QStringList linieZdjec(const QString& path)
+{
+    PP_Settings file;
+    EXPECT_TRUE(file.LoadFromFile(path));
+    QStringList lines;
+    for (const QString& line : file.ActiveList())
+        if (line.contains(QLatin1String("_PI_")))
+            lines << line;
+    return lines;
+}
+
+} // namespace
+
+// A batch of photos cancelled before their working copies were made: the persons keep their
+// placeholders and every value they had, so the page painted and saved again writes them as read.
+TEST_F(ProjectTest, CancelledPhotoBatchChangesNothing)
+{
+    const QString photo = png(QStringLiteral("zdjecie.png"), 120, 90);
+    for (int i = 0; i < 3; ++i) {
+        GF_DaneItem& person = item(add(GF_TypOsoba, 40 + 90 * i, 60, 60, 80));
+        person.UstawPlikZdjecia(photo);
+        person.ImgFileNameMD5 = QStringLiteral("kopia%1.jpg").arg(i); // no working copy yet
+        person.Crop.PI_ImgW = 40;
+        person.Crop.PI_ImgH = 30;
+        person.Crop.PI_Scale = 0.5;
+        person.Crop.PI_ScaleInner = 1.25;
+        person.Crop.PI_X1 = 2;
+        person.Crop.PI_Y1 = 3;
+        person.Crop.PI_X2 = 38;
+        person.Crop.PI_Y2 = 27;
+    }
+    const QString read = dir.filePath(QStringLiteral("odczytany.tnk"));
+    ASSERT_TRUE(ZapiszPlikProjektu(gProjekt, read, false));
+    ASSERT_TRUE(WczytajPlikProjektu(gProjekt, read));
+
+    // The batch ends with the copies cancelled: none was made.
+    gView.BeginPictureBatch();
+    gView.ReloadItemImages(gPathTemp);
+    gView.EndPictureBatch([](std::vector<GFView::PictureJob>&) {});
+    for (const GF_DaneItem& person : gProjekt.Dane.Elementy)
+        EXPECT_FALSE(person.Image);
+    gView.PaintView();
+
+    const QString saved = dir.filePath(QStringLiteral("zapisany.tnk"));
+    ASSERT_TRUE(ZapiszPlikProjektu(gProjekt, saved, false));
+    const QStringList before = linieZdjec(read);
+    EXPECT_EQ(before.size(), 3 * 8);
+    EXPECT_EQ(linieZdjec(saved), before);
 }

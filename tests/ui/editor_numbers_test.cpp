@@ -46,17 +46,18 @@ struct Typed {
     const char* text;
 };
 
-// Real lengths in centimetres.
+// Real lengths in centimetres; a field that is left shows the user's decimal mark.
 const Typed kRzeczywiste[] = {
     { "2,5", "2,5" },
-    { "2.5", "2.5" },
+    { "2.5", "2,5" },
+    { "1234.25", "1234,25" },
     { "abc", "" },
     { "2,5x", "2,5" },
     { "2,5 cm", "2,5" },
     { "2,5CM", "2,5" },
     { "3 c", "3" }, // an unfinished unit is dropped on Enter
-    { "2,", "2," }, // read as 2
-    { ",5", ",5" }, // read as 0.5
+    { "2,", "2" },
+    { ",5", "0,5" },
     { "-1", "1" },
     { "1e5", "15" },
     { "1,2,3", "1,23" },

@@ -89,6 +89,27 @@ namespace {
         EXPECT_EQ(item(id).ImgFileName, red);
     }
 
+    // A new file that is no readable picture (here a folder) is refused with its reason on "Zapisz":
+    // the item keeps its file and its picture.
+    TEST_F(PictureEditorTest, UnreadableFileIsRefused)
+    {
+        const QString red = png(QStringLiteral("red.png"));
+        const int id = addPicture(red, 5, 6);
+        const QString folder = dir.filePath(QStringLiteral("folder.png"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        rec.openFileResult = folder;
+        runEditor(id, [&](QDialog& d) {
+            d.findChild<QToolButton*>(QStringLiteral("AdvFileNameEditFilePrzycisk"))->click();
+            save(d);
+        });
+        ASSERT_EQ(rec.errors.size(), 1);
+        EXPECT_EQ(rec.errors[0],
+            QStringLiteral("Nie można wczytać obrazu z pliku [%1]: to jest folder, a nie plik!").arg(folder));
+        EXPECT_EQ(item(id).ImgFileName, red);
+        ASSERT_TRUE(item(id).Image);
+        EXPECT_EQ(item(id).Image->pixelColor(5, 5), QColor(Qt::red));
+    }
+
     // Margins follow the placement lists; the outline box follows the frame, its colours the box.
     TEST_F(PictureEditorTest, PlacementAndFrameControls)
     {

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 using namespace commandstest;
 using settingstest::SettingsDialogTest;
@@ -138,6 +139,101 @@ TEST_F(HostilePathsTest, TextureAndPictureTheme)
     }
     gView.ThemeCatalog.Themes = catalog;
     gView.CurrentTheme = nullptr;
+}
+
+// A PNG whose header names a picture of 60000 × 60000 pixels (a "decompression bomb": its header and
+// a first bit of data, which is all a reader needs to refuse it).
+QString bombaPng(const QDir& dir)
+{
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray body = QByteArray(type, 4) + data;
+        QByteArray out;
+        QDataStream s(&out, QIODevice::WriteOnly);
+        s << quint32(data.size());
+        out += body;
+        QDataStream t(&out, QIODevice::Append);
+        t << quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+        return out;
+    };
+    QByteArray header;
+    QDataStream h(&header, QIODevice::WriteOnly);
+    h << quint32(60000) << quint32(60000) << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+    const QString path = dir.filePath(QStringLiteral("bomba.png"));
+    // The reader looks for the first data chunk before it tells the size: a few compressed bytes.
+    const QByteArray data = qCompress(QByteArray(64, '\0')).mid(4);
+    testsupport::writeAll(path,
+        QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data)
+            + chunk("IEND", QByteArray()));
+    return path;
+}
+
+// Chosen as a picture or as photos of persons: refused at once with "Nie można wczytać obrazu z pliku
+// [path]: <reason>!", a decompression bomb and a file that is no picture too; nothing is placed, and
+// the persons' photos that cannot be read are told in one message.
+TEST_F(HostilePathsTest, PicturesAtInsert)
+{
+    QList<Hostile> pictures = hostile;
+    pictures.append({ bombaPng(QDir(dir.path())), QStringLiteral("obraz jest za duży (60000 × 60000 pikseli)") });
+    const QString text = dir.filePath(QStringLiteral("tekst.png"));
+    testsupport::writeAll(text, "to nie jest obraz");
+    pictures.append({ text, QStringLiteral("plik nie zawiera obrazu w znanym formacie") });
+    QStringList expected;
+    for (const Hostile& h : pictures) {
+        SCOPED_TRACE(h.path.toStdString());
+        const Stan before = stan();
+        rec.errors.clear();
+        rec.openFileResult = h.path;
+        {
+            HangGuard guard;
+            w->WstawZdjecieInne();
+            click(client(150, 150));
+        }
+        ASSERT_EQ(rec.errors.size(), 1);
+        const QString message = QStringLiteral("Nie można wczytać obrazu z pliku [%1]: ").arg(h.path) + h.reason;
+        EXPECT_TRUE(rec.errors[0].startsWith(message) && rec.errors[0].endsWith(u'!'))
+            << rec.errors[0].toStdString();
+        expected << rec.errors[0];
+        EXPECT_EQ(stan(), before);
+    }
+    QStringList files;
+    for (const Hostile& h : pictures)
+        files << h.path;
+    rec.openFilesResult = files;
+    rec.errors.clear();
+    const Stan before = stan();
+    {
+        HangGuard guard;
+        withTag(0, &TFormManager::inne1Click);
+        click(client(100, 100));
+    }
+    ASSERT_EQ(rec.errors.size(), 1);
+    EXPECT_EQ(rec.errors[0], expected.join(u'\n'));
+    EXPECT_EQ(stan(), before);
+}
+
+// A texture that is a decompression bomb draws nothing in the export either: the export tells why once.
+TEST_F(HostilePathsTest, BombTexture)
+{
+    const QString bomb = bombaPng(QDir(dir.path()));
+    gProjekt.Tlo.Theme.clear();
+    gProjekt.Tlo.Type = 2;
+    gProjekt.Tlo.Texture = 23;
+    gProjekt.Tlo.TextureCustomFile = bomb;
+    PdfDocument doc;
+    QString why;
+    EXPECT_EQ(doc.AddImageFromFile(bomb, 0, &why), 0);
+    EXPECT_EQ(why, QStringLiteral("obraz jest za duży (60000 × 60000 pikseli)"));
+    const QString target = dir.filePath(QStringLiteral("strona.pdf"));
+    rec.saveFileResult = target;
+    {
+        HangGuard guard;
+        withTag(1, &TFormManager::EksportdoPDF1Click);
+    }
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(u'\n').toStdString();
+    ASSERT_EQ(rec.warnings.size(), 1);
+    EXPECT_TRUE(rec.warnings[0].startsWith(
+        QStringLiteral("Nie można wczytać tekstury [%1]: obraz jest za duży (60000 × 60000 pikseli).").arg(bomb)))
+        << rec.warnings[0].toStdString();
 }
 
 // The PDF layer's picture reader refuses them with the reason and keeps no image.

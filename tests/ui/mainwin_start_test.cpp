@@ -257,6 +257,76 @@ TEST_F(MainWinTest, TemplateChooserQueuedAfterFirstResize)
     EXPECT_EQ(chooser->calls, 1);
 }
 
+// A remembered project that cannot be opened is told first, above the main window: the quick-start
+// window and the template chooser open only once the message has been closed, and the quick-start
+// window is centred on the main window.
+TEST_F(MainWinTest, LastProjectMessageComesBeforeOtherWindows)
+{
+    const QString path = root.filePath(QStringLiteral("zepsuty.tnk"));
+    ASSERT_TRUE(testsupport::writeAll(path, "to nie jest projekt\n"));
+    ustawienie(QStringLiteral("Ogolne"), QStringLiteral("LastProject"), path);
+    auto* chooser = new LicznikKreatora;
+    UstawDialogi(std::unique_ptr<Dialogi>(chooser));
+    TFormManager& w = start();
+    FormStartProgram = new TFormStartProgram(&w);
+    FormStartProgram->resize(400, 300);
+
+    QWidget* parent = nullptr;
+    bool quickStartOpen = true;
+    int chooserCalls = -1;
+    Hooks told;
+    told.error = [&](QWidget* p, const QString&, const QString& text) {
+        errors << text;
+        parent = p;
+        quickStartOpen = FormStartProgram->isVisible();
+        chooserCalls = chooser->calls;
+    };
+    ScopedHooks guard(told);
+    w.show();
+    w.FormActivate();
+    pump();
+
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(path)) << errors[0].toStdString();
+    EXPECT_EQ(parent, &w);
+    EXPECT_FALSE(quickStartOpen) << "the quick-start window opened before the message";
+    EXPECT_EQ(chooserCalls, 0) << "the template chooser opened before the message";
+    EXPECT_TRUE(FormStartProgram->isVisible());
+    EXPECT_EQ(chooser->calls, 1);
+    // Placed before its first showing, when its frame is not known yet: within a frame's width.
+    const QPoint off = FormStartProgram->frameGeometry().center() - w.frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 10) << off.x() << ", " << off.y();
+}
+
+// A remembered path that the safe opener refuses (a FIFO, a device, a folder, a symlink loop) is told
+// like any other project that cannot be read, with the reason, and forgotten.
+TEST_F(MainWinTest, RefusedLastProjectIsTold)
+{
+    testsupport::HostilePaths hostile;
+    ASSERT_TRUE(testsupport::makeHostilePaths(QDir(root.path()), QStringLiteral(".tnk"), 1, hostile));
+    const QString loop = root.filePath(QStringLiteral("petla.tnk"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const struct {
+        QString path;
+        const char* reason;
+    } rows[] = {
+        { hostile.fifo, "to nie jest zwykły plik" },
+        { QStringLiteral("/dev/zero"), "to nie jest zwykły plik" },
+        { hostile.folder, "to jest folder, a nie plik" },
+        { loop, "ścieżka zawiera zapętlone dowiązania symboliczne" },
+    };
+    for (const auto& row : rows) {
+        ustawienie(QStringLiteral("Ogolne"), QStringLiteral("LastProject"), row.path);
+        errors.clear();
+        TFormManager& w = startAndActivate();
+        ASSERT_EQ(errors.size(), 1) << row.path.toStdString();
+        EXPECT_EQ(errors[0],
+            QStringLiteral("Nie można odczytać pliku projektu [%1]: %2.").arg(row.path, QString::fromUtf8(row.reason)));
+        EXPECT_TRUE(w.PlikProjektu.isEmpty());
+        window.reset();
+    }
+}
+
 // A remembered project opens no template chooser.
 TEST_F(MainWinTest, RememberedProjectOpensNoChooser)
 {

@@ -5,10 +5,12 @@
 
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
+#include "ui/Startformunit.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using mainwin::MainWinTest;
@@ -239,6 +241,101 @@ TEST_F(MainWinTest, NothingToOpenWithIsToldByName)
         QStringLiteral("Projekt został wyeksportowany do pliku [%1], ale nie można go otworzyć.\n"
                        "Powód: w systemie nie ma programu do otwierania takich plików.")
             .arg(QDir::toNativeSeparators(QDir::cleanPath(target))));
+}
+
+// With `xdg-open` present but nothing behind it (it exits 3, as with no browser or viewer), the help,
+// the video tutorials, the status-bar link, the quick-start link and the opening after an export each
+// tell the user once the opener has ended.
+TEST_F(MainWinTest, FailingOpenerIsTold)
+{
+    QTemporaryDir bin;
+    {
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 3\n");
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    QPointer<QProcess> opener;
+    Hooks real;
+    real.openUrl = [&](const QUrl& url) {
+        WynikOtwarcia result = hooksimpl::openUrl(url);
+        opener = result.Proces;
+        return result;
+    };
+    ScopedHooks guard(real);
+
+    TFormManager& w = start();
+    const QString help = programDir + QStringLiteral("/help.pdf");
+    mainwin::kopiuj(testsupport::assetPath(QStringLiteral("help.pdf")), help);
+    const QString tutorials = QStringLiteral("Nie można otworzyć adresu [%1]!\nPowód: w systemie nie ma "
+                                             "przeglądarki internetowej ani programu do otwierania takich "
+                                             "adresów.")
+                                  .arg(TFormManager::AdresPoradnikow());
+    w.OtworzProjekt(TFormManager::PustySzablon(), true, true);
+    const QString pdf = gDokumentyPathE + QStringLiteral("/PDF/nowy projekt.pdf");
+    w.Szybkistart1Click(nullptr);
+    ASSERT_NE(FormStartProgram, nullptr);
+
+    const struct {
+        const char* what;
+        std::function<void()> click;
+        QString message;
+    } links[] = {
+        { "help", [&] { w.Wywietlpomoc1Click(); },
+            QStringLiteral("Nie można otworzyć pliku [%1]!\nPowód: w systemie nie ma programu do otwierania "
+                           "takich plików.")
+                .arg(help) },
+        { "tutorials", [&] { w.PoradnikifilmowenakanaleYouTube1Click(); }, tutorials },
+        { "status bar", [&] { emit w.HTMLabel1->linkActivated(TFormManager::AdresPoradnikow()); }, tutorials },
+        { "quick start",
+            [&] { emit FormStartProgram->HTMLabel1->linkActivated(TFormManager::AdresPoradnikow()); },
+            tutorials },
+        { "export",
+            [&] {
+                QAction action;
+                action.setProperty("Tag", 10);
+                w.EksportdoPDF1Click(&action);
+            },
+            QStringLiteral("Projekt został wyeksportowany do pliku [%1], ale nie można go otworzyć.\n"
+                           "Powód: w systemie nie ma programu do otwierania takich plików.")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(pdf))) },
+    };
+    for (const auto& link : links) {
+        warnings.clear();
+        link.click();
+        // The export's own notes on the document come at once; the opener's message only once it ended.
+        const qsizetype before = warnings.size();
+        EXPECT_FALSE(warnings.contains(link.message)) << link.what << ": told before the opener ended";
+        {
+            testsupport::HangGuard hang;
+            while (warnings.size() == before)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        pump();
+        ASSERT_EQ(warnings.size(), before + 1) << link.what << ": " << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.last(), link.message) << link.what;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+
+    // An opener that opened the file tells nothing.
+    {
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\nexit 0\n");
+    }
+    warnings.clear();
+    w.Wywietlpomoc1Click();
+    ASSERT_TRUE(opener);
+    {
+        testsupport::HangGuard hang;
+        while (opener && opener->state() != QProcess::NotRunning)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    pump();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    qputenv("PATH", path);
 }
 
 // The zoom label shows "1:" and the zoom in percent, truncated.
