@@ -160,7 +160,7 @@ bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)
     // Only a regular file within the cap is read: a FIFO, a device or a folder is refused at once.
     QByteArray bajty;
     QString powod;
-    if (!BezpiecznyPlik::Czytaj(sciezka, BezpiecznyPlik::LimitProjektu, bajty, &powod)) {
+    if (!BezpiecznyPlik::Czytaj(sciezka, BezpiecznyPlik::LimitGedcom, bajty, &powod)) {
         ZwolnijLinie();
         if (blad)
             *blad = QStringLiteral("Nie można otworzyć pliku [") + sciezka + QStringLiteral("]: ") + powod
@@ -181,7 +181,7 @@ bool _Gedcom::WczytajGedcom(QIODevice& urzadzenie, QString* blad)
     }
     // Read no further than the cap.
     QByteArray bajty;
-    if (!CzytajZUrzadzenia(urzadzenie, BezpiecznyPlik::LimitProjektu, bajty)) {
+    if (!CzytajZUrzadzenia(urzadzenie, BezpiecznyPlik::LimitGedcom, bajty)) {
         ZwolnijLinie();
         if (blad)
             *blad = QStringLiteral("Plik [") + NazwaPliku + QStringLiteral("] jest zbyt duży!");

@@ -7,6 +7,7 @@
 #include "model/Pp_settings.h"
 
 #include <QHash>
+#include <QSet>
 #include <QLocale>
 
 #include <algorithm>
@@ -480,6 +481,33 @@ bool wczytajKlucz(GF_DaneItem& item, QStringView key, QStringView value, QString
 
 } // namespace
 
+std::function<QString(const QString& textR)> gZnacznikiZRtf;
+
+int LiczbaElementowWLiniach(const QStringList& lines, int limit)
+{
+    static const QString head = QStringLiteral("GF_Item_");
+    QSet<int> numbers;
+    int previous = 0;
+    bool first = true;
+    for (const QString& line : lines) {
+        if (!line.startsWith(head))
+            continue;
+        const qsizetype u = line.indexOf(u'_', head.size());
+        int n = 0;
+        if (u < 0 || !TekstNaIntScisle(QStringView(line).mid(head.size(), u - head.size()), n))
+            continue; // the reader reports such a line
+        // The lines of one item follow each other: the set sees each item about once.
+        if (first || n != previous) {
+            numbers.insert(n);
+            if (numbers.size() > limit)
+                break;
+        }
+        previous = n;
+        first = false;
+    }
+    return int(numbers.size());
+}
+
 bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& value, QString* error)
 {
     return wczytajKlucz(item, key, value, error);
@@ -555,6 +583,10 @@ bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
     }
 
     for (GF_DaneItem& item : list.Elementy) {
+        // A text saved with its rich text alone is drawn from that; the legacy plain text counts
+        // only when there is no rich text.
+        if (item.TypeItem == GF_TypTekst && item.TextD.isEmpty() && !item.TextR.isEmpty() && gZnacznikiZRtf)
+            item.TextD = gZnacznikiZRtf(item.TextR);
         if (item.TypeItem == GF_TypTekst && item.TextD.isEmpty())
             item.TextD = item.Text;
         if (item.TypeItem == GF_TypZnak)

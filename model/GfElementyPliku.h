@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class GF_Dane;
 class PP_Settings;
 struct GF_DaneItem;
@@ -11,6 +13,16 @@ struct GF_DaneItem;
 inline constexpr char16_t KodNowejLiniiOpisu[] = u"#@#";
 /// Line-break code of TextR, TextD and Text.
 inline constexpr char16_t KodNowejLiniiTekstu[] = u"#X$X#";
+
+/// The drawn markup (TextD) of rich text (TextR). The RTF reader lives with the editor, which fills
+/// this in at start-up; while it is empty, a text item read with TextR alone gets no markup from it.
+extern std::function<QString(const QString& textR)> gZnacznikiZRtf;
+
+/// The most items a project file may hold: no poster can use more, and more would only exhaust memory.
+inline constexpr int MaksLiczbaElementow = 100000;
+
+/// The number of items the "GF_Item_" lines name, counted up to limit + 1 (no item is built).
+int LiczbaElementowWLiniach(const QStringList& lines, int limit);
 
 /// Writing: appends the lines of every written item in list order (numbers are positions + 1).
 /// Reading: builds the items from the store's lines; false with an error text on a malformed line.

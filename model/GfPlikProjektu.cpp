@@ -2,6 +2,7 @@
 
 #include "model/BezpiecznyPlik.h"
 #include "model/Gfprojektunit.h"
+#include "model/GfElementyPliku.h"
 #include "model/Globalneunit.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -250,6 +252,13 @@ bool WczytajProjektZLinii(
                 = QStringLiteral("Plik [%1] nie jest plikiem projektu!").arg(nazwaDoKomunikatu(nazwaPliku));
         return false;
     }
+    if (LiczbaElementowWLiniach(lines, MaksLiczbaElementow) > MaksLiczbaElementow) {
+        if (error)
+            *error = QStringLiteral("Plik projektu [%1] zawiera ponad %2 elementów – tylu żaden plakat nie "
+                                    "pomieści. Plik nie został otwarty.")
+                         .arg(nazwaDoKomunikatu(nazwaPliku), QLocale(QLocale::Polish).toString(MaksLiczbaElementow));
+        return false;
+    }
     // The file is read into a copy; the project changes only when the whole file has been read.
     GF_WachlarzProjekt fresh = project;
     fresh.NazwaPliku = nazwaPliku;
@@ -270,6 +279,8 @@ bool WczytajProjektZLinii(
                          .arg(nazwaDoKomunikatu(nazwaPliku), why);
         return false;
     }
+    // The lines were needed only to build the project (the writer makes them anew).
+    fresh.Settings.Clear();
     // New signs must not share a clip-region number with a sign of the file.
     for (const GF_DaneItem& item : fresh.Dane.Elementy)
         if (item.TypeItem == GF_TypZnak && item.ClipID > fresh.NextID)
@@ -299,7 +310,9 @@ bool WczytajPlikProjektu(GF_WachlarzProjekt& project, const QString& path, QStri
             *error = QStringLiteral("Nie można odczytać pliku projektu [%1]: %2.").arg(path, why);
         return false;
     }
-    return WczytajProjektZLinii(project, PP_Settings::DekodujLinie(bytes), path, error);
+    // The bytes are let go as soon as they are decoded.
+    const QStringList lines = PP_Settings::DekodujLinie(std::exchange(bytes, {}));
+    return WczytajProjektZLinii(project, lines, path, error);
 }
 
 void ZbudujLinieProjektu(GF_WachlarzProjekt& project, bool withoutPhotos)

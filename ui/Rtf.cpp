@@ -1,6 +1,7 @@
 #include "ui/Rtf.h"
 
 #include "genealogy/Tmd5.h"
+#include "model/GfElementyPliku.h"
 #include "render/TextHTML.h"
 
 #include <QColor>
@@ -902,8 +903,25 @@ QString ZapiszRtf(const QTextDocument& dokument)
 
 QString ZnacznikiZDokumentu(const QTextDocument& dokument)
 {
+    return ZnacznikiZRtf(RtfZDokumentu(dokument));
+}
+
+QString ZnacznikiZRtf(const QString& rtf)
+{
+    RtfDokument dokument;
+    CzytajRtf(rtf, dokument);
+    return ZnacznikiZRtf(dokument);
+}
+
+void UstawZnacznikiZRtfModelu()
+{
+    gZnacznikiZRtf = [](const QString& rtf) { return ZnacznikiZRtf(rtf); };
+}
+
+QString ZnacznikiZRtf(const RtfDokument& dokument)
+{
     QList<QList<MarkupRun>> akapity;
-    for (const RtfAkapit& a : RtfZDokumentu(dokument).Akapity) {
+    for (const RtfAkapit& a : dokument.Akapity) {
         QList<MarkupRun> runy;
         for (const RtfFragment& f : a.Fragmenty) {
             const TextStyle styl { f.Pogrubienie, f.Kursywa };
