@@ -1,6 +1,8 @@
 // Reader of the genealogy program's XML data file into the store.
 #include "genealogy/Importwt.h"
 
+#include "model/DlugoscTekstu.h"
+
 #include "genealogy/ImportwtParser.h"
 
 #include "model/BezpiecznyPlik.h"
@@ -290,7 +292,7 @@ private:
         }
         const auto tekst = [&](int slot, QString& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
-                pole = WartoscAtrybutu(*a);
+                pole = PrzytnijTekst(WartoscAtrybutu(*a));
         };
         const auto calkowita = [&](int slot, int& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
@@ -298,7 +300,7 @@ private:
         };
         const auto data = [&](int slot, __WTData& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
-                pole.ParsujZapis(WartoscAtrybutu(*a));
+                pole.ParsujZapis(PrzytnijTekst(WartoscAtrybutu(*a)));
         };
         WT_Osoba o;
         calkowita(P_ID, o.Id);
@@ -322,7 +324,7 @@ private:
         }
         for (qsizetype i = 0; i < mBaza.NazwyAtrybutow.size(); ++i) {
             if (const AtrybutXML* a = mWartosci[size_t(P_Liczba + i)])
-                o.DodajAtrybut(mBaza.NazwyAtrybutow.at(i), WartoscAtrybutu(*a));
+                o.DodajAtrybut(mBaza.NazwyAtrybutow.at(i), PrzytnijTekst(WartoscAtrybutu(*a)));
         }
         if (o.Id > mBaza.OstatnieId)
             mBaza.OstatnieId = o.Id;
@@ -345,7 +347,7 @@ private:
         }
         const auto tekst = [&](int slot, QString& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
-                pole = WartoscAtrybutu(*a);
+                pole = PrzytnijTekst(WartoscAtrybutu(*a));
         };
         const auto calkowita = [&](int slot, int& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
@@ -353,7 +355,7 @@ private:
         };
         const auto data = [&](int slot, __WTData& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
-                pole.ParsujZapis(WartoscAtrybutu(*a));
+                pole.ParsujZapis(PrzytnijTekst(WartoscAtrybutu(*a)));
         };
         WT_Rodzina r;
         calkowita(R_ID, r.Id);

@@ -4,6 +4,7 @@
 #include "genealogy/GedcomText.h"
 #include "genealogy/WtBaza.h"
 #include "model/BezpiecznyPlik.h"
+#include "model/DlugoscTekstu.h"
 
 #include <QDir>
 #include <QFile>
@@ -422,6 +423,8 @@ QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
         const int p = PoziomPorownywany(i);
         if (p != poziomNotatki + 1)
             break;
+        if (notatka.size() > MaksDlugoscTekstu)
+            continue; // the rest of a note no poster can show is not joined
         if (Kod(i) == kz("CONC"))
             notatka += Wartosc(i);
         else if (Kod(i) == kz("CONT"))
@@ -429,7 +432,7 @@ QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
         else
             break;
     }
-    return notatka;
+    return PrzytnijTekst(notatka);
 }
 
 _event _Gedcom::CzytajZdarzenie(int j)

@@ -1,6 +1,7 @@
 // Reading the item lines of project files.
 #include "model/GfElementyPliku.h"
 
+#include "model/DlugoscTekstu.h"
 #include "model/GfDane.h"
 #include "model/GfOperacje.h"
 #include "model/Globalneunit.h"
@@ -250,23 +251,24 @@ bool wczytajKlucz(GF_DaneItem& item, QStringView key, QStringView value, QString
     case kCharScalaY:
         item.CharScalaY = size(2);
         return true;
+    // Caption lines are cut at a length a poster can use.
     case kPersonInfo:
-        item.PersonInfo = odkodujNoweLinie(value.toString(), infoCode);
+        item.PersonInfo = PrzytnijTekst(odkodujNoweLinie(value.left(4 * MaksDlugoscTekstu).toString(), infoCode));
         return true;
     case kPersonForename:
-        item.PersonForename = value.toString();
+        item.PersonForename = PrzytnijTekst(value.left(MaksDlugoscTekstu + 1).toString());
         return true;
     case kPersonSurename:
-        item.PersonSurename = value.toString();
+        item.PersonSurename = PrzytnijTekst(value.left(MaksDlugoscTekstu + 1).toString());
         return true;
     case kPersonFamilyname:
-        item.PersonFamilyname = value.toString();
+        item.PersonFamilyname = PrzytnijTekst(value.left(MaksDlugoscTekstu + 1).toString());
         return true;
     case kPersonBirthDate:
-        item.PersonBirthDate = value.toString();
+        item.PersonBirthDate = PrzytnijTekst(value.left(MaksDlugoscTekstu + 1).toString());
         return true;
     case kPersonDeathDate:
-        item.PersonDeathDate = value.toString();
+        item.PersonDeathDate = PrzytnijTekst(value.left(MaksDlugoscTekstu + 1).toString());
         return true;
     case kWidth:
         item.Width = size(50);
