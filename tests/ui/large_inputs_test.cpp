@@ -8,6 +8,7 @@
 #include "model/DlugoscTekstu.h"
 #include "model/GfElementyPliku.h"
 #include "model/GfPlikProjektu.h"
+#include "render/TekstNaStronie.h"
 #include "testsupport.h"
 #include "ui/Rtf.h"
 #include "ui/WstawianieOsob.h"
@@ -161,11 +162,40 @@ void tekstTylkoJakoRtf(placementtest::Fixture& f)
     EXPECT_TRUE(tekstPdf(f).contains(QStringLiteral("Żółw")));
 }
 
+void dlugiTekstNaStronie(placementtest::Fixture& f)
+{
+    // A text item of 10 MB of markup on an A4 page: it keeps its text, and the view and the PDF
+    // draw what the page can show of it.
+    GF_DaneItem e;
+    e.TypeItem = GF_TypTekst;
+    e.X = 20;
+    e.Y = 20;
+    e.TextSize = 12;
+    e.TextFont = QStringLiteral("DejaVu Sans");
+    e.TextD = QStringLiteral("<b>Początek</b> ") + kPolski.repeated(300000);
+    f.projekt.Dane.Dodaj(e);
+
+    GFView view;
+    view.Project = &f.projekt;
+    view.SetPageSize(f.projekt.Width, f.projekt.Height);
+    QImage canvas(800, 600, QImage::Format_ARGB32_Premultiplied);
+    view.SetCanvas(true, &canvas, canvas.width(), canvas.height());
+    view.PaintView();
+    const GF_DaneItem& narysowany = f.projekt.Dane.Elementy[0];
+    EXPECT_EQ(narysowany.TextD.size(), e.TextD.size());
+    EXPECT_GT(narysowany.Width, 0);
+
+    const QString pdf = tekstPdf(f);
+    EXPECT_TRUE(pdf.startsWith(QStringLiteral("Początek Zażółć"))) << pdf.left(100).toStdString();
+    EXPECT_LT(pdf.size(), 2 * MaksZnakowNaStronie);
+}
+
 const DuzeWejscie kDuzeWejscia[] = {
     { "DlugiAkapitRtf", dlugiAkapitRtf },
     { "NazwiskoGedcom10MB", nazwiskoGedcom10MB },
     { "ZaDuzoElementow", zaDuzoElementow },
     { "TekstTylkoJakoRtf", tekstTylkoJakoRtf },
+    { "DlugiTekstNaStronie", dlugiTekstNaStronie },
 };
 
 class LargeInputs : public placementtest::Fixture, public ::testing::WithParamInterface<DuzeWejscie> { };
