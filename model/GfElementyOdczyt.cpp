@@ -515,7 +515,7 @@ bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& 
     return wczytajKlucz(item, key, value, error);
 }
 
-bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
+bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error, const PostepOdczytu& postep)
 {
     static const QString head = QStringLiteral("GF_Item_");
     const QStringList& lines = store.Lines();
@@ -556,7 +556,13 @@ bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
     list.Elementy.reserve(
         list.Elementy.size() + size_t(std::min<qsizetype>(largest, qsizetype(rows.size()))));
     QHash<int, int> byNumber; // file number -> slot index
+    size_t done = 0;
     for (const Wiersz& r : rows) {
+        if (postep && ++done % 16384 == 0 && !postep(int(done * 100 / rows.size()))) {
+            if (error)
+                error->clear();
+            return false;
+        }
         const QString& line = lines.at(r.line);
         int index;
         const auto found = byNumber.constFind(r.number);

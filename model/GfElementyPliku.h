@@ -18,6 +18,9 @@ inline constexpr char16_t KodNowejLiniiTekstu[] = u"#X$X#";
 /// this in at start-up; while it is empty, a text item read with TextR alone gets no markup from it.
 extern std::function<QString(const QString& textR)> gZnacznikiZRtf;
 
+/// Progress of a long read: called now and then with the part done (0 to 100); false stops the read.
+using PostepOdczytu = std::function<bool(int procent)>;
+
 /// The most items a project file may hold: no poster can use more, and more would only exhaust memory.
 inline constexpr int MaksLiczbaElementow = 100000;
 
@@ -33,7 +36,10 @@ void ZapiszElementy(GF_Dane& list, PP_Settings& store, bool withoutPhotos);
 /// Builds the items from every "GF_Item_" line of the store (not filtered), then the fix-ups after the
 /// last line (legacy text, sign outlines, clips to missing signs); false with an error text on a
 /// malformed line (the list then holds what was read so far).
-bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error = nullptr);
+/// postep (when set) follows the lines read; when it answers false the read stops with false and an
+/// empty error.
+bool WczytajElementy(
+    GF_Dane& list, const PP_Settings& store, QString* error = nullptr, const PostepOdczytu& postep = {});
 /// True for an item the writer writes: not a cleared slot, and a text only with TextR or TextD.
 bool ElementDoZapisu(const GF_DaneItem& item);
 /// Appends the lines of one item; prefix is "_" + the item number.

@@ -112,6 +112,12 @@ QString nazwaDoKomunikatu(const QString& path)
     return path.isEmpty() ? QStringLiteral("nowy projekt") : path;
 }
 
+QString przerwano(const QString& path)
+{
+    return QStringLiteral("Wczytywanie projektu [%1] przerwano. Otwarty projekt pozostał bez zmian.")
+        .arg(nazwaDoKomunikatu(path));
+}
+
 /// One side of the page as the file gives it, in cm. A missing key takes the default quietly. A value
 /// that is not a finite number above 0 takes the default, and one longer than the longest side is
 /// brought down to it; both are noted for the user.
@@ -243,8 +249,8 @@ void SerializujNarozniki(GF_Narozniki& c, PP_Settings& st, bool reading)
         st.ClearFilter();
 }
 
-bool WczytajProjektZLinii(
-    GF_WachlarzProjekt& project, const QStringList& lines, const QString& nazwaPliku, QString* error)
+bool WczytajProjektZLinii(GF_WachlarzProjekt& project, const QStringList& lines, const QString& nazwaPliku,
+    QString* error, const PostepOdczytu& postep)
 {
     if (!maLinieGF(lines)) {
         if (error)
@@ -273,7 +279,15 @@ bool WczytajProjektZLinii(
     SerializujNarozniki(fresh.Narozniki, fresh.Settings, true);
     serializujProjekt(fresh, fresh.Settings, true);
     QString why;
-    if (!SerializujElementy(fresh.Dane, fresh.Settings, true, false, &why)) {
+    // The items are the most of a large file: they take the progress from 20 to 100.
+    const PostepOdczytu postepElementow
+        = postep ? PostepOdczytu([&postep](int p) { return postep(20 + p * 4 / 5); }) : PostepOdczytu();
+    if (!WczytajElementy(fresh.Dane, fresh.Settings, &why, postepElementow)) {
+        if (why.isEmpty()) {
+            if (error)
+                *error = przerwano(nazwaPliku);
+            return false;
+        }
         if (error)
             *error = QStringLiteral("Plik projektu [%1] jest uszkodzony. %2")
                          .arg(nazwaDoKomunikatu(nazwaPliku), why);
@@ -300,7 +314,8 @@ bool WczytajProjekt(GF_WachlarzProjekt& project, QIODevice& device, const QStrin
     return WczytajProjektZLinii(project, PP_Settings::DekodujLinie(device.readAll()), nazwaPliku, error);
 }
 
-bool WczytajPlikProjektu(GF_WachlarzProjekt& project, const QString& path, QString* error)
+bool WczytajPlikProjektu(
+    GF_WachlarzProjekt& project, const QString& path, QString* error, const PostepOdczytu& postep)
 {
     // Only a regular file within the cap: a FIFO, a device or a folder is refused without blocking.
     QByteArray bytes;
@@ -310,9 +325,19 @@ bool WczytajPlikProjektu(GF_WachlarzProjekt& project, const QString& path, QStri
             *error = QStringLiteral("Nie można odczytać pliku projektu [%1]: %2.").arg(path, why);
         return false;
     }
+    if (postep && !postep(10)) {
+        if (error)
+            *error = przerwano(path);
+        return false;
+    }
     // The bytes are let go as soon as they are decoded.
     const QStringList lines = PP_Settings::DekodujLinie(std::exchange(bytes, {}));
-    return WczytajProjektZLinii(project, lines, path, error);
+    if (postep && !postep(20)) {
+        if (error)
+            *error = przerwano(path);
+        return false;
+    }
+    return WczytajProjektZLinii(project, lines, path, error, postep);
 }
 
 void ZbudujLinieProjektu(GF_WachlarzProjekt& project, bool withoutPhotos)

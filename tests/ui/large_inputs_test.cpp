@@ -15,6 +15,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -190,12 +191,51 @@ void dlugiTekstNaStronie(placementtest::Fixture& f)
     EXPECT_LT(pdf.size(), 2 * MaksZnakowNaStronie);
 }
 
+void przerwaneWczytywanie(placementtest::Fixture& f)
+{
+    QStringList linie = naglowekProjektu();
+    for (int i = 1; i <= MaksLiczbaElementow; ++i)
+        linie << QStringLiteral("GF_Item_%1_TypeItem=3").arg(i) << QStringLiteral("GF_Item_%1_X=%1").arg(i);
+    const QString plik = f.tmp.filePath(QStringLiteral("dlugi.tnk"));
+    ASSERT_TRUE(zapiszPlik(plik, plikProjektu(linie)));
+    f.projekt.NazwaPliku = QStringLiteral("poprzedni.tnk");
+
+    // The progress grows; "Anuluj" half-way stops the read and leaves the open project as it was.
+    QList<int> kroki;
+    QString blad;
+    EXPECT_FALSE(WczytajPlikProjektu(f.projekt, plik, &blad, [&kroki](int p) {
+        kroki << p;
+        return p < 50;
+    }));
+    EXPECT_EQ(blad.toStdString(),
+        QStringLiteral("Wczytywanie projektu [%1] przerwano. Otwarty projekt pozostał bez zmian.")
+            .arg(plik)
+            .toStdString());
+    EXPECT_EQ(f.projekt.NazwaPliku, QStringLiteral("poprzedni.tnk"));
+    EXPECT_EQ(f.projekt.Dane.LiczbaElementow(), 0);
+    ASSERT_GE(kroki.size(), 3);
+    EXPECT_EQ(kroki.first(), 10);
+    EXPECT_TRUE(std::is_sorted(kroki.begin(), kroki.end()));
+    EXPECT_GE(kroki.last(), 50);
+    EXPECT_LT(kroki.last(), 100);
+
+    // Left to run, it ends at 100 with every item read.
+    kroki.clear();
+    EXPECT_TRUE(WczytajPlikProjektu(f.projekt, plik, &blad, [&kroki](int p) {
+        kroki << p;
+        return true;
+    })) << blad.toStdString();
+    EXPECT_EQ(f.projekt.Dane.LiczbaElementow(), MaksLiczbaElementow);
+    EXPECT_GT(kroki.last(), 90);
+}
+
 const DuzeWejscie kDuzeWejscia[] = {
     { "DlugiAkapitRtf", dlugiAkapitRtf },
     { "NazwiskoGedcom10MB", nazwiskoGedcom10MB },
     { "ZaDuzoElementow", zaDuzoElementow },
     { "TekstTylkoJakoRtf", tekstTylkoJakoRtf },
     { "DlugiTekstNaStronie", dlugiTekstNaStronie },
+    { "PrzerwaneWczytywanie", przerwaneWczytywanie },
 };
 
 class LargeInputs : public placementtest::Fixture, public ::testing::WithParamInterface<DuzeWejscie> { };
