@@ -428,7 +428,7 @@ QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
         if (Kod(i) == kz("CONC"))
             notatka += Wartosc(i);
         else if (Kod(i) == kz("CONT"))
-            notatka = PolaczTekstyGedcom(notatka, QStringLiteral("\r\n"), Wartosc(i));
+            DolaczTekstGedcom(notatka, QStringLiteral("\r\n"), Wartosc(i));
         else
             break;
     }
@@ -514,7 +514,7 @@ _ODWOLANIE _Gedcom::CzytajOdwolanie(int j, const QString& kontekst)
         else if ((p == n + 3 || p == n + 1) && z == kz("CONC"))
             o.Tekst += Wartosc(i);
         else if ((p == n + 3 || p == n + 1) && z == kz("CONT"))
-            o.Tekst = PolaczTekstyGedcom(o.Tekst, QStringLiteral("\r\n"), Wartosc(i));
+            DolaczTekstGedcom(o.Tekst, QStringLiteral("\r\n"), Wartosc(i));
         else if (p == n + 1 && z == kz("QUAY"))
             o.Jakosc = liczbaNaPoczatku(WartoscU8(i));
     }
