@@ -136,6 +136,9 @@ static void BM_ImportGedcom100k(benchmark::State& state)
     state.counters["peak_rss_MB"] = double(szczytPamieciMB());
     const long szczyt = poleStatusuKB("VmHWM:");
     if (przed >= 0 && szczyt >= 0)
+    {
         state.counters["import_peak_MB"] = double(szczyt - przed) / 1024.0;
+        state.counters["import_peak_MB_per_MB"] = double(szczyt - przed) / 1024.0 / state.counters["file_MB"];
+    }
 }
 BENCHMARK(BM_ImportGedcom100k)->Unit(benchmark::kMillisecond)->Iterations(3);

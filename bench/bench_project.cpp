@@ -1,9 +1,19 @@
-// Reading and writing a generated project of 2,000 items (persons, texts, pictures, lines).
+// Reading and writing a generated project of 2,000 items (persons, texts, pictures, lines); opening
+// a project file of 100,000 items (persons, texts and lines) and painting it once.
 #include <benchmark/benchmark.h>
 
+#include "bench/PamiecSzczytowa.h"
+#include "model/GfPlikProjektu.h"
 #include "model/Gfprojektunit.h"
+#include "render/Gfviewunit.h"
+#include "ui/Rtf.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -70,7 +80,66 @@ void BM_ProjectReadWrite(benchmark::State& state)
     state.counters["bytes"] = double(data.size());
 }
 
+// 100,000 items on an A0 page: persons without photos, texts and lines in turn, each text stored
+// with its rich text alone (as the editor's RTF), so that opening makes its drawn markup.
+void BM_OpenProject100kItems(benchmark::State& state)
+{
+    UstawZnacznikiZRtfModelu();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("duzy.tnk"));
+    {
+        GF_WachlarzProjekt p;
+        p.Width = 118.9;
+        p.Height = 84.1;
+        const int kinds[] = { GF_TypOsoba, GF_TypTekst, GF_TypLinia };
+        for (int i = 0; i < 100000; ++i) {
+            GF_DaneItem item;
+            item.TypeItem = kinds[i % 3];
+            item.X = 2 + 4 * (i % 280);
+            item.Y = 2 + 2 * (i / 280);
+            item.Width = 30;
+            item.Height = 40;
+            item.XTO = item.X + 20;
+            item.YTO = item.Y + 10;
+            item.PersonForename = QStringLiteral("Józef %1").arg(i);
+            item.PersonSurename = QStringLiteral("Żółkiewski");
+            item.PersonBirthDate = QStringLiteral("01-sty-1900");
+            if (item.TypeItem == GF_TypTekst)
+                item.TextR = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Tahoma;}}\\pard\\qc "
+                                            "Ga\\u322\\'b3\\u261\\'b9\\u378\\'9f %1}")
+                                 .arg(i);
+            p.Dane.Dodaj(std::move(item));
+        }
+        if (!ZapiszPlikProjektu(p, path, false)) {
+            state.SkipWithError("the project could not be written");
+            return;
+        }
+    }
+    const double plikMB = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    ZerujSzczytPamieci();
+    for (auto _ : state) {
+        GF_WachlarzProjekt project;
+        QString error;
+        if (!WczytajPlikProjektu(project, path, &error) || project.Dane.LiczbaElementow() != 100000) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        auto view = std::make_unique<GFView>();
+        view->Project = &project;
+        view->SetPageSize(project.Width, project.Height);
+        view->SetCanvas(true, &canvas, canvas.width(), canvas.height());
+        view->PaintView();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    state.counters["file_MB"] = plikMB;
+    state.counters["peak_MB"] = SzczytPamieciMB();
+    state.counters["peak_MB_per_MB"] = SzczytPamieciMB() / plikMB;
+}
+
 } // namespace
+
+BENCHMARK(BM_OpenProject100kItems)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK(BM_ProjectReadWrite)
     ->ArgsProduct({ { 2000 }, { 0, 1 } })

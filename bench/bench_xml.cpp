@@ -1,4 +1,5 @@
 // Reading a large XML data file into the genealogical store.
+#include "bench/PamiecSzczytowa.h"
 #include "genealogy/Importwt.h"
 
 #include <benchmark/benchmark.h>
@@ -115,6 +116,9 @@ void BM_ImportXml100k(benchmark::State& state)
 {
     const QString plik = plikDanych();
     qint64 osoby = 0;
+    // The import's own peak: the highest resident size during the imports above the size before.
+    ZerujSzczytPamieci();
+    const double przed = SzczytPamieciMB();
     for (auto _ : state) {
         WT_Baza baza;
         if (!baza.WczytajXML(plik)) {
@@ -126,6 +130,9 @@ void BM_ImportXml100k(benchmark::State& state)
     }
     state.counters["persons"] = double(osoby);
     state.counters["MB"] = double(QFile(plik).size()) / 1e6;
+    state.counters["import_peak_MB"] = SzczytPamieciMB() - przed;
+    state.counters["import_peak_MB_per_MB"]
+        = (SzczytPamieciMB() - przed) / (double(QFile(plik).size()) / (1024.0 * 1024.0));
 }
 
 // Every partner and child of every family looked up by id, as placement and the wizard do.

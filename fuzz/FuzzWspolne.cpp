@@ -1,6 +1,7 @@
 #include "fuzz/FuzzWspolne.h"
 
 #include "model/Globalneunit.h"
+#include "ui/Rtf.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@ void Przygotuj()
     static char name[] = "tarnika-fuzz";
     static char* argv[] = { name, nullptr };
     new QGuiApplication(argc, argv);
+    UstawZnacznikiZRtfModelu();
     gPathProgram = QStringLiteral(TARNIKA_FUZZ_PROGRAM);
     gPathTemp = Folder() + QStringLiteral("/Temp/");
     gPathTemplate = gPathProgram + QStringLiteral("/Template/");

@@ -115,7 +115,7 @@ void _Gedcom::ParsujZrodla()
         } else if (ciagTekstu && L == 2 && T == kz("CONC")) {
             s.Tekst += Wartosc(j);
         } else if (ciagTekstu && L == 2 && T == kz("CONT")) {
-            s.Tekst = PolaczTekstyGedcom(s.Tekst, QStringLiteral("\r\n"), Wartosc(j));
+            DolaczTekstGedcom(s.Tekst, QStringLiteral("\r\n"), Wartosc(j));
         }
     };
     auto zamknij = [](_SOURCE&) {};

@@ -1,5 +1,7 @@
 #include "genealogy/GedcomImport.h"
 
+#include "model/DlugoscTekstu.h"
+
 #include <QFile>
 #include <QIODevice>
 
@@ -110,15 +112,16 @@ int OsobaZGedcomDoBazy(WT_Baza& baza, const _Gedcom& czytnik, int indeks)
     WT_Osoba o;
     o.Id = baza.NoweId();
     o.Klucz = r.Xref;
-    o.Nazwisko = r.NazwiskoPoSlubie.isEmpty() ? nazwisko : r.NazwiskoPoSlubie;
-    o.Rodowe = rodowe;
-    o.Imiona = imiona(imionaRekordu);
-    o.DataUrodzenia.ParsujTekst(r.DataUrodzenia);
-    o.DataZgonu.ParsujTekst(r.DataZgonu);
+    // What reaches the page is cut at a length a poster can use.
+    o.Nazwisko = PrzytnijTekst(r.NazwiskoPoSlubie.isEmpty() ? nazwisko : r.NazwiskoPoSlubie);
+    o.Rodowe = PrzytnijTekst(rodowe);
+    o.Imiona = PrzytnijTekst(imiona(imionaRekordu));
+    o.DataUrodzenia.ParsujTekst(PrzytnijTekst(r.DataUrodzenia));
+    o.DataZgonu.ParsujTekst(PrzytnijTekst(r.DataZgonu));
     o.Zmarla = r.Zmarla ? 1 : 0;
-    o.MiejsceUrodzenia = r.MiejsceUrodzenia;
-    o.MiejsceZgonu = r.MiejsceZgonu;
-    o.MiejscePochowku = r.MiejscePochowku;
+    o.MiejsceUrodzenia = PrzytnijTekst(r.MiejsceUrodzenia);
+    o.MiejsceZgonu = PrzytnijTekst(r.MiejsceZgonu);
+    o.MiejscePochowku = PrzytnijTekst(r.MiejscePochowku);
     o.IdZdjecieDomyslne = -1;
     o.Plec = PlecZGedcom(r.Plec);
     zdjeciaObje(baza, r.Media, o.IdZdjecieDomyslne, o.IdZdjec);
@@ -185,11 +188,11 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
         r.Zona = zona;
         r.Nazwa = f.Slub != 0 ? QStringLiteral("Ślub") : QString();
         r.Typ = f.Slub == 1 ? 1 : 0;
-        r.DataSlubu.ParsujTekst(f.DataSlubu);
-        r.MiejsceSlubu = f.MiejsceSlubu;
+        r.DataSlubu.ParsujTekst(PrzytnijTekst(f.DataSlubu));
+        r.MiejsceSlubu = PrzytnijTekst(f.MiejsceSlubu);
         r.Koniec = f.Koniec;
-        r.DataKonca.ParsujTekst(f.DataKonca);
-        r.MiejsceKonca = f.MiejsceKonca;
+        r.DataKonca.ParsujTekst(PrzytnijTekst(f.DataKonca));
+        r.MiejsceKonca = PrzytnijTekst(f.MiejsceKonca);
         for (const QString& dziecko : f.Dzieci) {
             const int id = idOsoby(dziecko);
             if (id != -1)

@@ -22,6 +22,17 @@ inline QString PolaczTekstyGedcom(const QString& a, const QString& separator, co
     return a + separator + b;
 }
 
+// As a = PolaczTekstyGedcom(a, separator, b), but a grows in place: a text of many CONT lines is
+// joined in time proportional to its length.
+inline void DolaczTekstGedcom(QString& a, const QString& separator, const QString& b)
+{
+    if (b.isEmpty())
+        return;
+    if (!a.isEmpty())
+        a += separator;
+    a += b;
+}
+
 // Walks the lines; a level-0 line whose value is `slowo` opens a record, the next level-0 line (or
 // the end) closes it. `otworz(r)` starts a record, `linia(r, j)` reads its line j, `zamknij(r)`
 // finishes it, `blad(r, numer)` gives the message of a record that failed (numer: its header's line

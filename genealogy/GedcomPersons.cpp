@@ -136,7 +136,7 @@ void _Gedcom::ParsujOsoby()
                 o.Przyrostek = V();
         } else if (L == 2 && T == kz("MIDDLE")) {
             if (glowna)
-                o.Imiona = PolaczTekstyGedcom(o.Imiona, QStringLiteral(" "), V());
+                DolaczTekstGedcom(o.Imiona, QStringLiteral(" "), V());
         } else if (L == 2 && T == kz("SURN")) {
             if (rodowa)
                 o.NazwiskoRodowe = V();

@@ -1,6 +1,8 @@
 // Reader of the genealogy program's XML data file into the store.
 #include "genealogy/Importwt.h"
 
+#include "model/DlugoscTekstu.h"
+
 #include "genealogy/ImportwtParser.h"
 
 #include "model/BezpiecznyPlik.h"
@@ -290,7 +292,7 @@ private:
         }
         const auto tekst = [&](int slot, QString& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
-                pole = WartoscAtrybutu(*a);
+                pole = PrzytnijTekst(WartoscAtrybutu(*a));
         };
         const auto calkowita = [&](int slot, int& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
@@ -298,7 +300,7 @@ private:
         };
         const auto data = [&](int slot, __WTData& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
-                pole.ParsujZapis(WartoscAtrybutu(*a));
+                pole.ParsujZapis(PrzytnijTekst(WartoscAtrybutu(*a)));
         };
         WT_Osoba o;
         calkowita(P_ID, o.Id);
@@ -322,7 +324,7 @@ private:
         }
         for (qsizetype i = 0; i < mBaza.NazwyAtrybutow.size(); ++i) {
             if (const AtrybutXML* a = mWartosci[size_t(P_Liczba + i)])
-                o.DodajAtrybut(mBaza.NazwyAtrybutow.at(i), WartoscAtrybutu(*a));
+                o.DodajAtrybut(mBaza.NazwyAtrybutow.at(i), PrzytnijTekst(WartoscAtrybutu(*a)));
         }
         if (o.Id > mBaza.OstatnieId)
             mBaza.OstatnieId = o.Id;
@@ -345,7 +347,7 @@ private:
         }
         const auto tekst = [&](int slot, QString& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
-                pole = WartoscAtrybutu(*a);
+                pole = PrzytnijTekst(WartoscAtrybutu(*a));
         };
         const auto calkowita = [&](int slot, int& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
@@ -353,7 +355,7 @@ private:
         };
         const auto data = [&](int slot, __WTData& pole) {
             if (const AtrybutXML* a = mWartosci[size_t(slot)])
-                pole.ParsujZapis(WartoscAtrybutu(*a));
+                pole.ParsujZapis(PrzytnijTekst(WartoscAtrybutu(*a)));
         };
         WT_Rodzina r;
         calkowita(R_ID, r.Id);
@@ -462,12 +464,18 @@ bool WT_Baza::Wczytaj(const QString& plik, bool zeZdjeciami, const QString& fold
         return true;
     OstatniPlik.clear();
     Wyczysc();
+    const qsizetype kropka = plik.lastIndexOf(QLatin1Char('.'));
+    const qsizetype separator
+        = std::max(plik.lastIndexOf(QLatin1Char('/')), plik.lastIndexOf(QLatin1Char('\\')));
+    const QString rozszerzenie = kropka > separator ? plik.mid(kropka).toUpper() : QString();
+    const bool gedcom = rozszerzenie == QLatin1String(".GED");
     {
         // A FIFO, a device or a folder is refused before anything reads it; so is a file beyond
-        // the cap. A missing file is left to the callers' own message.
+        // the cap of its kind. A missing file is left to the callers' own message.
         QFile proba;
         QString powod;
-        if (!BezpiecznyPlik::Otworz(proba, plik, BezpiecznyPlik::LimitProjektu, &powod)) {
+        if (!BezpiecznyPlik::Otworz(proba, plik,
+                gedcom ? BezpiecznyPlik::LimitGedcom : BezpiecznyPlik::LimitDanychXml, &powod)) {
             OstatnieId = 0;
             OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
             if (!plik.isEmpty() && QFileInfo::exists(plik))
@@ -476,11 +484,6 @@ bool WT_Baza::Wczytaj(const QString& plik, bool zeZdjeciami, const QString& fold
             return false;
         }
     }
-    const qsizetype kropka = plik.lastIndexOf(QLatin1Char('.'));
-    const qsizetype separator
-        = std::max(plik.lastIndexOf(QLatin1Char('/')), plik.lastIndexOf(QLatin1Char('\\')));
-    const QString rozszerzenie = kropka > separator ? plik.mid(kropka).toUpper() : QString();
-    const bool gedcom = rozszerzenie == QLatin1String(".GED");
     const bool wynik = gedcom ? ImportujGedcom(plik) : WczytajXML(plik, zeZdjeciami);
     if (wynik)
         OstatniPlik = plik;
@@ -501,7 +504,7 @@ bool WT_Baza::WczytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdje
     }
     // Read no further than the cap.
     QByteArray dane;
-    if (!CzytajZUrzadzenia(urzadzenie, BezpiecznyPlik::LimitProjektu, dane)) {
+    if (!CzytajZUrzadzenia(urzadzenie, BezpiecznyPlik::LimitDanychXml, dane)) {
         OpisBledu = QStringLiteral("Plik [%1] jest zbyt duży!").arg(plik);
         return false;
     }
@@ -544,7 +547,7 @@ bool WT_Baza::WczytajXML(const QString& plik, bool zeZdjeciami)
     // Only a regular file within the cap is read: a FIFO, a device or a folder is refused at once.
     QByteArray dane;
     QString powod;
-    if (!BezpiecznyPlik::Czytaj(plik, BezpiecznyPlik::LimitProjektu, dane, &powod)) {
+    if (!BezpiecznyPlik::Czytaj(plik, BezpiecznyPlik::LimitDanychXml, dane, &powod)) {
         OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
         return false;
     }

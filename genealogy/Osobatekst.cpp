@@ -1,5 +1,7 @@
 #include "genealogy/Osobatekst.h"
 
+#include "model/DlugoscTekstu.h"
+
 namespace {
 
 const QString kNowaLinia = QStringLiteral("\r\n");
@@ -28,15 +30,17 @@ QString FormatujNazwiskoRodowe(const WT_Osoba& osoba)
     return gPrefiksRodowe + osoba.Rodowe;
 }
 
-QString FormatujNazweOsoby(const WT_Osoba& osoba, int tryb, bool nowaLinia, const QString& wynik)
+namespace {
+
+QString nazwaOsoby(const WT_Osoba& osoba, int tryb, bool nowaLinia, const QString& wynik)
 {
     const QString sep = nowaLinia ? kNowaLinia : QStringLiteral(" ");
     const bool inne = rodoweInne(osoba);
     switch (tryb) {
     case TrybNazwyOsoby::TrzyWiersze: {
-        QString t = osoba.Imiona + kNowaLinia + osoba.Nazwisko;
+        QString t = PrzytnijTekst(osoba.Imiona) + kNowaLinia + PrzytnijTekst(osoba.Nazwisko);
         if (inne)
-            t += kNowaLinia + FormatujNazwiskoRodowe(osoba);
+            t += kNowaLinia + PrzytnijTekst(FormatujNazwiskoRodowe(osoba));
         return t;
     }
     case TrybNazwyOsoby::ImieNazwisko:
@@ -80,6 +84,15 @@ QString FormatujNazweOsoby(const WT_Osoba& osoba, int tryb, bool nowaLinia, cons
     }
 }
 
+} // namespace
+
+// Every caption line is cut at a length a poster can use; the three-line arrangement cuts each line.
+QString FormatujNazweOsoby(const WT_Osoba& osoba, int tryb, bool nowaLinia, const QString& wynik)
+{
+    const QString t = nazwaOsoby(osoba, tryb, nowaLinia, wynik);
+    return tryb == TrybNazwyOsoby::TrzyWiersze ? t : PrzytnijTekst(t);
+}
+
 QString FormatujUrodzenie(const WT_Osoba& osoba, const QString& start, const QString& separator,
     const QString& prefiks, bool zMiejscem, bool nawetPuste)
 {
@@ -91,7 +104,7 @@ QString FormatujUrodzenie(const WT_Osoba& osoba, const QString& start, const QSt
     QString wynik = start;
     if (!wynik.isEmpty())
         wynik += separator;
-    return wynik + prefiks + d;
+    return wynik + PrzytnijTekst(prefiks + d);
 }
 
 QString FormatujZgon(const WT_Osoba& osoba, const QString& start, const QString& separator,
@@ -107,5 +120,5 @@ QString FormatujZgon(const WT_Osoba& osoba, const QString& start, const QString&
     QString wynik = start;
     if (!wynik.isEmpty())
         wynik += separator;
-    return wynik + prefiks + d;
+    return wynik + PrzytnijTekst(prefiks + d);
 }

@@ -4,6 +4,7 @@
 #include "genealogy/GedcomText.h"
 #include "genealogy/WtBaza.h"
 #include "model/BezpiecznyPlik.h"
+#include "model/DlugoscTekstu.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,7 +161,7 @@ bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)
     // Only a regular file within the cap is read: a FIFO, a device or a folder is refused at once.
     QByteArray bajty;
     QString powod;
-    if (!BezpiecznyPlik::Czytaj(sciezka, BezpiecznyPlik::LimitProjektu, bajty, &powod)) {
+    if (!BezpiecznyPlik::Czytaj(sciezka, BezpiecznyPlik::LimitGedcom, bajty, &powod)) {
         ZwolnijLinie();
         if (blad)
             *blad = QStringLiteral("Nie można otworzyć pliku [") + sciezka + QStringLiteral("]: ") + powod
@@ -181,7 +182,7 @@ bool _Gedcom::WczytajGedcom(QIODevice& urzadzenie, QString* blad)
     }
     // Read no further than the cap.
     QByteArray bajty;
-    if (!CzytajZUrzadzenia(urzadzenie, BezpiecznyPlik::LimitProjektu, bajty)) {
+    if (!CzytajZUrzadzenia(urzadzenie, BezpiecznyPlik::LimitGedcom, bajty)) {
         ZwolnijLinie();
         if (blad)
             *blad = QStringLiteral("Plik [") + NazwaPliku + QStringLiteral("] jest zbyt duży!");
@@ -422,14 +423,16 @@ QString _Gedcom::CzytajNotatke(int start, int limit, int poziomNotatki) const
         const int p = PoziomPorownywany(i);
         if (p != poziomNotatki + 1)
             break;
+        if (notatka.size() > MaksDlugoscTekstu)
+            continue; // the rest of a note no poster can show is not joined
         if (Kod(i) == kz("CONC"))
             notatka += Wartosc(i);
         else if (Kod(i) == kz("CONT"))
-            notatka = PolaczTekstyGedcom(notatka, QStringLiteral("\r\n"), Wartosc(i));
+            DolaczTekstGedcom(notatka, QStringLiteral("\r\n"), Wartosc(i));
         else
             break;
     }
-    return notatka;
+    return PrzytnijTekst(notatka);
 }
 
 _event _Gedcom::CzytajZdarzenie(int j)
@@ -511,7 +514,7 @@ _ODWOLANIE _Gedcom::CzytajOdwolanie(int j, const QString& kontekst)
         else if ((p == n + 3 || p == n + 1) && z == kz("CONC"))
             o.Tekst += Wartosc(i);
         else if ((p == n + 3 || p == n + 1) && z == kz("CONT"))
-            o.Tekst = PolaczTekstyGedcom(o.Tekst, QStringLiteral("\r\n"), Wartosc(i));
+            DolaczTekstGedcom(o.Tekst, QStringLiteral("\r\n"), Wartosc(i));
         else if (p == n + 1 && z == kz("QUAY"))
             o.Jakosc = liczbaNaPoczatku(WartoscU8(i));
     }

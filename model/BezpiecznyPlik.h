@@ -15,7 +15,12 @@ namespace BezpiecznyPlik {
 
 /// Caps of a whole read, by kind of file.
 inline constexpr qint64 LimitObrazu = 400LL * 1024 * 1024; ///< a picture, photo, texture or theme picture
-inline constexpr qint64 LimitProjektu = 1024LL * 1024 * 1024; ///< a project, template or data file
+// The caps of documents are what this program can open: a project takes about 4.5 bytes of memory
+// per byte of its file, a GEDCOM file 8.5 and an XML data file 7, so a file under its cap opens
+// within 2 GB of memory (and about 10 s).
+inline constexpr qint64 LimitProjektu = 256LL * 1024 * 1024; ///< a project, template or shape file
+inline constexpr qint64 LimitGedcom = 200LL * 1024 * 1024; ///< a GEDCOM file
+inline constexpr qint64 LimitDanychXml = 256LL * 1024 * 1024; ///< the genealogy program's XML data file
 inline constexpr qint64 LimitUstawien = 16LL * 1024 * 1024; ///< a settings (INI) file or a small text
 
 /// Opens `path` read-only into `file` when it is a regular file (after links) of at most

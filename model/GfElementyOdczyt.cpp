@@ -1,12 +1,14 @@
 // Reading the item lines of project files.
 #include "model/GfElementyPliku.h"
 
+#include "model/DlugoscTekstu.h"
 #include "model/GfDane.h"
 #include "model/GfOperacje.h"
 #include "model/Globalneunit.h"
 #include "model/Pp_settings.h"
 
 #include <QHash>
+#include <QSet>
 #include <QLocale>
 
 #include <algorithm>
@@ -249,23 +251,24 @@ bool wczytajKlucz(GF_DaneItem& item, QStringView key, QStringView value, QString
     case kCharScalaY:
         item.CharScalaY = size(2);
         return true;
+    // Caption lines are cut at a length a poster can use.
     case kPersonInfo:
-        item.PersonInfo = odkodujNoweLinie(value.toString(), infoCode);
+        item.PersonInfo = PrzytnijTekst(odkodujNoweLinie(value.left(4 * MaksDlugoscTekstu).toString(), infoCode));
         return true;
     case kPersonForename:
-        item.PersonForename = value.toString();
+        item.PersonForename = PrzytnijTekst(value.left(MaksDlugoscTekstu + 1).toString());
         return true;
     case kPersonSurename:
-        item.PersonSurename = value.toString();
+        item.PersonSurename = PrzytnijTekst(value.left(MaksDlugoscTekstu + 1).toString());
         return true;
     case kPersonFamilyname:
-        item.PersonFamilyname = value.toString();
+        item.PersonFamilyname = PrzytnijTekst(value.left(MaksDlugoscTekstu + 1).toString());
         return true;
     case kPersonBirthDate:
-        item.PersonBirthDate = value.toString();
+        item.PersonBirthDate = PrzytnijTekst(value.left(MaksDlugoscTekstu + 1).toString());
         return true;
     case kPersonDeathDate:
-        item.PersonDeathDate = value.toString();
+        item.PersonDeathDate = PrzytnijTekst(value.left(MaksDlugoscTekstu + 1).toString());
         return true;
     case kWidth:
         item.Width = size(50);
@@ -480,12 +483,39 @@ bool wczytajKlucz(GF_DaneItem& item, QStringView key, QStringView value, QString
 
 } // namespace
 
+std::function<QString(const QString& textR)> gZnacznikiZRtf;
+
+int LiczbaElementowWLiniach(const QStringList& lines, int limit)
+{
+    static const QString head = QStringLiteral("GF_Item_");
+    QSet<int> numbers;
+    int previous = 0;
+    bool first = true;
+    for (const QString& line : lines) {
+        if (!line.startsWith(head))
+            continue;
+        const qsizetype u = line.indexOf(u'_', head.size());
+        int n = 0;
+        if (u < 0 || !TekstNaIntScisle(QStringView(line).mid(head.size(), u - head.size()), n))
+            continue; // the reader reports such a line
+        // The lines of one item follow each other: the set sees each item about once.
+        if (first || n != previous) {
+            numbers.insert(n);
+            if (numbers.size() > limit)
+                break;
+        }
+        previous = n;
+        first = false;
+    }
+    return int(numbers.size());
+}
+
 bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& value, QString* error)
 {
     return wczytajKlucz(item, key, value, error);
 }
 
-bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
+bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error, const PostepOdczytu& postep)
 {
     static const QString head = QStringLiteral("GF_Item_");
     const QStringList& lines = store.Lines();
@@ -526,7 +556,13 @@ bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
     list.Elementy.reserve(
         list.Elementy.size() + size_t(std::min<qsizetype>(largest, qsizetype(rows.size()))));
     QHash<int, int> byNumber; // file number -> slot index
+    size_t done = 0;
     for (const Wiersz& r : rows) {
+        if (postep && ++done % 16384 == 0 && !postep(int(done * 100 / rows.size()))) {
+            if (error)
+                error->clear();
+            return false;
+        }
         const QString& line = lines.at(r.line);
         int index;
         const auto found = byNumber.constFind(r.number);
@@ -555,6 +591,10 @@ bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error)
     }
 
     for (GF_DaneItem& item : list.Elementy) {
+        // A text saved with its rich text alone is drawn from that; the legacy plain text counts
+        // only when there is no rich text.
+        if (item.TypeItem == GF_TypTekst && item.TextD.isEmpty() && !item.TextR.isEmpty() && gZnacznikiZRtf)
+            item.TextD = gZnacznikiZRtf(item.TextR);
         if (item.TypeItem == GF_TypTekst && item.TextD.isEmpty())
             item.TextD = item.Text;
         if (item.TypeItem == GF_TypZnak)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class GF_Dane;
 class PP_Settings;
 struct GF_DaneItem;
@@ -11,6 +13,19 @@ struct GF_DaneItem;
 inline constexpr char16_t KodNowejLiniiOpisu[] = u"#@#";
 /// Line-break code of TextR, TextD and Text.
 inline constexpr char16_t KodNowejLiniiTekstu[] = u"#X$X#";
+
+/// The drawn markup (TextD) of rich text (TextR). The RTF reader lives with the editor, which fills
+/// this in at start-up; while it is empty, a text item read with TextR alone gets no markup from it.
+extern std::function<QString(const QString& textR)> gZnacznikiZRtf;
+
+/// Progress of a long read: called now and then with the part done (0 to 100); false stops the read.
+using PostepOdczytu = std::function<bool(int procent)>;
+
+/// The most items a project file may hold: no poster can use more, and more would only exhaust memory.
+inline constexpr int MaksLiczbaElementow = 100000;
+
+/// The number of items the "GF_Item_" lines name, counted up to limit + 1 (no item is built).
+int LiczbaElementowWLiniach(const QStringList& lines, int limit);
 
 /// Writing: appends the lines of every written item in list order (numbers are positions + 1).
 /// Reading: builds the items from the store's lines; false with an error text on a malformed line.
@@ -21,7 +36,10 @@ void ZapiszElementy(GF_Dane& list, PP_Settings& store, bool withoutPhotos);
 /// Builds the items from every "GF_Item_" line of the store (not filtered), then the fix-ups after the
 /// last line (legacy text, sign outlines, clips to missing signs); false with an error text on a
 /// malformed line (the list then holds what was read so far).
-bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error = nullptr);
+/// postep (when set) follows the lines read; when it answers false the read stops with false and an
+/// empty error.
+bool WczytajElementy(
+    GF_Dane& list, const PP_Settings& store, QString* error = nullptr, const PostepOdczytu& postep = {});
 /// True for an item the writer writes: not a cleared slot, and a text only with TextR or TextD.
 bool ElementDoZapisu(const GF_DaneItem& item);
 /// Appends the lines of one item; prefix is "_" + the item number.

@@ -2,6 +2,7 @@
 
 #include "model/BezpiecznyPlik.h"
 #include "model/Gfprojektunit.h"
+#include "model/GfElementyPliku.h"
 #include "model/Globalneunit.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -108,6 +110,12 @@ void serializujGrupy(GF_WachlarzProjekt& project, PP_Settings& st, bool reading)
 QString nazwaDoKomunikatu(const QString& path)
 {
     return path.isEmpty() ? QStringLiteral("nowy projekt") : path;
+}
+
+QString przerwano(const QString& path)
+{
+    return QStringLiteral("Wczytywanie projektu [%1] przerwano. Otwarty projekt pozostał bez zmian.")
+        .arg(nazwaDoKomunikatu(path));
 }
 
 /// One side of the page as the file gives it, in cm. A missing key takes the default quietly. A value
@@ -242,13 +250,20 @@ void SerializujNarozniki(GF_Narozniki& c, PP_Settings& st, bool reading)
         st.ClearFilter();
 }
 
-bool WczytajProjektZLinii(
-    GF_WachlarzProjekt& project, const QStringList& lines, const QString& nazwaPliku, QString* error)
+bool WczytajProjektZLinii(GF_WachlarzProjekt& project, const QStringList& lines, const QString& nazwaPliku,
+    QString* error, const PostepOdczytu& postep)
 {
     if (!maLinieGF(lines)) {
         if (error)
             *error
                 = QStringLiteral("Plik [%1] nie jest plikiem projektu!").arg(nazwaDoKomunikatu(nazwaPliku));
+        return false;
+    }
+    if (LiczbaElementowWLiniach(lines, MaksLiczbaElementow) > MaksLiczbaElementow) {
+        if (error)
+            *error = QStringLiteral("Plik projektu [%1] zawiera ponad %2 elementów – tylu żaden plakat nie "
+                                    "pomieści. Plik nie został otwarty.")
+                         .arg(nazwaDoKomunikatu(nazwaPliku), QLocale(QLocale::Polish).toString(MaksLiczbaElementow));
         return false;
     }
     // The file is read into a copy; the project changes only when the whole file has been read.
@@ -265,12 +280,22 @@ bool WczytajProjektZLinii(
     SerializujNarozniki(fresh.Narozniki, fresh.Settings, true);
     serializujProjekt(fresh, fresh.Settings, true);
     QString why;
-    if (!SerializujElementy(fresh.Dane, fresh.Settings, true, false, &why)) {
+    // The items are the most of a large file: they take the progress from 20 to 100.
+    const PostepOdczytu postepElementow
+        = postep ? PostepOdczytu([&postep](int p) { return postep(20 + p * 4 / 5); }) : PostepOdczytu();
+    if (!WczytajElementy(fresh.Dane, fresh.Settings, &why, postepElementow)) {
+        if (why.isEmpty()) {
+            if (error)
+                *error = przerwano(nazwaPliku);
+            return false;
+        }
         if (error)
             *error = QStringLiteral("Plik projektu [%1] jest uszkodzony. %2")
                          .arg(nazwaDoKomunikatu(nazwaPliku), why);
         return false;
     }
+    // The lines were needed only to build the project (the writer makes them anew).
+    fresh.Settings.Clear();
     // New signs must not share a clip-region number with a sign of the file.
     for (const GF_DaneItem& item : fresh.Dane.Elementy)
         if (item.TypeItem == GF_TypZnak && item.ClipID > fresh.NextID)
@@ -290,7 +315,8 @@ bool WczytajProjekt(GF_WachlarzProjekt& project, QIODevice& device, const QStrin
     return WczytajProjektZLinii(project, PP_Settings::DekodujLinie(device.readAll()), nazwaPliku, error);
 }
 
-bool WczytajPlikProjektu(GF_WachlarzProjekt& project, const QString& path, QString* error)
+bool WczytajPlikProjektu(
+    GF_WachlarzProjekt& project, const QString& path, QString* error, const PostepOdczytu& postep)
 {
     // Only a regular file within the cap: a FIFO, a device or a folder is refused without blocking.
     QByteArray bytes;
@@ -300,7 +326,19 @@ bool WczytajPlikProjektu(GF_WachlarzProjekt& project, const QString& path, QStri
             *error = QStringLiteral("Nie można odczytać pliku projektu [%1]: %2.").arg(path, why);
         return false;
     }
-    return WczytajProjektZLinii(project, PP_Settings::DekodujLinie(bytes), path, error);
+    if (postep && !postep(10)) {
+        if (error)
+            *error = przerwano(path);
+        return false;
+    }
+    // The bytes are let go as soon as they are decoded.
+    const QStringList lines = PP_Settings::DekodujLinie(std::exchange(bytes, {}));
+    if (postep && !postep(20)) {
+        if (error)
+            *error = przerwano(path);
+        return false;
+    }
+    return WczytajProjektZLinii(project, lines, path, error, postep);
 }
 
 void ZbudujLinieProjektu(GF_WachlarzProjekt& project, bool withoutPhotos)

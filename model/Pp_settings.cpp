@@ -17,11 +17,11 @@ QStringList PP_Settings::DekodujLinie(const QByteArray& bytes)
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
     if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
-        text = QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+        text = QStringDecoder(QStringDecoder::Utf16LE)(QByteArrayView(bytes).sliced(2));
     } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
-        text = QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+        text = QStringDecoder(QStringDecoder::Utf16BE)(QByteArrayView(bytes).sliced(2));
     } else if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
-        text = QString::fromUtf8(bytes.mid(3));
+        text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
     } else if (n >= 2 && n % 2 == 0 && b[1] == 0 && b[0] != 0) {
         // No mark, but the first character is plain ASCII in UTF-16 little-endian order.
         text = QStringDecoder(QStringDecoder::Utf16LE)(bytes);

@@ -7,6 +7,7 @@
 #include "render/Gfwachlarzdraw.h"
 #include "render/PainterRules.h"
 #include "render/PdfLibrary.h"
+#include "render/TekstNaStronie.h"
 #include "render/TextHTML.h"
 
 #include "model/Gfprojektunit.h"
@@ -48,11 +49,12 @@ void GF_WachlarzDraw::DrawTextItem(GF_DaneItem& item)
     const double x0 = std::trunc(item.X), y0 = std::trunc(item.Y);
     TextHTML text;
     ParseTextHtml(text, item.TextD.trimmed());
+    const bool cut = PrzytnijDoStrony(text, PageWidthPt, PageHeightPt, item.TextSize);
     if (text.Lines.isEmpty())
         return;
 
     // Every character a run's display text can hold is embedded.
-    const QString characters = item.TextD + QChar(0x00A0) + QStringLiteral(" ABC|-");
+    const QString characters = (cut ? ZnakiTekstu(text) : item.TextD) + QChar(0x00A0) + QStringLiteral(" ABC|-");
     const int plain = doc->AddTrueTypeFontSubset(item.TextFont, characters, 0);
     const int bold = doc->AddTrueTypeFontSubset(item.TextFont + QStringLiteral(" [Bold]"), characters, 0);
     const int italic = doc->AddTrueTypeFontSubset(item.TextFont + QStringLiteral(" [Italic]"), characters, 0);

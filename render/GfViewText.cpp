@@ -8,6 +8,7 @@
 #include "render/GfStrzalki.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/Rotate.h"
+#include "render/TekstNaStronie.h"
 #include "render/TextHTML.h"
 
 #include <QLinearGradient>
@@ -79,6 +80,7 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
         return *faces[(f.Bold ? 1 : 0) + (f.Italic ? 2 : 0)];
     };
     TextHTML text = TextCache.Markup(item.TextD);
+    PrzytnijDoStrony(text, PageWidth, PageHeight, DrawToOrig(fs));
     for (TextLine& line : text.Lines) {
         line.Width = 0;
         line.Height = 0;

@@ -66,11 +66,16 @@ run() {
     done
     dict=""
     [ -f "$root/fuzz/$r.dict" ] && dict="-dict=$root/fuzz/$r.dict"
+    # Readers of whole documents get inputs up to 1 MB (long paragraphs, names, many items).
+    case $r in
+    projekt | gedcom | xml | rtf) maxlen=1048576 ;;
+    *) maxlen=65536 ;;
+    esac
     echo "== $r: $seconds s, corpus $corpus, crashes $crashes"
     # shellcheck disable=SC2086
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$build/bin/fuzz_$r" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=20 \
+        "$build/bin/fuzz_$r" -max_total_time="$seconds" -max_len="$maxlen" -rss_limit_mb=4096 -timeout=20 \
         -artifact_prefix="$crashes/" -print_final_stats=1 $dict ${TARNIKA_FUZZ_ARGS:-} "$corpus" $existing
 }
 

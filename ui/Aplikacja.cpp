@@ -2,6 +2,7 @@
 
 #include "model/Globalneunit.h"
 #include "ui/Hooks.h"
+#include "ui/Rtf.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -19,6 +20,7 @@ Q_LOGGING_CATEGORY(lcAplikacja, "tarnika.aplikacja")
 Aplikacja::Aplikacja(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    UstawZnacznikiZRtfModelu();
 }
 
 bool Aplikacja::notify(QObject* receiver, QEvent* event)

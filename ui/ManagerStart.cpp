@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -334,7 +335,17 @@ bool TFormManager::OtworzProjekt(const QString& fileName, bool asNew, bool refre
     GFTloSVG* previousTheme = gView.CurrentTheme;
     gView.CurrentTheme = nullptr; // the view looks the project's theme up again
     QString why;
-    if (!WczytajPlikProjektu(*Projekt, fileName, &why)) {
+    // A load that takes longer than half a second shows how far it has come, and can be cancelled.
+    QProgressDialog postep(QStringLiteral("Wczytywanie projektu…"), QStringLiteral("Anuluj"), 0, 100, this);
+    postep.setWindowTitle(gTytulAplikacji);
+    postep.setWindowModality(Qt::WindowModal);
+    postep.setMinimumDuration(500);
+    postep.setAutoReset(false);
+    const auto dalej = [&postep](int procent) {
+        postep.setValue(procent);
+        return !postep.wasCanceled();
+    };
+    if (!WczytajPlikProjektu(*Projekt, fileName, &why, dalej)) {
         gView.CurrentTheme = previousTheme;
         if (error)
             *error = why;

@@ -1,11 +1,11 @@
 #include "ui/Rtf.h"
 
 #include "genealogy/Tmd5.h"
+#include "model/GfElementyPliku.h"
 #include "render/TextHTML.h"
 
 #include <QColor>
 #include <QHash>
-#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -26,16 +26,19 @@ namespace {
 
 constexpr double kDomyslnyRozmiar = 12.0; // points, "\fs24", when a document says nothing
 
-// Appends a run, or only its text when the last run has the same format.
+bool tenSamFormat(const RtfFragment& a, const RtfFragment& b)
+{
+    return a.Czcionka == b.Czcionka && a.Rozmiar == b.Rozmiar && a.Kolor == b.Kolor
+        && a.Pogrubienie == b.Pogrubienie && a.Kursywa == b.Kursywa;
+}
+
+// Appends a run, or only its text when the last run has the same format. The last run's text is
+// not shared with anything while it grows, so every append costs only the appended text.
 void dolacz(QList<RtfFragment>& fragmenty, const RtfFragment& f)
 {
-    if (!fragmenty.isEmpty()) {
-        RtfFragment porownaj = f;
-        porownaj.Tekst = fragmenty.last().Tekst;
-        if (porownaj == fragmenty.last()) {
-            fragmenty.last().Tekst += f.Tekst;
-            return;
-        }
+    if (!fragmenty.isEmpty() && tenSamFormat(fragmenty.last(), f)) {
+        fragmenty.last().Tekst += f.Tekst;
+        return;
     }
     fragmenty.append(f);
 }
@@ -150,6 +153,17 @@ private:
     std::unordered_map<int, QStringDecoder> dekodery_;
 };
 
+bool cyfraDziesietna(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+int wartoscSzesnastkowa(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= '9' ? u - '0' : (u | 0x20) - 'a' + 10;
+}
+
 bool cyfraSzesnastkowa(QChar c)
 {
     const char16_t u = c.unicode();
@@ -188,6 +202,9 @@ struct Czytnik {
     RtfAkapit akapit;
     bool akapitRozpoczety = false; // "\pard" or text since the last "\par"
     int pominDoKonca = 0; // fallback characters still to skip after "\uN"
+    bool ostatniAktualny = false; // see formatOstatniegoBezZmian
+    StanZnaku stanOstatni;
+    int domyslnaOstatnia = 0;
 
     // "\'hh" bytes in a row are decoded together, so that a character of two bytes (the East Asian code
     // pages) stays whole.
@@ -240,29 +257,48 @@ struct Czytnik {
         dodajTekstWprost(dekoduj(b, stronaBajtow));
     }
 
-    void dodajTekst(const QString& t)
+    void dodajTekst(QStringView t)
     {
         wypiszBajty();
         dodajTekstWprost(t);
     }
 
-    void dodajTekstWprost(const QString& t)
+    // True when text read now has the format of the paragraph's last run, as it had when that run
+    // last grew: same character state, same default font and unchanged tables.
+    bool formatOstatniegoBezZmian() const
+    {
+        return ostatniAktualny && !akapit.Fragmenty.isEmpty() && stan.Czcionka == stanOstatni.Czcionka
+            && stan.PolPunkty == stanOstatni.PolPunkty && stan.Kolor == stanOstatni.Kolor
+            && stan.Pogrubienie == stanOstatni.Pogrubienie && stan.Kursywa == stanOstatni.Kursywa
+            && domyslnaCzcionka == domyslnaOstatnia;
+    }
+
+    void dodajTekstWprost(QStringView t)
     {
         if (t.isEmpty())
             return;
         switch (stan.Miejsce) {
         case StanZnaku::Tekst: {
-            RtfFragment f = formatBiezacy();
             akapitRozpoczety = true;
-            f.Tekst = t;
+            if (formatOstatniegoBezZmian()) {
+                akapit.Fragmenty.last().Tekst += t;
+                break;
+            }
+            RtfFragment f = formatBiezacy();
+            f.Tekst = t.toString();
             dolacz(akapit.Fragmenty, f);
+            ostatniAktualny = true;
+            stanOstatni = stan;
+            domyslnaOstatnia = domyslnaCzcionka;
             break;
         }
         case StanZnaku::TablicaCzcionek:
             for (const QChar c : t) {
                 if (c == QLatin1Char(';')) {
-                    if (numerCzcionki >= 0 && !czcionki.contains(numerCzcionki))
+                    if (numerCzcionki >= 0 && !czcionki.contains(numerCzcionki)) {
                         czcionki.insert(numerCzcionki, nazwaCzcionki.trimmed());
+                        ostatniAktualny = false;
+                    }
                     nazwaCzcionki.clear();
                 } else {
                     nazwaCzcionki += c;
@@ -273,6 +309,7 @@ struct Czytnik {
             for (const QChar c : t) {
                 if (c != QLatin1Char(';'))
                     continue;
+                ostatniAktualny = false;
                 if (r < 0 && g < 0 && b < 0)
                     kolory.append(-1);
                 else
@@ -286,7 +323,7 @@ struct Czytnik {
     }
 
     // A character of the text; counts against the fallback of a preceding "\uN".
-    void znak(const QString& t)
+    void znak(QStringView t)
     {
         if (pominDoKonca > 0) {
             --pominDoKonca;
@@ -304,24 +341,45 @@ struct Czytnik {
         const int wyr = akapit.Wyrownanie;
         akapit = RtfAkapit();
         akapit.Wyrownanie = wyr; // paragraph properties carry on until "\pard"
+        ostatniAktualny = false;
         akapitRozpoczety = false;
     }
 
-    void slowo(const QString& nazwa, bool maParametr, int parametr, bool gwiazdka)
+    static bool pomijany(QStringView nazwa)
     {
-        // Destinations: only the first word of a group decides.
-        static const QSet<QString> pomijane = { "stylesheet", "info", "pict", "header", "footer", "headerl",
+        static const char* const pomijane[] = { "stylesheet", "info", "pict", "header", "footer", "headerl",
             "headerr", "headerf", "footerl", "footerr", "footerf", "listtable", "listoverridetable",
             "rsidtbl", "generator", "object", "fldinst", "themedata", "colorschememapping", "latentstyles",
             "datastore", "xmlnstbl", "filetbl", "revtbl", "footnote", "annotation", "bkmkstart", "bkmkend",
             "nonshppict", "shp", "mmathPr", "pgdsctbl", "title", "author", "operator" };
+        return std::any_of(std::begin(pomijane), std::end(pomijane),
+            [nazwa](const char* p) { return nazwa == QLatin1StringView(p); });
+    }
+
+    void slowo(QStringView nazwa, bool maParametr, int parametr, bool gwiazdka)
+    {
         wypiszBajty();
-        if (gwiazdka || pomijane.contains(nazwa)) {
+        if (gwiazdka) {
             stan.Miejsce = StanZnaku::Pominiety;
             return;
         }
         if (stan.Miejsce == StanZnaku::Pominiety)
             return;
+        // "\uN", by far the most frequent word of Polish text, first.
+        if (nazwa == u"u" && maParametr && stan.Miejsce == StanZnaku::Tekst) {
+            const int kod = parametr < 0 ? parametr + 65536 : parametr;
+            if (kod >= 0 && kod <= 0xFFFF) {
+                const QChar znakU { char16_t(kod) };
+                dodajTekstWprost(QStringView(&znakU, 1));
+            }
+            pominDoKonca = stan.Pomin;
+            return;
+        }
+        // Destinations: only the first word of a group decides.
+        if (pomijany(nazwa)) {
+            stan.Miejsce = StanZnaku::Pominiety;
+            return;
+        }
         if (nazwa == QLatin1StringView("fonttbl")) {
             stan.Miejsce = StanZnaku::TablicaCzcionek;
             return;
@@ -396,8 +454,10 @@ struct Czytnik {
             stan.Pomin = std::max(parametr, 0);
         else if (nazwa == QLatin1StringView("u") && maParametr) {
             const int kod = parametr < 0 ? parametr + 65536 : parametr;
-            if (kod >= 0 && kod <= 0xFFFF)
-                dodajTekst(QString(QChar(char16_t(kod))));
+            if (kod >= 0 && kod <= 0xFFFF) {
+                const QChar znakU { char16_t(kod) };
+                dodajTekst(QStringView(&znakU, 1));
+            }
             pominDoKonca = stan.Pomin;
             return;
         } else if (nazwa == QLatin1StringView("line"))
@@ -453,6 +513,7 @@ struct Czytnik {
                     && numerCzcionki >= 0 && !czcionki.contains(numerCzcionki)) {
                     czcionki.insert(numerCzcionki, nazwaCzcionki.trimmed());
                     nazwaCzcionki.clear();
+                    ostatniAktualny = false;
                 }
                 --glebokosc;
                 ++poz;
@@ -476,12 +537,11 @@ struct Czytnik {
                     && zrodlo[k] != QLatin1Char('}') && zrodlo[k] != QLatin1Char('\r')
                     && zrodlo[k] != QLatin1Char('\n'))
                     ++k;
-                QString t = zrodlo.mid(poz, k - poz);
+                QStringView t = QStringView(zrodlo).mid(poz, k - poz);
                 poz = k;
-                while (pominDoKonca > 0 && !t.isEmpty()) {
-                    t.remove(0, 1);
-                    --pominDoKonca;
-                }
+                const qsizetype pomin = std::min<qsizetype>(pominDoKonca, t.size());
+                t = t.mid(pomin);
+                pominDoKonca -= int(pomin);
                 dodajTekst(t);
                 poczatekGrupy = false;
                 continue;
@@ -495,19 +555,21 @@ struct Czytnik {
                 qsizetype k = poz;
                 while (k < n && zrodlo[k].unicode() < 0x80 && zrodlo[k].isLetter())
                     ++k;
-                const QString nazwa = zrodlo.mid(poz, k - poz);
+                const QStringView nazwa = QStringView(zrodlo).mid(poz, k - poz);
                 bool maParametr = false;
                 int parametr = 0;
                 qsizetype p = k;
-                if (p < n && (zrodlo[p] == QLatin1Char('-') || zrodlo[p].isDigit())) {
+                if (p < n && (zrodlo[p] == QLatin1Char('-') || cyfraDziesietna(zrodlo[p]))) {
+                    const bool ujemny = zrodlo[p] == QLatin1Char('-');
                     qsizetype q = p + 1;
-                    while (q < n && zrodlo[q].isDigit() && q - p < 11)
+                    long long v = ujemny ? 0 : zrodlo[p].unicode() - '0';
+                    while (q < n && cyfraDziesietna(zrodlo[q]) && q - p < 11) {
+                        v = v * 10 + (zrodlo[q].unicode() - '0');
                         ++q;
-                    bool ok = false;
-                    const long long v = zrodlo.mid(p, q - p).toLongLong(&ok);
-                    if (ok) {
+                    }
+                    if (!ujemny || q > p + 1) {
                         maParametr = true;
-                        parametr = int(std::clamp<long long>(v, -2147483647LL, 2147483647LL));
+                        parametr = int(std::clamp<long long>(ujemny ? -v : v, -2147483647LL, 2147483647LL));
                     }
                     p = q;
                 }
@@ -540,7 +602,7 @@ struct Czytnik {
                         *blad = QStringLiteral("Tekst RTF jest uszkodzony.");
                     return false;
                 }
-                const int v = zrodlo.mid(poz, 2).toInt(nullptr, 16);
+                const int v = wartoscSzesnastkowa(zrodlo[poz]) * 16 + wartoscSzesnastkowa(zrodlo[poz + 1]);
                 poz += 2;
                 if (pominDoKonca > 0)
                     --pominDoKonca;
@@ -841,8 +903,25 @@ QString ZapiszRtf(const QTextDocument& dokument)
 
 QString ZnacznikiZDokumentu(const QTextDocument& dokument)
 {
+    return ZnacznikiZRtf(RtfZDokumentu(dokument));
+}
+
+QString ZnacznikiZRtf(const QString& rtf)
+{
+    RtfDokument dokument;
+    CzytajRtf(rtf, dokument);
+    return ZnacznikiZRtf(dokument);
+}
+
+void UstawZnacznikiZRtfModelu()
+{
+    gZnacznikiZRtf = [](const QString& rtf) { return ZnacznikiZRtf(rtf); };
+}
+
+QString ZnacznikiZRtf(const RtfDokument& dokument)
+{
     QList<QList<MarkupRun>> akapity;
-    for (const RtfAkapit& a : RtfZDokumentu(dokument).Akapity) {
+    for (const RtfAkapit& a : dokument.Akapity) {
         QList<MarkupRun> runy;
         for (const RtfFragment& f : a.Fragmenty) {
             const TextStyle styl { f.Pogrubienie, f.Kursywa };

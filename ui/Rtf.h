@@ -73,6 +73,17 @@ bool WczytajRtf(QTextDocument& cel, const QString& rtf, QString* blad = nullptr)
 /// The RTF of a QTextDocument.
 QString ZapiszRtf(const QTextDocument& dokument);
 
+/// The drawn markup of a document: one line per paragraph, bold and italic runs tagged, special
+/// characters as entities, lines joined by CR LF, surrounding blanks removed.
+QString ZnacznikiZRtf(const RtfDokument& dokument);
+
+/// The drawn markup of RTF text, as the editor makes it when the text is opened and saved; what can be
+/// read of a damaged text.
+QString ZnacznikiZRtf(const QString& rtf);
+
+/// Lets the project reader draw text items saved with their rich text alone (gZnacznikiZRtf).
+void UstawZnacznikiZRtfModelu();
+
 /// The drawn markup of a QTextDocument: one line per paragraph, bold and italic runs tagged, special
 /// characters as entities, lines joined by CR LF, surrounding blanks removed.
 QString ZnacznikiZDokumentu(const QTextDocument& dokument);

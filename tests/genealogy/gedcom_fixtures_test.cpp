@@ -182,7 +182,7 @@ TEST(GedcomZInnychProgramow, SciezkaKtoraNieJestPlikiem)
     ASSERT_TRUE(dir.isValid());
     testsupport::HostilePaths paths;
     ASSERT_TRUE(testsupport::makeHostilePaths(QDir(dir.path()), QStringLiteral(".ged"),
-        BezpiecznyPlik::LimitProjektu, paths, QStringLiteral("kolejka"), QStringLiteral("duzy")));
+        BezpiecznyPlik::LimitGedcom, paths, QStringLiteral("kolejka"), QStringLiteral("duzy")));
     const QString &fifo = paths.fifo, &folder = paths.folder, &duzy = paths.huge;
     const QString fifoXml = dir.filePath(QStringLiteral("kolejka.wt8"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifoXml).constData(), 0600), 0);
@@ -194,7 +194,7 @@ TEST(GedcomZInnychProgramow, SciezkaKtoraNieJestPlikiem)
         { fifoXml, QStringLiteral("to nie jest zwykły plik") },
         { QStringLiteral("/dev/zero"), QStringLiteral("to nie jest zwykły plik") },
         { folder, QStringLiteral("to jest folder, a nie plik") },
-        { duzy, QStringLiteral("plik jest za duży (więcej niż 1024 MB)") },
+        { duzy, QStringLiteral("plik jest za duży (więcej niż %1 MB)").arg(BezpiecznyPlik::LimitGedcom >> 20) },
     };
     for (const Przypadek& p : przypadki) {
         auto wynik = std::make_shared<std::promise<std::pair<bool, QString>>>();

@@ -6,6 +6,7 @@
 #include "render/PdfLibrary.h"
 #include "ui/Motywwybor.h"
 
+#include <algorithm>
 #include <QElapsedTimer>
 
 #include <sys/stat.h>
@@ -30,10 +31,12 @@ protected:
     void SetUp() override
     {
         SettingsDialogTest::SetUp();
-        // Over the largest cap (a project's).
+        // Over the largest cap.
         testsupport::HostilePaths paths;
         ASSERT_TRUE(testsupport::makeHostilePaths(QDir(dir.path()), QStringLiteral(".tnk"),
-            BezpiecznyPlik::LimitProjektu, paths, QStringLiteral("fifo"), QStringLiteral("duzy")));
+            std::max({ BezpiecznyPlik::LimitProjektu, BezpiecznyPlik::LimitObrazu, BezpiecznyPlik::LimitGedcom,
+                BezpiecznyPlik::LimitDanychXml }),
+            paths, QStringLiteral("fifo"), QStringLiteral("duzy")));
         hostile = {
             { paths.fifo, QStringLiteral("to nie jest zwykły plik") },
             { QStringLiteral("/dev/zero"), QStringLiteral("to nie jest zwykły plik") },
