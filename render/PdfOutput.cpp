@@ -3,6 +3,7 @@
 
 #define POINTERHOLDER_TRANSITION 4
 #include "render/PdfLibrary.h"
+#include "render/PaintJobs.h"
 #include "render/PdfText.h"
 
 #include "model/BezpiecznyPlik.h"
@@ -38,7 +39,6 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
 #include <tuple>
 
 namespace {
@@ -200,8 +200,14 @@ public:
             }
             ready = entry.Ready;
         }
-        if (decode)
-            promise.set_value(m_document.decodeImage(handle, targetPixels));
+        if (decode) {
+            // A decoding that fails fails every band waiting for the picture, with its exception.
+            try {
+                promise.set_value(m_document.decodeImage(handle, targetPixels));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        }
         QImage picture = ready.get();
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_entries.find(k);
@@ -761,7 +767,7 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
     int next = 0; // the next band to paint
     int written = 0; // bands handed to the file so far
     bool failed = false;
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int threads = std::clamp(PaintJobThreads(), 1, 8);
     // The pixels of the bands under way live in a few buffers that are used again and again, so
     // that the memory of a page stays that of a few bands.
     const int buffers = png ? threads : threads + 1;
@@ -771,7 +777,7 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
     for (int i = buffers - 1; i >= 0; --i)
         idle.push_back(i);
 
-    const auto work = [&] {
+    const auto paintBands = [&] {
         for (;;) {
             int k;
             int buffer;
@@ -823,10 +829,23 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
         }
     };
 
-    std::vector<std::thread> workers;
-    workers.reserve(size_t(threads));
-    for (int i = 0; i < threads; ++i)
-        workers.emplace_back(work);
+    // Each job paints bands until none is left. A job that throws stops the others and the writing;
+    // its exception comes back from the batch's Wait below.
+    PaintJobBatch workers(
+        threads,
+        [&](int) {
+            try {
+                paintBands();
+            } catch (...) {
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    failed = true;
+                }
+                changed.notify_all();
+                throw;
+            }
+        },
+        threads);
 
     // The bands in order into the file, while the workers paint the next ones.
     QString why;
@@ -889,8 +908,18 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
             failed = true;
         changed.notify_all();
     }
-    for (std::thread& worker : workers)
-        worker.join();
+    try {
+        workers.Wait();
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        why = QStringLiteral("brak pamięci na obraz strony");
+    } catch (const std::length_error&) {
+        ok = false;
+        why = QStringLiteral("brak pamięci na obraz strony");
+    } catch (...) {
+        ok = false;
+        why = QStringLiteral("błąd wewnętrzny programu podczas rysowania strony");
+    }
     if (ok && failed)
         ok = false;
     if (ok && png) {
