@@ -30,6 +30,7 @@
 #include <cstdio>
 // The JPEG library's header needs size_t and FILE declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,7 +40,9 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -654,6 +657,53 @@ struct JpegFailure {
     std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->Jump, 1);
 }
 
+// The compressed bytes of a JPEG page, in a buffer of ours that grows as needed. (libjpeg's own memory
+// destination hands its buffer over only when the compression finishes: a page given up half way
+// left a pointer to a buffer the library had already freed, which was then freed again.)
+struct JpegBytes {
+    jpeg_destination_mgr Manager {}; // first: libjpeg's pointer to it is a pointer to this
+    std::vector<JOCTET> Bytes;
+    size_t Used = 0; // the bytes written, once the compression has finished
+
+    void Attach(j_compress_ptr info)
+    {
+        Manager.init_destination = &JpegBytes::init;
+        Manager.empty_output_buffer = &JpegBytes::empty;
+        Manager.term_destination = &JpegBytes::term;
+        info->dest = &Manager;
+    }
+    static JpegBytes& of(j_compress_ptr info) { return *reinterpret_cast<JpegBytes*>(info->dest); }
+    // Room for `size` bytes, the first `kept` kept; on no memory the library's error exit (a jump).
+    static void grow(j_compress_ptr info, size_t size, size_t kept)
+    {
+        JpegBytes& self = of(info);
+        bool ok = true;
+        try {
+            self.Bytes.resize(size);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        } catch (const std::length_error&) {
+            ok = false;
+        }
+        if (!ok)
+            ERREXIT(info, JERR_OUT_OF_MEMORY);
+        self.Manager.next_output_byte = self.Bytes.data() + kept;
+        self.Manager.free_in_buffer = size - kept;
+    }
+    static void init(j_compress_ptr info) { grow(info, size_t(1) << 16, 0); }
+    static boolean empty(j_compress_ptr info)
+    {
+        const size_t full = of(info).Bytes.size();
+        grow(info, full * 2, full);
+        return TRUE;
+    }
+    static void term(j_compress_ptr info)
+    {
+        JpegBytes& self = of(info);
+        self.Used = self.Bytes.size() - self.Manager.free_in_buffer;
+    }
+};
+
 // A JPEG page written band by band into memory. Every call that enters the library holds no
 // object with a destructor between its jump point and the library's calls.
 class JpegPage {
@@ -667,7 +717,6 @@ public:
     {
         if (m_created)
             jpeg_destroy_compress(&m_info);
-        std::free(m_bytes);
     }
     JpegPage(const JpegPage&) = delete;
     JpegPage& operator=(const JpegPage&) = delete;
@@ -678,7 +727,7 @@ public:
             return false;
         jpeg_create_compress(&m_info);
         m_created = true;
-        jpeg_mem_dest(&m_info, &m_bytes, &m_size);
+        m_bytes.Attach(&m_info);
         m_info.image_width = JDIMENSION(width);
         m_info.image_height = JDIMENSION(height);
         m_info.input_components = 4;
@@ -711,14 +760,13 @@ public:
     }
     QByteArrayView Bytes() const
     {
-        return QByteArrayView(reinterpret_cast<const char*>(m_bytes), qsizetype(m_size));
+        return QByteArrayView(reinterpret_cast<const char*>(m_bytes.Bytes.data()), qsizetype(m_bytes.Used));
     }
 
 private:
     jpeg_compress_struct m_info {};
     JpegFailure m_failure {};
-    unsigned char* m_bytes = nullptr;
-    unsigned long m_size = 0;
+    JpegBytes m_bytes;
     bool m_created = false;
 };
 
@@ -790,6 +838,8 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
                 buffer = idle.back();
                 idle.pop_back();
             }
+            if (BandStarted)
+                BandStarted(k);
             const QRect rect = bandRect(k);
             std::unique_ptr<uchar[]>& memory = pixels[size_t(buffer)];
             if (!memory)
