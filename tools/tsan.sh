@@ -1,0 +1,35 @@
+#!/bin/sh
+# Builds the render tests with ThreadSanitizer in build-tsan/ and runs the tests of what runs on the
+# paint threads: the parallel runner, the page view, the ground, the theme and the export.
+#
+#   tools/tsan.sh [gtest filter]      default: the suites named below
+#
+# Under the sanitizer the runner's workers are threads of its own (see render/PaintJobs.cpp): Qt's
+# pool hands work over inside Qt, which is not instrumented. Reports go to stderr and to
+# build-tsan/tsan.log.*; the script's status is the tests' (a report fails the run).
+# TARNIKA_TSAN_JOBS sets the build's jobs (4).
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TARNIKA_TSAN_BUILD:-$root/build-tsan}
+jobs=${TARNIKA_TSAN_JOBS:-4}
+filter=${1:-'PaintJobs*:*View*:*Ground*:*Theme*:*Export*:*PdfLibraryRaster*'}
+
+flags="-O1 -g -fno-omit-frame-pointer -fsanitize=thread"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+    -DTARNIKA_BUILD_TESTS=ON -DTARNIKA_BUILD_BENCH=OFF -DTARNIKA_BUILD_FUZZ=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target tarnika_render_tests
+
+rm -f "$build"/tsan.log.*
+# exitcode: a report fails the run even when every test passes.
+set +e
+TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 log_path=$build/tsan.log ${TSAN_OPTIONS:-}" \
+    QT_QPA_PLATFORM=offscreen "$build/bin/tarnika_render_tests" --gtest_filter="$filter" --gtest_brief=1
+status=$?
+set -e
+reports=$(cat "$build"/tsan.log.* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)
+echo "ThreadSanitizer reports: $reports"
+[ "$reports" -eq 0 ] || cat "$build"/tsan.log.* >&2
+exit $status
