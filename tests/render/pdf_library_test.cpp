@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 
 #include <QImageReader>
@@ -295,6 +296,11 @@ struct RasterCase {
     int dpi;
     QSize size;
 };
+
+void PrintTo(const RasterCase& c, std::ostream* os)
+{
+    *os << c.suffix << " " << c.dpi << " dpi";
+}
 
 class PdfLibraryRaster : public testing::TestWithParam<RasterCase> { };
 

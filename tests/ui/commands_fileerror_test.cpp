@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 #include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -85,6 +86,11 @@ struct Przypadek {
     Blad blad;
     const char* powod; ///< the Polish reason the messages must give
 };
+
+void PrintTo(const Przypadek& p, std::ostream* os)
+{
+    *os << p.nazwa;
+}
 
 const Przypadek kPrzypadki[] = {
     { "FullDisk", Blad::PelnyDysk, "brak miejsca na dysku" },
