@@ -143,11 +143,14 @@ void RunPaintJobs(int count, const std::function<void(int)>& job)
         job(0);
         return;
     }
+    // A thread of the pool takes jobs too: the pool may be full of callers like it. So does any caller
+    // that finds every thread of the pool busy (a batch of pictures on a machine of one or two cores).
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const bool takesJobs = inPool || pool->activeThreadCount() >= pool->maxThreadCount();
     PrepareSystemColours();
     auto state = std::make_shared<PaintJobBatch::State>(job, count);
     Launch(state, std::min(count, PaintJobThreads()), kPaintPriority);
-    // A thread of the pool takes jobs too: the pool may be full of callers like it.
-    if (inPool)
+    if (takesJobs)
         state->Work();
     state->WaitIdle();
     state->Join();

@@ -24,7 +24,7 @@
 /// refers to in the caller's frame is used after this returns, whatever happens.
 ///
 /// A caller that is itself a thread of the pool takes jobs too, so a call from a job (nested) neither
-/// waits for a full pool nor deadlocks.
+/// waits for a full pool nor deadlocks; so does a caller that finds every thread of the pool busy.
 void RunPaintJobs(int count, const std::function<void(int)>& job);
 
 /// The number of threads RunPaintJobs shares jobs among.

@@ -6,6 +6,7 @@
 
 #include "testsupport.h"
 
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,21 @@ TEST(PaintJobs, NestedCallsFinishOnAFullPool)
     });
     for (size_t i = 0; i < runs.size(); ++i)
         ASSERT_EQ(runs[i].load(), 1) << i;
+}
+
+// A call while every thread of the pool is busy (a long batch of pictures) does not wait for them.
+TEST(PaintJobs, CallOnABusyPoolDoesNotWaitForIt)
+{
+    testsupport::HangGuard guard;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore busy;
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([&busy] { busy.acquire(); });
+    std::atomic<int> runs { 0 };
+    RunPaintJobs(20, [&](int) { runs.fetch_add(1); });
+    EXPECT_EQ(runs.load(), 20);
+    busy.release(pool->maxThreadCount());
+    pool->waitForDone();
 }
 
 // A background batch: stopped, it starts no job after the stop; its destructor waits for the jobs
