@@ -7,16 +7,17 @@
 #include "render/Rotate.h"
 
 #include <QThread>
+#include <QRunnable>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // The jobs of one call or batch. The pool's tasks keep it alive: a task may start after the caller
@@ -38,7 +39,6 @@ struct PaintJobBatch::State {
     bool Stopped = false; ///< no job starts any more
     bool Failed = false; ///< a job threw (no job starts any more)
     std::exception_ptr Error; ///< the first exception, until it is thrown on the caller's thread
-    std::vector<std::thread> Threads; ///< the workers under the thread sanitizer (see Launch)
 
     bool IdleLocked() const { return Running == 0 && (Stopped || Failed || Next >= Count); }
 
@@ -78,14 +78,6 @@ struct PaintJobBatch::State {
         Changed.wait(lock, [this] { return IdleLocked(); });
     }
 
-    // Joins the workers of its own (the sanitizer's build); called by the owner only.
-    void Join()
-    {
-        for (std::thread& thread : Threads)
-            thread.join();
-        Threads.clear();
-    }
-
     // The first exception of a job, taken (thrown once).
     void Rethrow()
     {
@@ -111,20 +103,47 @@ bool InPool()
     return QThreadPool::globalInstance()->contains(QThread::currentThread());
 }
 
-// Starts `tasks` workers on the jobs.
+// The pool's tasks. A task carries nothing: it takes the jobs it works on from a queue kept under a
+// std::mutex, and the pool runs the same two runnables again and again. So nothing is handed from the
+// caller to a task through Qt's own queue (whose locks the thread sanitizer does not see), and no
+// runnable is made or deleted per task.
+class Tasks : public QRunnable {
+public:
+    Tasks() { setAutoDelete(false); }
+    void Add(const std::shared_ptr<PaintJobBatch::State>& state, int tasks)
+    {
+        const std::lock_guard lock(mutex_);
+        for (int k = 0; k < tasks; ++k)
+            waiting_.push_back(state);
+    }
+    void run() override
+    {
+        std::shared_ptr<PaintJobBatch::State> state;
+        {
+            const std::lock_guard lock(mutex_);
+            if (waiting_.empty())
+                return;
+            state = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        state->Work();
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::shared_ptr<PaintJobBatch::State>> waiting_;
+};
+
+// Starts `tasks` workers on the jobs, in the pool's queue by their priority: a paint's before a batch's.
 void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int priority)
 {
-#if defined(__SANITIZE_THREAD__)
-    // Under the thread sanitizer the jobs run on threads of their own: the pool's hand-over is made
-    // inside Qt, where the sanitizer does not see it.
-    (void)priority;
-    for (int k = 0; k < tasks; ++k)
-        state->Threads.emplace_back([state] { state->Work(); });
-#else
+    static Tasks paint;
+    static Tasks batch;
+    Tasks& runner = priority == kPaintPriority ? paint : batch;
+    runner.Add(state, tasks);
     QThreadPool* pool = QThreadPool::globalInstance();
     for (int k = 0; k < tasks; ++k)
-        pool->start([state] { state->Work(); }, priority);
-#endif
+        pool->start(&runner, priority);
 }
 
 } // namespace
@@ -153,7 +172,6 @@ void RunPaintJobs(int count, const std::function<void(int)>& job)
     if (takesJobs)
         state->Work();
     state->WaitIdle();
-    state->Join();
     state->Rethrow();
 }
 
@@ -169,7 +187,6 @@ PaintJobBatch::~PaintJobBatch()
 {
     Stop();
     state_->WaitIdle();
-    state_->Join();
 }
 
 void PaintJobBatch::Stop()
@@ -197,7 +214,6 @@ void PaintJobBatch::Wait()
     if (InPool())
         state_->Work();
     state_->WaitIdle();
-    state_->Join();
     state_->Rethrow();
 }
 

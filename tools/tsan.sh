@@ -4,9 +4,9 @@
 #
 #   tools/tsan.sh [gtest filter]      default: the suites named below
 #
-# Under the sanitizer the runner's workers are threads of its own (see render/PaintJobs.cpp): Qt's
-# pool hands work over inside Qt, which is not instrumented. Reports go to stderr and to
-# build-tsan/tsan.log.*; the script's status is the tests' (a report fails the run).
+# The runner hands its jobs to Qt's pool through a queue under a std::mutex, which the sanitizer sees
+# (Qt itself is not instrumented). Reports go to stderr and to build-tsan/tsan.log.*; a report fails
+# the run, as a failed test does.
 # TARNIKA_TSAN_JOBS sets the build's jobs (4).
 set -eu
 

@@ -101,9 +101,7 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
             onPoolThread = pool_->contains(QThread::currentThread());
             call();
         });
-#if !defined(__SANITIZE_THREAD__)
         EXPECT_TRUE(onPoolThread);
-#endif
     } else {
         call();
     }
