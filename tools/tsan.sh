@@ -25,11 +25,29 @@ cmake --build "$build" -j "$jobs" --target tarnika_render_tests
 rm -f "$build"/tsan.log.*
 # exitcode: a report fails the run even when every test passes.
 set +e
-TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 log_path=$build/tsan.log ${TSAN_OPTIONS:-}" \
+# die_after_fork=0: the PDF tests run poppler's tools (QProcess forks; the child only execs).
+TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 die_after_fork=0 \
+log_path=$build/tsan.log ${TSAN_OPTIONS:-}" \
     QT_QPA_PLATFORM=offscreen "$build/bin/tarnika_render_tests" --gtest_filter="$filter" --gtest_brief=1
 status=$?
 set -e
 reports=$(cat "$build"/tsan.log.* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)
 echo "ThreadSanitizer reports: $reports"
+# Qt is not instrumented, and Qt hands work between threads itself (its own use of the pool to scale
+# and convert images, its caches) with locks the sanitizer does not see. Counted apart: reports whose
+# accesses lie in Qt's libraries on both sides, and reports where one side is an old access by a pool
+# thread on the calling thread's stack whose stack cannot be restored (Qt's own work on the pool).
+cat "$build"/tsan.log.* 2>/dev/null | awk '
+    function side() { # the first frame of an access outside the sanitizer
+        while ((getline l) > 0 && l != "") {
+            if (l ~ /failed to restore/) return "lost"
+            if (l ~ /#[0-9]/ && l !~ /sanitizer_common|libsanitizer/) return l ~ /libQt6/ ? "qt" : "own"
+        }
+        return "own"
+    }
+    /^WARNING: ThreadSanitizer/ { n = 0; qt = 0; lost = 0 }
+    /^  (Write|Read|Previous|Atomic)/ { s = side(); n++; if (s == "qt") qt++; if (s == "lost") lost++ }
+    /^SUMMARY/ { if (n > 0 && qt == n) inQt++; else if (lost > 0) old++; else own++ }
+    END { printf "inside Qt on both sides: %d; one side an unrestorable old access: %d; others: %d\n", inQt, old, own }'
 [ "$reports" -eq 0 ] || cat "$build"/tsan.log.* >&2
 exit $status
