@@ -13,7 +13,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNIKA_TSAN_BUILD:-$root/build-tsan}
 jobs=${TARNIKA_TSAN_JOBS:-4}
-filter=${1:-'PaintJobs*:*View*:*Ground*:*Theme*:*Export*:*PdfLibraryRaster*'}
+filter=${1:-'PaintJobs*:*View*:*Ground*:*Theme*:*Export*:*PdfLibraryRaster*:*PdfLibraryFile*'}
 
 flags="-O1 -g -fno-omit-frame-pointer -fsanitize=thread"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -33,21 +33,26 @@ status=$?
 set -e
 reports=$(cat "$build"/tsan.log.* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)
 echo "ThreadSanitizer reports: $reports"
-# Qt is not instrumented, and Qt hands work between threads itself (its own use of the pool to scale
-# and convert images, its caches) with locks the sanitizer does not see. Counted apart: reports whose
-# accesses lie in Qt's libraries on both sides, and reports where one side is an old access by a pool
-# thread on the calling thread's stack whose stack cannot be restored (Qt's own work on the pool).
+# The system's libraries are not instrumented, and Qt and fontconfig hand work between threads
+# themselves (Qt's own use of the pool to scale and convert images, font caches) with locks the
+# sanitizer does not see. Counted apart: reports whose accesses lie in those libraries (the other side,
+# if any, lost), and reports where one side is an old access whose stack the sanitizer cannot restore.
+# Reports of the last kind, and "others" whose earlier access shows frames of functions that had
+# already returned, come after Qt's image plugins ran libjpeg and libpng, whose error jumps
+# (setjmp/longjmp in uninstrumented code) leave the sanitizer's view of the calling thread's stack
+# stale: read them with that in mind.
 cat "$build"/tsan.log.* 2>/dev/null | awk '
-    function side() { # the first frame of an access outside the sanitizer
+    function side() { # where the first frame of an access outside the sanitizer lies
         while ((getline l) > 0 && l != "") {
             if (l ~ /failed to restore/) return "lost"
-            if (l ~ /#[0-9]/ && l !~ /sanitizer_common|libsanitizer/) return l ~ /libQt6/ ? "qt" : "own"
+            if (l ~ /#[0-9]/ && l !~ /sanitizer_common|libsanitizer/)
+                return l ~ /\/work\/|tarnika_/ ? "own" : "lib"
         }
         return "own"
     }
-    /^WARNING: ThreadSanitizer/ { n = 0; qt = 0; lost = 0 }
-    /^  (Write|Read|Previous|Atomic)/ { s = side(); n++; if (s == "qt") qt++; if (s == "lost") lost++ }
-    /^SUMMARY/ { if (n > 0 && qt == n) inQt++; else if (lost > 0) old++; else own++ }
-    END { printf "inside Qt on both sides: %d; one side an unrestorable old access: %d; others: %d\n", inQt, old, own }'
+    /^WARNING: ThreadSanitizer/ { n = 0; lib = 0; lost = 0 }
+    /^  (Write|Read|Previous|Atomic)/ { s = side(); n++; if (s == "lib") lib++; if (s == "lost") lost++ }
+    /^SUMMARY/ { if (n > 0 && lib > 0 && lib + lost == n) inLib++; else if (lost > 0) old++; else own++ }
+    END { printf "in system libraries: %d; one side an old access with its stack lost: %d; others: %d\n", inLib, old, own }'
 [ "$reports" -eq 0 ] || cat "$build"/tsan.log.* >&2
 exit $status
