@@ -6,6 +6,7 @@
 #include "render/GfExport.h"
 #include "render/GfRamki.h"
 #include "render/Gfwachlarzdraw.h"
+#include "render/PaintJobs.h"
 #include "render/PdfLibrary.h"
 #include "render/Rotate.h"
 
@@ -15,11 +16,10 @@
 #include "model/Globalneunit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -55,14 +55,24 @@ QImage shrinkTo(const QImage& picture, const QSize& most)
     return picture.scaled(picture.size().boundedTo(most), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// Reads the item's crop of a picture file, decoding no more than needed when the file is upright.
-QImage readCrop(const GF_DaneItem& item, const QString& file, double fallbackScale, const QSize& most)
+// A reader of the picture in `device` from its start: the format told by the content, upright.
+void startReader(QImageReader& reader, QFile& device)
 {
-    if (!BezpiecznyPlik::JestZwyklymPlikiem(file, BezpiecznyPlik::LimitObrazu))
-        return QImage();
-    QImageReader reader(file);
+    device.seek(0);
+    reader.setDevice(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
+}
+
+// Reads the item's crop of a picture file opened by the safe opener (closed: nothing), decoding no more
+// than needed when the file is upright. The file is read through that open descriptor only, never
+// opened again by its name.
+QImage readCrop(const GF_DaneItem& item, QFile& device, double fallbackScale, const QSize& most)
+{
+    if (!device.isOpen())
+        return QImage();
+    QImageReader reader;
+    startReader(reader, device);
     const QSize size = reader.size();
     if (size.isValid() && reader.transformation() == QImageIOHandler::TransformationNone
         && reader.supportsOption(QImageIOHandler::ClipRect)) {
@@ -74,8 +84,10 @@ QImage readCrop(const GF_DaneItem& item, const QString& file, double fallbackSca
         if (!picture.isNull())
             return shrinkTo(picture, most);
     }
-    const QImage whole = ReadImage(file);
-    if (whole.isNull())
+    QImageReader all;
+    startReader(all, device);
+    const QImage whole = all.read();
+    if (whole.isNull() || whole.width() <= 0 || whole.height() <= 0)
         return QImage();
     return shrinkTo(whole.copy(ProstokatKadru(item, whole.width(), whole.height(), fallbackScale)), most);
 }
@@ -133,12 +145,6 @@ QString photoKey(const PhotoInput& in)
              in.WidthPt, in.HeightPt })
         key += u' ' + QString::number(v, 'g', 17);
     return key;
-}
-
-QThreadPool& photoPool()
-{
-    static QThreadPool pool;
-    return pool;
 }
 
 // 100 - visibility, taken into 0..80: the transparency of a caption fill.
@@ -227,9 +233,11 @@ QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, con
     // as large as the most the export keeps: then it is used as it is (it is usually in memory).
     const bool loaded = item.Image && !item.Image->isNull();
     QSize workingSize = loaded ? item.Image->size() : QSize();
-    if (!loaded && BezpiecznyPlik::JestZwyklymPlikiem(workingPath, BezpiecznyPlik::LimitObrazu)) {
-        QImageReader reader(workingPath);
-        reader.setAutoTransform(true);
+    // Each file is opened once, only as a regular file, and read through that descriptor.
+    QFile working;
+    if (!loaded && BezpiecznyPlik::Otworz(working, workingPath, BezpiecznyPlik::LimitObrazu)) {
+        QImageReader reader;
+        startReader(reader, working);
         workingSize = reader.size();
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
             workingSize.transpose();
@@ -239,7 +247,7 @@ QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, con
             const QImage& copy = *item.Image;
             return shrinkTo(copy.copy(ProstokatKadru(item, copy.width(), copy.height(), 1.0)), most);
         }
-        return readCrop(item, workingPath, 1.0, most);
+        return readCrop(item, working, 1.0, most);
     };
     if (workingSize.isValid()) {
         const QRect crop = ProstokatKadru(item, workingSize.width(), workingSize.height(), 1.0);
@@ -251,7 +259,9 @@ QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, con
     }
     // Otherwise the source: the working copy is the source reduced to a third, so a crop without the
     // copy's size scales by 3. When the source is gone or unreadable, the working copy all the same.
-    QImage picture = readCrop(item, sourcePath, 3.0, most);
+    QFile source;
+    BezpiecznyPlik::Otworz(source, sourcePath, BezpiecznyPlik::LimitObrazu); // refused: left closed
+    QImage picture = readCrop(item, source, 3.0, most);
     if (!picture.isNull())
         return found(picture, GF_ZdjecieZrodlo);
     return found(fromWorking(), GF_ZdjecieKopia);
@@ -300,10 +310,7 @@ void GF_WachlarzDraw::PreparePhotos()
         byKey.insert(key, jobs.size());
         jobs.push_back({ std::move(input), QImage(), { &item } });
     }
-    if (jobs.size() == 1)
-        jobs.front().Photo = photoOf(jobs.front().Input);
-    else if (!jobs.empty())
-        QtConcurrent::blockingMap(&photoPool(), jobs, [](Job& job) { job.Photo = photoOf(job.Input); });
+    RunPaintJobs(int(jobs.size()), [&jobs](int i) { jobs[size_t(i)].Photo = photoOf(jobs[size_t(i)].Input); });
     for (const Job& job : jobs)
         for (const GF_DaneItem* item : job.Items)
             PreparedPhotos[item] = job.Photo;

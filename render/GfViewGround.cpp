@@ -6,6 +6,7 @@
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "render/GfTloRysowanie.h"
+#include "render/Gfwachlarzdraw.h"
 #include "render/PainterRules.h"
 #include "render/Rotate.h"
 
@@ -14,6 +15,31 @@
 #include <cmath>
 
 namespace {
+
+// The background fills of a ground (a texture aside).
+void drawFills(QPainter& painter, float x, float y, float w, float h, int type, int pattern, int colourFrom,
+    int colourTo)
+{
+    RysujWypelnieniaTla(painter, WypelnieniaTla(type, pattern, colourFrom, colourTo, QRectF(x, y, w, h)));
+}
+
+// The snow's particles over a ground whose page corner is at (x, y). The scatter covers the page: a
+// particle lies at its place on the page and scrolls with it.
+void drawSnow(QPainter& painter, const QList<GFSnowItem>& snow, int colour, float x, float y)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    // Particles wholly outside the clip change no pixel.
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect().adjusted(-2, -2, 2, 2) : QRectF();
+    for (const GFSnowItem& s : snow) {
+        const QRectF dot(x + s.X, y + s.Y, s.Size, s.Size);
+        if (!clip.isNull() && !dot.intersects(clip))
+            continue;
+        painter.setBrush(GdiplusColor(colour, s.Alpha));
+        painter.drawEllipse(dot);
+    }
+    painter.restore();
+}
 
 // The background and snow of the page (preview false) or of a settings preview (preview true).
 // A picture theme covers the whole page, so neither is drawn under it; a theme name the catalog does
@@ -33,25 +59,10 @@ void drawGround(GFView& view, QPainter& painter, float x, float y, float w, floa
         if (!file.isEmpty())
             view.DrawThemeBitmap(false, file, painter, w, h, -x, -y, false, false, false);
     } else {
-        RysujWypelnieniaTla(painter, WypelnieniaTla(type, pattern, colourFrom, colourTo, QRectF(x, y, w, h)));
+        drawFills(painter, x, y, w, h, type, pattern, colourFrom, colourTo);
     }
-
-    if (!view.PrepareSnow(w, h, type, preview))
-        return;
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    // Particles wholly outside the clip change no pixel.
-    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect().adjusted(-2, -2, 2, 2) : QRectF();
-    // The scatter covers the page: a particle lies at its place on the page and scrolls with it. The
-    // rows of the page canvas are painted on several threads: the scatter is only read (never detached).
-    for (const GFSnowItem& s : std::as_const(view.SnowItems)) {
-        const QRectF dot(x + s.X, y + s.Y, s.Size, s.Size);
-        if (!clip.isNull() && !dot.intersects(clip))
-            continue;
-        painter.setBrush(GdiplusColor(bg.SnowColor, s.Alpha));
-        painter.drawEllipse(dot);
-    }
-    painter.restore();
+    if (view.PrepareSnow(w, h, type, preview))
+        drawSnow(painter, view.SnowItems, bg.SnowColor, x, y);
 }
 
 } // namespace
@@ -62,13 +73,42 @@ void GFView::DrawBackground(QPainter& painter, float x, float y, float w, float 
     drawGround(*this, painter, x, y, w, h, type, gradientType, colourFrom, colourTo, false);
 }
 
-bool GFView::PrepareSnow(float w, float h, int type, bool preview)
+void GFView::DrawPreparedBackground(QPainter& painter, float x, float y, float w, float h, int type,
+    int gradientType, int colourFrom, int colourTo) const
 {
     const GF_Tlo& bg = CurrentProject().Tlo;
-    const GFTloSVG* theme = MotywDoRysowania(ThemeCatalog, CurrentTheme, bg, preview);
-    if (bg.Snow == 0 || type == -1 || (theme && !theme->IsVector))
+    const GFTloSVG* theme = bg.Theme.isEmpty() ? nullptr : ThemeCatalog.FindTheme(bg.Theme);
+    if ((theme && !theme->IsVector) || type == 2)
+        return;
+    drawFills(painter, x, y, w, h, type, gradientType, colourFrom, colourTo);
+    if (SnowReady(w, h, type, false))
+        drawSnow(painter, SnowItems, bg.SnowColor, x, y);
+}
+
+bool GFView::ShowsSnow(int type, bool preview) const
+{
+    const GF_Tlo& bg = CurrentProject().Tlo;
+    if (bg.Snow == 0 || type == -1)
         return false;
-    const int count = LiczbaPlatkowSniegu(bg.Snow, w, h);
+    const GFTloSVG* theme = preview ? CurrentTheme
+                                    : (bg.Theme.isEmpty() ? nullptr : ThemeCatalog.FindTheme(bg.Theme));
+    if (preview && !theme) {
+        const QString name = GF_WachlarzDraw::GetThemeName(bg, true);
+        theme = name.isEmpty() ? nullptr : ThemeCatalog.FindTheme(name);
+    }
+    return !(theme && !theme->IsVector);
+}
+
+bool GFView::SnowReady(float w, float h, int type, bool preview) const
+{
+    return ShowsSnow(type, preview) && SnowItems.size() == LiczbaPlatkowSniegu(CurrentProject().Tlo.Snow, w, h);
+}
+
+bool GFView::PrepareSnow(float w, float h, int type, bool preview)
+{
+    if (!ShowsSnow(type, preview))
+        return false;
+    const int count = LiczbaPlatkowSniegu(CurrentProject().Tlo.Snow, w, h);
     if (SnowItems.size() == count)
         return true;
     SnowItems.clear();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -43,7 +44,8 @@ bool Finite(const QRectF& r)
         && std::isfinite(r.height());
 }
 
-// Helper views handed to one job at a time.
+// Helper views handed to one job at a time. There is one for every job that can run at once; should a
+// job find none free all the same, it waits for one to be given back rather than take from nothing.
 class Helpers {
 public:
     explicit Helpers(std::vector<std::unique_ptr<GFView>>& views)
@@ -53,20 +55,44 @@ public:
     }
     GFView* Take()
     {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        given_.wait(lock, [this] { return !idle_.empty(); });
         GFView* view = idle_.back();
         idle_.pop_back();
         return view;
     }
     void Give(GFView* view)
     {
-        const std::lock_guard lock(mutex_);
-        idle_.push_back(view);
+        {
+            const std::lock_guard lock(mutex_);
+            idle_.push_back(view);
+        }
+        given_.notify_one();
     }
 
 private:
     std::mutex mutex_;
+    std::condition_variable given_;
     std::vector<GFView*> idle_;
+};
+
+// A helper view taken for one job, given back at its end (also when the job throws).
+class HelperOfJob {
+public:
+    explicit HelperOfJob(Helpers& helpers)
+        : helpers_(helpers)
+        , view_(helpers.Take())
+    {
+    }
+    ~HelperOfJob() { helpers_.Give(view_); }
+    HelperOfJob(const HelperOfJob&) = delete;
+    HelperOfJob& operator=(const HelperOfJob&) = delete;
+    GFView& operator*() const { return *view_; }
+    GFView* operator->() const { return view_; }
+
+private:
+    Helpers& helpers_;
+    GFView* view_;
 };
 
 } // namespace
@@ -153,7 +179,7 @@ void GFView::PaintItemBands(
     std::vector<std::vector<GF_DaneItem>> linkedAfter(linkedBefore);
     const QRectF shownArea = rows.isEmpty() ? QRectF() : transform.inverted().mapRect(QRectF(rows));
     RunPaintJobs(int((count + kItemsPerJob - 1) / kItemsPerJob), [&](int job) {
-        GFView* helper = pool.Take();
+        const HelperOfJob helper(pool);
         // Nothing reaches an empty clip: every Reaches records its bound and says no.
         QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
         {
@@ -163,17 +189,16 @@ void GFView::PaintItemBands(
             p.setTransform(transform);
             // The pictures of the photos the bands will show are scaled here, shared among the jobs,
             // rather than by the bands, which would wait for one another.
-            helper->ScaleAheadArea = &shownArea;
+            GFView::PassScope pass(*helper);
+            pass->ScaleAheadArea = &shownArea;
             const size_t end = std::min(count, size_t(job + 1) * kItemsPerJob);
             for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k) {
                 ItemTrace& trace = traces[k];
-                helper->PaintReach = &trace.Reach;
+                pass->PaintReach = &trace.Reach;
+                pass->SignItems = &linkedAfter[k];
                 helper->ScallopCountX = INT_MIN;
                 helper->ScallopCountY = INT_MIN;
-                helper->SignItems = &linkedAfter[k];
                 helper->DrawItem(p, after[k], moveWholeLine);
-                helper->SignItems = nullptr;
-                helper->PaintReach = nullptr;
                 trace.Arrow = after[k].TypeItem == GF_TypLinia;
                 trace.ArrowPoints = helper->ArrowPoints;
                 trace.ArrowStartInset = helper->ArrowStartInset;
@@ -182,15 +207,14 @@ void GFView::PaintItemBands(
                 trace.ScallopCountX = helper->ScallopCountX;
                 trace.ScallopCountY = helper->ScallopCountY;
             }
-            helper->ScaleAheadArea = nullptr;
         }
-        pool.Give(helper);
     });
 
     // The second pass: the bands of rows, each drawing the items that reach it.
     PaintCanvasRows(canvas, rows, kBandRows, transform, [&](QPainter& p, const QRect& part) {
         const QRectF band(part);
-        GFView* helper = pool.Take();
+        const HelperOfJob helper(pool);
+        GFView::PassScope pass(*helper);
         for (size_t k = 0; k < count; ++k) {
             const QRectF& reach = traces[k].Reach;
             // A reach that is no number reaches anywhere.
@@ -200,11 +224,9 @@ void GFView::PaintItemBands(
                 continue;
             GF_DaneItem item = before[k];
             std::vector<GF_DaneItem> linked = linkedBefore[k];
-            helper->SignItems = &linked;
+            pass->SignItems = &linked;
             helper->DrawItem(p, item, moveWholeLine);
-            helper->SignItems = nullptr;
         }
-        pool.Give(helper);
     });
 
     // The items and the view as the drawing one by one leaves them.

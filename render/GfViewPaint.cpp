@@ -116,7 +116,9 @@ void GFView::PaintGround(QPainter& painter)
         PaintCanvasRows(
             PageCanvas.Image, rows, kGroundRows, painter.transform(), [&](QPainter& p, const QRect&) {
                 white(p);
-                background(p);
+                DrawPreparedBackground(p, float(-ScrollX * Zoom), float(-ScrollY * Zoom),
+                    float(PageWidth * Zoom), float(PageHeight * Zoom), bg.Type, bg.GradientType,
+                    bg.ColorFrom, bg.ColorTo);
             });
     }
     DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false);
@@ -136,8 +138,8 @@ QRect GFView::CanvasClip(const QPainter& painter) const
 
 bool GFView::Reaches(const QPainter& painter, const QRectF& bound)
 {
-    if (PaintReach)
-        *PaintReach |= bound.normalized();
+    if (QRectF* reach = Pass().PaintReach)
+        *reach |= bound.normalized();
     if (!MayShow(painter, bound))
         return false;
     // Only the clipped part is painted (the strips of a pan, a sign's glyph).
@@ -156,7 +158,7 @@ void GFView::PaintItems(QPainter& painter)
     GF_Dane& list = project.Dane;
     const int n = list.LiczbaZaznaczonych();
     // Tiles only on the view's own page canvas, when the whole window is painted.
-    const bool tiles = ItemTilesOn && painter.device() == &PageCanvas.Image;
+    const bool tiles = Pass().ItemTilesOn && painter.device() == &PageCanvas.Image;
     if (tiles) {
         const GFItemTileView view { Zoom, PaintWindow.left() + PageCanvas.FractionX,
             PaintWindow.top() + PageCanvas.FractionY, PageWidth, PageHeight, PaintWindow.width(),
@@ -177,7 +179,7 @@ void GFView::PaintItems(QPainter& painter)
         ClampItemToPage(item);
         // The strips of a pan skip the items whose drawing, as the last whole paint measured it, lies
         // wholly outside them (the items have not changed since).
-        if (StripSkipping && i < ItemTiles.Tiles.size() && ItemTiles.Tiles[i].HasReach
+        if (Pass().StripSkipping && i < ItemTiles.Tiles.size() && ItemTiles.Tiles[i].HasReach
             && !ItemTiles.Tiles[i].Reach.intersects(painter.clipBoundingRect()))
             continue;
         drawn.push_back(i);
@@ -296,9 +298,9 @@ void GFView::PaintView()
         QPainter painter(&PageCanvas.Image);
         PagePainter(painter, origin, window);
         BeginItemPaint();
-        ItemTilesOn = true;
+        PassScope pass(*this);
+        pass->ItemTilesOn = true;
         PaintItems(painter);
-        ItemTilesOn = false;
     }
     origin.Restore();
     EndItemPaint(origin);
@@ -474,7 +476,8 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
         if (item.HasCaptionBox)
             item.CaptionBox.translate(last.OffsetX, last.OffsetY);
     // Item reaches known from the last whole paint at this zoom, when the pan started from it.
-    StripSkipping = ItemTiles.View.Zoom == Zoom;
+    PassScope pass(*this);
+    pass->StripSkipping = ItemTiles.View.Zoom == Zoom;
     for (const QRect& part : { rows, cols }) {
         if (part.isEmpty())
             continue;
@@ -483,7 +486,6 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
         PaintGround(painter);
         PaintItems(painter);
     }
-    StripSkipping = false;
     return true;
 }
 

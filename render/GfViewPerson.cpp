@@ -310,7 +310,7 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
         return QRectF(crop.PI_X1 / k, crop.PI_Y1 / k, crop.SzerokoscKadru() / k, crop.WysokoscKadru() / k);
     };
     // A first pass over the items scales ahead the pictures the paint is going to show.
-    if (view.ScaleAheadArea && image && P.intersects(*view.ScaleAheadArea)) {
+    if (const QRectF* ahead = view.Pass().ScaleAheadArea; ahead && image && P.intersects(*ahead)) {
         if (const QRectF source = framed(); !source.isEmpty())
             view.DrawPicture(painter, P, *image, source);
     }

@@ -7,14 +7,13 @@
 #include "model/Globalneunit.h"
 #include "model/ViewServices.h"
 #include "render/Gfwachlarzdraw.h"
+#include "render/PaintJobs.h"
 #include "render/Rotate.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
 #include <mutex>
@@ -207,16 +206,7 @@ void GFView::MakePicture(PictureJob& job)
 
 void GFView::MakePictures(std::vector<PictureJob>& jobs)
 {
-    if (jobs.size() == 1)
-        MakePicture(jobs.front());
-    else if (!jobs.empty())
-        QtConcurrent::blockingMap(&PicturePool(), jobs, &GFView::MakePicture);
-}
-
-QThreadPool& GFView::PicturePool()
-{
-    static QThreadPool pool;
-    return pool;
+    RunPaintJobs(int(jobs.size()), [&jobs](int i) { MakePicture(jobs[size_t(i)]); });
 }
 
 void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)

@@ -252,7 +252,7 @@ void GFView::DrawSignItem(QPainter& painter, GF_DaneItem& item)
 
     // The linked persons and pictures, clipped to the glyph; each draws with a box frame in place of a
     // shaped one, without the style being changed.
-    std::vector<GF_DaneItem>& list = SignItems ? *SignItems : CurrentProject().Dane.Elementy;
+    std::vector<GF_DaneItem>& list = Pass().SignItems ? *Pass().SignItems : CurrentProject().Dane.Elementy;
     std::vector<size_t> linked;
     if (item.ClipID != -1)
         for (size_t i = 0; i < list.size(); ++i) {

@@ -116,6 +116,10 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
     const int c1 = std::min(layer.width() - 1, hi);
     if (c0 > c1)
         return;
+    // The canvas's rows are reached through bits() taken once, here: the non-const scanLine() in the
+    // jobs would copy a canvas whose pixels are shared (each job its own copy, losing rows).
+    uchar* const canvasBits = canvas.bits();
+    const qsizetype canvasLine = canvas.bytesPerLine();
     const int jobs = (area.height() + kCompositeRows - 1) / kCompositeRows;
     RunPaintJobs(jobs, [&](int job) {
         // The weighted sum of the layer's rows under a canvas row, by layer column from `lo`: alpha and
@@ -153,7 +157,7 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
             for (size_t i = 0; i < sumAG.size(); ++i)
                 packed[i] = (((sumAG[i] + 0x00800080u) & 0xff00ff00u))
                     | (((sumRB[i] + 0x00800080u) >> 8) & 0x00ff00ffu);
-            auto* out = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
+            auto* out = reinterpret_cast<uint32_t*>(canvasBits + qsizetype(y) * canvasLine);
             const int* first = across.First.data();
             const int* count = across.Count.data();
             const int* offset = across.Offset.data();

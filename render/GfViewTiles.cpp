@@ -111,9 +111,11 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
     const QImage under = same ? Pixels(page, tile.Area) : QImage();
     const GF_DaneItem before = item;
     QRectF reach;
-    PaintReach = &reach;
-    DrawItem(painter, item, moveWholeLine);
-    PaintReach = nullptr;
+    {
+        PassScope pass(*this);
+        pass->PaintReach = &reach;
+        DrawItem(painter, item, moveWholeLine);
+    }
     tile.HasReach = true;
     tile.Reach = reach.normalized().adjusted(-3, -3, 3, 3);
     const QRect area = ReachArea(reach, painter.transform(), PaintWindow);
@@ -166,7 +168,7 @@ void GFView::DrawPicture(QPainter& painter, const QRectF& target, const QImage& 
         || size.width() < 1 || size.height() < 1
         || qint64(size.width()) * size.height() > kMaxScaledPicturePixels || !std::isfinite(target.x())
         || !std::isfinite(target.y())) {
-        if (!ScaleAheadArea)
+        if (!Pass().ScaleAheadArea)
             painter.drawImage(target, picture, source);
         return;
     }
@@ -221,7 +223,7 @@ void GFView::DrawPicture(QPainter& painter, const QRectF& target, const QImage& 
         entry->Bytes = entry->Picture.sizeInBytes();
         kept.Bytes += entry->Bytes;
     });
-    if (ScaleAheadArea)
+    if (Pass().ScaleAheadArea)
         return;
     if (entry->Picture.isNull()) {
         painter.drawImage(target, picture, source);

@@ -41,9 +41,19 @@ enum GFDragMode : int {
     GFDragPan = 3, ///< pan the page
 };
 
-/// The page view; one global instance gView.
-class QThreadPool;
+/// What one paint sets for the renderers while it draws. It lives for that paint only, on its stack
+/// (see GFView::PassScope), so none of it outlives the paint, not even when the paint throws.
+struct GFPaintPass {
+    /// Set for the first pass over the items of a paint: the photos shown within this area (painter
+    /// coordinates) have their pictures scaled and kept for the paint; DrawPicture then draws nothing.
+    const QRectF* ScaleAheadArea = nullptr;
+    QRectF* PaintReach = nullptr; ///< while set, Reaches adds every bound drawn into it
+    std::vector<GF_DaneItem>* SignItems = nullptr; ///< when set, the items signs draw (not the project's)
+    bool ItemTilesOn = false; ///< the items are being painted over the whole window (tiles may be used)
+    bool StripSkipping = false; ///< the strips of a pan are painted: items known to miss them are skipped
+};
 
+/// The page view; one global instance gView.
 class GFView {
 public:
     // --- cached theme pictures (theme drawing) ---
@@ -113,22 +123,15 @@ public:
     GFItemTiles ItemTiles; ///< the pixels of unselected items, reused while they and what is under stay
     GFPageCanvas PageCanvas; ///< the page at the zoom, in page pixels; PageBitmap is its window
     QRect PaintWindow; ///< the part of PageCanvas the page bitmap shows
-    bool ItemTilesOn = false; ///< the items are being painted over the whole window (tiles may be used)
-    bool StripSkipping = false; ///< the strips of a pan are painted: items known to miss them are skipped
     GFPanFrame PanFrame; ///< the last frame of a running pan, continued by the next one
     GFScaledPictures ScaledPictures; ///< item pictures at the size they are shown, per zoom level
     GFThemeFills ThemeFills; ///< the page theme's fills at the zoom
     GFThemeLayer ThemeLayer; ///< the page theme at the largest zoom, shown averaged at the others
-    QRectF* PaintReach = nullptr; ///< while set, Reaches adds every bound drawn into it
     std::array<QPointF, 11> ArrowPoints {}; ///< outline of the last computed line or arrow
     QPointF ArrowStartInset; ///< shortening of a line with a head at its start
     QPointF ArrowEndInset; ///< shortening of a line with a head at its end
     GFView* PaintOwner = nullptr; ///< on a helper view: the view it draws items for (whose pictures it uses)
     std::vector<std::unique_ptr<GFView>> ItemPainters; ///< helper views drawing the items on other threads
-    std::vector<GF_DaneItem>* SignItems = nullptr; ///< when set, the items signs draw (not the project's)
-    /// Set for the first pass over the items of a paint: the photos shown within this area (painter
-    /// coordinates) have their pictures scaled and kept for the paint; DrawPicture then draws nothing.
-    const QRectF* ScaleAheadArea = nullptr;
 
     /// The project drawn and edited; null: the exporter's current project (gWachlarzDraw.Project),
     /// else the global project.
@@ -149,6 +152,34 @@ public:
     GFView() = default;
     GFView(const GFView&) = delete;
     GFView& operator=(const GFView&) = delete;
+
+    /// The state of the paint under way (outside a paint: nothing set).
+    const GFPaintPass& Pass() const
+    {
+        static const GFPaintPass none;
+        return CurrentPass ? *CurrentPass : none;
+    }
+    /// Sets the paint state of a view for as long as it lives, starting from the state set when it is
+    /// made; its destructor puts back the state before (also when the paint throws).
+    class PassScope {
+    public:
+        explicit PassScope(GFView& view)
+            : View(view)
+            , Outer(view.CurrentPass)
+            , State(view.Pass())
+        {
+            view.CurrentPass = &State;
+        }
+        ~PassScope() { View.CurrentPass = Outer; }
+        PassScope(const PassScope&) = delete;
+        PassScope& operator=(const PassScope&) = delete;
+        GFPaintPass* operator->() { return &State; }
+
+    private:
+        GFView& View;
+        const GFPaintPass* Outer;
+        GFPaintPass State;
+    };
 
     /// The project the view works on (see Project).
     GF_WachlarzProjekt& CurrentProject() const;
@@ -343,11 +374,9 @@ public:
     void EndPictureBatch(const PictureJobRunner& run = {});
     /// Makes or reads one working picture. Safe on any thread.
     static void MakePicture(PictureJob& job);
-    /// Runs the jobs in parallel on the picture threads and waits for them.
+    /// Runs the jobs in parallel on the paint threads (RunPaintJobs) and waits for them; a job's
+    /// exception comes back here once every job started has ended.
     static void MakePictures(std::vector<PictureJob>& jobs);
-    /// The worker threads that make working pictures: a pool of their own, so the painting helpers that
-    /// use Qt's global pool never wait behind them.
-    static QThreadPool& PicturePool();
     /// A new name for the working copy of a picture with this source (ImgFileName): a GUID with ".jpg"
     /// when the source is a JPEG, else ".png" (a PNG working copy keeps transparency).
     static QString NewWorkingName(const QString& imgFileName);
@@ -373,6 +402,15 @@ public:
     /// Background in the rectangle (pixels of the painter), then the snow.
     void DrawBackground(QPainter& painter, float x, float y, float w, float h, int type, int gradientType,
         int colourFrom, int colourTo);
+    /// The background as DrawBackground draws it, changing nothing in the view, so that the jobs of one
+    /// paint can draw it at once: the snow only when PrepareSnow has readied it for this ground, and no
+    /// texture (whose scaled copy the view keeps; the paint draws a texture on one thread).
+    void DrawPreparedBackground(QPainter& painter, float x, float y, float w, float h, int type,
+        int gradientType, int colourFrom, int colourTo) const;
+    /// A ground with background `type` shows snow: a density, a background, no picture theme over it.
+    bool ShowsSnow(int type, bool preview) const;
+    /// The ground of w × h pixels shows snow and its scatter is ready (PrepareSnow made it).
+    bool SnowReady(float w, float h, int type, bool preview) const;
     /// Readies the snow of a ground of w × h pixels with background `type` (the page's, or a preview's):
     /// true when the ground shows snow (a density, a background, no picture theme over it). The scatter
     /// is then made anew when the count of its particles (from the density) differs from the
@@ -442,6 +480,7 @@ public:
     void FillShapePath(int fillClass, const QPainterPath& path, QPainter& painter, bool preview);
 
 private:
+    const GFPaintPass* CurrentPass = nullptr; ///< the state of the paint under way (see PassScope)
     int PictureBatchDepth = 0; ///< open picture batches
     std::vector<PictureJob> PendingPictures; ///< jobs of the open batch, one per working copy
 };

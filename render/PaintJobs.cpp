@@ -1,47 +1,150 @@
-// Parts of one paint shared out among the threads of Qt's global pool.
+// Work shared out among the threads of Qt's global pool: the parts of one paint, the bands of an
+// export, batches of pictures.
 
 #include "render/PaintJobs.h"
 
 #include "render/PainterRules.h"
+#include "render/Rotate.h"
 
 #include <QThread>
+#include <QRunnable>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
-namespace {
+// The jobs of one call or batch. The pool's tasks keep it alive: a task may start after the caller
+// has gone on, when the others have taken every job; it then takes none.
+struct PaintJobBatch::State {
+    State(std::function<void(int)> job, int count)
+        : Job(std::move(job))
+        , Count(count)
+    {
+    }
 
-// The state of one call; the pool's tasks keep it alive (a task may start after the call returned,
-// when the others have taken every job: it then takes none).
-struct Jobs {
-    const std::function<void(int)>* Job = nullptr;
-    int Count = 0;
-    std::atomic<int> Next { 0 };
-    std::atomic<int> Done { 0 };
-    std::mutex Mutex;
-    std::condition_variable Finished;
+    const std::function<void(int)> Job;
+    const int Count;
+    mutable std::mutex Mutex;
+    std::condition_variable Changed;
+    int Next = 0; ///< the next job to start
+    int Running = 0; ///< jobs started and not yet ended
+    int Done = 0; ///< jobs ended
+    bool Stopped = false; ///< no job starts any more
+    bool Failed = false; ///< a job threw (no job starts any more)
+    std::exception_ptr Error; ///< the first exception, until it is thrown on the caller's thread
 
+    bool IdleLocked() const { return Running == 0 && (Stopped || Failed || Next >= Count); }
+
+    // Runs jobs until none is left to start.
     void Work()
     {
         for (;;) {
-            const int i = Next.fetch_add(1);
-            if (i >= Count)
-                return;
-            (*Job)(i);
-            if (Done.fetch_add(1) + 1 == Count) {
+            int i;
+            {
                 const std::lock_guard lock(Mutex);
-                Finished.notify_all();
+                if (Stopped || Failed || Next >= Count)
+                    return;
+                i = Next++;
+                ++Running;
             }
+            std::exception_ptr error;
+            try {
+                Job(i);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            const std::lock_guard lock(Mutex);
+            --Running;
+            ++Done;
+            if (error && !Failed) {
+                Failed = true;
+                Error = std::move(error);
+            }
+            if (IdleLocked())
+                Changed.notify_all();
         }
     }
+
+    void WaitIdle()
+    {
+        std::unique_lock lock(Mutex);
+        Changed.wait(lock, [this] { return IdleLocked(); });
+    }
+
+    // The first exception of a job, taken (thrown once).
+    void Rethrow()
+    {
+        std::exception_ptr error;
+        {
+            const std::lock_guard lock(Mutex);
+            error = std::move(Error);
+            Error = nullptr;
+        }
+        if (error)
+            std::rethrow_exception(error);
+    }
 };
+
+namespace {
+
+// The paint's jobs go ahead of a background batch's in the pool's queue.
+constexpr int kPaintPriority = 1;
+constexpr int kBatchPriority = 0;
+
+bool InPool()
+{
+    return QThreadPool::globalInstance()->contains(QThread::currentThread());
+}
+
+// The pool's tasks. A task carries nothing: it takes the jobs it works on from a queue kept under a
+// std::mutex, and the pool runs the same two runnables again and again. So nothing is handed from the
+// caller to a task through Qt's own queue (whose locks the thread sanitizer does not see), and no
+// runnable is made or deleted per task.
+class Tasks : public QRunnable {
+public:
+    Tasks() { setAutoDelete(false); }
+    void Add(const std::shared_ptr<PaintJobBatch::State>& state, int tasks)
+    {
+        const std::lock_guard lock(mutex_);
+        for (int k = 0; k < tasks; ++k)
+            waiting_.push_back(state);
+    }
+    void run() override
+    {
+        std::shared_ptr<PaintJobBatch::State> state;
+        {
+            const std::lock_guard lock(mutex_);
+            if (waiting_.empty())
+                return;
+            state = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        state->Work();
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::shared_ptr<PaintJobBatch::State>> waiting_;
+};
+
+// Starts `tasks` workers on the jobs, in the pool's queue by their priority: a paint's before a batch's.
+void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int priority)
+{
+    static Tasks paint;
+    static Tasks batch;
+    Tasks& runner = priority == kPaintPriority ? paint : batch;
+    runner.Add(state, tasks);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (int k = 0; k < tasks; ++k)
+        pool->start(&runner, priority);
+}
 
 } // namespace
 
@@ -54,34 +157,64 @@ void RunPaintJobs(int count, const std::function<void(int)>& job)
 {
     if (count <= 0)
         return;
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const bool inPool = pool->contains(QThread::currentThread());
+    const bool inPool = InPool();
     if (count == 1 && inPool) {
         job(0);
         return;
     }
-    auto jobs = std::make_shared<Jobs>();
-    jobs->Job = &job;
-    jobs->Count = count;
-    const int tasks = std::min(count, PaintJobThreads());
-#if defined(__SANITIZE_THREAD__)
-    // Under the thread sanitizer the jobs run on threads of their own: the pool's hand-over is made
-    // inside Qt, where the sanitizer does not see it.
-    if (!inPool) {
-        std::vector<std::thread> threads;
-        for (int k = 0; k < tasks; ++k)
-            threads.emplace_back([jobs] { jobs->Work(); });
-        for (std::thread& thread : threads)
-            thread.join();
-        return;
-    }
-#endif
-    for (int k = 0; k < tasks; ++k)
-        pool->start([jobs] { jobs->Work(); });
-    if (inPool)
-        jobs->Work();
-    std::unique_lock lock(jobs->Mutex);
-    jobs->Finished.wait(lock, [&] { return jobs->Done.load() == count; });
+    // A thread of the pool takes jobs too: the pool may be full of callers like it. So does any caller
+    // that finds every thread of the pool busy (a batch of pictures on a machine of one or two cores).
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const bool takesJobs = inPool || pool->activeThreadCount() >= pool->maxThreadCount();
+    PrepareSystemColours();
+    auto state = std::make_shared<PaintJobBatch::State>(job, count);
+    Launch(state, std::min(count, PaintJobThreads()), kPaintPriority);
+    if (takesJobs)
+        state->Work();
+    state->WaitIdle();
+    state->Rethrow();
+}
+
+PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int threads)
+    : state_(std::make_shared<State>(std::move(job), std::max(0, count)))
+{
+    PrepareSystemColours();
+    if (count > 0)
+        Launch(state_, std::clamp(threads, 1, count), kBatchPriority);
+}
+
+PaintJobBatch::~PaintJobBatch()
+{
+    Stop();
+    state_->WaitIdle();
+}
+
+void PaintJobBatch::Stop()
+{
+    const std::lock_guard lock(state_->Mutex);
+    state_->Stopped = true;
+    if (state_->IdleLocked())
+        state_->Changed.notify_all();
+}
+
+int PaintJobBatch::Finished() const
+{
+    const std::lock_guard lock(state_->Mutex);
+    return state_->Done;
+}
+
+bool PaintJobBatch::Idle() const
+{
+    const std::lock_guard lock(state_->Mutex);
+    return state_->IdleLocked();
+}
+
+void PaintJobBatch::Wait()
+{
+    if (InPool())
+        state_->Work();
+    state_->WaitIdle();
+    state_->Rethrow();
 }
 
 QImage ImageRows(uchar* bits, const QImage& image, int top, int height)

@@ -13,13 +13,51 @@
 #include <QTransform>
 
 #include <functional>
+#include <memory>
 
-/// Runs job(0) … job(count - 1), each once, on the threads of Qt's global pool, and returns when all
-/// have run. A caller that is itself a thread of the pool takes jobs too (the pool may be full).
+/// Runs job(0) … job(count - 1), each at most once, on the threads of Qt's global pool, and returns when
+/// all have run. The one way the program runs work on several threads (the paint, the theme layer, the
+/// ground, the raster export, picture decoding).
+///
+/// When a job throws, the first exception is kept, no job starts after it, every job already started
+/// is waited for, and then the exception is thrown again here, on the calling thread. So nothing a job
+/// refers to in the caller's frame is used after this returns, whatever happens.
+///
+/// A caller that is itself a thread of the pool takes jobs too, so a call from a job (nested) neither
+/// waits for a full pool nor deadlocks; so does a caller that finds every thread of the pool busy.
 void RunPaintJobs(int count, const std::function<void(int)>& job);
 
 /// The number of threads RunPaintJobs shares jobs among.
 int PaintJobThreads();
+
+/// Jobs run on the paint threads in the background while the caller goes on (a batch of pictures with
+/// a progress dialog, the export's bands written in order as they are painted). Jobs start in index
+/// order on at most `threads` threads; a batch gets the pool behind the paint's own jobs.
+///
+/// The destructor stops the batch and waits for the jobs already started; it never throws (an
+/// exception not taken by Wait is dropped), so no object waits in its destructor on anything that
+/// could throw.
+class PaintJobBatch {
+public:
+    PaintJobBatch(int count, std::function<void(int)> job, int threads);
+    ~PaintJobBatch();
+    PaintJobBatch(const PaintJobBatch&) = delete;
+    PaintJobBatch& operator=(const PaintJobBatch&) = delete;
+
+    /// No job starts after this; the jobs already started go on to their end.
+    void Stop();
+    /// The number of jobs that have run to their end (thrown or not).
+    int Finished() const;
+    /// Nothing runs any more and nothing will start: every job ran, or the batch stopped or failed.
+    bool Idle() const;
+    /// Waits until the batch is idle, then throws the first exception of a job, if any (once).
+    void Wait();
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
 
 /// An image over the rows [top, top + height) of `image`, whose memory starts at `bits` (taken with
 /// bits() once, before the rows are shared out among threads: bits() copies an image that is shared).

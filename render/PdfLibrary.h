@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -158,9 +159,13 @@ public:
     bool Save(const QString& fileName, QString* error = nullptr) const;
     /// The PDF file's bytes.
     QByteArray SaveToMemory(QString* error = nullptr) const;
-    /// Renders the page at dpi into a picture file (format PdfRenderPng or PdfRenderJpeg).
+    /// Renders the page at dpi into a picture file (format PdfRenderPng or PdfRenderJpeg). The page is
+    /// painted in bands on the paint threads; a band that fails (no memory) fails the file with the
+    /// reason, and the previous file stays.
     bool RenderPageToFile(
         double dpi, int page, int format, const QString& fileName, QString* error = nullptr) const;
+    /// When set, called on a band's thread before the band is painted (tests make a band fail with it).
+    inline static std::function<void(int band)> BandStarted;
     /// Renders the page at dpi; a null image and an error text when it cannot be made.
     QImage RenderPage(double dpi, QString* error = nullptr) const;
     /// Pixel size of the page rendered at dpi.

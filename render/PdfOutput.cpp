@@ -3,6 +3,7 @@
 
 #define POINTERHOLDER_TRANSITION 4
 #include "render/PdfLibrary.h"
+#include "render/PaintJobs.h"
 #include "render/PdfText.h"
 
 #include "model/BezpiecznyPlik.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 // The JPEG library's header needs size_t and FILE declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,8 +40,9 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
+#include <stdexcept>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -200,8 +203,14 @@ public:
             }
             ready = entry.Ready;
         }
-        if (decode)
-            promise.set_value(m_document.decodeImage(handle, targetPixels));
+        if (decode) {
+            // A decoding that fails fails every band waiting for the picture, with its exception.
+            try {
+                promise.set_value(m_document.decodeImage(handle, targetPixels));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        }
         QImage picture = ready.get();
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_entries.find(k);
@@ -649,6 +658,53 @@ struct JpegFailure {
     std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->Jump, 1);
 }
 
+// The compressed bytes of a JPEG page, in a buffer of ours that grows as needed. (libjpeg's own memory
+// destination hands its buffer over only when the compression finishes: a page given up half way
+// left a pointer to a buffer the library had already freed, which was then freed again.)
+struct JpegBytes {
+    jpeg_destination_mgr Manager {}; // first: libjpeg's pointer to it is a pointer to this
+    std::vector<JOCTET> Bytes;
+    size_t Used = 0; // the bytes written, once the compression has finished
+
+    void Attach(j_compress_ptr info)
+    {
+        Manager.init_destination = &JpegBytes::init;
+        Manager.empty_output_buffer = &JpegBytes::empty;
+        Manager.term_destination = &JpegBytes::term;
+        info->dest = &Manager;
+    }
+    static JpegBytes& of(j_compress_ptr info) { return *reinterpret_cast<JpegBytes*>(info->dest); }
+    // Room for `size` bytes, the first `kept` kept; on no memory the library's error exit (a jump).
+    static void grow(j_compress_ptr info, size_t size, size_t kept)
+    {
+        JpegBytes& self = of(info);
+        bool ok = true;
+        try {
+            self.Bytes.resize(size);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        } catch (const std::length_error&) {
+            ok = false;
+        }
+        if (!ok)
+            ERREXIT(info, JERR_OUT_OF_MEMORY);
+        self.Manager.next_output_byte = self.Bytes.data() + kept;
+        self.Manager.free_in_buffer = size - kept;
+    }
+    static void init(j_compress_ptr info) { grow(info, size_t(1) << 16, 0); }
+    static boolean empty(j_compress_ptr info)
+    {
+        const size_t full = of(info).Bytes.size();
+        grow(info, full * 2, full);
+        return TRUE;
+    }
+    static void term(j_compress_ptr info)
+    {
+        JpegBytes& self = of(info);
+        self.Used = self.Bytes.size() - self.Manager.free_in_buffer;
+    }
+};
+
 // A JPEG page written band by band into memory. Every call that enters the library holds no
 // object with a destructor between its jump point and the library's calls.
 class JpegPage {
@@ -662,7 +718,6 @@ public:
     {
         if (m_created)
             jpeg_destroy_compress(&m_info);
-        std::free(m_bytes);
     }
     JpegPage(const JpegPage&) = delete;
     JpegPage& operator=(const JpegPage&) = delete;
@@ -673,7 +728,7 @@ public:
             return false;
         jpeg_create_compress(&m_info);
         m_created = true;
-        jpeg_mem_dest(&m_info, &m_bytes, &m_size);
+        m_bytes.Attach(&m_info);
         m_info.image_width = JDIMENSION(width);
         m_info.image_height = JDIMENSION(height);
         m_info.input_components = 4;
@@ -706,14 +761,13 @@ public:
     }
     QByteArrayView Bytes() const
     {
-        return QByteArrayView(reinterpret_cast<const char*>(m_bytes), qsizetype(m_size));
+        return QByteArrayView(reinterpret_cast<const char*>(m_bytes.Bytes.data()), qsizetype(m_bytes.Used));
     }
 
 private:
     jpeg_compress_struct m_info {};
     JpegFailure m_failure {};
-    unsigned char* m_bytes = nullptr;
-    unsigned long m_size = 0;
+    JpegBytes m_bytes;
     bool m_created = false;
 };
 
@@ -762,7 +816,7 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
     int next = 0; // the next band to paint
     int written = 0; // bands handed to the file so far
     bool failed = false;
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int threads = std::clamp(PaintJobThreads(), 1, 8);
     // The pixels of the bands under way live in a few buffers that are used again and again, so
     // that the memory of a page stays that of a few bands.
     const int buffers = png ? threads : threads + 1;
@@ -772,7 +826,7 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
     for (int i = buffers - 1; i >= 0; --i)
         idle.push_back(i);
 
-    const auto work = [&] {
+    const auto paintBands = [&] {
         for (;;) {
             int k;
             int buffer;
@@ -785,6 +839,8 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
                 buffer = idle.back();
                 idle.pop_back();
             }
+            if (BandStarted)
+                BandStarted(k);
             const QRect rect = bandRect(k);
             std::unique_ptr<uchar[]>& memory = pixels[size_t(buffer)];
             if (!memory)
@@ -824,10 +880,23 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
         }
     };
 
-    std::vector<std::thread> workers;
-    workers.reserve(size_t(threads));
-    for (int i = 0; i < threads; ++i)
-        workers.emplace_back(work);
+    // Each job paints bands until none is left. A job that throws stops the others and the writing;
+    // its exception comes back from the batch's Wait below.
+    PaintJobBatch workers(
+        threads,
+        [&](int) {
+            try {
+                paintBands();
+            } catch (...) {
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    failed = true;
+                }
+                changed.notify_all();
+                throw;
+            }
+        },
+        threads);
 
     // The bands in order into the file, while the workers paint the next ones.
     QString why;
@@ -890,8 +959,18 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
             failed = true;
         changed.notify_all();
     }
-    for (std::thread& worker : workers)
-        worker.join();
+    try {
+        workers.Wait();
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        why = QStringLiteral("brak pamięci na obraz strony");
+    } catch (const std::length_error&) {
+        ok = false;
+        why = QStringLiteral("brak pamięci na obraz strony");
+    } catch (...) {
+        ok = false;
+        why = QStringLiteral("błąd wewnętrzny programu podczas rysowania strony");
+    }
     if (ok && failed)
         ok = false;
     if (ok && png) {

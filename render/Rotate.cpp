@@ -12,11 +12,14 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QSaveFile>
+#include <QThread>
 
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -294,7 +297,38 @@ int TruncToInt(double v)
     return static_cast<int>(std::clamp(std::trunc(v), -2.0e9, 2.0e9));
 }
 
+// The system colours as last read from the palette on the GUI thread; other threads (the paint's
+// jobs) read these and never the application's palette, which only the GUI thread may touch.
+constexpr int kSystemColours = 31;
+std::array<std::atomic<int>, kSystemColours> gSystemColours {};
+std::atomic<qint64> gSystemColoursKey { 0 };
+std::atomic<bool> gSystemColoursRead { false };
+
+bool OnGuiThread()
+{
+    return qGuiApp && QThread::currentThread() == qGuiApp->thread();
+}
+
 } // namespace
+
+void PrepareSystemColours()
+{
+    if (!OnGuiThread())
+        return;
+    const QPalette palette = QGuiApplication::palette();
+    if (gSystemColoursRead.load(std::memory_order_acquire) && gSystemColoursKey.load() == palette.cacheKey())
+        return;
+    for (int index = 0; index < kSystemColours; ++index) {
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+        gSystemColours[size_t(index)].store(PaletteRole(index, group, role)
+                ? FromQColor(palette.color(group, role))
+                : DefaultSystemColour(index),
+            std::memory_order_relaxed);
+    }
+    gSystemColoursKey.store(palette.cacheKey());
+    gSystemColoursRead.store(true, std::memory_order_release);
+}
 
 int ResolveColour(int colour)
 {
@@ -308,8 +342,10 @@ int ResolveColour(int colour)
         return kWhite;
     QPalette::ColorGroup group;
     QPalette::ColorRole role;
-    if (qGuiApp && PaletteRole(index, group, role))
+    if (OnGuiThread() && PaletteRole(index, group, role))
         return FromQColor(QGuiApplication::palette().color(group, role));
+    if (gSystemColoursRead.load(std::memory_order_acquire))
+        return gSystemColours[size_t(index)].load(std::memory_order_relaxed);
     return DefaultSystemColour(index);
 }
 

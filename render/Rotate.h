@@ -56,7 +56,8 @@ inline constexpr int MenuBar = SystemColour(30);
 /// The plain colour (0x00BBGGRR, red in the lowest byte) of a platform colour: non-negative
 /// colours unchanged (only their low 24 bits), known system colours resolved to their current
 /// value (the application palette where it has a matching role, else the classic defaults),
-/// any other negative value (such as -1, "no colour") to white.
+/// any other negative value (such as -1, "no colour") to white. Off the GUI thread the system colours
+/// are those PrepareSystemColours last read (the classic defaults before it ran).
 int ResolveColour(int colour);
 
 /// A platform colour broken into its channels.
@@ -71,6 +72,11 @@ struct RGBColor {
     explicit RGBColor(int colour);
     bool operator==(const RGBColor&) const = default;
 };
+
+/// Reads the system colours from the application's palette (on the GUI thread; elsewhere it does
+/// nothing), for ResolveColour on other threads, which never touch the palette. Called before work is
+/// handed to the paint threads (RunPaintJobs).
+void PrepareSystemColours();
 
 /// The drawing colour of a platform colour with the given alpha (taken into 0..255).
 QColor GdiplusColor(int colour, int alpha);

@@ -15,6 +15,19 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcAplikacja, "tarnika.aplikacja")
 
+// The exception's own text, for the log only (the user gets a Polish message).
+void zaloguj(std::exception_ptr blad, const char* skad)
+{
+    try {
+        if (blad)
+            std::rethrow_exception(blad);
+    } catch (const std::exception& e) {
+        qCWarning(lcAplikacja) << "exception" << skad << ":" << e.what();
+    } catch (...) {
+        qCWarning(lcAplikacja) << "unknown exception" << skad;
+    }
+}
+
 } // namespace
 
 Aplikacja::Aplikacja(int& argc, char** argv)
@@ -40,16 +53,17 @@ QString Aplikacja::KomunikatBledu(std::exception_ptr blad)
         .arg(PowodWyjatku(blad));
 }
 
+void Aplikacja::ZglosBlad(std::exception_ptr blad)
+{
+    if (auto* aplikacja = dynamic_cast<Aplikacja*>(QCoreApplication::instance()))
+        aplikacja->zglosBlad(blad);
+    else
+        zaloguj(blad, "caught in a destructor");
+}
+
 void Aplikacja::zglosBlad(std::exception_ptr blad)
 {
-    try {
-        if (blad)
-            std::rethrow_exception(blad);
-    } catch (const std::exception& e) {
-        qCWarning(lcAplikacja) << "exception from an event handler:" << e.what();
-    } catch (...) {
-        qCWarning(lcAplikacja) << "unknown exception from an event handler";
-    }
+    zaloguj(blad, "from an event handler");
     // Shown from the event loop, not inside the failed handler (a paint, a drag) itself; a handler that
     // fails on every event gives one message, not a flood.
     if (komunikatCzeka_)

@@ -22,6 +22,11 @@ public:
     /// The user's message for an exception that escaped a handler.
     static QString KomunikatBledu(std::exception_ptr blad);
 
+    /// Reports an exception that cannot be thrown on (caught in a destructor) as one that escaped a
+    /// handler: the message shows from the event loop. Without the program's application object it is
+    /// only logged.
+    static void ZglosBlad(std::exception_ptr blad);
+
 private:
     /// Shows the message once the handler has unwound; repeats while one is waiting are dropped.
     void zglosBlad(std::exception_ptr blad);

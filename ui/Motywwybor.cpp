@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -240,9 +241,11 @@ void TFormMotywWybor::AdvGlowButton1Click()
         this, QStringLiteral("Otwórz"), QString(), QStringLiteral("JPEG Image File (*.jpg)"));
     if (plik.isEmpty())
         return;
-    // Only a regular file within the picture cap: copying a FIFO or a device would never end.
+    // Only a regular file within the picture cap: copying a FIFO or a device would never end. The
+    // picture is read once, from the descriptor the safe opener checked, and its bytes are copied.
     QString powod;
-    if (!BezpiecznyPlik::JestZwyklymPlikiem(plik, BezpiecznyPlik::LimitObrazu, &powod)) {
+    QByteArray bajty;
+    if (!BezpiecznyPlik::Czytaj(plik, BezpiecznyPlik::LimitObrazu, bajty, &powod)) {
         hooks().warning(this, gTytulAplikacji,
             QStringLiteral("Nie można skopiować pliku [%1] do folderu motywów (%2)!").arg(plik, powod));
         return;
@@ -255,7 +258,8 @@ void TFormMotywWybor::AdvGlowButton1Click()
             this, gTytulAplikacji, QStringLiteral("Motyw o takiej nazwie został już wczytany!"));
         return;
     }
-    if (!QFile::copy(plik, cel)) {
+    QSaveFile kopia(cel);
+    if (!kopia.open(QIODevice::WriteOnly) || kopia.write(bajty) != bajty.size() || !kopia.commit()) {
         // Any other failed copy (unreadable picture, folder without write access) is not a name clash.
         hooks().warning(this, gTytulAplikacji,
             QStringLiteral("Nie można skopiować pliku [") + plik + QStringLiteral("] do folderu motywów!"));

@@ -302,8 +302,7 @@ const QImage& TFormSzablonWybor::podglad(const QString& plik)
 {
     auto it = mPodglady.find(plik);
     if (it == mPodglady.end())
-        it = mPodglady.insert(plik,
-            BezpiecznyPlik::JestZwyklymPlikiem(plik, BezpiecznyPlik::LimitObrazu) ? QImage(plik) : QImage());
+        it = mPodglady.insert(plik, ReadImage(plik)); // opened once, and only as a regular file
     return *it;
 }
 

@@ -1,13 +1,14 @@
 #include "ui/WczytywanieZdjec.h"
 
+#include "render/PaintJobs.h"
+#include "ui/Aplikacja.h"
 #include "ui/TWaitCursor.h"
 
 #include <QEventLoop>
-#include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <limits>
 
 int WczytywanieZdjec::OpoznienieOkna = 500;
@@ -20,7 +21,13 @@ WczytywanieZdjec::WczytywanieZdjec(QWidget* parent)
 
 WczytywanieZdjec::~WczytywanieZdjec()
 {
-    Zakoncz();
+    // A destructor throws nothing: a picture that failed (no memory for it) is reported as a failed
+    // handler is, and the items without a finished picture keep their placeholders.
+    try {
+        Zakoncz();
+    } catch (...) {
+        Aplikacja::ZglosBlad(std::current_exception());
+    }
 }
 
 void WczytywanieZdjec::Zakoncz()
@@ -47,36 +54,47 @@ bool WczytywanieZdjec::Uruchom(std::vector<GFView::PictureJob>& zadania, QWidget
     // The dialog shows when this function says so, not by its own estimate.
     okno.setMinimumDuration(std::numeric_limits<int>::max());
 
+    // The pictures are made on the paint threads but one, so that a paint meanwhile (the window
+    // uncovered by the dialog) finds a thread free.
+    PaintJobBatch zdjecia(
+        n, [&zadania](int i) { GFView::MakePicture(zadania[size_t(i)]); }, std::max(1, PaintJobThreads() - 1));
     bool anulowano = false;
-    QFutureWatcher<void> obserwator;
     QEventLoop petla;
-    QObject::connect(&obserwator, &QFutureWatcherBase::finished, &petla, &QEventLoop::quit);
-    QObject::connect(&obserwator, &QFutureWatcherBase::progressValueChanged, &okno, [&](int gotowe) {
+    // The count of pictures made, and the end of the batch, looked at a few times a second.
+    QTimer postep;
+    postep.setInterval(20);
+    QObject::connect(&postep, &QTimer::timeout, &petla, [&] {
+        if (zdjecia.Idle()) {
+            petla.quit();
+            return;
+        }
         if (anulowano)
             return;
+        const int gotowe = zdjecia.Finished();
         okno.setLabelText(opis(gotowe));
         okno.setValue(gotowe);
     });
     QObject::connect(&okno, &QProgressDialog::canceled, &okno, [&] {
         anulowano = true;
         okno.setLabelText(QStringLiteral("Przerywanie wczytywania zdjęć…"));
-        obserwator.cancel();
+        zdjecia.Stop();
     });
-    obserwator.setFuture(QtConcurrent::map(&GFView::PicturePool(), zadania, &GFView::MakePicture));
+    postep.start();
 
     // First a short wait without user input; only a longer run shows the dialog, which then keeps the
     // input away from the rest of the program until the run ends.
-    if (!obserwator.isFinished() && OpoznienieOkna > 0) {
+    if (!zdjecia.Idle() && OpoznienieOkna > 0) {
         QTimer czas;
         czas.setSingleShot(true);
         QObject::connect(&czas, &QTimer::timeout, &petla, &QEventLoop::quit);
         czas.start(OpoznienieOkna);
         petla.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!obserwator.isFinished()) {
+    if (!zdjecia.Idle()) {
         okno.show();
         petla.exec();
     }
-    obserwator.waitForFinished();
+    // Every picture started has been made; a picture that failed fails the batch here.
+    zdjecia.Wait();
     return !anulowano;
 }

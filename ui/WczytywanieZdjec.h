@@ -16,7 +16,8 @@ class WczytywanieZdjec {
 public:
     /// Starts collecting the picture loads of gView; the dialog (when one shows) belongs to parent.
     explicit WczytywanieZdjec(QWidget* parent = nullptr);
-    /// Ends the collection (see Zakoncz) when that has not been done.
+    /// Ends the collection (see Zakoncz) when that has not been done. A failure then (no memory for a
+    /// picture) is not thrown but reported as the application reports a failed handler.
     ~WczytywanieZdjec();
     WczytywanieZdjec(const WczytywanieZdjec&) = delete;
     WczytywanieZdjec& operator=(const WczytywanieZdjec&) = delete;

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct PrzypadekDaty {
     const char* gedcom;
     const char* wynik;
 };
+
+void PrintTo(const PrzypadekDaty& p, std::ostream* os)
+{
+    *os << '"' << p.gedcom << "\" -> \"" << p.wynik << '"';
+}
 
 const PrzypadekDaty kPrzypadki[] = {
     { "12 MAR 1900", "12-03-1900" },

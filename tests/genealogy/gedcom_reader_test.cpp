@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 _Gedcom czytajTekst(const QByteArray& tekst)
@@ -36,6 +38,11 @@ struct PlikKodowania {
     const char* kodowanie;
     bool pelnyUnicode; // the note carries characters beyond two UTF-8 bytes
 };
+
+void PrintTo(const PlikKodowania& p, std::ostream* os)
+{
+    *os << p.plik << " (" << p.kodowanie << ")";
+}
 
 const PlikKodowania kPliki[] = {
     { "utf8_bom.ged", "UTF-8", true },

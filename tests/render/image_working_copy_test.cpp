@@ -6,6 +6,7 @@
 
 #include "image_support.h"
 #include "model/BezpiecznyPlik.h"
+#include "render/GfExport.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/Rotate.h"
 #include "testsupport.h"
@@ -234,6 +235,12 @@ TEST_F(WorkingCopy, HostilePathsRefusedAtOnce)
             EXPECT_EQ(w, 7);
             EXPECT_TRUE(ScaleImageToFile(c.path, work + QStringLiteral("x.jpg"), -1, -1, nullptr).isEmpty());
             EXPECT_FALSE(ImageHeaderSize(c.path).isValid());
+            // The export's photo, as source and as working copy alike.
+            GF_ZrodloZdjecia from = GF_ZdjecieKopia;
+            EXPECT_TRUE(ZdjecieDoEksportu(item(GF_TypOsoba, c.path, QStringLiteral("kopia.jpg"), 50, 70), c.path,
+                c.path, 50, 70, &from)
+                            .isNull());
+            EXPECT_EQ(from, GF_ZdjecieBrak);
         });
         for (int kind : { GF_TypObraz, GF_TypOsoba }) {
             f.project = GF_WachlarzProjekt();

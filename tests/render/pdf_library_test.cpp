@@ -8,6 +8,9 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
+#include <ostream>
+#include <stdexcept>
 
 #include <QImageReader>
 #include <QPainter>
@@ -294,6 +297,11 @@ struct RasterCase {
     QSize size;
 };
 
+void PrintTo(const RasterCase& c, std::ostream* os)
+{
+    *os << c.suffix << " " << c.dpi << " dpi";
+}
+
 class PdfLibraryRaster : public testing::TestWithParam<RasterCase> { };
 
 // A4 pages come out at the expected pixel size and carry their dpi in the file.
@@ -463,4 +471,49 @@ TEST(PdfLibraryText, MatrixTextBoxIsMirroredIntoItsSquare)
     ASSERT_GT(count, 50);
     // The stem of an L is on its left; mirrored, the ink leans to the square's right half.
     EXPECT_GT(sumX / count, 200 - m - s / 2);
+}
+
+// A band that fails while the page is painted (no memory, an internal error) fails the picture file
+// with the reason in Polish; the previous file stays and nothing else is left in the folder.
+TEST(PdfLibraryFile, FailedBandFailsTheFileWithItsReason)
+{
+    testsupport::HangGuard guard;
+    QTemporaryDir dir;
+    PdfDocument doc;
+    doc.SetPageSize(cmToPt(21.0), cmToPt(29.7));
+    doc.SetFillColor(0, 0, 1);
+    doc.DrawBox(0, 0, 72, 72, 1);
+    struct Row {
+        const char* name;
+        int format;
+        std::function<void()> fail;
+        const char* reason;
+    };
+    const Row rows[] = {
+        { "a.png", PdfRenderPng, [] { throw std::bad_alloc(); }, "brak pamięci na obraz strony" },
+        { "a.jpg", PdfRenderJpeg, [] { throw std::bad_alloc(); }, "brak pamięci na obraz strony" },
+        { "b.png", PdfRenderPng, [] { throw std::runtime_error("band"); },
+            "błąd wewnętrzny programu podczas rysowania strony" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = dir.filePath(QLatin1String(row.name));
+        ASSERT_TRUE(testsupport::writeAll(file, "old"));
+        PdfDocument::BandStarted = [&row](int band) {
+            if (band == 5)
+                row.fail();
+        };
+        QString error;
+        EXPECT_FALSE(doc.RenderPageToFile(300, 1, row.format, file, &error));
+        PdfDocument::BandStarted = nullptr;
+        EXPECT_EQ(error,
+            QStringLiteral("Nie można zapisać pliku „") + QLatin1String(row.name) + QStringLiteral("”: ")
+                + QString::fromUtf8(row.reason) + u'.');
+        EXPECT_EQ(testsupport::readAll(file), QByteArray("old"));
+    }
+    EXPECT_EQ(pdftools::filesIn(dir.path()).size(), 3);
+    // Without the failure the same page is written.
+    QString error;
+    EXPECT_TRUE(doc.RenderPageToFile(300, 1, PdfRenderPng, dir.filePath(QStringLiteral("a.png")), &error))
+        << error.toStdString();
 }

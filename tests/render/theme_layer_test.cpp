@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <cstring>
+
 namespace {
 
 // A transparent layer with an opaque red square of 8 x 8 pixels at (8, 8).
@@ -104,4 +106,32 @@ TEST(ThemeLayer, RowsPutApartEqualRowsPutAtOnce)
         CompositeThemeLayer(partSpoilt, rows, spoilt, 1.0, zoom, 0.3, 0.7);
         EXPECT_EQ(part, partSpoilt) << zoom;
     }
+}
+
+// A canvas of many jobs' rows, whose pixels another image shares: every row gets the layer (the rows
+// are reached through one detached copy, not one per job), and the other image keeps its pixels.
+TEST(ThemeLayer, TallSharedCanvasGetsEveryRow)
+{
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 700; // many jobs' rows
+    QImage layer(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            layer.setPixel(x, y, qRgb(y % 256, (y / 256) * 60, x * 6));
+    QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    const QImage shared = canvas;
+    ASSERT_EQ(shared.constBits(), canvas.constBits());
+    // At the layer's own zoom every canvas pixel is its layer pixel.
+    CompositeThemeLayer(canvas, canvas.rect(), layer, 1.0, 1.0, 0.0, 0.0);
+    int wrongRows = 0;
+    for (int y = 0; y < kHeight; ++y)
+        if (std::memcmp(canvas.constScanLine(y), layer.constScanLine(y), size_t(kWidth) * 4) != 0)
+            ++wrongRows;
+    EXPECT_EQ(wrongRows, 0);
+    int changed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            changed += shared.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(changed, 0);
 }

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 #include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -102,6 +103,11 @@ struct Przypadek {
     const char* powod; ///< the Polish reason the messages must give
     bool staryPlik; ///< old files are there, and a failed save must keep them
 };
+
+void PrintTo(const Przypadek& p, std::ostream* os)
+{
+    *os << p.nazwa;
+}
 
 const Przypadek kPrzypadki[] = {
     { "FullDisk", Blad::PelnyDysk, "brak miejsca na dysku", true },

@@ -2,12 +2,15 @@
 // settings that cannot be written when the window closes.
 #include "commands_support.h"
 
+#include "render/PaintJobs.h"
 #include "ui/Aplikacja.h"
 #include "ui/Ustawienia.h"
 
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <new>
 #include <stdexcept>
 #include <unistd.h>
@@ -92,6 +95,53 @@ TEST_F(FailuresTest, ExceptionFromHandlerLeavesWindowAndProject)
             EXPECT_EQ(gProjekt.Dane.Elementy.size(), items);
         }
     }
+}
+
+// A paint job that fails (no memory) while the page is painted: the exception reaches the paint's
+// thread once the other jobs have ended, and the application object reports it; the window and the
+// modified project stay.
+TEST_F(FailuresTest, FailedPaintJobIsReportedAndProjectStays)
+{
+    testsupport::HangGuard guard;
+    w->show();
+    pump();
+    add(GF_TypObraz, 100, 100, 50, 50);
+    w->UstawModyfikacje(true);
+    const auto items = gProjekt.Dane.Elementy.size();
+    rec.errors.clear();
+    std::atomic<int> running { 0 };
+    std::atomic<int> afterwards { 0 };
+    std::atomic<bool> returned { false };
+    Rzucajacy filter(QEvent::Paint, [&] {
+        try {
+            RunPaintJobs(32, [&](int i) {
+                running.fetch_add(1);
+                if (returned)
+                    afterwards.fetch_add(1);
+                running.fetch_sub(1);
+                if (i == 5)
+                    throw std::bad_alloc();
+            });
+        } catch (...) {
+            returned = true;
+            EXPECT_EQ(running.load(), 0);
+            throw;
+        }
+    });
+    w->PaintBoxDraw->installEventFilter(&filter);
+    w->PaintBoxDraw->repaint();
+    w->PaintBoxDraw->removeEventFilter(&filter);
+    pump();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(afterwards.load(), 0);
+    ASSERT_EQ(rec.errors.size(), 1);
+    EXPECT_EQ(rec.errors[0],
+        QStringLiteral("Nie udało się wykonać tej operacji (zabrakło pamięci). Projekt pozostał otwarty i "
+                       "można go zapisać."));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Zmodyfikowany);
+    EXPECT_EQ(gProjekt.Dane.Elementy.size(), items);
 }
 
 // Settings that cannot be written at closing are reported before the window goes; the window closes.

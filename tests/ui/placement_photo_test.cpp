@@ -358,7 +358,7 @@ TEST_F(WizardPhotos, CancelLeavesConsistentProject)
     przygotuj(1200, 900);
     const int opoznienie = WczytywanieZdjec::OpoznienieOkna;
     WczytywanieZdjec::OpoznienieOkna = 0;
-    QThreadPool& pula = GFView::PicturePool();
+    QThreadPool& pula = *QThreadPool::globalInstance();
     const int watki = pula.maxThreadCount();
     QSemaphore zajete;
     for (int i = 0; i < watki; ++i)
