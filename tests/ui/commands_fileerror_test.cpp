@@ -122,11 +122,6 @@ const Przypadek kPrzypadki[] = {
 const char* const kStarePliki[]
     = { "rodzina.tnk", "rodzina.stnk", "Tapeta.jpg", "plakat.pdf", "plakat.png", "plakat.jpeg" };
 
-void PrintTo(const Przypadek& p, std::ostream* os)
-{
-    *os << p.nazwa;
-}
-
 class FileErrorTest : public CommandsTest, public ::testing::WithParamInterface<Przypadek> {
 protected:
     std::unique_ptr<MalyDysk> dysk;
