@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -161,7 +162,8 @@ void GFView::PaintItems(QPainter& painter)
         const GFItemTileView view { Zoom, PaintWindow.left() + PageCanvas.FractionX,
             PaintWindow.top() + PageCanvas.FractionY, PageWidth, PageHeight, PaintWindow.width(),
             PaintWindow.height(), project.ShowCaptions, PictureTloShow, PictureTloColor,
-            PictureTloTransparent, qGuiApp ? QGuiApplication::palette().cacheKey() : 0 };
+            PictureTloTransparent, qGuiApp ? QGuiApplication::palette().cacheKey() : 0, PageCanvas.OriginX,
+            PageCanvas.OriginY };
         if (!(view == ItemTiles.View) || ItemTiles.Tiles.size() > list.Elementy.size() + 64) {
             ItemTiles.Clear();
             ItemTiles.View = view;
@@ -350,6 +352,18 @@ void GFView::PaintView()
         CanvasPainted();
 }
 
+qint64 GFView::KeptBytes() const
+{
+    qint64 bytes = PageCanvas.Image.sizeInBytes() + BackBuffer.sizeInBytes() + GroundCache.Image.sizeInBytes()
+        + ItemTiles.Bytes + ScaledPictures.Bytes + ThemeLayer.Image.sizeInBytes() + ThemeImage.sizeInBytes()
+        + ThemeImageHandle.sizeInBytes() + PreviewImage.sizeInBytes() + PreviewImageHandle.sizeInBytes();
+    if (PageBitmap.constBits() && PageBitmap.constBits() != PageCanvas.Image.constBits()
+        && !(PageBitmap.constBits() > PageCanvas.Image.constBits()
+            && PageBitmap.constBits() < PageCanvas.Image.constBits() + PageCanvas.Image.sizeInBytes()))
+        bytes += PageBitmap.sizeInBytes(); // an image of its own, not the window of the canvas
+    return bytes;
+}
+
 void GFView::SetRenderMode(bool on, double width, double height)
 {
     if (on) {
@@ -388,32 +402,63 @@ std::array<qint64, 11> ItemsLook(const GF_WachlarzProjekt& project)
 
 bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
 {
-    // The window's corner on the canvas, and the fraction of a pixel the page is shifted by.
+    // The window's corner in page pixels, and the fraction of a pixel the page is shifted by.
     const double ix = std::floor(origin.OffsetX);
     const double iy = std::floor(origin.OffsetY);
-    if (!(ix >= 0 && iy >= 0 && ix < 1e6 && iy < 1e6))
+    if (!(ix >= 0 && iy >= 0 && ix < 1e6 && iy < 1e6) || size.isEmpty())
         return false;
-    const QRect window(int(ix), int(iy), size.width(), size.height());
-    // The canvas covers the whole page at this zoom (only what is shown is ever painted on it).
-    const int cw = std::max(window.right() + 1, int(std::min(std::ceil(PageWidth * Zoom), 1e6)) + 2);
-    const int ch = std::max(window.bottom() + 1, int(std::min(std::ceil(PageHeight * Zoom), 1e6)) + 2);
+    const int left = int(ix);
+    const int top = int(iy);
+    constexpr int grid = GFPageCanvas::kCanvasGrid;
+    constexpr int margin = GFPageCanvas::kMarginRows;
     GFPageCanvas& canvas = PageCanvas;
-    if (canvas.Image.isNull() || canvas.Image.width() < window.right() + 1
-        || canvas.Image.height() < window.bottom() + 1 || canvas.Image.width() > 2 * cw
-        || canvas.Image.height() > 2 * ch) {
-        canvas.Image = QImage();
-        canvas.Image = QImage(cw, ch, QImage::Format_ARGB32_Premultiplied);
-        PanFrame.Valid = false;
-        if (canvas.Image.isNull())
-            return false;
-    }
-    // At another zoom the memory is kept (the window shown is painted whole, and its pages are
-    // already committed); only what it held at the old zoom is forgotten.
+    // At another zoom nothing the canvas holds is kept (the window shown is painted whole).
     if (canvas.Zoom != Zoom) {
         canvas.Zoom = Zoom;
         PanFrame.Valid = false;
     }
-    PaintWindow = window;
+    const int height = (size.height() + 2 * margin + grid - 1) / grid * grid + grid;
+    const bool fits = !canvas.Image.isNull() && canvas.Image.width() == size.width()
+        && canvas.Image.height() == height && canvas.OriginX == left && top >= canvas.OriginY
+        && top + size.height() <= canvas.OriginY + height;
+    if (!fits) {
+        const int originY = std::max(0, (top - margin) / grid * grid);
+        if (canvas.Image.isNull() || canvas.Image.width() != size.width() || canvas.Image.height() != height) {
+            canvas.Image = QImage();
+            canvas.Image = QImage(size.width(), height, QImage::Format_ARGB32_Premultiplied);
+            PanFrame.Valid = false;
+            if (canvas.Image.isNull())
+                return false;
+        } else if (canvas.OriginX != left) {
+            PanFrame.Valid = false;
+        } else if (PanFrame.Valid) {
+            // The rows of the last frame move with the origin (by whole tiles of the grid), so that a
+            // pan goes on painting only the rows that come into view.
+            const int shift = originY - canvas.OriginY;
+            const QRect kept = PanFrame.Window.translated(0, -shift) & canvas.Image.rect();
+            if (kept.isEmpty()) {
+                PanFrame.Valid = false;
+            } else {
+                uchar* const bits = canvas.Image.bits();
+                const qsizetype line = canvas.Image.bytesPerLine();
+                const size_t bytes = size_t(kept.width()) * 4;
+                const auto move = [&](int y) {
+                    std::memmove(bits + y * line + qsizetype(kept.left()) * 4,
+                        bits + (y + shift) * line + qsizetype(kept.left()) * 4, bytes);
+                };
+                if (shift > 0)
+                    for (int y = kept.top(); y <= kept.bottom(); ++y)
+                        move(y);
+                else
+                    for (int y = kept.bottom(); y >= kept.top(); --y)
+                        move(y);
+                PanFrame.Window = kept;
+            }
+        }
+        canvas.OriginX = left;
+        canvas.OriginY = originY;
+    }
+    PaintWindow = QRect(left - canvas.OriginX, top - canvas.OriginY, size.width(), size.height());
     canvas.FractionX = origin.OffsetX - ix;
     canvas.FractionY = origin.OffsetY - iy;
     return true;
@@ -432,7 +477,7 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
 {
     GFPanFrame& last = PanFrame;
     const bool panning = ButtonDown && DragMode == GFDragPan;
-    if (!panning || !last.Valid || last.Zoom != Zoom || last.Window.size() != PaintWindow.size()) {
+    if (!panning || !last.Valid || last.Zoom != Zoom) {
         last.Valid = false;
         return false;
     }
@@ -543,8 +588,8 @@ void GFView::PagePainter(QPainter& painter, const ScrollOrigin&, const QRect& cl
 {
     PainterRules::ApplyRenderHints(painter);
     painter.setClipRect(clip);
-    // Page pixel p lands on canvas pixel p - fraction (and on page bitmap pixel p - offset).
-    painter.translate(-PageCanvas.FractionX, -PageCanvas.FractionY);
+    // Page pixel p lands on canvas pixel p - origin - fraction (and on page bitmap pixel p - offset).
+    painter.translate(-PageCanvas.FractionX - PageCanvas.OriginX, -PageCanvas.FractionY - PageCanvas.OriginY);
 }
 
 void GFView::BeginItemPaint()

@@ -22,7 +22,7 @@
 namespace {
 
 // Above this many pixels a scaled copy of a picture is not kept; the picture is drawn scaled directly.
-constexpr qint64 kMaxScaledPixels = qint64(24) * 1024 * 1024;
+constexpr qint64 kMaxScaledPixels = GFViewBudget::ThemePicture / 4;
 const char* const kScaleKey = "tarnika-scale";
 // Rows of the page canvas painted through one image by the theme's fills.
 constexpr int kThemeTileRows = 128;

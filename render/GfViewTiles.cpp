@@ -16,7 +16,7 @@
 namespace {
 
 // Pixels kept by all tiles together at most; past this new tiles are not kept.
-constexpr qint64 kMaxTileBytes = qint64(128) * 1024 * 1024;
+constexpr qint64 kMaxTileBytes = GFViewBudget::ItemTiles;
 
 bool SamePixels(const QImage& page, const QRect& area, const QImage& under)
 {
@@ -151,7 +151,7 @@ namespace {
 
 // Zoom levels whose pictures are kept, and the pixels kept at most.
 constexpr size_t kKeptZooms = 3;
-constexpr qint64 kMaxScaledBytes = qint64(96) * 1024 * 1024;
+constexpr qint64 kMaxScaledBytes = GFViewBudget::ScaledPictures;
 // Above this size a picture is drawn scaled directly rather than kept.
 constexpr qint64 kMaxScaledPicturePixels = qint64(8) * 1024 * 1024;
 

@@ -309,6 +309,9 @@ public:
     /// Keeps what the frame was painted from, for a pan's next frame; `continued` when this frame
     /// continued the last one.
     void KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bool continued);
+    /// The bytes of pixels the view keeps between paints: its images, the kept ground, item tiles and
+    /// pictures, the theme's layer and pictures (see GFViewBudget).
+    qint64 KeptBytes() const;
     /// Switches to a fixed zoom 1 without scroll and a page of width × height pixels (on), or back.
     void SetRenderMode(bool on, double width, double height);
 

@@ -305,3 +305,40 @@ TEST(ViewPanZoom, ScreenAndExportAgreeOnPixelSize)
     EXPECT_EQ(PdfDocument::RasterSize(GF_WachlarzDraw::CmToPt(21), GF_WachlarzDraw::CmToPt(29.7), 144),
         f.view->PageBitmap.size());
 }
+
+// On the largest page (1000 × 1000 cm) at zoom 1.5 the view keeps pixels for its window, not for the
+// page: pans down, sideways and across the page leave the page canvas the window's width and a few
+// hundred rows more than its height, and all the view keeps within its budget; the last frame is still
+// a full repaint's.
+TEST(ViewPanZoom, LargestPageKeepsBoundedMemory)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    f.project.Width = 1000;
+    f.project.Height = 1000;
+    view.SetPageSize(1000, 1000);
+    view.SetCanvas(true, &f.canvas, f.canvas.width(), f.canvas.height());
+    view.RestoreViewState(1.5, 450, 300, 14000, 14000);
+    view.PaintView();
+    view.AnchorViewX = -1;
+    const QSize window = view.PageBitmap.size();
+    const double startY = view.ScrollY;
+    qint64 largest = 0;
+    for (int pan = 0; pan < 4; ++pan) {
+        view.SetMouseDownPos(400, 500);
+        view.SetDragMode(GFDragPan, true);
+        for (int frame = 1; frame <= 12; ++frame) {
+            // Down the page, then sideways and down at once.
+            view.SetMousePos(pan % 2 ? 400 - 150 * frame : 400, 500 - 170 * frame);
+            view.UpdateDragDelta();
+            view.PaintView();
+            EXPECT_EQ(view.PageCanvas.Image.width(), window.width());
+            EXPECT_LE(view.PageCanvas.Image.height(), window.height() + 2 * GFPageCanvas::kMarginRows + 256);
+            largest = std::max(largest, view.KeptBytes());
+        }
+        view.SetDragMode(GFDragNone, false);
+    }
+    EXPECT_NEAR(view.ScrollY, startY + 4 * 12 * 170 / 1.5, 1);
+    EXPECT_LE(largest, GFViewBudget::Total);
+    EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
+}
