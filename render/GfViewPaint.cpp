@@ -320,6 +320,9 @@ void GFView::PaintView()
         QPainter canvas(TargetCanvas);
         // The bitmaps are opaque: plain copies, no blending.
         canvas.setCompositionMode(QPainter::CompositionMode_Source);
+        // The shadow of an earlier page can reach into the margins, which nothing else paints.
+        if (!ShadowShown.isEmpty())
+            canvas.fillRect(ShadowShown, kWhite);
         const QRect viewport(margin, margin, BackBuffer.width(), BackBuffer.height());
         canvas.setClipRect(viewport);
         if (around)
@@ -346,7 +349,8 @@ void GFView::PaintView()
         const int y = int(ph + Margin + PageOffsetY + 2);
         const int x1 = int(Margin + PageOffsetX - 2);
         const int x2 = int(pw + Margin + PageOffsetX);
-        canvas.fillRect(x1, y - 1, x2 - x1, 2, kShadow);
+        ShadowShown = QRect(x1, y - 1, x2 - x1, 2);
+        canvas.fillRect(ShadowShown, kShadow);
     }
     if (CanvasPainted)
         CanvasPainted();
@@ -412,13 +416,15 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
     constexpr int grid = GFPageCanvas::kCanvasGrid;
     constexpr int margin = GFPageCanvas::kMarginRows;
     GFPageCanvas& canvas = PageCanvas;
-    // At another zoom nothing the canvas holds is kept (the window shown is painted whole).
-    if (canvas.Zoom != Zoom) {
+    // At another zoom nothing the canvas holds is kept (the window shown is painted whole), and the
+    // canvas is placed as for a first paint.
+    const bool rezoomed = canvas.Zoom != Zoom;
+    if (rezoomed) {
         canvas.Zoom = Zoom;
         PanFrame.Valid = false;
     }
     const int height = (size.height() + 2 * margin + grid - 1) / grid * grid + grid;
-    const bool fits = !canvas.Image.isNull() && canvas.Image.width() == size.width()
+    const bool fits = !rezoomed && !canvas.Image.isNull() && canvas.Image.width() == size.width()
         && canvas.Image.height() == height && canvas.OriginX == left && top >= canvas.OriginY
         && top + size.height() <= canvas.OriginY + height;
     if (!fits) {

@@ -101,6 +101,7 @@ public:
     QImage* TargetCanvas = nullptr; ///< the drawing surface, not owned; nothing is painted while null
     QImage PageBitmap; ///< page area (PageAreaWidth × PageAreaHeight)
     QImage BackBuffer; ///< viewport (ViewportWidth × ViewportHeight)
+    QRect ShadowShown; ///< where the last paint put the page's shadow line on TargetCanvas
     /// Called after PaintView has put a new page on TargetCanvas (the window schedules its update).
     std::function<void()> CanvasPainted;
 

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -145,14 +147,14 @@ struct PosterFixture : ViewFixture {
 
     // The canvas of a whole repaint at the view's zoom and scroll by a view that kept nothing from
     // earlier frames (the same snow scatter).
-    QImage fullRepaint()
+    QImage fullRepaint(const QColor& margins = Qt::gray)
     {
         GFView fresh;
         fresh.Project = &project;
         fresh.ThemeCatalog.AddTheme(leaves());
         fresh.SetPageSize(project.Width, project.Height);
         QImage surface(canvas.size(), canvas.format());
-        surface.fill(Qt::gray);
+        surface.fill(margins);
         fresh.SetCanvas(true, &surface, surface.width(), surface.height());
         fresh.RestoreViewState(view->Zoom, -1, -1, 0, 0);
         fresh.AnchorViewX = -1;
@@ -249,6 +251,78 @@ TEST(ViewPanZoom, ItemsInBandsEqualItemsOneByOne)
         else
             EXPECT_LE(largestDifference(f.canvas, banded), 8);
     }
+}
+
+// Zoom steps one way after zooms the other way (the page canvas of the earlier zoom is still there),
+// and after a resize of the surface: every first frame equals a full repaint.
+struct ZoomSequence {
+    const char* name;
+    double startZoom; // 0: the fit zoom
+    std::vector<bool> steps; // true: in
+    bool resize; // the surface is made smaller before the last step
+};
+
+void PrintTo(const ZoomSequence& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class ZoomBackTest : public ::testing::TestWithParam<ZoomSequence> { };
+
+TEST_P(ZoomBackTest, EqualsFullRepaint)
+{
+    const ZoomSequence& sequence = GetParam();
+    PosterFixture f;
+    GFView& view = *f.view;
+    if (sequence.startZoom > 0)
+        view.RestoreViewState(sequence.startZoom, 450, 300, 421, 1150);
+    view.PaintView();
+    for (size_t i = 0; i < sequence.steps.size(); ++i) {
+        if (sequence.resize && i + 1 == sequence.steps.size()) {
+            f.canvas = QImage(800, 560, QImage::Format_ARGB32_Premultiplied);
+            f.canvas.fill(Qt::gray);
+            const double zoom = view.Zoom;
+            view.SetCanvas(false, &f.canvas, f.canvas.width(), f.canvas.height());
+            view.RestoreViewState(zoom, 400, 280, 421, 1150);
+        }
+        view.ZoomStep(sequence.steps[i], 120 + 60 * double(i), 520);
+        view.PaintView();
+    }
+    EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewPanZoom, ZoomBackTest,
+    ::testing::Values(ZoomSequence { "InInOut", 0, { true, true, false }, false },
+        ZoomSequence { "OutOutIn", 1.5, { false, false, true }, false },
+        ZoomSequence { "OutInAtPageEnd", 1.45, { false, true, true }, false },
+        ZoomSequence { "InThenResizeOut", 0, { true, true, false }, true }),
+    [](const ::testing::TestParamInfo<ZoomSequence>& info) { return std::string(info.param.name); });
+
+// A page much wider than high leaves white above and below it at the fit zoom, its shadow starting in
+// the surface's left margin. Zoomed in, the page fills the viewport: the margin shows no trace of the
+// earlier shadow, as a full repaint shows none.
+TEST(ViewPanZoom, ShortPageZoomedInLeavesMarginClean)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    f.project.Width = GF_WachlarzDraw::PtToCm(1600);
+    f.project.Height = GF_WachlarzDraw::PtToCm(600);
+    view.SetPageSize(f.project.Width, f.project.Height);
+    f.canvas.fill(Qt::white);
+    view.SetCanvas(true, &f.canvas, f.canvas.width(), f.canvas.height());
+    view.PaintView();
+    ASSERT_EQ(view.PageOffsetX, 0);
+    ASSERT_GT(view.PageOffsetY, 10);
+    for (int step = 0; step < 12; ++step)
+        view.ZoomStep(true, 300, 200);
+    view.PaintView();
+    ASSERT_EQ(view.PageOffsetY, 0);
+    const QImage full = f.fullRepaint(Qt::white);
+    EXPECT_EQ(differingRows(f.canvas, full), 0);
+    // The left margin beside the viewport (the shadow of the page now lies under it).
+    for (int y = 0; y < int(view.Margin + view.ViewportHeight); ++y)
+        for (int x = 0; x < int(view.Margin); ++x)
+            ASSERT_EQ(f.canvas.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
 }
 
 // A pan at zoom 1.5 by 100 pixels up, by 100 more, then sideways and back, then by a few rows and by
