@@ -318,6 +318,20 @@ struct GFThemeLayer {
     }
 };
 
+/// The picture of a picture theme or texture stretched over the whole page at one zoom (the layer's);
+/// the page view shows it at that zoom and below by averaging its pixels (CompositeThemeLayer), so a
+/// zoom step or a pan does not scale the picture again.
+struct GFPictureLayer {
+    QImage Image; ///< the page at the layer's zoom, premultiplied
+    qint64 PictureKey = 0; ///< the picture it was scaled from
+    double Zoom = 0.0; ///< the layer's zoom
+    double PageWidth = 0.0; ///< the page it was made for
+    double PageHeight = 0.0;
+
+    /// Forgets the layer.
+    void Clear() { *this = GFPictureLayer(); }
+};
+
 /// Puts the layer's theme over the rows `rows` of `canvas`, whose pixel (x, y) shows the page at
 /// zoom `zoom` shifted by (shiftX, shiftY) page pixels (page pixel p lands on canvas pixel p - shift):
 /// each pixel takes the layer's pixels averaged over the area it covers, drawn over what is there.

@@ -360,7 +360,8 @@ qint64 GFView::KeptBytes() const
 {
     qint64 bytes = PageCanvas.Image.sizeInBytes() + BackBuffer.sizeInBytes() + GroundCache.Image.sizeInBytes()
         + ItemTiles.Bytes + ScaledPictures.Bytes + ThemeLayer.Image.sizeInBytes() + ThemeImage.sizeInBytes()
-        + ThemeImageHandle.sizeInBytes() + PreviewImage.sizeInBytes() + PreviewImageHandle.sizeInBytes();
+        + ThemeImageHandle.sizeInBytes() + PreviewImage.sizeInBytes() + PreviewImageHandle.sizeInBytes()
+        + PictureLayer.Image.sizeInBytes();
     if (PageBitmap.constBits() && PageBitmap.constBits() != PageCanvas.Image.constBits()
         && !(PageBitmap.constBits() > PageCanvas.Image.constBits()
             && PageBitmap.constBits() < PageCanvas.Image.constBits() + PageCanvas.Image.sizeInBytes()))

@@ -120,6 +120,7 @@ public:
     GFScaledPictures ScaledPictures; ///< item pictures at the size they are shown, per zoom level
     GFThemeFills ThemeFills; ///< the page theme's fills at the zoom
     GFThemeLayer ThemeLayer; ///< the page theme at the largest zoom, shown averaged at the others
+    GFPictureLayer PictureLayer; ///< the page's theme picture or texture at the largest zoom, likewise
     QRectF* PaintReach = nullptr; ///< while set, Reaches adds every bound drawn into it
     std::array<QPointF, 11> ArrowPoints {}; ///< outline of the last computed line or arrow
     QPointF ArrowStartInset; ///< shortening of a line with a head at its start
@@ -427,6 +428,10 @@ public:
     /// Stretches a picture file over the area; with tileFrame fitted, framed. 0 when drawn.
     int DrawThemeBitmap(bool tileFrame, const QString& file, QPainter& painter, double width, double height,
         double scrollX, double scrollY, bool marginsInPageUnits, bool zoomed, bool preview);
+    /// Shows `picture`, stretched over the whole page, on the rows `rows` of the page canvas from the
+    /// picture layer (PictureLayer), made first when needed. False when the layer cannot serve (another
+    /// device or transform, a zoom above the layer's, no memory): the picture is then drawn directly.
+    bool PaintPictureLayer(QPainter& painter, const QRect& rows, const QImage& picture);
     /// Makes the file's picture (or its ".preview" copy) the current picture.
     void LoadThemeBitmap(const QString& file, bool usePreview);
     /// Empties picture slots: -1 both, 1 full-size, 2 preview. Returns true.

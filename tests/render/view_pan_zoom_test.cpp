@@ -9,6 +9,7 @@
 #include "view_support.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@ namespace {
 // texts and lines, on a 900 × 600 surface.
 struct PosterFixture : ViewFixture {
     QImage canvas { 900, 600, QImage::Format_ARGB32_Premultiplied };
+    std::vector<GFTloSVG> extraThemes; // themes of the catalog besides the leaves
 
     PosterFixture()
         : ViewFixture(842, 1191)
@@ -152,6 +154,8 @@ struct PosterFixture : ViewFixture {
         GFView fresh;
         fresh.Project = &project;
         fresh.ThemeCatalog.AddTheme(leaves());
+        for (const GFTloSVG& theme : extraThemes)
+            fresh.ThemeCatalog.AddTheme(theme);
         fresh.SetPageSize(project.Width, project.Height);
         QImage surface(canvas.size(), canvas.format());
         surface.fill(margins);
@@ -297,6 +301,68 @@ INSTANTIATE_TEST_SUITE_P(ViewPanZoom, ZoomBackTest,
         ZoomSequence { "OutInAtPageEnd", 1.45, { false, true, true }, false },
         ZoomSequence { "InThenResizeOut", 0, { true, true, false }, true }),
     [](const ::testing::TestParamInfo<ZoomSequence>& info) { return std::string(info.param.name); });
+
+// A picture theme, and a texture under snow, are shown from a layer of the picture at the largest
+// zoom: the first frames after zoom steps in and out and during a pan equal a full repaint, and the
+// picture shows where it should (its left half red, its right half blue).
+TEST(ViewPanZoom, PictureGroundFramesEqualFullRepaint)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ZZ_obraz.jpg"));
+    QImage picture(1200, 1700, QImage::Format_RGB32);
+    picture.fill(QColor(220, 30, 30));
+    QPainter(&picture).fillRect(600, 0, 600, 1700, QColor(30, 30, 220));
+    ASSERT_TRUE(picture.save(file, "JPEG", 95));
+    for (const bool texture : { false, true }) {
+        PosterFixture f;
+        GFView& view = *f.view;
+        if (texture) {
+            f.project.Tlo.Type = 2;
+            f.project.Tlo.Texture = 23;
+            f.project.Tlo.TextureCustomFile = file;
+            f.project.Tlo.Theme.clear();
+        } else {
+            GFTloSVG theme;
+            theme.FilePath = file;
+            ASSERT_TRUE(ParseThemeName(theme));
+            f.extraThemes.push_back(theme);
+            view.ThemeCatalog.AddTheme(theme);
+            f.project.Tlo.Theme = theme.Name;
+        }
+        view.PaintView();
+        view.ZoomStep(true, 300, 200);
+        view.PaintView();
+        EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0) << texture;
+        view.RestoreViewState(1.5, 450, 300, 421, 500);
+        view.PaintView();
+        EXPECT_FALSE(view.PictureLayer.Image.isNull()) << texture;
+        view.ZoomStep(false, 500, 250);
+        view.PaintView();
+        EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0) << texture;
+        view.AnchorViewX = -1;
+        view.SetMouseDownPos(400, 400);
+        view.SetDragMode(GFDragPan, true);
+        view.SetMousePos(400, 250);
+        view.UpdateDragDelta();
+        view.PaintView();
+        EXPECT_GT(view.PanFrame.Continued, 0) << texture;
+        EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0) << texture;
+        view.SetDragMode(GFDragNone, false);
+        // A spot left of the page's middle and one right of it, clear of the items.
+        const auto at = [&](double pageX, double pageY) {
+            const QPointF p = (QPointF(pageX, pageY) - QPointF(view.ScrollX, view.ScrollY)) * view.Zoom
+                + QPointF(view.Margin + view.PageOffsetX, view.Margin + view.PageOffsetY);
+            return QColor(f.canvas.pixel(p.toPoint()));
+        };
+        view.ZoomToPage();
+        view.PaintView();
+        if (!qEnvironmentVariableIsEmpty("TARNIKA_TEST_PNG"))
+            f.canvas.save(qEnvironmentVariable("TARNIKA_TEST_PNG") + QString::number(texture) + ".png");
+        EXPECT_GT(at(20, 1180).red(), 180) << texture;
+        EXPECT_GT(at(822, 1180).blue(), 180) << texture;
+        EXPECT_LT(at(822, 1180).red(), 80) << texture;
+    }
+}
 
 // A page much wider than high leaves white above and below it at the fit zoom, its shadow starting in
 // the surface's left margin. Zoomed in, the page fills the viewport: the margin shows no trace of the
