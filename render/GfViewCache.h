@@ -159,6 +159,11 @@ struct GFItemTile {
     int ScallopCountY = 0;
     bool HasReach = false; ///< Reach is known for the item as it is
     QRectF Reach; ///< where its drawing can reach, page pixels of the view's canvas, unclipped
+    /// A sign: the persons and pictures it clips (drawn by it), as the paint found them with their
+    /// pictures' contents and captions, and as its drawing left them.
+    std::vector<GF_DaneItem> LinkedBefore;
+    std::vector<std::pair<qint64, QString>> LinkedLook;
+    std::vector<GF_DaneItem> LinkedAfter;
 };
 
 /// The item tiles of the page bitmap, by item slot.

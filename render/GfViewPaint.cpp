@@ -192,7 +192,7 @@ void GFView::PaintItems(QPainter& painter)
         GF_DaneItem& item = list.Elementy[i];
         if (tiles && !item.Selected
             && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
-                || item.TypeItem == GF_TypObraz)) {
+                || item.TypeItem == GF_TypObraz || (item.TypeItem == GF_TypZnak && SignTileFits(item)))) {
             DrawItemTile(painter, ItemTiles.Tiles[i], item, n > 1);
             continue;
         }

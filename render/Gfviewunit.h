@@ -261,6 +261,8 @@ public:
     /// Draws an unselected item on the page bitmap through its tile: the kept pixels when the item and
     /// the pixels under it are as they were, else the item itself (kept for the next paint).
     void DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine);
+    /// Whether an unselected sign may be drawn through its tile: none of the items it clips is selected.
+    bool SignTileFits(const GF_DaneItem& sign) const;
     /// Records on an item's tile the reach of a drawing of `before` (painter coordinates, as Reaches
     /// collected it; `transform` maps them to the canvas), as a first drawing of the item as it is.
     void KeepItemReach(

@@ -364,6 +364,51 @@ TEST(ViewPanZoom, PictureGroundFramesEqualFullRepaint)
     }
 }
 
+// The frames of a move drag copy the pixels a sign and the person it clips left, while neither has
+// changed, and draw them again once the clipped person has: every frame equals the frame drawn
+// without anything kept from earlier frames.
+TEST(ViewPanZoom, DragFramesKeepSignsThatStay)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    auto& items = f.project.Dane.Elementy;
+    size_t sign = 0, clipped = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].TypeItem == GF_TypZnak && items[i].ClipID == 1)
+            sign = i;
+        if (items[i].ClipItemID == 1)
+            clipped = i;
+    }
+    ASSERT_GT(sign, 0u);
+    items[7].Selected = true; // a person above the signs
+    view.PaintView();
+    view.SetDragMode(GFDragMove, true);
+    view.SetMouseDownPos(200, 100);
+    for (int frame = 1; frame <= 8; ++frame) {
+        if (frame == 5) {
+            auto photo = std::make_shared<QImage>(200, 300, QImage::Format_RGB32);
+            photo->fill(QColor(20, 160, 60));
+            items[clipped].Image = photo;
+        }
+        view.SetMousePos(200 + 7 * frame, 100 + 5 * frame);
+        view.UpdateDragDelta();
+        view.PaintView();
+        const QImage kept = f.canvas.copy();
+        const std::vector<GF_DaneItem> left = items;
+        const GFItemTiles tiles = view.ItemTiles;
+        view.ItemTiles.Clear();
+        view.PaintView();
+        view.ItemTiles = tiles;
+        EXPECT_EQ(differingRows(kept, f.canvas), 0) << frame;
+        EXPECT_TRUE(left == items) << frame;
+        // Drawn whole on the first frame and after the change (the new picture fits the person's crop
+        // to it, so twice), copied on the others.
+        ASSERT_GT(view.ItemTiles.Tiles.size(), sign);
+        EXPECT_EQ(view.ItemTiles.Tiles[sign].Valid, frame != 1 && frame != 5 && frame != 6) << frame;
+    }
+    view.SetDragMode(GFDragNone, false);
+}
+
 // A page much wider than high leaves white above and below it at the fit zoom, its shadow starting in
 // the surface's left margin. Zoomed in, the page fills the viewport: the margin shows no trace of the
 // earlier shadow, as a full repaint shows none.
