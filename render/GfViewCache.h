@@ -194,6 +194,7 @@ struct GFPageCanvas {
     double FractionY = 0.0;
     int OriginX = 0; ///< page pixel at the canvas's left edge (the window's left edge)
     int OriginY = 0; ///< page pixel at the canvas's top edge, a multiple of kCanvasGrid
+    bool Rezoomed = false; ///< the paint under way is the first at its zoom
 };
 
 /// What the last frame of a running pan was painted from.

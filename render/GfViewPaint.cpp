@@ -285,7 +285,10 @@ void GFView::PaintView()
             GroundCache.Key = std::move(key);
             if (reuse.size() != window.size() || reuse.format() != PageCanvas.Image.format())
                 reuse = QImage(window.size(), PageCanvas.Image.format());
-            if (!reuse.isNull())
+            // The first paint after a zoom step keeps no copy: the next paint is most often another
+            // zoom step, and the paint after the first at a zoom makes the copy.
+            const bool keep = !PageCanvas.Rezoomed;
+            if (keep && !reuse.isNull())
                 CopyPixels(reuse, QPoint(0, 0), PageCanvas.Image, window);
             GroundCache.Image = std::move(reuse);
             GroundCache.LeafRandomIndex = bg.LeafRandomIndex;
@@ -293,7 +296,7 @@ void GFView::PaintView()
             GroundCache.ThemeScaleY = ThemeScaleY;
             GroundCache.ThemeOffsetX = ThemeOffsetX;
             GroundCache.ThemeOffsetY = ThemeOffsetY;
-            GroundCache.Valid = !GroundCache.Image.isNull(); // without memory for the copy: painted again
+            GroundCache.Valid = keep && !GroundCache.Image.isNull(); // else painted again
         }
         QPainter painter(&PageCanvas.Image);
         PagePainter(painter, origin, window);
@@ -420,6 +423,7 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
     // At another zoom nothing the canvas holds is kept (the window shown is painted whole), and the
     // canvas is placed as for a first paint.
     const bool rezoomed = canvas.Zoom != Zoom;
+    canvas.Rezoomed = rezoomed && canvas.Zoom > 0; // a zoom step, not the first paint
     if (rezoomed) {
         canvas.Zoom = Zoom;
         PanFrame.Valid = false;
