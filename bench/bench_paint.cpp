@@ -1,16 +1,26 @@
 // Repainting the page view of the A1 benchmark poster (BenchPoster.h) on a 1920 × 1080 surface: a
 // move-drag frame at the fit zoom and zoomed in to 1.5; the first frame after one wheel zoom step
-// about the pointer (in from the fit zoom, out from 1.5); the first frame after the pointer of a pan
-// has moved 100 pixels at zoom 1.5.
+// about the pointer (in from the fit zoom, out from 1.5), also with a picture theme and with a texture
+// in place of the vector theme; the first frame after the pointer of a pan has moved 100 pixels at
+// zoom 1.5; a move-drag frame beside signs that clip persons with 12-megapixel photos; the frames of
+// pans over a 500 × 500 cm page at zoom 1.5, with the process's peak memory.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchPoster.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextStream>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -67,16 +77,53 @@ void BM_PaintA1Poster(benchmark::State& state)
     state.counters["zoom"] = poster.view->Zoom;
 }
 
+// A picture of `width` × `height` pixels (a gradient with rings, as a scanned picture has detail
+// everywhere), saved as a JPEG in a folder of its own, made once per size.
+QString BenchPicture(int width, int height)
+{
+    static QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ZZ_obraz_%1x%2.jpg").arg(width).arg(height));
+    if (QFile::exists(file))
+        return file;
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, width, height);
+    g.setColorAt(0, QColor(230, 200, 150));
+    g.setColorAt(1, QColor(60, 110, 70));
+    p.fillRect(image.rect(), g);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    for (int r = 40; r < std::max(width, height); r += 60) {
+        p.setPen(QPen(QColor::fromHsv((r / 3) % 360, 120, 200), 9));
+        p.drawEllipse(QPoint(width / 2, height / 2), r, r);
+    }
+    p.end();
+    image.save(file, "JPEG", 90);
+    return file;
+}
+
+// A 12-megapixel photo for the items.
+GF_Obraz BenchPhoto()
+{
+    static const GF_Obraz photo = [] {
+        auto image = std::make_shared<QImage>(4000, 3000, QImage::Format_RGB32);
+        QPainter p(image.get());
+        QLinearGradient g(0, 0, 4000, 3000);
+        g.setColorAt(0, QColor(200, 60, 40));
+        g.setColorAt(1, QColor(40, 60, 200));
+        p.fillRect(image->rect(), g);
+        p.setBrush(QColor(240, 210, 180));
+        p.drawEllipse(QRect(1200, 600, 1600, 1900));
+        return GF_Obraz(image);
+    }();
+    return photo;
+}
+
 // One wheel step about the pointer, as the main window does it (a step, then a paint). Before each
 // step the view is put back to where it started and painted there, and the pictures it keeps per zoom
 // level are forgotten, so that every measured frame is the first one at its zoom.
-void BM_PaintA1PosterZoomStep(benchmark::State& state)
+void ZoomStepFrames(benchmark::State& state, PaintPoster& poster)
 {
-    PaintPoster poster;
-    if (!poster.ok) {
-        state.SkipWithError("theme KLAS_dr4 not found");
-        return;
-    }
     GFView& view = *poster.view;
     const bool fromFit = state.range(0) == 0;
     const double pointerX = 700, pointerY = 450;
@@ -98,6 +145,140 @@ void BM_PaintA1PosterZoomStep(benchmark::State& state)
         benchmark::DoNotOptimize(poster.canvas.constBits());
     }
     state.counters["zoom"] = view.Zoom;
+}
+
+void BM_PaintA1PosterZoomStep(benchmark::State& state)
+{
+    PaintPoster poster;
+    if (!poster.ok) {
+        state.SkipWithError("theme KLAS_dr4 not found");
+        return;
+    }
+    ZoomStepFrames(state, poster);
+}
+
+// The poster with a picture theme of 12 megapixels over the whole page in place of the vector theme.
+void BM_PaintPictureThemeZoomStep(benchmark::State& state)
+{
+    PaintPoster poster;
+    GFTloSVG theme;
+    theme.FilePath = BenchPicture(3000, 4200);
+    if (!ParseThemeName(theme)) {
+        state.SkipWithError("no picture theme");
+        return;
+    }
+    poster.view->ThemeCatalog.AddTheme(theme);
+    poster.project.Tlo.Theme = theme.Name;
+    ZoomStepFrames(state, poster);
+}
+
+// The poster on a texture (a 12-megapixel picture stretched over the page) with snow, no theme.
+void BM_PaintTextureZoomStep(benchmark::State& state)
+{
+    PaintPoster poster;
+    poster.project.Tlo.Type = 2;
+    poster.project.Tlo.Texture = 23;
+    poster.project.Tlo.TextureCustomFile = BenchPicture(3000, 4200);
+    poster.project.Tlo.Theme.clear();
+    ZoomStepFrames(state, poster);
+}
+
+// A move drag of one person at the fit zoom, the pointer moving by a pixel every frame, while three of
+// the poster's signs clip persons whose photos have 12 megapixels.
+void BM_PaintSignsDrag(benchmark::State& state)
+{
+    PaintPoster poster;
+    if (!poster.ok) {
+        state.SkipWithError("theme KLAS_dr4 not found");
+        return;
+    }
+    GFView& view = *poster.view;
+    for (size_t i = 95; i < 98; ++i)
+        poster.project.Dane.Elementy[i].Image = BenchPhoto();
+    poster.project.Dane.Elementy[50].Selected = true;
+    view.SetDragMode(GFDragMove, true);
+    view.SetMouseDownPos(300, 300);
+    view.SetMousePos(340, 320);
+    view.UpdateDragDelta();
+    view.PaintView();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        view.SetMousePos(340 + frame % 2, 320 + frame % 2);
+        view.UpdateDragDelta();
+        view.PaintView();
+        benchmark::DoNotOptimize(poster.canvas.constBits());
+    }
+    view.SetDragMode(GFDragNone, false);
+}
+
+// The process's peak resident memory in MB since the last ResetPeakMemory (0 where not known).
+double PeakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The poster's items spread over a 500 × 500 cm page, at zoom 1.5. Every frame follows a pointer
+// motion of 100 pixels up; at the page's end a new pan starts from the top, one window further right
+// (not timed). The peak memory of the process over the frames is reported.
+void BM_PaintHugePagePan(benchmark::State& state)
+{
+    PaintPoster poster;
+    if (!poster.ok) {
+        state.SkipWithError("theme KLAS_dr4 not found");
+        return;
+    }
+    GFView& view = *poster.view;
+    const double oldW = view.PageWidth, oldH = view.PageHeight;
+    poster.project.Width = 500;
+    poster.project.Height = 500;
+    view.SetPageSize(500, 500);
+    view.ScaleItemsToPage(oldW, oldH);
+    view.SetCanvas(true, &poster.canvas, poster.canvas.width(), poster.canvas.height());
+    view.PaintView();
+    view.RestoreViewState(1.5, view.PageAreaWidth / 2, view.PageAreaHeight / 2, 0, 0);
+    ResetPeakMemory();
+    const double pointerX = 700;
+    double pointerY = 0;
+    int column = 0;
+    const auto press = [&] {
+        view.SetDragMode(GFDragNone, false);
+        view.AnchorViewX = -1;
+        view.ScrollY = 0;
+        view.ScrollX = column++ * view.DrawToOrig(view.PageAreaWidth);
+        if (view.ScrollX + view.DrawToOrig(view.PageAreaWidth) > view.PageWidth)
+            column = 0;
+        view.PaintView();
+        pointerY = 900;
+        view.SetMouseDownPos(pointerX, pointerY);
+        view.SetDragMode(GFDragPan, true);
+    };
+    press();
+    for (auto _ : state) {
+        if (view.ScrollY + view.DrawToOrig(view.PageAreaHeight + 100) > view.PageHeight) {
+            state.PauseTiming();
+            press();
+            state.ResumeTiming();
+        }
+        pointerY -= 100;
+        view.SetMousePos(pointerX, pointerY);
+        view.UpdateDragDelta();
+        view.PaintView();
+        benchmark::DoNotOptimize(poster.canvas.constBits());
+    }
+    view.SetDragMode(GFDragNone, false);
+    state.counters["zoom"] = view.Zoom;
+    state.counters["peak_MB"] = PeakMemoryMB();
 }
 
 // A pan at zoom 1.5: every measured frame follows a pointer motion of 100 pixels up (the page moves
@@ -144,3 +325,7 @@ void BM_PaintA1PosterPan(benchmark::State& state)
 BENCHMARK(BM_PaintA1Poster)->ArgName("zoomed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintA1PosterZoomStep)->ArgName("from15")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintA1PosterPan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintPictureThemeZoomStep)->ArgName("from15")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTextureZoomStep)->ArgName("from15")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSignsDrag)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintHugePagePan)->Iterations(300)->Unit(benchmark::kMillisecond);

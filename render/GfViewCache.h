@@ -30,6 +30,18 @@
 #include <tuple>
 #include <vector>
 
+/// The memory the page view keeps between paints, by what it is kept for. Together with the window's
+/// own images (the page canvas, the kept ground and the back buffer, about 30 MB for a 1920 × 1080
+/// window) it stays within Total whatever the page's size and the zoom.
+namespace GFViewBudget {
+constexpr qint64 MB = 1024 * 1024;
+constexpr qint64 Total = 256 * MB;
+constexpr qint64 ThemeLayer = 64 * MB; ///< the vector theme at the largest zoom
+constexpr qint64 ThemePicture = 48 * MB; ///< the scaled copy of a picture theme or texture
+constexpr qint64 ScaledPictures = 48 * MB; ///< item pictures at their shown size
+constexpr qint64 ItemTiles = 40 * MB; ///< the pixels of items kept for drag frames
+} // namespace GFViewBudget
+
 /// A font of the view (PainterRules::MakeFont) with its metrics and the advances of the runs measured
 /// in it.
 struct GFCachedFont {
@@ -122,6 +134,8 @@ struct GFItemTileView {
     int PlaceholderColour = 0;
     int PlaceholderVisibility = 0;
     qint64 Palette = 0; ///< the application palette (system colours)
+    int OriginX = 0; ///< the page canvas's origin (tiles hold canvas pixels)
+    int OriginY = 0;
 
     bool operator==(const GFItemTileView&) const = default;
 };
@@ -145,6 +159,11 @@ struct GFItemTile {
     int ScallopCountY = 0;
     bool HasReach = false; ///< Reach is known for the item as it is
     QRectF Reach; ///< where its drawing can reach, page pixels of the view's canvas, unclipped
+    /// A sign: the persons and pictures it clips (drawn by it), as the paint found them with their
+    /// pictures' contents and captions, and as its drawing left them.
+    std::vector<GF_DaneItem> LinkedBefore;
+    std::vector<std::pair<qint64, QString>> LinkedLook;
+    std::vector<GF_DaneItem> LinkedAfter;
 };
 
 /// The item tiles of the page bitmap, by item slot.
@@ -161,13 +180,21 @@ struct GFItemTiles {
     }
 };
 
-/// The page at the view's zoom in page pixels, shifted by a fraction of a pixel; only the windows
-/// shown are painted on it.
+/// A part of the page at the view's zoom, in page pixels shifted by a fraction of a pixel: the window
+/// shown and rows above and below it, so that a pan paints only the rows that come into view. Its
+/// pixel (x, y) shows page pixel (OriginX + x, OriginY + y); OriginY stays on the grid of the paint's
+/// row tiles (kCanvasGrid), so a page row is painted through the same tile wherever the canvas lies.
+/// Its size follows the window, not the page or the zoom.
 struct GFPageCanvas {
+    static constexpr int kCanvasGrid = 128; ///< rows of the grid OriginY lies on
+    static constexpr int kMarginRows = 256; ///< rows kept above and below the window, about
     QImage Image;
     double Zoom = 0.0;
     double FractionX = 0.0; ///< the fraction of a pixel of the scroll
     double FractionY = 0.0;
+    int OriginX = 0; ///< page pixel at the canvas's left edge (the window's left edge)
+    int OriginY = 0; ///< page pixel at the canvas's top edge, a multiple of kCanvasGrid
+    bool Rezoomed = false; ///< the paint under way is the first at its zoom
 };
 
 /// What the last frame of a running pan was painted from.
@@ -295,6 +322,20 @@ struct GFThemeLayer {
         Painted.clear();
         PageWidth = PageHeight = 0.0;
     }
+};
+
+/// The picture of a picture theme or texture stretched over the whole page at one zoom (the layer's);
+/// the page view shows it at that zoom and below by averaging its pixels (CompositeThemeLayer), so a
+/// zoom step or a pan does not scale the picture again.
+struct GFPictureLayer {
+    QImage Image; ///< the page at the layer's zoom, premultiplied
+    qint64 PictureKey = 0; ///< the picture it was scaled from
+    double Zoom = 0.0; ///< the layer's zoom
+    double PageWidth = 0.0; ///< the page it was made for
+    double PageHeight = 0.0;
+
+    /// Forgets the layer.
+    void Clear() { *this = GFPictureLayer(); }
 };
 
 /// Puts the layer's theme over the rows `rows` of `canvas`, whose pixel (x, y) shows the page at

@@ -66,6 +66,7 @@ void GFView::SetCanvas(bool fitPage, QImage* canvas, double width, double height
     if (PageWidth == 0 || PageHeight == 0)
         return;
     TargetCanvas = canvas;
+    ShadowShown = QRect(); // a surface handed over anew is cleared by its owner
     // The program's view serves the model's hooks from the moment it has a surface (after static
     // initialisation, before any edit).
     if (this == &gView && !gViewServices.LoadItemImage)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -163,7 +164,8 @@ void GFView::PaintItems(QPainter& painter)
         const GFItemTileView view { Zoom, PaintWindow.left() + PageCanvas.FractionX,
             PaintWindow.top() + PageCanvas.FractionY, PageWidth, PageHeight, PaintWindow.width(),
             PaintWindow.height(), project.ShowCaptions, PictureTloShow, PictureTloColor,
-            PictureTloTransparent, qGuiApp ? QGuiApplication::palette().cacheKey() : 0 };
+            PictureTloTransparent, qGuiApp ? QGuiApplication::palette().cacheKey() : 0, PageCanvas.OriginX,
+            PageCanvas.OriginY };
         if (!(view == ItemTiles.View) || ItemTiles.Tiles.size() > list.Elementy.size() + 64) {
             ItemTiles.Clear();
             ItemTiles.View = view;
@@ -192,7 +194,7 @@ void GFView::PaintItems(QPainter& painter)
         GF_DaneItem& item = list.Elementy[i];
         if (tiles && !item.Selected
             && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
-                || item.TypeItem == GF_TypObraz)) {
+                || item.TypeItem == GF_TypObraz || (item.TypeItem == GF_TypZnak && SignTileFits(item)))) {
             DrawItemTile(painter, ItemTiles.Tiles[i], item, n > 1);
             continue;
         }
@@ -285,7 +287,10 @@ void GFView::PaintView()
             GroundCache.Key = std::move(key);
             if (reuse.size() != window.size() || reuse.format() != PageCanvas.Image.format())
                 reuse = QImage(window.size(), PageCanvas.Image.format());
-            if (!reuse.isNull())
+            // The first paint after a zoom step keeps no copy: the next paint is most often another
+            // zoom step, and the paint after the first at a zoom makes the copy.
+            const bool keep = !PageCanvas.Rezoomed;
+            if (keep && !reuse.isNull())
                 CopyPixels(reuse, QPoint(0, 0), PageCanvas.Image, window);
             GroundCache.Image = std::move(reuse);
             GroundCache.LeafRandomIndex = bg.LeafRandomIndex;
@@ -293,7 +298,7 @@ void GFView::PaintView()
             GroundCache.ThemeScaleY = ThemeScaleY;
             GroundCache.ThemeOffsetX = ThemeOffsetX;
             GroundCache.ThemeOffsetY = ThemeOffsetY;
-            GroundCache.Valid = !GroundCache.Image.isNull(); // without memory for the copy: painted again
+            GroundCache.Valid = keep && !GroundCache.Image.isNull(); // else painted again
         }
         QPainter painter(&PageCanvas.Image);
         PagePainter(painter, origin, window);
@@ -320,6 +325,9 @@ void GFView::PaintView()
         QPainter canvas(TargetCanvas);
         // The bitmaps are opaque: plain copies, no blending.
         canvas.setCompositionMode(QPainter::CompositionMode_Source);
+        // The shadow of an earlier page can reach into the margins, which nothing else paints.
+        if (!ShadowShown.isEmpty())
+            canvas.fillRect(ShadowShown, kWhite);
         const QRect viewport(margin, margin, BackBuffer.width(), BackBuffer.height());
         canvas.setClipRect(viewport);
         if (around)
@@ -346,10 +354,24 @@ void GFView::PaintView()
         const int y = int(ph + Margin + PageOffsetY + 2);
         const int x1 = int(Margin + PageOffsetX - 2);
         const int x2 = int(pw + Margin + PageOffsetX);
-        canvas.fillRect(x1, y - 1, x2 - x1, 2, kShadow);
+        ShadowShown = QRect(x1, y - 1, x2 - x1, 2);
+        canvas.fillRect(ShadowShown, kShadow);
     }
     if (CanvasPainted)
         CanvasPainted();
+}
+
+qint64 GFView::KeptBytes() const
+{
+    qint64 bytes = PageCanvas.Image.sizeInBytes() + BackBuffer.sizeInBytes() + GroundCache.Image.sizeInBytes()
+        + ItemTiles.Bytes + ScaledPictures.Bytes + ThemeLayer.Image.sizeInBytes() + ThemeImage.sizeInBytes()
+        + ThemeImageHandle.sizeInBytes() + PreviewImage.sizeInBytes() + PreviewImageHandle.sizeInBytes()
+        + PictureLayer.Image.sizeInBytes();
+    if (PageBitmap.constBits() && PageBitmap.constBits() != PageCanvas.Image.constBits()
+        && !(PageBitmap.constBits() > PageCanvas.Image.constBits()
+            && PageBitmap.constBits() < PageCanvas.Image.constBits() + PageCanvas.Image.sizeInBytes()))
+        bytes += PageBitmap.sizeInBytes(); // an image of its own, not the window of the canvas
+    return bytes;
 }
 
 void GFView::SetRenderMode(bool on, double width, double height)
@@ -390,32 +412,66 @@ std::array<qint64, 11> ItemsLook(const GF_WachlarzProjekt& project)
 
 bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
 {
-    // The window's corner on the canvas, and the fraction of a pixel the page is shifted by.
+    // The window's corner in page pixels, and the fraction of a pixel the page is shifted by.
     const double ix = std::floor(origin.OffsetX);
     const double iy = std::floor(origin.OffsetY);
-    if (!(ix >= 0 && iy >= 0 && ix < 1e6 && iy < 1e6))
+    if (!(ix >= 0 && iy >= 0 && ix < 1e6 && iy < 1e6) || size.isEmpty())
         return false;
-    const QRect window(int(ix), int(iy), size.width(), size.height());
-    // The canvas covers the whole page at this zoom (only what is shown is ever painted on it).
-    const int cw = std::max(window.right() + 1, int(std::min(std::ceil(PageWidth * Zoom), 1e6)) + 2);
-    const int ch = std::max(window.bottom() + 1, int(std::min(std::ceil(PageHeight * Zoom), 1e6)) + 2);
+    const int left = int(ix);
+    const int top = int(iy);
+    constexpr int grid = GFPageCanvas::kCanvasGrid;
+    constexpr int margin = GFPageCanvas::kMarginRows;
     GFPageCanvas& canvas = PageCanvas;
-    if (canvas.Image.isNull() || canvas.Image.width() < window.right() + 1
-        || canvas.Image.height() < window.bottom() + 1 || canvas.Image.width() > 2 * cw
-        || canvas.Image.height() > 2 * ch) {
-        canvas.Image = QImage();
-        canvas.Image = QImage(cw, ch, QImage::Format_ARGB32_Premultiplied);
-        PanFrame.Valid = false;
-        if (canvas.Image.isNull())
-            return false;
-    }
-    // At another zoom the memory is kept (the window shown is painted whole, and its pages are
-    // already committed); only what it held at the old zoom is forgotten.
-    if (canvas.Zoom != Zoom) {
+    // At another zoom nothing the canvas holds is kept (the window shown is painted whole), and the
+    // canvas is placed as for a first paint.
+    const bool rezoomed = canvas.Zoom != Zoom;
+    canvas.Rezoomed = rezoomed && canvas.Zoom > 0; // a zoom step, not the first paint
+    if (rezoomed) {
         canvas.Zoom = Zoom;
         PanFrame.Valid = false;
     }
-    PaintWindow = window;
+    const int height = (size.height() + 2 * margin + grid - 1) / grid * grid + grid;
+    const bool fits = !rezoomed && !canvas.Image.isNull() && canvas.Image.width() == size.width()
+        && canvas.Image.height() == height && canvas.OriginX == left && top >= canvas.OriginY
+        && top + size.height() <= canvas.OriginY + height;
+    if (!fits) {
+        const int originY = std::max(0, (top - margin) / grid * grid);
+        if (canvas.Image.isNull() || canvas.Image.width() != size.width() || canvas.Image.height() != height) {
+            canvas.Image = QImage();
+            canvas.Image = QImage(size.width(), height, QImage::Format_ARGB32_Premultiplied);
+            PanFrame.Valid = false;
+            if (canvas.Image.isNull())
+                return false;
+        } else if (canvas.OriginX != left) {
+            PanFrame.Valid = false;
+        } else if (PanFrame.Valid) {
+            // The rows of the last frame move with the origin (by whole tiles of the grid), so that a
+            // pan goes on painting only the rows that come into view.
+            const int shift = originY - canvas.OriginY;
+            const QRect kept = PanFrame.Window.translated(0, -shift) & canvas.Image.rect();
+            if (kept.isEmpty()) {
+                PanFrame.Valid = false;
+            } else {
+                uchar* const bits = canvas.Image.bits();
+                const qsizetype line = canvas.Image.bytesPerLine();
+                const size_t bytes = size_t(kept.width()) * 4;
+                const auto move = [&](int y) {
+                    std::memmove(bits + y * line + qsizetype(kept.left()) * 4,
+                        bits + (y + shift) * line + qsizetype(kept.left()) * 4, bytes);
+                };
+                if (shift > 0)
+                    for (int y = kept.top(); y <= kept.bottom(); ++y)
+                        move(y);
+                else
+                    for (int y = kept.bottom(); y >= kept.top(); --y)
+                        move(y);
+                PanFrame.Window = kept;
+            }
+        }
+        canvas.OriginX = left;
+        canvas.OriginY = originY;
+    }
+    PaintWindow = QRect(left - canvas.OriginX, top - canvas.OriginY, size.width(), size.height());
     canvas.FractionX = origin.OffsetX - ix;
     canvas.FractionY = origin.OffsetY - iy;
     return true;
@@ -434,7 +490,7 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
 {
     GFPanFrame& last = PanFrame;
     const bool panning = ButtonDown && DragMode == GFDragPan;
-    if (!panning || !last.Valid || last.Zoom != Zoom || last.Window.size() != PaintWindow.size()) {
+    if (!panning || !last.Valid || last.Zoom != Zoom) {
         last.Valid = false;
         return false;
     }
@@ -545,8 +601,8 @@ void GFView::PagePainter(QPainter& painter, const ScrollOrigin&, const QRect& cl
 {
     PainterRules::ApplyRenderHints(painter);
     painter.setClipRect(clip);
-    // Page pixel p lands on canvas pixel p - fraction (and on page bitmap pixel p - offset).
-    painter.translate(-PageCanvas.FractionX, -PageCanvas.FractionY);
+    // Page pixel p lands on canvas pixel p - origin - fraction (and on page bitmap pixel p - offset).
+    painter.translate(-PageCanvas.FractionX - PageCanvas.OriginX, -PageCanvas.FractionY - PageCanvas.OriginY);
 }
 
 void GFView::BeginItemPaint()

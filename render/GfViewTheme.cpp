@@ -22,7 +22,7 @@
 namespace {
 
 // Above this many pixels a scaled copy of a picture is not kept; the picture is drawn scaled directly.
-constexpr qint64 kMaxScaledPixels = qint64(24) * 1024 * 1024;
+constexpr qint64 kMaxScaledPixels = GFViewBudget::ThemePicture / 4;
 const char* const kScaleKey = "tarnika-scale";
 // Rows of the page canvas painted through one image by the theme's fills.
 constexpr int kThemeTileRows = 128;
@@ -130,6 +130,9 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
     // The page shows no vector theme: the layer of one is let go.
     if (!preview && (!theme || !theme->IsVector || !bg.ThemeShow))
         ThemeLayer.Clear();
+    // Nor a picture theme or texture: the picture layer is let go.
+    if (!preview && (!theme || theme->IsVector) && CurrentProject().Tlo.Type != 2)
+        PictureLayer.Clear();
     if (!theme)
         return;
     if (!theme->IsVector) {
@@ -247,6 +250,13 @@ int GFView::DrawThemeBitmap(bool tileFrame, const QString& file, QPainter& paint
     if (dest.isEmpty())
         return -1;
 
+    // The page's own picture over the whole page, smoothed: shown from the picture layer.
+    if (!tileFrame && !preview && !PreviewImageCurrent && !FastThemeBlit && dest.topLeft() == QPointF(0, 0)
+        && std::abs(dest.width() - PageWidth * Zoom) < 1 && std::abs(dest.height() - PageHeight * Zoom) < 1) {
+        const QRect rows = CanvasClip(painter);
+        if (!rows.isEmpty() && PaintPictureLayer(painter, rows, picture))
+            return 0;
+    }
     const QSize size(qRound(dest.width()), qRound(dest.height()));
     if (const QImage* scaled = scaledPicture(picture, cache, size, !FastThemeBlit)) {
         painter.drawImage(QPoint(qRound(dest.left()), qRound(dest.top())), *scaled);
@@ -264,6 +274,37 @@ int GFView::DrawThemeBitmap(bool tileFrame, const QString& file, QPainter& paint
         painter.restore();
     }
     return 0;
+}
+
+bool GFView::PaintPictureLayer(QPainter& painter, const QRect& rows, const QImage& picture)
+{
+    const QTransform transform = painter.transform();
+    if (painter.device() != &PageCanvas.Image || transform.type() > QTransform::TxTranslate
+        || !(PageWidth > 0) || !(PageHeight > 0) || !(Zoom > 0))
+        return false;
+    // The largest zoom, lower for a page too large to keep at it.
+    const double pixels = PageWidth * PageHeight;
+    const double layerZoom = std::min(MaxZoom, std::sqrt(double(kMaxScaledPixels) / pixels) * 0.999);
+    if (!(layerZoom > 0) || Zoom > layerZoom * (1 + 1e-9))
+        return false;
+    GFPictureLayer& layer = PictureLayer;
+    if (layer.Image.isNull() || layer.PictureKey != picture.cacheKey() || layer.Zoom != layerZoom
+        || layer.PageWidth != PageWidth || layer.PageHeight != PageHeight) {
+        layer.Clear();
+        const QSize size(qRound(PageWidth * layerZoom), qRound(PageHeight * layerZoom));
+        if (size.isEmpty())
+            return false;
+        layer.Image = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (layer.Image.isNull())
+            return false;
+        layer.PictureKey = picture.cacheKey();
+        layer.Zoom = layerZoom;
+        layer.PageWidth = PageWidth;
+        layer.PageHeight = PageHeight;
+    }
+    CompositeThemeLayer(PageCanvas.Image, rows, layer.Image, layerZoom, Zoom, -transform.dx(), -transform.dy());
+    return true;
 }
 
 void GFView::LoadThemeBitmap(const QString& file, bool usePreview)
@@ -303,6 +344,7 @@ bool GFView::FreeThemeBitmaps(int which)
     GroundCache.Clear(); // a picture read again from its file may differ
 
     if (which == -1 || which == 1) {
+        PictureLayer.Clear();
         ThemeImage = QImage();
         ThemeImageHandle = QImage();
         ThemeImageFile.clear();

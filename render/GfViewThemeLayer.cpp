@@ -17,7 +17,7 @@ namespace {
 // Rows of the layer painted through one image.
 constexpr int kLayerTileRows = 128;
 // Pixels of the layer at most (4 bytes each); a larger page keeps a layer at a lower zoom.
-constexpr double kMaxLayerPixels = 40.0 * 1024 * 1024;
+constexpr double kMaxLayerPixels = double(GFViewBudget::ThemeLayer / 4);
 // Rows of the canvas averaged by one job.
 constexpr int kCompositeRows = 32;
 
@@ -31,7 +31,8 @@ struct Taps {
 
 // Canvas pixels [from, to) at layer pixels per canvas pixel `scale`, the page shifted by `shift`: pixel
 // c covers layer [(c + shift) * scale, (c + 1 + shift) * scale). At scale 1 a pixel takes the nearest
-// layer pixel whole, so the layer shows unblurred at its own zoom.
+// layer pixel whole, so the layer shows unblurred at its own zoom (the shift rounded: it holds the
+// canvas's origin too).
 Taps AxisTaps(int from, int to, double scale, double shift)
 {
     Taps taps;
@@ -46,7 +47,7 @@ Taps AxisTaps(int from, int to, double scale, double shift)
         const int c = from + int(i);
         taps.Offset[i] = int(taps.Weights.size());
         if (exact) {
-            taps.First[i] = c + (shift >= 0.5 ? 1 : 0);
+            taps.First[i] = c + int(std::floor(shift + 0.5));
             taps.Count[i] = 1;
             taps.Weights.push_back(256);
             continue;
@@ -78,7 +79,7 @@ Taps AxisTaps(int from, int to, double scale, double shift)
 std::pair<int, int> AxisSpan(int from, int to, double scale, double shift)
 {
     if (scale == 1.0) {
-        const int d = shift >= 0.5 ? 1 : 0;
+        const int d = int(std::floor(shift + 0.5));
         return { from + d, to - 1 + d };
     }
     return { int(std::floor((from + shift) * scale)),

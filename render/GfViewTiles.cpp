@@ -16,7 +16,7 @@
 namespace {
 
 // Pixels kept by all tiles together at most; past this new tiles are not kept.
-constexpr qint64 kMaxTileBytes = qint64(128) * 1024 * 1024;
+constexpr qint64 kMaxTileBytes = GFViewBudget::ItemTiles;
 
 bool SamePixels(const QImage& page, const QRect& area, const QImage& under)
 {
@@ -61,7 +61,32 @@ QRect ReachArea(const QRectF& reach, const QTransform& transform, const QRect& w
         : transform.mapRect(reach).toAlignedRect().adjusted(-2, -2, 2, 2) & window;
 }
 
+// The slots of the persons and pictures a sign clips (those its drawing draws).
+std::vector<size_t> LinkedSlots(const std::vector<GF_DaneItem>& list, const GF_DaneItem& sign)
+{
+    std::vector<size_t> linked;
+    if (sign.TypeItem != GF_TypZnak || sign.ClipID == -1)
+        return linked;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const GF_DaneItem& other = list[i];
+        if (other.ClipItemID == sign.ClipID && &other != &sign
+            && (other.TypeItem == GF_TypOsoba || other.TypeItem == GF_TypObraz))
+            linked.push_back(i);
+    }
+    return linked;
+}
+
 } // namespace
+
+bool GFView::SignTileFits(const GF_DaneItem& sign) const
+{
+    // A selected clipped item is seen whole and marked: its sign is drawn every time.
+    const std::vector<GF_DaneItem>& list = CurrentProject().Dane.Elementy;
+    for (const size_t i : LinkedSlots(list, sign))
+        if (list[i].Selected)
+            return false;
+    return true;
+}
 
 void GFView::KeepItemReach(
     GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform)
@@ -94,12 +119,25 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
     }
     const qint64 imageKey = item.Image ? item.Image->cacheKey() : 0;
     const QString caption = item.TypeItem == GF_TypOsoba ? TekstOpisu(item, CurrentProject()) : QString();
-    const bool same
-        = tile.Known && tile.ImageKey == imageKey && tile.Caption == caption && tile.Before == item;
+    // A sign's drawing is a function of the items it clips too.
+    std::vector<GF_DaneItem>& list = CurrentProject().Dane.Elementy;
+    const std::vector<size_t> linked = LinkedSlots(list, item);
+    std::vector<GF_DaneItem> linkedBefore;
+    std::vector<std::pair<qint64, QString>> linkedLook;
+    for (const size_t i : linked) {
+        const GF_DaneItem& other = list[i];
+        linkedBefore.push_back(other);
+        linkedLook.emplace_back(other.Image ? other.Image->cacheKey() : 0,
+            other.TypeItem == GF_TypOsoba ? TekstOpisu(other, CurrentProject()) : QString());
+    }
+    const bool same = tile.Known && tile.ImageKey == imageKey && tile.Caption == caption && tile.Before == item
+        && tile.LinkedBefore == linkedBefore && tile.LinkedLook == linkedLook;
     if (same && tile.Valid && SamePixels(page, tile.Area, tile.Under)) {
         if (!tile.Area.isEmpty())
             PutPixels(page, tile.Area, tile.Over);
         item = tile.After;
+        for (size_t j = 0; j < linked.size() && j < tile.LinkedAfter.size(); ++j)
+            list[linked[j]] = tile.LinkedAfter[j];
         ArrowPoints = tile.ArrowPoints;
         ArrowStartInset = tile.ArrowStartInset;
         ArrowEndInset = tile.ArrowEndInset;
@@ -127,6 +165,9 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
         tile.Under = under;
         tile.Over = Pixels(page, tile.Area);
         tile.After = item;
+        tile.LinkedAfter.clear();
+        for (const size_t i : linked)
+            tile.LinkedAfter.push_back(list[i]);
         tile.ArrowPoints = ArrowPoints;
         tile.ArrowStartInset = ArrowStartInset;
         tile.ArrowEndInset = ArrowEndInset;
@@ -140,6 +181,8 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
         tile.Before = before;
         tile.ImageKey = imageKey;
         tile.Caption = caption;
+        tile.LinkedBefore = std::move(linkedBefore);
+        tile.LinkedLook = std::move(linkedLook);
         tile.Area = area;
         tile.Under = QImage();
         tile.Over = QImage();
@@ -153,7 +196,7 @@ namespace {
 
 // Zoom levels whose pictures are kept, and the pixels kept at most.
 constexpr size_t kKeptZooms = 3;
-constexpr qint64 kMaxScaledBytes = qint64(96) * 1024 * 1024;
+constexpr qint64 kMaxScaledBytes = GFViewBudget::ScaledPictures;
 // Above this size a picture is drawn scaled directly rather than kept.
 constexpr qint64 kMaxScaledPicturePixels = qint64(8) * 1024 * 1024;
 

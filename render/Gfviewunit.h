@@ -111,6 +111,7 @@ public:
     QImage* TargetCanvas = nullptr; ///< the drawing surface, not owned; nothing is painted while null
     QImage PageBitmap; ///< page area (PageAreaWidth × PageAreaHeight)
     QImage BackBuffer; ///< viewport (ViewportWidth × ViewportHeight)
+    QRect ShadowShown; ///< where the last paint put the page's shadow line on TargetCanvas
     /// Called after PaintView has put a new page on TargetCanvas (the window schedules its update).
     std::function<void()> CanvasPainted;
 
@@ -127,6 +128,7 @@ public:
     GFScaledPictures ScaledPictures; ///< item pictures at the size they are shown, per zoom level
     GFThemeFills ThemeFills; ///< the page theme's fills at the zoom
     GFThemeLayer ThemeLayer; ///< the page theme at the largest zoom, shown averaged at the others
+    GFPictureLayer PictureLayer; ///< the page's theme picture or texture at the largest zoom, likewise
     std::array<QPointF, 11> ArrowPoints {}; ///< outline of the last computed line or arrow
     QPointF ArrowStartInset; ///< shortening of a line with a head at its start
     QPointF ArrowEndInset; ///< shortening of a line with a head at its end
@@ -290,6 +292,8 @@ public:
     /// Draws an unselected item on the page bitmap through its tile: the kept pixels when the item and
     /// the pixels under it are as they were, else the item itself (kept for the next paint).
     void DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine);
+    /// Whether an unselected sign may be drawn through its tile: none of the items it clips is selected.
+    bool SignTileFits(const GF_DaneItem& sign) const;
     /// Records on an item's tile the reach of a drawing of `before` (painter coordinates, as Reaches
     /// collected it; `transform` maps them to the canvas), as a first drawing of the item as it is.
     void KeepItemReach(
@@ -340,6 +344,9 @@ public:
     /// Keeps what the frame was painted from, for a pan's next frame; `continued` when this frame
     /// continued the last one.
     void KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bool continued);
+    /// The bytes of pixels the view keeps between paints: its images, the kept ground, item tiles and
+    /// pictures, the theme's layer and pictures (see GFViewBudget).
+    qint64 KeptBytes() const;
     /// Switches to a fixed zoom 1 without scroll and a page of width × height pixels (on), or back.
     void SetRenderMode(bool on, double width, double height);
 
@@ -461,6 +468,10 @@ public:
     /// Stretches a picture file over the area; with tileFrame fitted, framed. 0 when drawn.
     int DrawThemeBitmap(bool tileFrame, const QString& file, QPainter& painter, double width, double height,
         double scrollX, double scrollY, bool marginsInPageUnits, bool zoomed, bool preview);
+    /// Shows `picture`, stretched over the whole page, on the rows `rows` of the page canvas from the
+    /// picture layer (PictureLayer), made first when needed. False when the layer cannot serve (another
+    /// device or transform, a zoom above the layer's, no memory): the picture is then drawn directly.
+    bool PaintPictureLayer(QPainter& painter, const QRect& rows, const QImage& picture);
     /// Makes the file's picture (or its ".preview" copy) the current picture.
     void LoadThemeBitmap(const QString& file, bool usePreview);
     /// Empties picture slots: -1 both, 1 full-size, 2 preview. Returns true.

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 
 PageWidget::PageWidget(TFormManager* manager, QWidget* parent)
@@ -28,12 +30,18 @@ void PageWidget::WyczyscCanvas()
     Canvas.fill(Qt::white);
 }
 
-void PageWidget::paintEvent(QPaintEvent*)
+void PageWidget::paintEvent(QPaintEvent* event)
 {
+    // Only the part asked for, copied without blending (the canvas is opaque); white where the canvas
+    // does not reach.
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!Canvas.isNull())
-        painter.drawImage(0, 0, Canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect area = event->rect();
+    const QRect shown = Canvas.isNull() ? QRect() : area & Canvas.rect();
+    if (!shown.isEmpty())
+        painter.drawImage(shown.topLeft(), Canvas, shown);
+    for (const QRect& rest : QRegion(area) - QRegion(shown))
+        painter.fillRect(rest, Qt::white);
 }
 
 void PageWidget::resizeEvent(QResizeEvent* event)

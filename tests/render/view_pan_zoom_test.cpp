@@ -9,12 +9,15 @@
 #include "view_support.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,7 @@ namespace {
 // texts and lines, on a 900 × 600 surface.
 struct PosterFixture : ViewFixture {
     QImage canvas { 900, 600, QImage::Format_ARGB32_Premultiplied };
+    std::vector<GFTloSVG> extraThemes; // themes of the catalog besides the leaves
 
     PosterFixture()
         : ViewFixture(842, 1191)
@@ -145,14 +149,16 @@ struct PosterFixture : ViewFixture {
 
     // The canvas of a whole repaint at the view's zoom and scroll by a view that kept nothing from
     // earlier frames (the same snow scatter).
-    QImage fullRepaint()
+    QImage fullRepaint(const QColor& margins = Qt::gray)
     {
         GFView fresh;
         fresh.Project = &project;
         fresh.ThemeCatalog.AddTheme(leaves());
+        for (const GFTloSVG& theme : extraThemes)
+            fresh.ThemeCatalog.AddTheme(theme);
         fresh.SetPageSize(project.Width, project.Height);
         QImage surface(canvas.size(), canvas.format());
-        surface.fill(Qt::gray);
+        surface.fill(margins);
         fresh.SetCanvas(true, &surface, surface.width(), surface.height());
         fresh.RestoreViewState(view->Zoom, -1, -1, 0, 0);
         fresh.AnchorViewX = -1;
@@ -251,6 +257,185 @@ TEST(ViewPanZoom, ItemsInBandsEqualItemsOneByOne)
     }
 }
 
+// Zoom steps one way after zooms the other way (the page canvas of the earlier zoom is still there),
+// and after a resize of the surface: every first frame equals a full repaint.
+struct ZoomSequence {
+    const char* name;
+    double startZoom; // 0: the fit zoom
+    std::vector<bool> steps; // true: in
+    bool resize; // the surface is made smaller before the last step
+};
+
+void PrintTo(const ZoomSequence& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class ZoomBackTest : public ::testing::TestWithParam<ZoomSequence> { };
+
+TEST_P(ZoomBackTest, EqualsFullRepaint)
+{
+    const ZoomSequence& sequence = GetParam();
+    PosterFixture f;
+    GFView& view = *f.view;
+    if (sequence.startZoom > 0)
+        view.RestoreViewState(sequence.startZoom, 450, 300, 421, 1150);
+    view.PaintView();
+    for (size_t i = 0; i < sequence.steps.size(); ++i) {
+        if (sequence.resize && i + 1 == sequence.steps.size()) {
+            f.canvas = QImage(800, 560, QImage::Format_ARGB32_Premultiplied);
+            f.canvas.fill(Qt::gray);
+            const double zoom = view.Zoom;
+            view.SetCanvas(false, &f.canvas, f.canvas.width(), f.canvas.height());
+            view.RestoreViewState(zoom, 400, 280, 421, 1150);
+        }
+        view.ZoomStep(sequence.steps[i], 120 + 60 * double(i), 520);
+        view.PaintView();
+    }
+    EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewPanZoom, ZoomBackTest,
+    ::testing::Values(ZoomSequence { "InInOut", 0, { true, true, false }, false },
+        ZoomSequence { "OutOutIn", 1.5, { false, false, true }, false },
+        ZoomSequence { "OutInAtPageEnd", 1.45, { false, true, true }, false },
+        ZoomSequence { "InThenResizeOut", 0, { true, true, false }, true }),
+    [](const ::testing::TestParamInfo<ZoomSequence>& info) { return std::string(info.param.name); });
+
+// A picture theme, and a texture under snow, are shown from a layer of the picture at the largest
+// zoom: the first frames after zoom steps in and out and during a pan equal a full repaint, and the
+// picture shows where it should (its left half red, its right half blue).
+TEST(ViewPanZoom, PictureGroundFramesEqualFullRepaint)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ZZ_obraz.jpg"));
+    QImage picture(1200, 1700, QImage::Format_RGB32);
+    picture.fill(QColor(220, 30, 30));
+    QPainter(&picture).fillRect(600, 0, 600, 1700, QColor(30, 30, 220));
+    ASSERT_TRUE(picture.save(file, "JPEG", 95));
+    for (const bool texture : { false, true }) {
+        PosterFixture f;
+        GFView& view = *f.view;
+        if (texture) {
+            f.project.Tlo.Type = 2;
+            f.project.Tlo.Texture = 23;
+            f.project.Tlo.TextureCustomFile = file;
+            f.project.Tlo.Theme.clear();
+        } else {
+            GFTloSVG theme;
+            theme.FilePath = file;
+            ASSERT_TRUE(ParseThemeName(theme));
+            f.extraThemes.push_back(theme);
+            view.ThemeCatalog.AddTheme(theme);
+            f.project.Tlo.Theme = theme.Name;
+        }
+        view.PaintView();
+        view.ZoomStep(true, 300, 200);
+        view.PaintView();
+        EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0) << texture;
+        view.RestoreViewState(1.5, 450, 300, 421, 500);
+        view.PaintView();
+        EXPECT_FALSE(view.PictureLayer.Image.isNull()) << texture;
+        view.ZoomStep(false, 500, 250);
+        view.PaintView();
+        EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0) << texture;
+        view.AnchorViewX = -1;
+        view.SetMouseDownPos(400, 400);
+        view.SetDragMode(GFDragPan, true);
+        view.SetMousePos(400, 250);
+        view.UpdateDragDelta();
+        view.PaintView();
+        EXPECT_GT(view.PanFrame.Continued, 0) << texture;
+        EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0) << texture;
+        view.SetDragMode(GFDragNone, false);
+        // A spot left of the page's middle and one right of it, clear of the items.
+        const auto at = [&](double pageX, double pageY) {
+            const QPointF p = (QPointF(pageX, pageY) - QPointF(view.ScrollX, view.ScrollY)) * view.Zoom
+                + QPointF(view.Margin + view.PageOffsetX, view.Margin + view.PageOffsetY);
+            return QColor(f.canvas.pixel(p.toPoint()));
+        };
+        view.ZoomToPage();
+        view.PaintView();
+        if (!qEnvironmentVariableIsEmpty("TARNIKA_TEST_PNG"))
+            f.canvas.save(qEnvironmentVariable("TARNIKA_TEST_PNG") + QString::number(texture) + ".png");
+        EXPECT_GT(at(20, 1180).red(), 180) << texture;
+        EXPECT_GT(at(822, 1180).blue(), 180) << texture;
+        EXPECT_LT(at(822, 1180).red(), 80) << texture;
+    }
+}
+
+// The frames of a move drag copy the pixels a sign and the person it clips left, while neither has
+// changed, and draw them again once the clipped person has: every frame equals the frame drawn
+// without anything kept from earlier frames.
+TEST(ViewPanZoom, DragFramesKeepSignsThatStay)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    auto& items = f.project.Dane.Elementy;
+    size_t sign = 0, clipped = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].TypeItem == GF_TypZnak && items[i].ClipID == 1)
+            sign = i;
+        if (items[i].ClipItemID == 1)
+            clipped = i;
+    }
+    ASSERT_GT(sign, 0u);
+    items[7].Selected = true; // a person above the signs
+    view.PaintView();
+    view.SetDragMode(GFDragMove, true);
+    view.SetMouseDownPos(200, 100);
+    for (int frame = 1; frame <= 8; ++frame) {
+        if (frame == 5) {
+            auto photo = std::make_shared<QImage>(200, 300, QImage::Format_RGB32);
+            photo->fill(QColor(20, 160, 60));
+            items[clipped].Image = photo;
+        }
+        view.SetMousePos(200 + 7 * frame, 100 + 5 * frame);
+        view.UpdateDragDelta();
+        view.PaintView();
+        const QImage kept = f.canvas.copy();
+        const std::vector<GF_DaneItem> left = items;
+        const GFItemTiles tiles = view.ItemTiles;
+        view.ItemTiles.Clear();
+        view.PaintView();
+        view.ItemTiles = tiles;
+        EXPECT_EQ(differingRows(kept, f.canvas), 0) << frame;
+        EXPECT_TRUE(left == items) << frame;
+        // Drawn whole on the first frame and after the change (the new picture fits the person's crop
+        // to it, so twice), copied on the others.
+        ASSERT_GT(view.ItemTiles.Tiles.size(), sign);
+        EXPECT_EQ(view.ItemTiles.Tiles[sign].Valid, frame != 1 && frame != 5 && frame != 6) << frame;
+    }
+    view.SetDragMode(GFDragNone, false);
+}
+
+// A page much wider than high leaves white above and below it at the fit zoom, its shadow starting in
+// the surface's left margin. Zoomed in, the page fills the viewport: the margin shows no trace of the
+// earlier shadow, as a full repaint shows none.
+TEST(ViewPanZoom, ShortPageZoomedInLeavesMarginClean)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    f.project.Width = GF_WachlarzDraw::PtToCm(1600);
+    f.project.Height = GF_WachlarzDraw::PtToCm(600);
+    view.SetPageSize(f.project.Width, f.project.Height);
+    f.canvas.fill(Qt::white);
+    view.SetCanvas(true, &f.canvas, f.canvas.width(), f.canvas.height());
+    view.PaintView();
+    ASSERT_EQ(view.PageOffsetX, 0);
+    ASSERT_GT(view.PageOffsetY, 10);
+    for (int step = 0; step < 12; ++step)
+        view.ZoomStep(true, 300, 200);
+    view.PaintView();
+    ASSERT_EQ(view.PageOffsetY, 0);
+    const QImage full = f.fullRepaint(Qt::white);
+    EXPECT_EQ(differingRows(f.canvas, full), 0);
+    // The left margin beside the viewport (the shadow of the page now lies under it).
+    for (int y = 0; y < int(view.Margin + view.ViewportHeight); ++y)
+        for (int x = 0; x < int(view.Margin); ++x)
+            ASSERT_EQ(f.canvas.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+}
+
 // A pan at zoom 1.5 by 100 pixels up, by 100 more, then sideways and back, then by a few rows and by
 // many: the frames of the pan up and down paint only the rows that came into view, and every frame
 // equals a full repaint at its scroll.
@@ -304,4 +489,41 @@ TEST(ViewPanZoom, ScreenAndExportAgreeOnPixelSize)
     EXPECT_EQ(f.view->PageBitmap.size(), QSize(1190, 1683));
     EXPECT_EQ(PdfDocument::RasterSize(GF_WachlarzDraw::CmToPt(21), GF_WachlarzDraw::CmToPt(29.7), 144),
         f.view->PageBitmap.size());
+}
+
+// On the largest page (1000 × 1000 cm) at zoom 1.5 the view keeps pixels for its window, not for the
+// page: pans down, sideways and across the page leave the page canvas the window's width and a few
+// hundred rows more than its height, and all the view keeps within its budget; the last frame is still
+// a full repaint's.
+TEST(ViewPanZoom, LargestPageKeepsBoundedMemory)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    f.project.Width = 1000;
+    f.project.Height = 1000;
+    view.SetPageSize(1000, 1000);
+    view.SetCanvas(true, &f.canvas, f.canvas.width(), f.canvas.height());
+    view.RestoreViewState(1.5, 450, 300, 14000, 14000);
+    view.PaintView();
+    view.AnchorViewX = -1;
+    const QSize window = view.PageBitmap.size();
+    const double startY = view.ScrollY;
+    qint64 largest = 0;
+    for (int pan = 0; pan < 4; ++pan) {
+        view.SetMouseDownPos(400, 500);
+        view.SetDragMode(GFDragPan, true);
+        for (int frame = 1; frame <= 12; ++frame) {
+            // Down the page, then sideways and down at once.
+            view.SetMousePos(pan % 2 ? 400 - 150 * frame : 400, 500 - 170 * frame);
+            view.UpdateDragDelta();
+            view.PaintView();
+            EXPECT_EQ(view.PageCanvas.Image.width(), window.width());
+            EXPECT_LE(view.PageCanvas.Image.height(), window.height() + 2 * GFPageCanvas::kMarginRows + 256);
+            largest = std::max(largest, view.KeptBytes());
+        }
+        view.SetDragMode(GFDragNone, false);
+    }
+    EXPECT_NEAR(view.ScrollY, startY + 4 * 12 * 170 / 1.5, 1);
+    EXPECT_LE(largest, GFViewBudget::Total);
+    EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
 }
