@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-QStringList PP_Settings::DekodujLinie(const QByteArray& bytes)
+QString PP_Settings::DekodujTekst(const QByteArray& bytes)
 {
     QString text;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -28,23 +28,48 @@ QStringList PP_Settings::DekodujLinie(const QByteArray& bytes)
     } else {
         text = QString::fromUtf8(bytes);
     }
+    return text;
+}
 
-    QStringList lines;
+namespace {
+
+template <typename MakeLine>
+QStringList podzielNaLinie(const QString& text, MakeLine makeLine)
+{
+    // The lines are counted first: a large file's list is allocated once.
     const QChar* d = text.constData();
     const qsizetype len = text.size();
+    qsizetype count = 1;
+    for (qsizetype i = 0; i < len; ++i)
+        if (d[i] == u'\n' || (d[i] == u'\r' && (i + 1 >= len || d[i + 1] != u'\n')))
+            ++count;
+    QStringList lines;
+    lines.reserve(count);
     qsizetype start = 0;
     for (qsizetype i = 0; i < len; ++i) {
         const char16_t c = d[i].unicode();
         if (c == u'\r' || c == u'\n') {
-            lines.append(QString(d + start, i - start));
+            lines.append(makeLine(d + start, i - start));
             if (c == u'\r' && i + 1 < len && d[i + 1] == u'\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < len)
-        lines.append(QString(d + start, len - start));
+        lines.append(makeLine(d + start, len - start));
     return lines;
+}
+
+} // namespace
+
+QStringList PP_Settings::DekodujLinie(const QByteArray& bytes)
+{
+    return podzielNaLinie(DekodujTekst(bytes), [](const QChar* d, qsizetype n) { return QString(d, n); });
+}
+
+QStringList PP_Settings::WidokiLinii(const QString& text)
+{
+    return podzielNaLinie(text, [](const QChar* d, qsizetype n) { return QString::fromRawData(d, n); });
 }
 
 QByteArray PP_Settings::ZakodujLinie(const QStringList& lines)
