@@ -102,6 +102,10 @@ TEST(LineStore, FileEncodings)
     EXPECT_EQ(PP_Settings::DekodujLinie(QString::fromUtf8("A_x=Żółć\rA_y=2").toUtf8()), lines);
     EXPECT_EQ(
         PP_Settings::DekodujLinie("\xEF\xBB\xBF" + QString::fromUtf8("A_x=Żółć\nA_y=2\n").toUtf8()), lines);
+    // Lines that share the decoded text split it as the copies do, empty lines and a last line included.
+    const QString text = QString::fromUtf8("A_x=Żółć\r\n\rA_y=2\n\nB_z=3");
+    EXPECT_EQ(PP_Settings::WidokiLinii(text), PP_Settings::DekodujLinie(text.toUtf8()));
+    EXPECT_EQ(PP_Settings::WidokiLinii(text).size(), 5);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("s.tnk");
