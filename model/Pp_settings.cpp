@@ -8,8 +8,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QSysInfo>
 
 #include <cmath>
+#include <utility>
 
 QString PP_Settings::DekodujTekst(const QByteArray& bytes)
 {
@@ -29,6 +31,31 @@ QString PP_Settings::DekodujTekst(const QByteArray& bytes)
         text = QString::fromUtf8(bytes);
     }
     return text;
+}
+
+QString PP_Settings::TekstWBajtach(QByteArray& bytes)
+{
+    // UTF-16LE with its mark on a little-endian machine is already the text, when it has no unpaired
+    // surrogate (the decoder would replace one) and no second mark (the decoder drops one).
+    const qsizetype n = bytes.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian && n >= 4 && n % 2 == 0 && b[0] == 0xFF && b[1] == 0xFE
+        && !(b[2] == 0xFF && b[3] == 0xFE)) {
+        const auto* d = reinterpret_cast<const char16_t*>(bytes.constData() + 2);
+        const qsizetype len = n / 2 - 1;
+        bool whole = true;
+        for (qsizetype i = 0; i < len && whole; ++i) {
+            if (QChar::isHighSurrogate(d[i])) {
+                whole = i + 1 < len && QChar::isLowSurrogate(d[i + 1]);
+                ++i;
+            } else {
+                whole = !QChar::isLowSurrogate(d[i]);
+            }
+        }
+        if (whole)
+            return QString::fromRawData(reinterpret_cast<const QChar*>(d), len);
+    }
+    return DekodujTekst(std::exchange(bytes, {}));
 }
 
 namespace {

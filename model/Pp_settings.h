@@ -29,6 +29,10 @@ public:
     static QStringList DekodujLinie(const QByteArray& bytes);
     /// The text of file bytes, decoded as DekodujLinie decodes them.
     static QString DekodujTekst(const QByteArray& bytes);
+    /// As DekodujTekst, without a copy when the bytes already are the text (UTF-16LE with its mark): the
+    /// text then shares the bytes' memory, which must outlive it unchanged. Otherwise the bytes are let
+    /// go once decoded.
+    static QString TekstWBajtach(QByteArray& bytes);
     /// The lines of a decoded text without copies: each line shares the text's memory, so the lines (and
     /// every copy of them) must be let go before the text is, and the text must not change meanwhile.
     /// A large file is split with no allocation per line.
