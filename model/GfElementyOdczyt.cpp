@@ -188,7 +188,6 @@ const std::vector<std::pair<QString, int>>& klucze()
             { QStringLiteral("LineEnd"), kLineEnd },
             { QStringLiteral("Text"), kText },
         };
-        std::sort(m.begin(), m.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         return m;
     }();
     return map;
@@ -200,14 +199,42 @@ bool nazwaRoboczaPoprawna(QStringView name)
         && name != u"..";
 }
 
+// Every line of an item asks for its key: the names sit in an open table under a hash of their length
+// and three letters, so a key costs one or two comparisons of its letters.
+constexpr size_t kRozmiarTablicyKluczy = 1024;
+
+size_t skrotKlucza(QStringView key)
+{
+    const size_t n = size_t(key.size());
+    if (n == 0)
+        return 0;
+    return (n * 131 + key[0].unicode() * 31 + key[n - 1].unicode() * 7 + key[n / 2].unicode() * 3)
+        % kRozmiarTablicyKluczy;
+}
+
 int znajdzKlucz(QStringView key)
 {
-    const auto& map = klucze();
-    const auto it = std::lower_bound(map.begin(), map.end(), key,
-        [](const std::pair<QString, int>& entry, QStringView k) { return QStringView(entry.first) < k; });
-    if (it == map.end() || QStringView(it->first) != key)
-        return -1;
-    return it->second;
+    struct Wpis {
+        QStringView name;
+        int code = -1;
+    };
+    static const std::vector<Wpis> table = [] {
+        std::vector<Wpis> t(kRozmiarTablicyKluczy);
+        for (const auto& [name, code] : klucze()) {
+            size_t h = skrotKlucza(name);
+            while (t[h].code >= 0)
+                h = (h + 1) % kRozmiarTablicyKluczy;
+            t[h] = { QStringView(name), code };
+        }
+        return t;
+    }();
+    for (size_t h = skrotKlucza(key); table[h].code >= 0; h = (h + 1) % kRozmiarTablicyKluczy) {
+        const QStringView name = table[h].name;
+        if (name.size() == key.size()
+            && std::equal(name.utf16(), name.utf16() + name.size(), key.utf16()))
+            return table[h].code;
+    }
+    return -1;
 }
 
 bool wczytajKlucz(GF_DaneItem& item, QStringView key, QStringView value, QString* error)
@@ -536,7 +563,7 @@ bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error, co
         const qsizetype u = line.indexOf(u'_', head.size());
         const qsizetype e = line.indexOf(u'=', head.size());
         int n = 0;
-        if (u < 0 || (e >= 0 && e < u) || !TekstNaIntScisle(line.mid(head.size(), u - head.size()), n)) {
+        if (u < 0 || (e >= 0 && e < u) || !TekstNaIntScisle(QStringView(line).mid(head.size(), u - head.size()), n)) {
             if (error)
                 *error = QStringLiteral("Niepoprawny numer elementu w wierszu %1: \"%2\"")
                              .arg(i + 1)

@@ -331,8 +331,11 @@ bool WczytajPlikProjektu(
             *error = przerwano(path);
         return false;
     }
-    // The bytes are let go as soon as they are decoded.
-    const QStringList lines = PP_Settings::DekodujLinie(std::exchange(bytes, {}));
+    // The text is the bytes themselves when they are UTF-16LE, else they are let go once decoded. The
+    // lines share the text's memory: they are let go first (declared after it), and the reader copies
+    // what it keeps.
+    const QString text = PP_Settings::TekstWBajtach(bytes);
+    const QStringList lines = PP_Settings::WidokiLinii(text);
     if (postep && !postep(20)) {
         if (error)
             *error = przerwano(path);

@@ -8,10 +8,12 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QSysInfo>
 
 #include <cmath>
+#include <utility>
 
-QStringList PP_Settings::DekodujLinie(const QByteArray& bytes)
+QString PP_Settings::DekodujTekst(const QByteArray& bytes)
 {
     QString text;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -28,23 +30,73 @@ QStringList PP_Settings::DekodujLinie(const QByteArray& bytes)
     } else {
         text = QString::fromUtf8(bytes);
     }
+    return text;
+}
 
-    QStringList lines;
+QString PP_Settings::TekstWBajtach(QByteArray& bytes)
+{
+    // UTF-16LE with its mark on a little-endian machine is already the text, when it has no unpaired
+    // surrogate (the decoder would replace one) and no second mark (the decoder drops one).
+    const qsizetype n = bytes.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian && n >= 4 && n % 2 == 0 && b[0] == 0xFF && b[1] == 0xFE
+        && !(b[2] == 0xFF && b[3] == 0xFE)) {
+        const auto* d = reinterpret_cast<const char16_t*>(bytes.constData() + 2);
+        const qsizetype len = n / 2 - 1;
+        bool whole = true;
+        for (qsizetype i = 0; i < len && whole; ++i) {
+            if (QChar::isHighSurrogate(d[i])) {
+                whole = i + 1 < len && QChar::isLowSurrogate(d[i + 1]);
+                ++i;
+            } else {
+                whole = !QChar::isLowSurrogate(d[i]);
+            }
+        }
+        if (whole)
+            return QString::fromRawData(reinterpret_cast<const QChar*>(d), len);
+    }
+    return DekodujTekst(std::exchange(bytes, {}));
+}
+
+namespace {
+
+template <typename MakeLine>
+QStringList podzielNaLinie(const QString& text, MakeLine makeLine)
+{
+    // The lines are counted first: a large file's list is allocated once.
     const QChar* d = text.constData();
     const qsizetype len = text.size();
+    qsizetype count = 1;
+    for (qsizetype i = 0; i < len; ++i)
+        if (d[i] == u'\n' || (d[i] == u'\r' && (i + 1 >= len || d[i + 1] != u'\n')))
+            ++count;
+    QStringList lines;
+    lines.reserve(count);
     qsizetype start = 0;
     for (qsizetype i = 0; i < len; ++i) {
         const char16_t c = d[i].unicode();
         if (c == u'\r' || c == u'\n') {
-            lines.append(QString(d + start, i - start));
+            lines.append(makeLine(d + start, i - start));
             if (c == u'\r' && i + 1 < len && d[i + 1] == u'\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < len)
-        lines.append(QString(d + start, len - start));
+        lines.append(makeLine(d + start, len - start));
     return lines;
+}
+
+} // namespace
+
+QStringList PP_Settings::DekodujLinie(const QByteArray& bytes)
+{
+    return podzielNaLinie(DekodujTekst(bytes), [](const QChar* d, qsizetype n) { return QString(d, n); });
+}
+
+QStringList PP_Settings::WidokiLinii(const QString& text)
+{
+    return podzielNaLinie(text, [](const QChar* d, qsizetype n) { return QString::fromRawData(d, n); });
 }
 
 QByteArray PP_Settings::ZakodujLinie(const QStringList& lines)

@@ -27,6 +27,16 @@ public:
     /// Decodes file bytes into lines: UTF-16LE (with or without byte-order mark), UTF-16BE or UTF-8 with
     /// their marks, or UTF-8 without one; lines end at CR LF, CR or LF.
     static QStringList DekodujLinie(const QByteArray& bytes);
+    /// The text of file bytes, decoded as DekodujLinie decodes them.
+    static QString DekodujTekst(const QByteArray& bytes);
+    /// As DekodujTekst, without a copy when the bytes already are the text (UTF-16LE with its mark): the
+    /// text then shares the bytes' memory, which must outlive it unchanged. Otherwise the bytes are let
+    /// go once decoded.
+    static QString TekstWBajtach(QByteArray& bytes);
+    /// The lines of a decoded text without copies: each line shares the text's memory, so the lines (and
+    /// every copy of them) must be let go before the text is, and the text must not change meanwhile.
+    /// A large file is split with no allocation per line.
+    static QStringList WidokiLinii(const QString& text);
     /// Encodes lines as UTF-16LE with a byte-order mark, each line ended by CR LF.
     static QByteArray ZakodujLinie(const QStringList& lines);
 

@@ -102,6 +102,19 @@ TEST(LineStore, FileEncodings)
     EXPECT_EQ(PP_Settings::DekodujLinie(QString::fromUtf8("A_x=Żółć\rA_y=2").toUtf8()), lines);
     EXPECT_EQ(
         PP_Settings::DekodujLinie("\xEF\xBB\xBF" + QString::fromUtf8("A_x=Żółć\nA_y=2\n").toUtf8()), lines);
+    // Lines that share the decoded text split it as the copies do, empty lines and a last line included.
+    const QString text = QString::fromUtf8("A_x=Żółć\r\n\rA_y=2\n\nB_z=3");
+    EXPECT_EQ(PP_Settings::WidokiLinii(text), PP_Settings::DekodujLinie(text.toUtf8()));
+    EXPECT_EQ(PP_Settings::WidokiLinii(text).size(), 5);
+    // The text taken from the bytes without a copy is the decoded text: plain UTF-16LE, an unpaired
+    // surrogate, a second mark and an odd last byte alike.
+    const QByteArray le = PP_Settings::ZakodujLinie(lines);
+    const QByteArray cases[] = { le, le + QByteArray("\x00\xD8" "A\0", 4), le + QByteArray("\x00\xDC", 2),
+        QByteArray("\xFF\xFE") + le, le + QByteArray("B", 1), le.left(2) };
+    for (const QByteArray& c : cases) {
+        QByteArray bytes = c;
+        EXPECT_EQ(PP_Settings::TekstWBajtach(bytes), PP_Settings::DekodujTekst(c)) << c.toHex().toStdString();
+    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath("s.tnk");
