@@ -358,9 +358,18 @@ TEST(ViewPanZoom, PictureGroundFramesEqualFullRepaint)
         view.PaintView();
         if (!qEnvironmentVariableIsEmpty("TARNIKA_TEST_PNG"))
             f.canvas.save(qEnvironmentVariable("TARNIKA_TEST_PNG") + QString::number(texture) + ".png");
+        // The snow's random scatter may whiten a probed pixel: the right half's red is taken as the
+        // least over a few pixels around the spot, which a few flakes cannot all cover.
+        const auto leastRed = [&](double pageX, double pageY) {
+            int least = 255;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    least = std::min(least, at(pageX + dx * 4, pageY + dy * 4).red());
+            return least;
+        };
         EXPECT_GT(at(20, 1180).red(), 180) << texture;
         EXPECT_GT(at(822, 1180).blue(), 180) << texture;
-        EXPECT_LT(at(822, 1180).red(), 80) << texture;
+        EXPECT_LT(leastRed(822, 1180), 80) << texture;
     }
 }
 
