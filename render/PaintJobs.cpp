@@ -175,6 +175,21 @@ void RunPaintJobs(int count, const std::function<void(int)>& job)
     state->Rethrow();
 }
 
+void RunPixelJobs(int count, const std::function<void(int)>& job)
+{
+    if (count <= 0)
+        return;
+    if (count == 1) {
+        job(0);
+        return;
+    }
+    auto state = std::make_shared<PaintJobBatch::State>(job, count);
+    Launch(state, std::min(count, PaintJobThreads()) - 1, kPaintPriority);
+    state->Work();
+    state->WaitIdle();
+    state->Rethrow();
+}
+
 PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int threads)
     : state_(std::make_shared<State>(std::move(job), std::max(0, count)))
 {
@@ -251,13 +266,17 @@ void CopyPixels(QImage& to, const QPoint& at, const QImage& from, const QRect& p
 {
     if (part.isEmpty())
         return;
-    constexpr int kCopyRows = 64;
+    // A band of at least 1 MB: a smaller copy costs less than waking a thread for it.
+    constexpr qsizetype kBandBytes = qsizetype(1) << 20;
     const size_t bytes = size_t(part.width()) * 4;
+    const int minRows = int(std::max<qsizetype>(1, kBandBytes / qsizetype(bytes)));
+    const int bands = std::clamp(part.height() / minRows, 1, PaintJobThreads());
+    const int bandRows = (part.height() + bands - 1) / bands;
     uchar* const target = to.bits();
     const qsizetype line = to.bytesPerLine();
-    RunPaintJobs((part.height() + kCopyRows - 1) / kCopyRows, [&](int k) {
-        const int end = std::min(part.height(), (k + 1) * kCopyRows);
-        for (int y = k * kCopyRows; y < end; ++y)
+    RunPixelJobs(bands, [&](int k) {
+        const int end = std::min(part.height(), (k + 1) * bandRows);
+        for (int y = k * bandRows; y < end; ++y)
             std::memcpy(target + (at.y() + y) * line + qsizetype(at.x()) * 4,
                 from.constScanLine(part.top() + y) + size_t(part.left()) * 4, bytes);
     });
