@@ -146,6 +146,18 @@ void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int p
         pool->start(&runner, priority);
 }
 
+// Runs the jobs on `tasks` of the pool's threads, and on the caller's when `callerTakes`, and returns
+// when every job started has ended, throwing the first exception of a job.
+void RunJobs(int count, const std::function<void(int)>& job, int tasks, bool callerTakes)
+{
+    auto state = std::make_shared<PaintJobBatch::State>(job, count);
+    Launch(state, tasks, kPaintPriority);
+    if (callerTakes)
+        state->Work();
+    state->WaitIdle();
+    state->Rethrow();
+}
+
 } // namespace
 
 int PaintJobThreads()
@@ -167,12 +179,7 @@ void RunPaintJobs(int count, const std::function<void(int)>& job)
     QThreadPool* pool = QThreadPool::globalInstance();
     const bool takesJobs = inPool || pool->activeThreadCount() >= pool->maxThreadCount();
     PrepareSystemColours();
-    auto state = std::make_shared<PaintJobBatch::State>(job, count);
-    Launch(state, std::min(count, PaintJobThreads()), kPaintPriority);
-    if (takesJobs)
-        state->Work();
-    state->WaitIdle();
-    state->Rethrow();
+    RunJobs(count, job, std::min(count, PaintJobThreads()), takesJobs);
 }
 
 void RunPixelJobs(int count, const std::function<void(int)>& job)
@@ -183,11 +190,7 @@ void RunPixelJobs(int count, const std::function<void(int)>& job)
         job(0);
         return;
     }
-    auto state = std::make_shared<PaintJobBatch::State>(job, count);
-    Launch(state, std::min(count, PaintJobThreads()) - 1, kPaintPriority);
-    state->Work();
-    state->WaitIdle();
-    state->Rethrow();
+    RunJobs(count, job, std::min(count, PaintJobThreads()) - 1, true);
 }
 
 PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int threads)
