@@ -122,7 +122,7 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
     uchar* const canvasBits = canvas.bits();
     const qsizetype canvasLine = canvas.bytesPerLine();
     const int jobs = (area.height() + kCompositeRows - 1) / kCompositeRows;
-    RunPaintJobs(jobs, [&](int job) {
+    RunPixelJobs(jobs, [&](int job) {
         // The weighted sum of the layer's rows under a canvas row, by layer column from `lo`: alpha and
         // green, red and blue, each channel in 16 bits (the weights sum to 256, so a sum stays below
         // 65536).

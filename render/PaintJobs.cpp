@@ -146,6 +146,18 @@ void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int p
         pool->start(&runner, priority);
 }
 
+// Runs the jobs on `tasks` of the pool's threads, and on the caller's when `callerTakes`, and returns
+// when every job started has ended, throwing the first exception of a job.
+void RunJobs(int count, const std::function<void(int)>& job, int tasks, bool callerTakes)
+{
+    auto state = std::make_shared<PaintJobBatch::State>(job, count);
+    Launch(state, tasks, kPaintPriority);
+    if (callerTakes)
+        state->Work();
+    state->WaitIdle();
+    state->Rethrow();
+}
+
 } // namespace
 
 int PaintJobThreads()
@@ -167,12 +179,18 @@ void RunPaintJobs(int count, const std::function<void(int)>& job)
     QThreadPool* pool = QThreadPool::globalInstance();
     const bool takesJobs = inPool || pool->activeThreadCount() >= pool->maxThreadCount();
     PrepareSystemColours();
-    auto state = std::make_shared<PaintJobBatch::State>(job, count);
-    Launch(state, std::min(count, PaintJobThreads()), kPaintPriority);
-    if (takesJobs)
-        state->Work();
-    state->WaitIdle();
-    state->Rethrow();
+    RunJobs(count, job, std::min(count, PaintJobThreads()), takesJobs);
+}
+
+void RunPixelJobs(int count, const std::function<void(int)>& job)
+{
+    if (count <= 0)
+        return;
+    if (count == 1) {
+        job(0);
+        return;
+    }
+    RunJobs(count, job, std::min(count, PaintJobThreads()) - 1, true);
 }
 
 PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int threads)
@@ -251,13 +269,17 @@ void CopyPixels(QImage& to, const QPoint& at, const QImage& from, const QRect& p
 {
     if (part.isEmpty())
         return;
-    constexpr int kCopyRows = 64;
+    // A band of at least 1 MB: a smaller copy costs less than waking a thread for it.
+    constexpr qsizetype kBandBytes = qsizetype(1) << 20;
     const size_t bytes = size_t(part.width()) * 4;
+    const int minRows = int(std::max<qsizetype>(1, kBandBytes / qsizetype(bytes)));
+    const int bands = std::clamp(part.height() / minRows, 1, PaintJobThreads());
+    const int bandRows = (part.height() + bands - 1) / bands;
     uchar* const target = to.bits();
     const qsizetype line = to.bytesPerLine();
-    RunPaintJobs((part.height() + kCopyRows - 1) / kCopyRows, [&](int k) {
-        const int end = std::min(part.height(), (k + 1) * kCopyRows);
-        for (int y = k * kCopyRows; y < end; ++y)
+    RunPixelJobs(bands, [&](int k) {
+        const int end = std::min(part.height(), (k + 1) * bandRows);
+        for (int y = k * bandRows; y < end; ++y)
             std::memcpy(target + (at.y() + y) * line + qsizetype(at.x()) * 4,
                 from.constScanLine(part.top() + y) + size_t(part.left()) * 4, bytes);
     });

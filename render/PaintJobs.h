@@ -27,6 +27,11 @@
 /// waits for a full pool nor deadlocks; so does a caller that finds every thread of the pool busy.
 void RunPaintJobs(int count, const std::function<void(int)>& job);
 
+/// As RunPaintJobs, for jobs that only read and write pixels and never paint through Qt (copies, sums
+/// of rows): the calling thread takes jobs too, from the first, instead of waiting idle for the pool's
+/// threads to wake, and only `count - 1` of them are woken. One job runs on the calling thread alone.
+void RunPixelJobs(int count, const std::function<void(int)>& job);
+
 /// The number of threads RunPaintJobs shares jobs among.
 int PaintJobThreads();
 

@@ -38,6 +38,7 @@ struct RunnerCase {
     int Throws; ///< the job that throws std::bad_alloc, -1: none
     bool FromPool; ///< called from a job of an outer call (one of the runner's own threads)
     int Threads; ///< the pool's threads during the call (0: as it is)
+    bool Pixels = false; ///< through RunPixelJobs (the caller takes jobs from the first)
 };
 
 void PrintTo(const RunnerCase& c, std::ostream* os)
@@ -87,7 +88,10 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
     bool onPoolThread = false;
     const auto call = [&] {
         try {
-            RunPaintJobs(c.Jobs, job);
+            if (c.Pixels)
+                RunPixelJobs(c.Jobs, job);
+            else
+                RunPaintJobs(c.Jobs, job);
         } catch (const std::bad_alloc&) {
             caught = true;
         }
@@ -131,7 +135,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaintJobsTable,
         RunnerCase { "ThrowsFromPoolThread", 200, 3, true, 0 },
         RunnerCase { "ThrowsOneThreadGui", 200, 3, false, 1 },
         RunnerCase { "ThrowsOneThreadPool", 200, 3, true, 1 },
-        RunnerCase { "LastThrowsFromPool", 200, 199, true, 0 }),
+        RunnerCase { "LastThrowsFromPool", 200, 199, true, 0 },
+        RunnerCase { "PixelsOneJob", 1, -1, false, 0, true },
+        RunnerCase { "PixelsManyJobs", 200, -1, false, 0, true },
+        RunnerCase { "PixelsManyJobsFromPool", 200, -1, true, 0, true },
+        RunnerCase { "PixelsThrowsFromGuiThread", 200, 3, false, 0, true },
+        RunnerCase { "PixelsThrowsFromPoolThread", 200, 3, true, 0, true },
+        RunnerCase { "PixelsThrowsOneThreadGui", 200, 3, false, 1, true }),
     [](const ::testing::TestParamInfo<RunnerCase>& info) { return std::string(info.param.Name); });
 
 // Calls from the jobs of a call, on a pool that the outer jobs fill: every inner job runs once.
