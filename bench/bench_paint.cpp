@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchPoster.h"
+#include "bench/PamiecSzczytowa.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 
@@ -18,9 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <fstream>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -212,22 +211,6 @@ void BM_PaintSignsDrag(benchmark::State& state)
     view.SetDragMode(GFDragNone, false);
 }
 
-// The process's peak resident memory in MB since the last ResetPeakMemory (0 where not known).
-double PeakMemoryMB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // The poster's items spread over a 500 × 500 cm page, at zoom 1.5. Every frame follows a pointer
 // motion of 100 pixels up; at the page's end a new pan starts from the top, one window further right
 // (not timed). The peak memory of the process over the frames is reported.
@@ -247,7 +230,7 @@ void BM_PaintHugePagePan(benchmark::State& state)
     view.SetCanvas(true, &poster.canvas, poster.canvas.width(), poster.canvas.height());
     view.PaintView();
     view.RestoreViewState(1.5, view.PageAreaWidth / 2, view.PageAreaHeight / 2, 0, 0);
-    ResetPeakMemory();
+    ZerujSzczytPamieci();
     const double pointerX = 700;
     double pointerY = 0;
     int column = 0;
@@ -278,7 +261,7 @@ void BM_PaintHugePagePan(benchmark::State& state)
     }
     view.SetDragMode(GFDragNone, false);
     state.counters["zoom"] = view.Zoom;
-    state.counters["peak_MB"] = PeakMemoryMB();
+    state.counters["peak_MB"] = SzczytPamieciMB();
 }
 
 // A pan at zoom 1.5: every measured frame follows a pointer motion of 100 pixels up (the page moves
