@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -211,38 +212,21 @@ void BM_PaintSignsDrag(benchmark::State& state)
     view.SetDragMode(GFDragNone, false);
 }
 
-// The poster's items spread over a 500 × 500 cm page, at zoom 1.5. Every frame follows a pointer
-// motion of 100 pixels up; at the page's end a new pan starts from the top, one window further right
-// (not timed). The peak memory of the process over the frames is reported.
-void BM_PaintHugePagePan(benchmark::State& state)
+// Pans at the view's zoom: every measured frame follows a pointer motion of 100 pixels up (the page
+// moves up, new rows come into view at the bottom). At the page's end a new pan starts from the top
+// (not timed), `scrollX` giving the page's left edge in view for it.
+void PanFrames(benchmark::State& state, PaintPoster& poster, double pressY, const std::function<double()>& scrollX)
 {
-    PaintPoster poster;
-    if (!poster.ok) {
-        state.SkipWithError("theme KLAS_dr4 not found");
-        return;
-    }
     GFView& view = *poster.view;
-    const double oldW = view.PageWidth, oldH = view.PageHeight;
-    poster.project.Width = 500;
-    poster.project.Height = 500;
-    view.SetPageSize(500, 500);
-    view.ScaleItemsToPage(oldW, oldH);
-    view.SetCanvas(true, &poster.canvas, poster.canvas.width(), poster.canvas.height());
-    view.PaintView();
-    view.RestoreViewState(1.5, view.PageAreaWidth / 2, view.PageAreaHeight / 2, 0, 0);
-    ZerujSzczytPamieci();
     const double pointerX = 700;
     double pointerY = 0;
-    int column = 0;
     const auto press = [&] {
         view.SetDragMode(GFDragNone, false);
-        view.AnchorViewX = -1;
+        view.AnchorViewX = -1; // a press removes the zoom anchor
         view.ScrollY = 0;
-        view.ScrollX = column++ * view.DrawToOrig(view.PageAreaWidth);
-        if (view.ScrollX + view.DrawToOrig(view.PageAreaWidth) > view.PageWidth)
-            column = 0;
+        view.ScrollX = scrollX();
         view.PaintView();
-        pointerY = 900;
+        pointerY = pressY;
         view.SetMouseDownPos(pointerX, pointerY);
         view.SetDragMode(GFDragPan, true);
     };
@@ -261,11 +245,40 @@ void BM_PaintHugePagePan(benchmark::State& state)
     }
     view.SetDragMode(GFDragNone, false);
     state.counters["zoom"] = view.Zoom;
+}
+
+// The poster's items spread over a 500 × 500 cm page, at zoom 1.5, panned down one window-wide column
+// after another. The peak memory of the process over the frames is reported.
+void BM_PaintHugePagePan(benchmark::State& state)
+{
+    PaintPoster poster;
+    if (!poster.ok) {
+        state.SkipWithError("theme KLAS_dr4 not found");
+        return;
+    }
+    GFView& view = *poster.view;
+    const double oldW = view.PageWidth, oldH = view.PageHeight;
+    poster.project.Width = 500;
+    poster.project.Height = 500;
+    view.SetPageSize(500, 500);
+    view.ScaleItemsToPage(oldW, oldH);
+    view.SetCanvas(true, &poster.canvas, poster.canvas.width(), poster.canvas.height());
+    view.PaintView();
+    view.RestoreViewState(1.5, view.PageAreaWidth / 2, view.PageAreaHeight / 2, 0, 0);
+    ZerujSzczytPamieci();
+    int column = 0;
+    PanFrames(state, poster, 900, [&] {
+        double x = column++ * view.DrawToOrig(view.PageAreaWidth);
+        if (x + view.DrawToOrig(view.PageAreaWidth) > view.PageWidth) {
+            column = 1;
+            x = 0;
+        }
+        return x;
+    });
     state.counters["peak_MB"] = SzczytPamieciMB();
 }
 
-// A pan at zoom 1.5: every measured frame follows a pointer motion of 100 pixels up (the page moves
-// up, new rows come into view at the bottom); at the page's end the pan starts again from the top.
+// A pan of the A1 poster at zoom 1.5, down its first column.
 void BM_PaintA1PosterPan(benchmark::State& state)
 {
     PaintPoster poster;
@@ -275,31 +288,8 @@ void BM_PaintA1PosterPan(benchmark::State& state)
     }
     GFView& view = *poster.view;
     poster.zoomIn();
-    const double pointerX = 700;
-    double pointerY = 0;
-    const auto press = [&] {
-        view.SetDragMode(GFDragNone, false);
-        view.AnchorViewX = -1; // a press removes the zoom anchor
-        view.ScrollY = 0;
-        view.PaintView();
-        pointerY = 500;
-        view.SetMouseDownPos(pointerX, pointerY);
-        view.SetDragMode(GFDragPan, true);
-    };
-    press();
-    for (auto _ : state) {
-        if (view.ScrollY + view.DrawToOrig(view.PageAreaHeight + 100) > view.PageHeight) {
-            state.PauseTiming();
-            press();
-            state.ResumeTiming();
-        }
-        pointerY -= 100;
-        view.SetMousePos(pointerX, pointerY);
-        view.UpdateDragDelta();
-        view.PaintView();
-        benchmark::DoNotOptimize(poster.canvas.constBits());
-    }
-    state.counters["zoom"] = view.Zoom;
+    const double left = view.ScrollX;
+    PanFrames(state, poster, 500, [left] { return left; });
     state.counters["continued"] = view.PanFrame.Continued;
 }
 
