@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -302,6 +303,28 @@ void MakeThemeFills(GFThemeFills& kept, QList<GFGrupaWypelnienia> groups);
 /// painters on distinct images.
 void DrawThemeFills(QPainter& painter, const GFThemeFills& kept);
 
+/// Halved copies of a layer: level k holds the layer averaged over squares of 2^k × 2^k of its pixels.
+/// They are made tile by tile (rows of the layer's grid) as paints ask for them, and take at most a
+/// third of the layer's memory. Far below the layer's zoom the view averages the level nearest above
+/// its zoom instead of the many layer pixels under each of its pixels.
+struct GFLayerLevels {
+    std::vector<QImage> Images; ///< level k at index k - 1
+    std::vector<std::vector<bool>> Made; ///< by level, by tile of rows
+
+    void Clear()
+    {
+        Images.clear();
+        Made.clear();
+    }
+    qint64 Bytes() const
+    {
+        qint64 bytes = 0;
+        for (const QImage& image : Images)
+            bytes += image.sizeInBytes();
+        return bytes;
+    }
+};
+
 /// The page's vector theme painted once at one zoom (the layer's), on transparent pixels. The page
 /// view shows the theme at that zoom and below from it: each pixel of the view takes the average of
 /// the layer's pixels over the part of the page it covers, so a zoom step or a pan only averages
@@ -311,6 +334,7 @@ struct GFThemeLayer {
     GFThemeFills Fills; ///< the theme's fills at the layer's zoom
     QImage Image; ///< the page at the layer's zoom; only painted tiles hold the theme
     std::vector<bool> Painted; ///< by tile of rows
+    GFLayerLevels Levels; ///< the layer halved, for zooms far below its own
     double PageWidth = 0.0; ///< the page it was made for
     double PageHeight = 0.0;
 
@@ -320,6 +344,7 @@ struct GFThemeLayer {
         Fills = GFThemeFills();
         Image = QImage();
         Painted.clear();
+        Levels.Clear();
         PageWidth = PageHeight = 0.0;
     }
 };
@@ -329,6 +354,7 @@ struct GFThemeLayer {
 /// zoom step or a pan does not scale the picture again.
 struct GFPictureLayer {
     QImage Image; ///< the page at the layer's zoom, premultiplied
+    GFLayerLevels Levels; ///< the layer halved, for zooms far below its own
     qint64 PictureKey = 0; ///< the picture it was scaled from
     double Zoom = 0.0; ///< the layer's zoom
     double PageWidth = 0.0; ///< the page it was made for
@@ -349,3 +375,10 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
 /// The rows of the layer that CompositeThemeLayer reads for `rows` of the canvas (may reach past the
 /// layer's edges).
 QRect ThemeLayerSource(const QRect& rows, double layerZoom, double zoom, double shiftX, double shiftY);
+/// Puts the layer over `rows` of the canvas as CompositeThemeLayer does, from the coarsest of its
+/// halved levels that still has a pixel or more under each canvas pixel, making the level's tiles the
+/// rows need. `layerRows(top, bottom)` is called first with the layer's rows that are read, directly
+/// or through levels made of them, so that a layer painted on demand can paint them.
+void CompositeLayerLevels(QImage& canvas, const QRect& rows, const QImage& layer, GFLayerLevels& levels,
+    double layerZoom, double zoom, double shiftX, double shiftY,
+    const std::function<void(int top, int bottom)>& layerRows);

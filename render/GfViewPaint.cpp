@@ -366,7 +366,7 @@ qint64 GFView::KeptBytes() const
     qint64 bytes = PageCanvas.Image.sizeInBytes() + BackBuffer.sizeInBytes() + GroundCache.Image.sizeInBytes()
         + ItemTiles.Bytes + ScaledPictures.Bytes + ThemeLayer.Image.sizeInBytes() + ThemeImage.sizeInBytes()
         + ThemeImageHandle.sizeInBytes() + PreviewImage.sizeInBytes() + PreviewImageHandle.sizeInBytes()
-        + PictureLayer.Image.sizeInBytes();
+        + PictureLayer.Image.sizeInBytes() + ThemeLayer.Levels.Bytes() + PictureLayer.Levels.Bytes();
     if (PageBitmap.constBits() && PageBitmap.constBits() != PageCanvas.Image.constBits()
         && !(PageBitmap.constBits() > PageCanvas.Image.constBits()
             && PageBitmap.constBits() < PageCanvas.Image.constBits() + PageCanvas.Image.sizeInBytes()))

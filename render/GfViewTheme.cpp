@@ -23,6 +23,8 @@ namespace {
 
 // Above this many pixels a scaled copy of a picture is not kept; the picture is drawn scaled directly.
 constexpr qint64 kMaxScaledPixels = GFViewBudget::ThemePicture / 4;
+// Pixels of the picture layer at most: its halved levels take up to a third as much again.
+constexpr qint64 kMaxLayerPixels = kMaxScaledPixels / 4 * 3;
 const char* const kScaleKey = "tarnika-scale";
 // Rows of the page canvas painted through one image by the theme's fills.
 constexpr int kThemeTileRows = 128;
@@ -284,7 +286,7 @@ bool GFView::PaintPictureLayer(QPainter& painter, const QRect& rows, const QImag
         return false;
     // The largest zoom, lower for a page too large to keep at it.
     const double pixels = PageWidth * PageHeight;
-    const double layerZoom = std::min(MaxZoom, std::sqrt(double(kMaxScaledPixels) / pixels) * 0.999);
+    const double layerZoom = std::min(MaxZoom, std::sqrt(double(kMaxLayerPixels) / pixels) * 0.999);
     if (!(layerZoom > 0) || Zoom > layerZoom * (1 + 1e-9))
         return false;
     GFPictureLayer& layer = PictureLayer;
@@ -303,7 +305,8 @@ bool GFView::PaintPictureLayer(QPainter& painter, const QRect& rows, const QImag
         layer.PageWidth = PageWidth;
         layer.PageHeight = PageHeight;
     }
-    CompositeThemeLayer(PageCanvas.Image, rows, layer.Image, layerZoom, Zoom, -transform.dx(), -transform.dy());
+    CompositeLayerLevels(PageCanvas.Image, rows, layer.Image, layer.Levels, layerZoom, Zoom, -transform.dx(),
+        -transform.dy(), [](int, int) {});
     return true;
 }
 

@@ -16,8 +16,11 @@ namespace {
 
 // Rows of the layer painted through one image.
 constexpr int kLayerTileRows = 128;
-// Pixels of the layer at most (4 bytes each); a larger page keeps a layer at a lower zoom.
-constexpr double kMaxLayerPixels = double(GFViewBudget::ThemeLayer / 4);
+// Pixels of the layer at most (4 bytes each), its halved levels taking up to a third as much again
+// within its budget; a larger page keeps a layer at a lower zoom.
+constexpr double kMaxLayerPixels = double(GFViewBudget::ThemeLayer / 4 / 4 * 3);
+// Halved levels of a layer at most.
+constexpr int kMaxLevels = 6;
 // Rows of the canvas averaged by one job.
 constexpr int kCompositeRows = 32;
 
@@ -194,6 +197,107 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
     });
 }
 
+namespace {
+
+// Rows [from, to) of `half` made from the image one level finer: each pixel the rounded average of the
+// 2 × 2 pixels it covers (those past the finer image's edges transparent), premultiplied channels
+// averaged alike.
+void HalveRows(uchar* halfBits, const QImage& half, const QImage& finer, int from, int to)
+{
+    const qsizetype halfLine = half.bytesPerLine();
+    const int width = half.width();
+    const int finerWidth = finer.width();
+    for (int y = from; y < to; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(halfBits + qsizetype(y) * halfLine);
+        const int r0 = 2 * y;
+        const int r1 = r0 + 1;
+        const auto* a = reinterpret_cast<const uint32_t*>(finer.constScanLine(r0));
+        const auto* b = r1 < finer.height() ? reinterpret_cast<const uint32_t*>(finer.constScanLine(r1)) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            const int c0 = 2 * x;
+            const bool second = c0 + 1 < finerWidth;
+            uint32_t ag = (a[c0] >> 8) & 0x00ff00ffu;
+            uint32_t rb = a[c0] & 0x00ff00ffu;
+            if (second) {
+                ag += (a[c0 + 1] >> 8) & 0x00ff00ffu;
+                rb += a[c0 + 1] & 0x00ff00ffu;
+            }
+            if (b) {
+                ag += (b[c0] >> 8) & 0x00ff00ffu;
+                rb += b[c0] & 0x00ff00ffu;
+                if (second) {
+                    ag += (b[c0 + 1] >> 8) & 0x00ff00ffu;
+                    rb += b[c0 + 1] & 0x00ff00ffu;
+                }
+            }
+            out[x] = ((((ag + 0x00020002u) >> 2) & 0x00ff00ffu) << 8) | (((rb + 0x00020002u) >> 2) & 0x00ff00ffu);
+        }
+    }
+}
+
+} // namespace
+
+void CompositeLayerLevels(QImage& canvas, const QRect& rows, const QImage& layer, GFLayerLevels& levels,
+    double layerZoom, double zoom, double shiftX, double shiftY,
+    const std::function<void(int top, int bottom)>& layerRows)
+{
+    const QRect area = rows & canvas.rect();
+    if (area.isEmpty() || layer.isNull() || !(zoom > 0) || !(layerZoom >= zoom)
+        || layer.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    // The coarsest level with a pixel or more under each canvas pixel; levels are made one after the
+    // other, each from the one before, so a level that gets no memory ends the choice there.
+    int level = 0;
+    while (level < kMaxLevels && layerZoom / double(1 << (level + 1)) >= zoom) {
+        if (int(levels.Images.size()) <= level) {
+            const QImage& finer = level == 0 ? layer : levels.Images.back();
+            QImage half((finer.width() + 1) / 2, (finer.height() + 1) / 2, QImage::Format_ARGB32_Premultiplied);
+            if (half.isNull())
+                break;
+            levels.Made.emplace_back(size_t((half.height() + kLayerTileRows - 1) / kLayerTileRows), false);
+            levels.Images.push_back(std::move(half));
+        }
+        ++level;
+    }
+    const double levelZoom = layerZoom / double(1 << level);
+    const QImage& source = level == 0 ? layer : levels.Images[size_t(level - 1)];
+    const QRect need = ThemeLayerSource(area, levelZoom, zoom, shiftX, shiftY) & source.rect();
+    if (need.isEmpty())
+        return;
+    if (level == 0) {
+        layerRows(need.top(), need.bottom());
+    } else {
+        // The level's tiles the rows need and are not made, then those of each finer level they are
+        // made of (ascending), down to the layer's rows.
+        std::vector<std::vector<int>> missing(size_t(level + 1));
+        for (int t = need.top() / kLayerTileRows; t <= need.bottom() / kLayerTileRows; ++t)
+            if (!levels.Made[size_t(level - 1)][size_t(t)])
+                missing[size_t(level)].push_back(t);
+        for (int j = level - 1; j >= 1; --j)
+            for (int t : missing[size_t(j + 1)])
+                for (int s = 2 * t; s <= 2 * t + 1; ++s)
+                    if (s < int(levels.Made[size_t(j - 1)].size()) && !levels.Made[size_t(j - 1)][size_t(s)]
+                        && (missing[size_t(j)].empty() || missing[size_t(j)].back() < s))
+                        missing[size_t(j)].push_back(s);
+        if (!missing[1].empty())
+            layerRows(missing[1].front() * 2 * kLayerTileRows,
+                std::min(layer.height(), (missing[1].back() + 1) * 2 * kLayerTileRows) - 1);
+        for (int j = 1; j <= level; ++j) {
+            const std::vector<int>& tiles = missing[size_t(j)];
+            const QImage& finer = j == 1 ? layer : levels.Images[size_t(j - 2)];
+            QImage& half = levels.Images[size_t(j - 1)];
+            uchar* const bits = half.bits(); // once, before the jobs (see CompositeThemeLayer)
+            RunPixelJobs(int(tiles.size()), [&](int k) {
+                const int top = tiles[size_t(k)] * kLayerTileRows;
+                HalveRows(bits, half, finer, top, std::min(half.height(), top + kLayerTileRows));
+            });
+            for (int t : tiles)
+                levels.Made[size_t(j - 1)][size_t(t)] = true;
+        }
+    }
+    CompositeThemeLayer(canvas, area, source, levelZoom, zoom, shiftX, shiftY);
+}
+
 double GFView::ThemeLayerZoom() const
 {
     const double zoom = MaxZoom;
@@ -230,12 +334,10 @@ bool GFView::PaintThemeLayer(QPainter& painter, const QRect& rows, const GFTheme
         layer.PageWidth = PageWidth;
         layer.PageHeight = PageHeight;
     }
-    const double shiftX = -transform.dx();
-    const double shiftY = -transform.dy();
-    const QRect need = ThemeLayerSource(rows, layerZoom, Zoom, shiftX, shiftY) & layer.Image.rect();
-    if (!need.isEmpty()) {
+    // The layer's tiles of rows [top, bottom] painted where they are not yet.
+    const auto paintRows = [&](int top, int bottom) {
         std::vector<int> missing;
-        for (int t = need.top() / kLayerTileRows; t <= need.bottom() / kLayerTileRows; ++t)
+        for (int t = top / kLayerTileRows; t <= bottom / kLayerTileRows; ++t)
             if (!layer.Painted[size_t(t)])
                 missing.push_back(t);
         QImage& image = layer.Image;
@@ -253,7 +355,8 @@ bool GFView::PaintThemeLayer(QPainter& painter, const QRect& rows, const GFTheme
         });
         for (int t : missing)
             layer.Painted[size_t(t)] = true;
-    }
-    CompositeThemeLayer(canvas, rows, layer.Image, layerZoom, Zoom, shiftX, shiftY);
+    };
+    CompositeLayerLevels(
+        canvas, rows, layer.Image, layer.Levels, layerZoom, Zoom, -transform.dx(), -transform.dy(), paintRows);
     return true;
 }

@@ -7,6 +7,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -134,4 +137,77 @@ TEST(ThemeLayer, TallSharedCanvasGetsEveryRow)
         for (int x = 0; x < kWidth; ++x)
             changed += shared.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_EQ(changed, 0);
+}
+
+// Far below the layer's zoom the pixels come from the layer's halved levels: at a zoom that halves the
+// layer exactly they are the layer's averages over the squares they cover, as averaging the layer
+// directly gives; the rows the layer reads through the levels are the ones it asks to have painted
+// (any others may hold anything); and the rows of a canvas put apart equal the rows put at once.
+TEST(ThemeLayer, HalvedLevelsAverageWhatThePixelsCover)
+{
+    // A layer of 80 x 96 pixels: a gradient with a half-transparent square whose edges fall inside the
+    // squares the levels average.
+    QImage layer(80, 96, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x)
+            layer.setPixel(x, y, qRgb(x * 3, y * 2, 90));
+    for (int y = 13; y < 51; ++y)
+        for (int x = 21; x < 67; ++x)
+            layer.setPixel(x, y, qRgba(0, 60, 0, 128));
+    for (int level = 1; level <= 3; ++level) {
+        const double zoom = 1.0 / (1 << level);
+        QImage direct = White(24);
+        CompositeThemeLayer(direct, direct.rect(), layer, 1.0, zoom, 0.0, 0.0);
+        GFLayerLevels levels;
+        int asked = 0;
+        QImage fromLevels = White(24);
+        CompositeLayerLevels(fromLevels, fromLevels.rect(), layer, levels, 1.0, zoom, 0.0, 0.0,
+            [&](int, int) { ++asked; });
+        ASSERT_EQ(int(levels.Images.size()), level);
+        EXPECT_EQ(asked, 1);
+        int worst = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const QRgb a = direct.pixel(x, y), b = fromLevels.pixel(x, y);
+                worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                     std::abs(qBlue(a) - qBlue(b)) });
+            }
+        EXPECT_LE(worst, 1) << "level " << level;
+        EXPECT_LE(levels.Bytes(), layer.sizeInBytes() / 3);
+    }
+
+    // A zoom between levels, the page shifted, on a layer of many tiles of rows painted only when
+    // asked for, as the view's layer is: a few rows ask for some of the layer's rows, and the canvas
+    // put in parts from the layer painted so equals the canvas put at once from the whole layer.
+    QImage tall(40, 1400, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < tall.height(); ++y)
+        for (int x = 0; x < tall.width(); ++x)
+            tall.setPixel(x, y, qRgba((x * 7 + y) % 256, (y / 3) % 256, 40, 255 - (y % 7) * 30));
+    const double zoom = 0.29;
+    const auto canvas = [] {
+        QImage image(12, 400, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        return image;
+    };
+    QImage painted(tall.size(), tall.format());
+    painted.fill(qRgb(0, 0, 255));
+    int top = INT_MAX, bottom = INT_MIN;
+    const auto paint = [&](int t, int b) {
+        top = std::min(top, t);
+        bottom = std::max(bottom, b);
+        for (int y = t; y <= b; ++y)
+            std::memcpy(painted.scanLine(y), tall.constScanLine(y), size_t(tall.bytesPerLine()));
+    };
+    GFLayerLevels lazy;
+    QImage few = canvas();
+    CompositeLayerLevels(few, QRect(0, 200, 12, 20), painted, lazy, 1.0, zoom, 0.4, 0.6, paint);
+    EXPECT_GT(top, 0);
+    EXPECT_LT(bottom, tall.height() - 1);
+    QImage apart = canvas();
+    for (const QRect& r : { QRect(0, 0, 12, 150), QRect(0, 150, 12, 3), QRect(0, 153, 12, 247) })
+        CompositeLayerLevels(apart, r, painted, lazy, 1.0, zoom, 0.4, 0.6, paint);
+    QImage once = canvas();
+    GFLayerLevels onceLevels;
+    CompositeLayerLevels(once, once.rect(), tall, onceLevels, 1.0, zoom, 0.4, 0.6, [](int, int) {});
+    EXPECT_EQ(once, apart);
 }
