@@ -78,6 +78,64 @@ Taps AxisTaps(int from, int to, double scale, double shift)
     return taps;
 }
 
+// The taps of a row's pixels in a fixed number each (the most any pixel has), the missing ones with
+// weight 0 on the pixels that follow, so that the averaging across a row runs without branches.
+struct DenseTaps {
+    int Taps = 0; ///< taps per pixel
+    int Last = 0; ///< the last layer pixel with a weight
+    std::vector<int> First; ///< by canvas pixel: its first layer pixel
+    std::vector<uint32_t> Weights; ///< Taps weights per pixel
+};
+
+DenseTaps Dense(const Taps& taps)
+{
+    DenseTaps dense;
+    for (int count : taps.Count)
+        dense.Taps = std::max(dense.Taps, count);
+    dense.First = taps.First;
+    dense.Last = taps.First.back() + taps.Count.back() - 1;
+    dense.Weights.assign(taps.First.size() * size_t(dense.Taps), 0u);
+    for (size_t i = 0; i < taps.First.size(); ++i)
+        for (int t = 0; t < taps.Count[i]; ++t)
+            dense.Weights[i * size_t(dense.Taps) + size_t(t)] = taps.Weights[size_t(taps.Offset[i] + t)];
+    return dense;
+}
+
+// Canvas pixels [0, n) of a row averaged across from the row's column sums `packed` (indexed from the
+// first layer column read, with at least `taps` - 1 zero pixels past the last), drawn over `out`.
+// `count` is `taps` when it is known at compile time.
+template <int Count>
+void AverageAcross(uint32_t* out, const uint32_t* packed, const int* first, const uint32_t* weights, int n,
+    int lo, int taps)
+{
+    const int k = Count > 0 ? Count : taps;
+    for (int x = 0; x < n; ++x) {
+        uint32_t ag = 0, rb = 0;
+        const uint32_t* src = packed + (first[x] - lo);
+        const uint32_t* w = weights + size_t(x) * size_t(k);
+        for (int t = 0; t < k; ++t) {
+            ag += w[t] * ((src[t] >> 8) & 0x00ff00ffu);
+            rb += w[t] * (src[t] & 0x00ff00ffu);
+        }
+        const uint32_t p = ((ag + 0x00800080u) & 0xff00ff00u) | (((rb + 0x00800080u) >> 8) & 0x00ff00ffu);
+        const uint32_t a = p >> 24;
+        if (a == 0)
+            continue;
+        if (a == 255) {
+            out[x] = p;
+            continue;
+        }
+        // Drawn over the canvas: premultiplied source over.
+        const uint32_t d = out[x];
+        const uint32_t keep = 255 - a;
+        uint32_t dag = ((d >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
+        uint32_t drb = (d & 0x00ff00ffu) * keep + 0x00800080u;
+        dag = ((dag + ((dag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        drb = ((drb + ((drb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        out[x] = p + ((dag << 8) | drb);
+    }
+}
+
 // The first and last layer pixel the canvas pixels [from, to) read.
 std::pair<int, int> AxisSpan(int from, int to, double scale, double shift)
 {
@@ -110,12 +168,12 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
         || layer.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     const double scale = layerZoom / zoom;
-    const Taps across = AxisTaps(area.left(), area.right() + 1, scale, shiftX);
+    const DenseTaps across = Dense(AxisTaps(area.left(), area.right() + 1, scale, shiftX));
     const Taps down = AxisTaps(area.top(), area.bottom() + 1, scale, shiftY);
     // The layer's columns the pixels of a row read (the sums outside the layer stay 0), and those
     // within the layer.
     const int lo = across.First.front();
-    const int hi = across.First.back() + across.Count.back() - 1;
+    const int hi = across.Last;
     const int c0 = std::max(0, lo);
     const int c1 = std::min(layer.width() - 1, hi);
     if (c0 > c1)
@@ -129,14 +187,16 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
         // The weighted sum of the layer's rows under a canvas row, by layer column from `lo`: alpha and
         // green, red and blue, each channel in 16 bits (the weights sum to 256, so a sum stays below
         // 65536).
-        std::vector<uint32_t> sumAG(size_t(hi - lo + 1));
-        std::vector<uint32_t> sumRB(size_t(hi - lo + 1));
+        // Zeros past the last column for the padded taps.
+        const size_t columns = size_t(hi - lo + 1);
+        std::vector<uint32_t> sumAG(columns + size_t(across.Taps), 0u);
+        std::vector<uint32_t> sumRB(columns + size_t(across.Taps), 0u);
         const int yFrom = area.top() + job * kCompositeRows;
         const int yTo = std::min(area.bottom() + 1, yFrom + kCompositeRows);
         for (int y = yFrom; y < yTo; ++y) {
             const size_t iy = size_t(y - area.top());
-            std::fill(sumAG.begin(), sumAG.end(), 0u);
-            std::fill(sumRB.begin(), sumRB.end(), 0u);
+            std::fill_n(sumAG.begin(), columns, 0u);
+            std::fill_n(sumRB.begin(), columns, 0u);
             uint32_t any = 0;
             for (int t = 0; t < down.Count[iy]; ++t) {
                 const int ly = down.First[iy] + t;
@@ -158,40 +218,26 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
                 continue;
             // The column sums back to premultiplied pixels (rounded), then averaged across.
             uint32_t* packed = sumAG.data();
-            for (size_t i = 0; i < sumAG.size(); ++i)
+            for (size_t i = 0; i < columns; ++i)
                 packed[i] = (((sumAG[i] + 0x00800080u) & 0xff00ff00u))
                     | (((sumRB[i] + 0x00800080u) >> 8) & 0x00ff00ffu);
-            auto* out = reinterpret_cast<uint32_t*>(canvasBits + qsizetype(y) * canvasLine);
+            auto* out = reinterpret_cast<uint32_t*>(canvasBits + qsizetype(y) * canvasLine) + area.left();
             const int* first = across.First.data();
-            const int* count = across.Count.data();
-            const int* offset = across.Offset.data();
             const uint32_t* weights = across.Weights.data();
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const size_t ix = size_t(x - area.left());
-                uint32_t ag = 0, rb = 0;
-                const uint32_t* src = packed + (first[ix] - lo);
-                const uint32_t* w = weights + offset[ix];
-                for (int t = 0; t < count[ix]; ++t) {
-                    ag += w[t] * ((src[t] >> 8) & 0x00ff00ffu);
-                    rb += w[t] * (src[t] & 0x00ff00ffu);
-                }
-                const uint32_t p
-                    = ((ag + 0x00800080u) & 0xff00ff00u) | (((rb + 0x00800080u) >> 8) & 0x00ff00ffu);
-                const uint32_t a = p >> 24;
-                if (a == 0)
-                    continue;
-                if (a == 255) {
-                    out[x] = p;
-                    continue;
-                }
-                // Drawn over the canvas: premultiplied source over.
-                const uint32_t d = out[x];
-                const uint32_t keep = 255 - a;
-                uint32_t dag = ((d >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
-                uint32_t drb = (d & 0x00ff00ffu) * keep + 0x00800080u;
-                dag = ((dag + ((dag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-                drb = ((drb + ((drb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-                out[x] = p + ((dag << 8) | drb);
+            const int n = area.width();
+            switch (across.Taps) {
+            case 1:
+                AverageAcross<1>(out, packed, first, weights, n, lo, 1);
+                break;
+            case 2:
+                AverageAcross<2>(out, packed, first, weights, n, lo, 2);
+                break;
+            case 3:
+                AverageAcross<3>(out, packed, first, weights, n, lo, 3);
+                break;
+            default:
+                AverageAcross<0>(out, packed, first, weights, n, lo, across.Taps);
+                break;
             }
         }
     });
