@@ -184,43 +184,40 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
     const qsizetype canvasLine = canvas.bytesPerLine();
     const int jobs = (area.height() + kCompositeRows - 1) / kCompositeRows;
     RunPixelJobs(jobs, [&](int job) {
-        // The weighted sum of the layer's rows under a canvas row, by layer column from `lo`: alpha and
-        // green, red and blue, each channel in 16 bits (the weights sum to 256, so a sum stays below
-        // 65536).
-        // Zeros past the last column for the padded taps.
+        // The weighted sum of the layer's rows under a canvas row, by layer column from `lo` and
+        // channel, in 16 bits (the weights sum to 256, so a sum stays below 65536); the loops over
+        // the bytes of a row are vectorised. Zeros past the last column for the padded taps.
         const size_t columns = size_t(hi - lo + 1);
-        std::vector<uint32_t> sumAG(columns + size_t(across.Taps), 0u);
-        std::vector<uint32_t> sumRB(columns + size_t(across.Taps), 0u);
+        const size_t width = columns + size_t(across.Taps);
+        std::vector<uint16_t> sum(width * 4, 0);
+        std::vector<uint32_t> packedRow(width, 0u);
         const int yFrom = area.top() + job * kCompositeRows;
         const int yTo = std::min(area.bottom() + 1, yFrom + kCompositeRows);
+        const size_t from = size_t(c0 - lo) * 4;
+        const size_t bytes = size_t(c1 - c0 + 1) * 4;
         for (int y = yFrom; y < yTo; ++y) {
             const size_t iy = size_t(y - area.top());
-            std::fill_n(sumAG.begin(), columns, 0u);
-            std::fill_n(sumRB.begin(), columns, 0u);
-            uint32_t any = 0;
+            std::fill_n(sum.begin(), columns * 4, uint16_t(0));
+            uint8_t any = 0;
             for (int t = 0; t < down.Count[iy]; ++t) {
                 const int ly = down.First[iy] + t;
                 if (ly < 0 || ly >= layer.height())
                     continue;
-                const uint32_t w = down.Weights[size_t(down.Offset[iy] + t)];
-                const auto* line = reinterpret_cast<const uint32_t*>(layer.constScanLine(ly)) + c0;
-                uint32_t* ag = sumAG.data() + (c0 - lo);
-                uint32_t* rb = sumRB.data() + (c0 - lo);
-                const int n = c1 - c0 + 1;
-                for (int i = 0; i < n; ++i) {
-                    const uint32_t p = line[i];
-                    any |= p;
-                    ag[i] += w * ((p >> 8) & 0x00ff00ffu);
-                    rb[i] += w * (p & 0x00ff00ffu);
+                const uint16_t w = uint16_t(down.Weights[size_t(down.Offset[iy] + t)]);
+                const uint8_t* line = layer.constScanLine(ly) + size_t(c0) * 4;
+                uint16_t* s = sum.data() + from;
+                for (size_t i = 0; i < bytes; ++i) {
+                    any |= line[i];
+                    s[i] = uint16_t(s[i] + w * line[i]);
                 }
             }
             if (any == 0)
                 continue;
             // The column sums back to premultiplied pixels (rounded), then averaged across.
-            uint32_t* packed = sumAG.data();
-            for (size_t i = 0; i < columns; ++i)
-                packed[i] = (((sumAG[i] + 0x00800080u) & 0xff00ff00u))
-                    | (((sumRB[i] + 0x00800080u) >> 8) & 0x00ff00ffu);
+            auto* packedBytes = reinterpret_cast<uint8_t*>(packedRow.data());
+            for (size_t i = 0; i < columns * 4; ++i)
+                packedBytes[i] = uint8_t((sum[i] + 128) >> 8);
+            const uint32_t* packed = packedRow.data();
             auto* out = reinterpret_cast<uint32_t*>(canvasBits + qsizetype(y) * canvasLine) + area.left();
             const int* first = across.First.data();
             const uint32_t* weights = across.Weights.data();
