@@ -21,8 +21,9 @@
 
 namespace {
 
-// Canvas rows per band (the grid of the ground's bands).
-constexpr int kBandRows = 128;
+// Canvas rows per band, the grid of the ground's bands: a pan's strip of rows is shared among
+// several threads, and a row of persons across the page among more bands.
+constexpr int kBandRows = 64;
 // Items measured by one job of the first pass.
 constexpr size_t kItemsPerJob = 4;
 
