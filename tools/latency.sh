@@ -74,15 +74,18 @@ for _ in $(seq "$ROUNDS"); do
     run click:zoom-in-button 8 $IN_X $BTN_Y
     run click:zoom-out-button 8 $OUT_X $BTN_Y
 done
-# Pans at the largest zoom: up and down (two steps each way fit in the page), left and right (one).
+# Pans five steps above the fit zoom, up and down (one step each way fits in the page), and at the
+# largest zoom up and down (two steps each way), left and right (one).
+"$WORK/latency" "$WIN" wheel-up 5 $PX $PY $REGION >/dev/null || true
+run key-Down:key-Down-mid,key-Up:key-Up-mid $((8 * ROUNDS)) $PX $PY
 "$WORK/latency" "$WIN" wheel-up 12 $PX $PY $REGION >/dev/null || true
 run key-Down,key-Down,key-Up,key-Up $((8 * ROUNDS)) $PX $PY
 run key-Right,key-Left $((8 * ROUNDS)) $PX $PY
 
 echo
 echo "medians (ms from the event to the changed pixels; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)):"
-for kind in wheel-up wheel-down zoom-in-button zoom-out-button key-Down key-Up key-Right key-Left; do
-    awk -v k="$kind" '$2 == "first" && ($NF == k || $NF == "click:" k) {print $3}' "$WORK/events" | sort -n | awk -v k="$kind" '
+for kind in wheel-up wheel-down zoom-in-button zoom-out-button key-Down-mid key-Up-mid key-Down key-Up key-Right key-Left; do
+    awk -v k="$kind" '$2 == "first" && $NF == k {print $3}' "$WORK/events" | sort -n | awk -v k="$kind" '
         {v[NR] = $1} END {
             if (NR == 0) { printf "  %-16s no events that changed the window\n", k; exit }
             m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2

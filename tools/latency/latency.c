@@ -3,7 +3,7 @@
  *   latency WINDOW KIND COUNT X Y  RX RY RW RH  [QUIET_MS]
  *
  * WINDOW: the window id (decimal or 0x hex). KIND: wheel-up, wheel-down, key-<keysym name> (key-Right),
- * click (button 1 pressed and released at X Y; click:NAME the same, NAME printed), or several of them separated by commas, sent in turn
+ * click (button 1 pressed and released at X Y); KIND:NAME is KIND printed as NAME; or several of them separated by commas, sent in turn
  * (key-Down,key-Down,key-Up,key-Up). X Y: where the pointer goes first (window coordinates).
  * RX RY RW RH: the watched region in window coordinates: only damage that meets it counts.
  *
@@ -133,21 +133,29 @@ int main(int argc, char** argv)
         buttons[kinds] = 0;
         keys[kinds] = 0;
         names[kinds] = k;
-        if (strcmp(k, "wheel-up") == 0)
+        /* KIND:NAME is KIND, printed as NAME */
+        char base[64];
+        snprintf(base, sizeof base, "%s", k);
+        char* colon = strchr(base, ':');
+        if (colon) {
+            *colon = 0;
+            names[kinds] = k + (colon - base) + 1;
+        }
+        if (strcmp(base, "wheel-up") == 0)
             buttons[kinds] = 4;
-        else if (strcmp(k, "wheel-down") == 0)
+        else if (strcmp(base, "wheel-down") == 0)
             buttons[kinds] = 5;
-        else if (strcmp(k, "click") == 0 || strncmp(k, "click:", 6) == 0)
+        else if (strcmp(base, "click") == 0)
             buttons[kinds] = 1;
-        else if (strncmp(k, "key-", 4) == 0) {
-            const KeySym sym = XStringToKeysym(k + 4);
+        else if (strncmp(base, "key-", 4) == 0) {
+            const KeySym sym = XStringToKeysym(base + 4);
             keys[kinds] = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy, sym);
             if (!keys[kinds]) {
-                fprintf(stderr, "unknown key %s\n", k + 4);
+                fprintf(stderr, "unknown key %s\n", base + 4);
                 return 2;
             }
         } else {
-            fprintf(stderr, "unknown kind %s\n", k);
+            fprintf(stderr, "unknown kind %s\n", base);
             return 2;
         }
         ++kinds;
