@@ -77,10 +77,10 @@ done
 # Pans five steps above the fit zoom, up and down (one step each way fits in the page), and at the
 # largest zoom up and down (two steps each way), left and right (one).
 "$WORK/latency" "$WIN" wheel-up 5 $PX $PY $REGION >/dev/null || true
-run key-Down:key-Down-mid,key-Up:key-Up-mid $((8 * ROUNDS)) $PX $PY
+run key-Down:key-Down-mid,key-Up:key-Up-mid $((16 * ROUNDS)) $PX $PY
 "$WORK/latency" "$WIN" wheel-up 12 $PX $PY $REGION >/dev/null || true
-run key-Down,key-Down,key-Up,key-Up $((8 * ROUNDS)) $PX $PY
-run key-Right,key-Left $((8 * ROUNDS)) $PX $PY
+run key-Down,key-Down,key-Up,key-Up $((16 * ROUNDS)) $PX $PY
+run key-Right,key-Left $((16 * ROUNDS)) $PX $PY
 
 echo
 echo "medians (ms from the event to the changed pixels; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)):"

@@ -1,6 +1,6 @@
 // Writes the gallery the latency measurement opens: the wizard's 20-person A3 gallery template filled
-// with 20 persons, each with a 12-megapixel JPEG photo made here (a gradient with a few thousand
-// ellipses over it and a face-coloured oval, so that scaling has detail to work on).
+// with 20 persons, each with a 12-megapixel JPEG photo made here (the benchmarks' camera photo: detail
+// all over, so that scaling has work to do).
 //   galeria <program folder with assets> <output folder>
 // Writes <output folder>/zdjecia/zdjecieN.jpg and <output folder>/galeria.tnk. Built and run by
 // tools/latency.sh; not part of the program.
@@ -14,12 +14,11 @@
 #include "render/Gfwachlarzdraw.h"
 #include "ui/Kreator.h"
 
+#include "bench/ZdjecieAparatu.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -27,30 +26,13 @@
 namespace {
 
 constexpr int kOsoby = 20;
-constexpr int kW = 4000;
-constexpr int kH = 3000;
 
 bool zrobZdjecie(const QString& plik, int i)
 {
     if (QFileInfo::exists(plik))
         return true;
     QRandomGenerator random(quint32(100 + i));
-    QImage image(kW, kH, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, kW, kH);
-    g.setColorAt(0, QColor::fromHsv(i * 37 % 360, 160, 230));
-    g.setColorAt(1, QColor::fromHsv((i * 37 + 140) % 360, 200, 70));
-    p.fillRect(image.rect(), g);
-    p.setPen(Qt::NoPen);
-    for (int k = 0; k < 3000; ++k) {
-        p.setBrush(QColor::fromHsv(int(random.bounded(360)), 120, int(80 + random.bounded(170)), 160));
-        p.drawEllipse(QRect(int(random.bounded(kW)), int(random.bounded(kH)), int(8 + random.bounded(120)),
-            int(8 + random.bounded(120))));
-    }
-    p.setBrush(QColor(235, 200, 175));
-    p.drawEllipse(QRect(1400, 600, 1200, 1600));
-    p.end();
-    return image.save(plik, "JPEG", 92);
+    return bench::ZdjecieAparatu(i, random).save(plik, "JPEG", 92);
 }
 
 } // namespace
