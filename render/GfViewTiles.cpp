@@ -194,9 +194,10 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
 
 namespace {
 
-// Zoom levels whose pictures are kept (a zoom back to one of them scales nothing again), and the bytes
-// kept at most; past them the pictures of the zoom used longest ago go first.
-constexpr size_t kKeptZooms = 12;
+// Zoom levels whose pictures are kept (a zoom back to one of them scales nothing again: a sweep from the
+// fit zoom to the largest and back on most pages), and the bytes kept at most; past either the pictures
+// of the zoom used longest ago go first.
+constexpr size_t kKeptZooms = 32;
 constexpr qint64 kMaxScaledBytes = GFViewBudget::ScaledPictures;
 // Above this size a picture is drawn scaled directly rather than kept.
 constexpr qint64 kMaxScaledPicturePixels = qint64(8) * 1024 * 1024;
