@@ -11,6 +11,7 @@
 #include "render/Gfwachlarzdraw.h"
 #include "ui/Kreator.h"
 
+#include "ZdjecieAparatu.h"
 #include "bench_assets.h"
 
 #include <benchmark/benchmark.h>
@@ -28,9 +29,6 @@
 
 namespace {
 
-constexpr int kPhotoW = 4000;
-constexpr int kPhotoH = 3000;
-
 using bench::assetFile;
 
 /// The photos shared by every run: camera-sized JPEGs with detail all over, as real photos have.
@@ -42,22 +40,7 @@ struct Photos {
     {
         QRandomGenerator random(15);
         for (int i = 0; i < count; ++i) {
-            QImage image(kPhotoW, kPhotoH, QImage::Format_RGB32);
-            QPainter p(&image);
-            QLinearGradient g(0, 0, kPhotoW, kPhotoH);
-            g.setColorAt(0, QColor::fromHsv(i * 37 % 360, 160, 230));
-            g.setColorAt(1, QColor::fromHsv((i * 37 + 140) % 360, 200, 70));
-            p.fillRect(image.rect(), g);
-            p.setPen(Qt::NoPen);
-            for (int k = 0; k < 3000; ++k) {
-                p.setBrush(
-                    QColor::fromHsv(int(random.bounded(360)), 120, int(80 + random.bounded(170)), 160));
-                p.drawEllipse(QRect(int(random.bounded(kPhotoW)), int(random.bounded(kPhotoH)),
-                    int(8 + random.bounded(120)), int(8 + random.bounded(120))));
-            }
-            p.setBrush(QColor(235, 200, 175));
-            p.drawEllipse(QRect(1400, 600, 1200, 1600));
-            p.end();
+            const QImage image = bench::ZdjecieAparatu(i, random);
             files << dir.filePath(QStringLiteral("zdjecie%1.jpg").arg(i));
             image.save(files.back(), "JPEG", 92);
         }

@@ -194,11 +194,26 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
 
 namespace {
 
-// Zoom levels whose pictures are kept, and the pixels kept at most.
-constexpr size_t kKeptZooms = 3;
+// Zoom levels whose pictures are kept (a zoom back to one of them scales nothing again: a sweep from the
+// fit zoom to the largest and back on most pages), and the bytes kept at most; past either the pictures
+// of the zoom used longest ago go first.
+constexpr size_t kKeptZooms = 32;
 constexpr qint64 kMaxScaledBytes = GFViewBudget::ScaledPictures;
 // Above this size a picture is drawn scaled directly rather than kept.
 constexpr qint64 kMaxScaledPicturePixels = qint64(8) * 1024 * 1024;
+
+/// Lets go of the pictures of zoom levels no longer kept. Under kept.Mutex.
+void DropUnkeptZooms(GFScaledPictures& kept)
+{
+    for (auto it = kept.Entries.begin(); it != kept.Entries.end();) {
+        if (std::find(kept.Zooms.begin(), kept.Zooms.end(), it->second->Zoom) == kept.Zooms.end()) {
+            kept.Bytes -= it->second->Bytes;
+            it = kept.Entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 } // namespace
 
@@ -227,14 +242,7 @@ void GFView::DrawPicture(QPainter& painter, const QRectF& target, const QImage& 
             kept.Zooms.push_back(Zoom);
             if (kept.Zooms.size() > kKeptZooms)
                 kept.Zooms.erase(kept.Zooms.begin());
-            for (auto it = kept.Entries.begin(); it != kept.Entries.end();) {
-                if (std::find(kept.Zooms.begin(), kept.Zooms.end(), it->second->Zoom) == kept.Zooms.end()) {
-                    kept.Bytes -= it->second->Bytes;
-                    it = kept.Entries.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+            DropUnkeptZooms(kept);
         }
         auto it = kept.Entries.find(key);
         if (it == kept.Entries.end())
@@ -258,6 +266,11 @@ void GFView::DrawPicture(QPainter& painter, const QRectF& target, const QImage& 
         const auto it = kept.Entries.find(key);
         if (it == kept.Entries.end() || it->second != entry)
             return; // let go meanwhile
+        // Over the budget the zoom levels used longest ago go first, then every other picture.
+        while (kept.Bytes + entry->Picture.sizeInBytes() > kMaxScaledBytes && kept.Zooms.size() > 1) {
+            kept.Zooms.erase(kept.Zooms.begin());
+            DropUnkeptZooms(kept);
+        }
         if (kept.Bytes + entry->Picture.sizeInBytes() > kMaxScaledBytes) {
             kept.Entries.clear();
             kept.Bytes = 0;

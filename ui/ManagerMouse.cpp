@@ -255,19 +255,23 @@ void TFormManager::FormKeyDown(int key, Qt::KeyboardModifiers shift)
         = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
 
     if (arrow && !ctrl) {
-        // A pan of 90 page units without a pointer; a zoom anchor left from a zoom would undo it.
+        // A pan of 90 page units without a pointer; a zoom anchor left from a zoom would undo it. The
+        // step is the whole number of pixels nearest to 90 units, so that the page moves by whole pixels
+        // as under the mouse and the view paints only the rows that come into view.
         gView.AnchorViewX = -1;
         gView.SetDragMode(GFDragPan, true);
         gView.DragDeltaX = 0;
         gView.DragDeltaY = 0;
+        const double pixels = std::round(90 * gView.Zoom);
+        const double step = gView.Zoom > 0 && pixels >= 1 && std::isfinite(pixels) ? pixels / gView.Zoom : 90;
         if (key == Qt::Key_Up)
-            gView.DragDeltaY = 90;
+            gView.DragDeltaY = step;
         else if (key == Qt::Key_Down)
-            gView.DragDeltaY = -90;
+            gView.DragDeltaY = -step;
         else if (key == Qt::Key_Left)
-            gView.DragDeltaX = 90;
+            gView.DragDeltaX = step;
         else
-            gView.DragDeltaX = -90;
+            gView.DragDeltaX = -step;
         gView.PaintView();
         gView.SetDragMode(GFDragNone, false);
     }

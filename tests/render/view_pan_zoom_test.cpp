@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,6 +209,31 @@ int largestDifference(const QImage& a, const QImage& b)
 }
 
 } // namespace
+
+// Five wheel steps in and five back out: the photos scaled for the zooms passed on the way in are shown
+// again on the way out, none is scaled a second time, and every frame out equals a full repaint.
+TEST(ViewPanZoom, ZoomBackShowsThePhotosScaledOnTheWayIn)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    view.PaintView();
+    for (int i = 0; i < 5; ++i) {
+        view.ZoomStep(true, 300, 200);
+        view.PaintView();
+    }
+    std::set<const GFScaledPictures::Entry*> scaled;
+    for (const auto& [key, entry] : view.ScaledPictures.Entries)
+        scaled.insert(entry.get());
+    ASSERT_GT(scaled.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        view.ZoomStep(false, 300, 200);
+        view.PaintView();
+        EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0) << i;
+    }
+    EXPECT_NEAR(view.Zoom, view.FitZoom, 1e-9);
+    for (const auto& [key, entry] : view.ScaledPictures.Entries)
+        EXPECT_TRUE(scaled.contains(entry.get()));
+}
 
 // One wheel step in about the pointer, from the fit zoom and from 1.5 back out: the first frame at the
 // new zoom equals a full repaint there.

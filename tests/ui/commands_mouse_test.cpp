@@ -207,6 +207,22 @@ TEST_F(MouseTest, EscapeAndArrowKeys)
     EXPECT_DOUBLE_EQ(item(a).Y, 100);
 }
 
+// At a zoom where 90 page units are no whole number of pixels (130.5 at 1.45), an arrow key pans by the
+// nearest whole number of pixels, so that its frame continues the last one and paints only the rows that
+// came into view.
+TEST_F(MouseTest, ArrowKeyPanMovesByWholePixels)
+{
+    gView.RestoreViewState(1.45, 0, 0, 0, 0);
+    gView.PaintView();
+    ASSERT_DOUBLE_EQ(gView.Zoom, 1.45);
+    w->FormKeyDown(Qt::Key_Down, Qt::NoModifier);
+    EXPECT_NEAR(gView.ScrollY * gView.Zoom, 131, 1e-9);
+    EXPECT_GT(gView.PanFrame.Continued, 0);
+    w->FormKeyDown(Qt::Key_Up, Qt::NoModifier);
+    EXPECT_NEAR(gView.ScrollY, 0, 1e-9);
+    EXPECT_GT(gView.PanFrame.Continued, 1);
+}
+
 // A double click on an empty page with nothing selected opens the settings on the theme page.
 TEST_F(MouseTest, DoubleClickOnEmptyPageOpensThemeSettings)
 {
