@@ -55,9 +55,7 @@ void drawGround(GFView& view, QPainter& painter, float x, float y, float w, floa
         return;
 
     if (type == 2) {
-        const QString file = PlikTekstury(bg, gPathProgram);
-        if (!file.isEmpty())
-            view.DrawThemeBitmap(false, file, painter, w, h, -x, -y, false, false, false);
+        view.DrawTexture(painter, x, y, w, h);
     } else {
         drawFills(painter, x, y, w, h, type, pattern, colourFrom, colourTo);
     }
@@ -73,14 +71,22 @@ void GFView::DrawBackground(QPainter& painter, float x, float y, float w, float 
     drawGround(*this, painter, x, y, w, h, type, gradientType, colourFrom, colourTo, false);
 }
 
+void GFView::DrawTexture(QPainter& painter, float x, float y, float w, float h)
+{
+    const QString file = PlikTekstury(CurrentProject().Tlo, gPathProgram);
+    if (!file.isEmpty())
+        DrawThemeBitmap(false, file, painter, w, h, -x, -y, false, false, false);
+}
+
 void GFView::DrawPreparedBackground(QPainter& painter, float x, float y, float w, float h, int type,
     int gradientType, int colourFrom, int colourTo) const
 {
     const GF_Tlo& bg = CurrentProject().Tlo;
     const GFTloSVG* theme = bg.Theme.isEmpty() ? nullptr : ThemeCatalog.FindTheme(bg.Theme);
-    if ((theme && !theme->IsVector) || type == 2)
+    if (theme && !theme->IsVector)
         return;
-    drawFills(painter, x, y, w, h, type, gradientType, colourFrom, colourTo);
+    if (type != 2) // a texture is drawn before (DrawTexture)
+        drawFills(painter, x, y, w, h, type, gradientType, colourFrom, colourTo);
     if (SnowReady(w, h, type, false))
         drawSnow(painter, SnowItems, bg.SnowColor, x, y);
 }

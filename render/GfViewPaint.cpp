@@ -97,8 +97,8 @@ void GFView::PaintGround(QPainter& painter)
             float(PageHeight * Zoom), bg.Type, bg.GradientType, bg.ColorFrom, bg.ColorTo);
     };
     // On the page canvas, white where the page does not reach, then the background, painted on the
-    // paint threads through images of canvas rows on a fixed grid, as the theme is. A texture (whose
-    // scaled copy the view keeps) is painted as it is.
+    // paint threads through images of canvas rows on a fixed grid, as the theme is. A texture is put
+    // from its layer (averaged on the paint threads) between the white and the snow.
     const QRect rows = CanvasClip(painter);
     const auto white = [](QPainter& p) {
         p.save();
@@ -106,17 +106,25 @@ void GFView::PaintGround(QPainter& painter)
         p.fillRect(p.clipBoundingRect(), kWhite);
         p.restore();
     };
-    if (rows.isEmpty() || bg.Type == 2 || painter.transform().type() > QTransform::TxTranslate) {
+    constexpr int kGroundRows = 64;
+    if (rows.isEmpty() || painter.transform().type() > QTransform::TxTranslate) {
         if (painter.device() == &PageCanvas.Image)
             white(painter);
         background(painter);
     } else {
         // The snow's scatter is made first: the rows only read it.
         PrepareSnow(float(PageWidth * Zoom), float(PageHeight * Zoom), bg.Type, false);
-        constexpr int kGroundRows = 64;
+        const bool texture = bg.Type == 2;
+        if (texture) {
+            PaintCanvasRows(PageCanvas.Image, rows, kGroundRows, painter.transform(),
+                [&](QPainter& p, const QRect&) { white(p); });
+            DrawTexture(painter, float(-ScrollX * Zoom), float(-ScrollY * Zoom), float(PageWidth * Zoom),
+                float(PageHeight * Zoom));
+        }
         PaintCanvasRows(
             PageCanvas.Image, rows, kGroundRows, painter.transform(), [&](QPainter& p, const QRect&) {
-                white(p);
+                if (!texture)
+                    white(p);
                 DrawPreparedBackground(p, float(-ScrollX * Zoom), float(-ScrollY * Zoom),
                     float(PageWidth * Zoom), float(PageHeight * Zoom), bg.Type, bg.GradientType,
                     bg.ColorFrom, bg.ColorTo);

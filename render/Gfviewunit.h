@@ -409,9 +409,13 @@ public:
     /// Background in the rectangle (pixels of the painter), then the snow.
     void DrawBackground(QPainter& painter, float x, float y, float w, float h, int type, int gradientType,
         int colourFrom, int colourTo);
+    /// The texture of the page's ground (a texture background) with its corner at (x, y) and the size
+    /// w × h, without the snow; shown from the picture layer where it covers the page.
+    void DrawTexture(QPainter& painter, float x, float y, float w, float h);
     /// The background as DrawBackground draws it, changing nothing in the view, so that the jobs of one
     /// paint can draw it at once: the snow only when PrepareSnow has readied it for this ground, and no
-    /// texture (whose scaled copy the view keeps; the paint draws a texture on one thread).
+    /// texture (whose layer the view keeps: DrawTexture draws it first, its pixels averaged on the
+    /// paint threads).
     void DrawPreparedBackground(QPainter& painter, float x, float y, float w, float h, int type,
         int gradientType, int colourFrom, int colourTo) const;
     /// A ground with background `type` shows snow: a density, a background, no picture theme over it.
