@@ -190,6 +190,7 @@ struct GFPageCanvas {
     static constexpr int kCanvasGrid = 128; ///< rows of the grid OriginY lies on
     static constexpr int kMarginRows = 256; ///< rows kept above and below the window, about
     QImage Image;
+    QImage Spare; ///< the canvas's size: the kept rows are copied here when the origin moves, then swapped
     double Zoom = 0.0;
     double FractionX = 0.0; ///< the fraction of a pixel of the scroll
     double FractionY = 0.0;

@@ -371,7 +371,7 @@ void GFView::PaintView()
 
 qint64 GFView::KeptBytes() const
 {
-    qint64 bytes = PageCanvas.Image.sizeInBytes() + BackBuffer.sizeInBytes() + GroundCache.Image.sizeInBytes()
+    qint64 bytes = PageCanvas.Image.sizeInBytes() + PageCanvas.Spare.sizeInBytes() + BackBuffer.sizeInBytes() + GroundCache.Image.sizeInBytes()
         + ItemTiles.Bytes + ScaledPictures.Bytes + ThemeLayer.Image.sizeInBytes() + ThemeImage.sizeInBytes()
         + ThemeImageHandle.sizeInBytes() + PreviewImage.sizeInBytes() + PreviewImageHandle.sizeInBytes()
         + PictureLayer.Image.sizeInBytes() + ThemeLayer.Levels.Bytes() + PictureLayer.Levels.Bytes();
@@ -446,6 +446,7 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
         const int originY = std::max(0, (top - margin) / grid * grid);
         if (canvas.Image.isNull() || canvas.Image.width() != size.width() || canvas.Image.height() != height) {
             canvas.Image = QImage();
+            canvas.Spare = QImage();
             canvas.Image = QImage(size.width(), height, QImage::Format_ARGB32_Premultiplied);
             PanFrame.Valid = false;
             if (canvas.Image.isNull())
@@ -459,6 +460,8 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
             const QRect kept = PanFrame.Window.translated(0, -shift) & canvas.Image.rect();
             if (kept.isEmpty()) {
                 PanFrame.Valid = false;
+            } else if (MoveKeptRows(kept, shift)) {
+                PanFrame.Window = kept;
             } else {
                 uchar* const bits = canvas.Image.bits();
                 const qsizetype line = canvas.Image.bytesPerLine();
@@ -482,6 +485,22 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
     PaintWindow = QRect(left - canvas.OriginX, top - canvas.OriginY, size.width(), size.height());
     canvas.FractionX = origin.OffsetX - ix;
     canvas.FractionY = origin.OffsetY - iy;
+    return true;
+}
+
+bool GFView::MoveKeptRows(const QRect& kept, int shift)
+{
+    // Copied on the paint threads into the spare image, which then becomes the canvas: a move in place
+    // would have to run row after row on one thread.
+    GFPageCanvas& canvas = PageCanvas;
+    if (canvas.Spare.size() != canvas.Image.size() || canvas.Spare.format() != canvas.Image.format()) {
+        canvas.Spare = QImage();
+        canvas.Spare = QImage(canvas.Image.size(), canvas.Image.format());
+        if (canvas.Spare.isNull())
+            return false;
+    }
+    CopyPixels(canvas.Spare, kept.topLeft(), canvas.Image, kept.translated(0, shift));
+    std::swap(canvas.Image, canvas.Spare);
     return true;
 }
 

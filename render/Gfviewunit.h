@@ -330,6 +330,9 @@ public:
     QRect CanvasClip(const QPainter& painter) const;
     /// Copies pixels of the window's size into the window of the page canvas.
     void PutWindow(const QImage& pixels);
+    /// Moves the kept rows `kept` of the page canvas from `shift` rows below (above when negative) to
+    /// their place, through the spare image; false when it cannot have one (then nothing is moved).
+    bool MoveKeptRows(const QRect& kept, int shift);
     /// Render hints, the clip (canvas pixels) and the fraction of a pixel of the scroll on a painter
     /// of the page canvas.
     void PagePainter(QPainter& painter, const ScrollOrigin& origin, const QRect& clip);
