@@ -79,14 +79,17 @@ QRectF CaptionBox(GFView& view, const GF_DaneItem& item, const QRectF& photo, co
         view.OrigToDraw(GF_WachlarzDraw::CmToPt(0.3)), item.Style.SignatureFrameAlign);
 }
 
-// Draws a caption's lines centred both ways in a box.
+// Draws a caption's lines centred both ways in a box, each as GFCachedFont::DrawTop does; the font and
+// pen are left set (the caller restores the painter).
 void DrawCaptionText(QPainter& painter, const QRectF& box, const Caption& caption, const QColor& colour)
 {
+    painter.setFont(caption.Font->Font);
+    painter.setPen(colour);
     double y = box.y() + (box.height() - caption.Size.height()) / 2;
     for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
         const double width = caption.Widths[size_t(i)];
-        caption.Font->DrawTop(
-            painter, QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i], colour);
+        painter.drawText(
+            QPointF(box.x() + (box.width() - width) / 2, y + caption.Font->Ascent), caption.Lines[i]);
         y += caption.Font->LineHeight;
     }
 }
