@@ -43,7 +43,7 @@ void GFCachedFont::DrawTop(
     painter.save();
     painter.setFont(Font);
     painter.setPen(colour);
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + Ascent), text);
+    DrawTopAsSet(painter, topLeft, text);
     painter.restore();
 }
 

@@ -56,6 +56,12 @@ struct GFCachedFont {
     QSizeF Measure(const QString& text);
     /// Draws a run by the top-left corner of its line box, as PainterRules::DrawTextTop does.
     void DrawTop(QPainter& painter, const QPointF& topLeft, const QString& text, const QColor& colour) const;
+    /// Draws a run as DrawTop does, with the painter's pen, its font set to this one by the caller (runs
+    /// drawn one after another need not save and restore the painter for each).
+    void DrawTopAsSet(QPainter& painter, const QPointF& topLeft, const QString& text) const
+    {
+        painter.drawText(QPointF(topLeft.x(), topLeft.y() + Ascent), text);
+    }
 };
 
 /// Fonts and parsed markup kept between paints. Font references stay valid until Trim, Clear or Share.

@@ -88,8 +88,8 @@ void DrawCaptionText(QPainter& painter, const QRectF& box, const Caption& captio
     double y = box.y() + (box.height() - caption.Size.height()) / 2;
     for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
         const double width = caption.Widths[size_t(i)];
-        painter.drawText(
-            QPointF(box.x() + (box.width() - width) / 2, y + caption.Font->Ascent), caption.Lines[i]);
+        caption.Font->DrawTopAsSet(
+            painter, QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i]);
         y += caption.Font->LineHeight;
     }
 }
