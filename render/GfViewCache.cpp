@@ -65,12 +65,12 @@ GFCachedFont& GFTextCache::Font(const QString& family, double pixelSize, bool bo
             if (found != store->Fonts.cend())
                 font->Shared.push_back(found.value().get());
         }
+    // A font of its own, not a copy of the shared one: the caches draw on several threads at once.
+    font->Font = PainterRules::MakeFont(family, pixelSize, bold, italic);
     if (!font->Shared.empty()) {
-        font->Font = font->Shared.front()->Font;
         font->Ascent = font->Shared.front()->Ascent;
         font->LineHeight = font->Shared.front()->LineHeight;
     } else {
-        font->Font = PainterRules::MakeFont(family, pixelSize, bold, italic);
         const QFontMetricsF metrics(font->Font);
         font->Ascent = metrics.ascent();
         font->LineHeight = metrics.height();
