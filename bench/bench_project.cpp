@@ -9,10 +9,12 @@
 #include "ui/Rtf.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -118,20 +120,31 @@ void BM_OpenProject100kItems(benchmark::State& state)
     const double plikMB = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     ZerujSzczytPamieci();
+    // The wall time of the reading and of the paint, apart.
+    qint64 readNs = 0;
+    qint64 paintNs = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         GF_WachlarzProjekt project;
         QString error;
         if (!WczytajPlikProjektu(project, path, &error) || project.Dane.LiczbaElementow() != 100000) {
             state.SkipWithError(qPrintable(error));
             break;
         }
+        readNs += clock.nsecsElapsed();
+        clock.restart();
         auto view = std::make_unique<GFView>();
         view->Project = &project;
         view->SetPageSize(project.Width, project.Height);
         view->SetCanvas(true, &canvas, canvas.width(), canvas.height());
         view->PaintView();
+        paintNs += clock.nsecsElapsed();
         benchmark::DoNotOptimize(canvas.constBits());
     }
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["read_ms"] = double(readNs) / 1e6 / iterations;
+    state.counters["paint_ms"] = double(paintNs) / 1e6 / iterations;
     state.counters["file_MB"] = plikMB;
     state.counters["peak_MB"] = SzczytPamieciMB();
     state.counters["peak_MB_per_MB"] = SzczytPamieciMB() / plikMB;

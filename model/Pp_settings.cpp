@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -43,8 +44,17 @@ QString PP_Settings::TekstWBajtach(QByteArray& bytes)
         && !(b[2] == 0xFF && b[3] == 0xFE)) {
         const auto* d = reinterpret_cast<const char16_t*>(bytes.constData() + 2);
         const qsizetype len = n / 2 - 1;
+        // Most texts have no surrogate at all: that is looked for first, a block at a time.
+        bool surrogates = false;
+        for (qsizetype block = 0; block < len && !surrogates; block += 4096) {
+            const qsizetype end = std::min(len, block + 4096);
+            char16_t any = 0;
+            for (qsizetype i = block; i < end; ++i)
+                any |= char16_t((d[i] & 0xF800) == 0xD800);
+            surrogates = any != 0;
+        }
         bool whole = true;
-        for (qsizetype i = 0; i < len && whole; ++i) {
+        for (qsizetype i = 0; surrogates && i < len && whole; ++i) {
             if (QChar::isHighSurrogate(d[i])) {
                 whole = i + 1 < len && QChar::isLowSurrogate(d[i + 1]);
                 ++i;
@@ -172,7 +182,8 @@ bool PP_Settings::SaveToDevice(QIODevice& device, QString* error, QString* reaso
     // A file is flushed here: a full disk shows on the flush of the buffered data, not on the write.
     auto* file = qobject_cast<QFileDevice*>(&device);
     QString why;
-    if (BezpiecznyPlik::ZapiszWszystko(device, bytes, &why) && (!file || BezpiecznyPlik::Oproznij(*file, &why)))
+    if (BezpiecznyPlik::ZapiszWszystko(device, bytes, &why)
+        && (!file || BezpiecznyPlik::Oproznij(*file, &why)))
         return true;
     if (error)
         *error = QStringLiteral("Nie można zapisać pliku!\nPowód: %1.").arg(why);

@@ -50,14 +50,26 @@ struct GFCachedFont {
     double Ascent = 0.0; ///< ascent in pixels
     double LineHeight = 0.0; ///< full line height (ascent plus descent) in pixels
     QHash<QString, double> Advances; ///< advance widths of the runs measured so far
+    /// The same font in the stores the cache shares with others (runs they measured), read only.
+    std::vector<const GFCachedFont*> Shared;
 
     /// The size of a run, as PainterRules::MeasureText gives it.
     QSizeF Measure(const QString& text);
     /// Draws a run by the top-left corner of its line box, as PainterRules::DrawTextTop does.
     void DrawTop(QPainter& painter, const QPointF& topLeft, const QString& text, const QColor& colour) const;
+    /// Draws a run as DrawTop does, with the painter's pen, its font set to this one by the caller (runs
+    /// drawn one after another need not save and restore the painter for each).
+    void DrawTopAsSet(QPainter& painter, const QPointF& topLeft, const QString& text) const
+    {
+        painter.drawText(QPointF(topLeft.x(), topLeft.y() + Ascent), text);
+    }
 };
 
-/// Fonts and parsed markup kept between paints. Font references stay valid until Trim or Clear.
+/// Fonts and parsed markup kept between paints. Font references stay valid until Trim, Clear or Share.
+///
+/// The helper views that draw the items of one paint on several threads each have a cache of their own:
+/// between two rounds of jobs, Share hands what each has measured and parsed over to all of them, to
+/// read and never change, so that a text measured by one thread is not measured again by another.
 class GFTextCache {
 public:
     /// The font PainterRules::MakeFont(family, pixelSize, bold, italic) makes, kept.
@@ -72,13 +84,33 @@ public:
     bool Trim();
     /// Drops everything.
     void Clear();
+    /// Makes what each of the caches holds readable by all of them, besides what each keeps from then
+    /// on. Only while none of them is in use (no job runs).
+    static void Share(const std::vector<GFTextCache*>& caches);
+
+    /// What a font is kept by.
+    struct FontKey {
+        QString Family;
+        quint64 PixelSize = 0; ///< the bits of the size
+        bool Bold = false;
+        bool Italic = false;
+        bool operator==(const FontKey&) const = default;
+    };
 
 private:
-    QHash<QString, std::shared_ptr<GFCachedFont>> fonts_;
-    QHash<QString, TextHTML> markup_;
-    QHash<QString, QString> unescaped_;
+    struct Store {
+        QHash<FontKey, std::shared_ptr<GFCachedFont>> Fonts;
+        QHash<QString, TextHTML> Markup;
+        QHash<QString, QString> Unescaped;
+        qsizetype Advances = 0; ///< runs measured, in all fonts
+    };
+    using Stores = std::vector<std::shared_ptr<const Store>>;
+    Store own_;
+    std::shared_ptr<const Stores> shared_; ///< read by several caches, changed by none
     int fontGeneration_ = -1;
 };
+
+size_t qHash(const GFTextCache::FontKey& key, size_t seed = 0) noexcept;
 
 /// Everything the page ground is painted from, and the state its painting leaves behind.
 struct GFGroundKey {

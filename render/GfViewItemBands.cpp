@@ -211,6 +211,12 @@ void GFView::PaintItemBands(
         }
     });
 
+    // What the first pass measured and parsed serves every band, whichever helper draws it.
+    std::vector<GFTextCache*> textCaches;
+    for (const auto& helper : ItemPainters)
+        textCaches.push_back(&helper->TextCache);
+    GFTextCache::Share(textCaches);
+
     // The second pass: the bands of rows, each drawing the items that reach it.
     PaintCanvasRows(canvas, rows, kBandRows, transform, [&](QPainter& p, const QRect& part) {
         const QRectF band(part);

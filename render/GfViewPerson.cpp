@@ -37,29 +37,60 @@ QStringList CaptionLines(const QString& text)
     return t.split(QLatin1Char('\n'));
 }
 
-// The measured size of a multi-line caption: the widest line by the lines' total height.
-QSizeF MeasureCaption(GFCachedFont& font, const QStringList& lines)
+// A person's caption as the view draws it: its lines in the caption font, measured.
+struct Caption {
+    GFCachedFont* Font = nullptr; ///< null: the person shows no caption
+    QStringList Lines;
+    std::vector<double> Widths; ///< of each line
+    QSizeF Size; ///< the widest line by the lines' total height
+};
+
+Caption PersonCaption(GFView& view, const GF_DaneItem& item)
 {
+    Caption caption;
+    const GF_WachlarzProjekt& project = view.CurrentProject();
+    if (item.TypeItem != GF_TypOsoba || !project.ShowCaptions)
+        return caption;
+    const QString text = TekstOpisu(item, project);
+    if (text.isEmpty())
+        return caption;
+    const GF_ParametryGraficzneGrupy& style = item.Style;
+    caption.Font
+        = &view.TextCache.Font(style.SignatureFrameFontName, view.OrigToDraw(style.SignatureFrameFontSize));
+    caption.Lines = CaptionLines(text);
     double width = 0;
     double height = 0;
-    for (const QString& line : lines) {
-        const QSizeF s = font.Measure(line);
+    for (const QString& line : std::as_const(caption.Lines)) {
+        const QSizeF s = caption.Font->Measure(line);
+        caption.Widths.push_back(s.width());
         width = std::max(width, s.width());
         height += s.height();
     }
-    return QSizeF(width, height);
+    caption.Size = QSizeF(width, height);
+    return caption;
 }
 
-// Draws a caption's lines centred both ways in a box.
-void DrawCaptionText(
-    QPainter& painter, const QRectF& box, GFCachedFont& font, const QStringList& lines, const QColor& colour)
+// The box of a caption beside its photo.
+QRectF CaptionBox(GFView& view, const GF_DaneItem& item, const QRectF& photo, const Caption& caption)
 {
-    const QSizeF size = MeasureCaption(font, lines);
-    double y = box.y() + (box.height() - size.height()) / 2;
-    for (const QString& line : lines) {
-        const QSizeF s = font.Measure(line);
-        font.DrawTop(painter, QPointF(box.x() + (box.width() - s.width()) / 2, y), line, colour);
-        y += s.height();
+    if (!caption.Font)
+        return QRectF();
+    return CaptionBoxRect(photo, caption.Size, view.OrigToDraw(GF_WachlarzDraw::MmToPt(2.2)),
+        view.OrigToDraw(GF_WachlarzDraw::CmToPt(0.3)), item.Style.SignatureFrameAlign);
+}
+
+// Draws a caption's lines centred both ways in a box, each as GFCachedFont::DrawTop does; the font and
+// pen are left set (the caller restores the painter).
+void DrawCaptionText(QPainter& painter, const QRectF& box, const Caption& caption, const QColor& colour)
+{
+    painter.setFont(caption.Font->Font);
+    painter.setPen(colour);
+    double y = box.y() + (box.height() - caption.Size.height()) / 2;
+    for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
+        const double width = caption.Widths[size_t(i)];
+        caption.Font->DrawTopAsSet(
+            painter, QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i]);
+        y += caption.Font->LineHeight;
     }
 }
 
@@ -250,18 +281,7 @@ void GFView::DrawItemFrame(
 
 QRectF PersonCaptionBox(GFView& view, const GF_DaneItem& item, const QRectF& photo)
 {
-    const GF_WachlarzProjekt& project = view.CurrentProject();
-    if (item.TypeItem != GF_TypOsoba || !project.ShowCaptions)
-        return QRectF();
-    const QString text = TekstOpisu(item, project);
-    if (text.isEmpty())
-        return QRectF();
-    const GF_ParametryGraficzneGrupy& style = item.Style;
-    GFCachedFont& font
-        = view.TextCache.Font(style.SignatureFrameFontName, view.OrigToDraw(style.SignatureFrameFontSize));
-    const QSizeF measured = MeasureCaption(font, CaptionLines(text));
-    return CaptionBoxRect(photo, measured, view.OrigToDraw(GF_WachlarzDraw::MmToPt(2.2)),
-        view.OrigToDraw(GF_WachlarzDraw::CmToPt(0.3)), style.SignatureFrameAlign);
+    return CaptionBox(view, item, photo, PersonCaption(view, item));
 }
 
 void GFView::DrawPersonItem(QPainter& painter, GF_DaneItem& item)
@@ -369,21 +389,14 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
         view.DrawItemFrame(painter, R.x(), R.y(), R.width(), R.height(), item, frameCode - 1);
 
     item.HasCaptionBox = false;
-    const GF_WachlarzProjekt& project = view.CurrentProject();
-    if (item.TypeItem != GF_TypOsoba || !project.ShowCaptions)
+    const Caption caption = PersonCaption(view, item);
+    if (!caption.Font)
         return;
-    const QString text = TekstOpisu(item, project);
-    if (text.isEmpty())
-        return;
-
-    GFCachedFont& font
-        = view.TextCache.Font(style.SignatureFrameFontName, view.OrigToDraw(style.SignatureFrameFontSize));
-    const QStringList lines = CaptionLines(text);
-    const QRectF box = PersonCaptionBox(view, item, R);
+    const QRectF box = CaptionBox(view, item, R, caption);
     const int alpha = AlphaFromTransparency(style);
 
     // The caption's drawing stays within its box and the line height around it.
-    const double overhang = std::max({ 4.0, font.LineHeight, 2 * d1 });
+    const double overhang = std::max({ 4.0, caption.Font->LineHeight, 2 * d1 });
     if (!view.Reaches(painter, box.adjusted(-overhang, -overhang, overhang, overhang))) {
         item.HasCaptionBox = true;
         item.CaptionBox = box;
@@ -399,7 +412,7 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
         DrawCaptionBoxShape(style.SignatureFrameType, painter, box.x(), box.y(), box.width(), box.height(),
             d1, style.SignatureFrameFill, style.SignatureFrameBorder, alpha);
     }
-    DrawCaptionText(painter, box, font, lines, Opaque(style.SignatureFrameFontColor));
+    DrawCaptionText(painter, box, caption, Opaque(style.SignatureFrameFontColor));
     if (item.Selected) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(SelectionPen());

@@ -132,6 +132,9 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     // Glyphs stay within a line's box, its shadow and one font size around them.
     const double overhang = std::max(4.0, fs) + 2;
     double y = block.y();
+    // The runs set the font and pen they are drawn with; the painter is put back once after them.
+    painter.save();
+    const GFCachedFont* font = nullptr;
     for (const TextLine& line : text.Lines) {
         double x = block.x();
         if (item.TextAlign == 1)
@@ -145,13 +148,21 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
         }
         for (const TextFragment& f : line.Fragments) {
             const QString shown = TextCache.Unescaped(f.Text);
-            if (item.TextShadow)
-                face(f).DrawTop(painter, QPointF(x + 2, y + 2), shown, shadow);
-            face(f).DrawTop(painter, QPointF(x, y), shown, colour);
+            if (font != &face(f)) {
+                font = &face(f);
+                painter.setFont(font->Font);
+            }
+            if (item.TextShadow) {
+                painter.setPen(shadow);
+                font->DrawTopAsSet(painter, QPointF(x + 2, y + 2), shown);
+            }
+            painter.setPen(colour);
+            font->DrawTopAsSet(painter, QPointF(x, y), shown);
             x += f.Width;
         }
         y += line.Height;
     }
+    painter.restore();
 }
 
 // ===== lines =====

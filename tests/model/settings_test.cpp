@@ -109,8 +109,20 @@ TEST(LineStore, FileEncodings)
     // The text taken from the bytes without a copy is the decoded text: plain UTF-16LE, an unpaired
     // surrogate, a second mark and an odd last byte alike.
     const QByteArray le = PP_Settings::ZakodujLinie(lines);
-    const QByteArray cases[] = { le, le + QByteArray("\x00\xD8" "A\0", 4), le + QByteArray("\x00\xDC", 2),
-        QByteArray("\xFF\xFE") + le, le + QByteArray("B", 1), le.left(2) };
+    QByteArray longText = le;
+    for (int i = 0; i < 10000; ++i)
+        longText += QByteArray("A\0", 2);
+    const QByteArray cases[] = { le,
+        le
+            + QByteArray("\x00\xD8"
+                         "A\0",
+                4),
+        le + QByteArray("\x00\xDC", 2), QByteArray("\xFF\xFE") + le, le + QByteArray("B", 1), le.left(2),
+        longText
+            + QByteArray("\x00\xD8"
+                         "A\0",
+                4),
+        longText + QByteArray("\x3D\xD8\x00\xDE", 4) + longText };
     for (const QByteArray& c : cases) {
         QByteArray bytes = c;
         EXPECT_EQ(PP_Settings::TekstWBajtach(bytes), PP_Settings::DekodujTekst(c)) << c.toHex().toStdString();

@@ -305,3 +305,51 @@ TEST(ViewCache, NewFontsRedrawTheTexts)
     EXPECT_TRUE(scene.view->PageBitmap == freshPage(scene));
     QFontDatabase::removeApplicationFont(id);
 }
+
+// Texts measured and parsed by one helper's cache serve the others after Share, with the sizes and runs
+// a cache of its own gives, and are not measured again; what a cache measures after that stays its own
+// until the next Share.
+TEST(ViewCache, SharedTextsServeEveryCache)
+{
+    const QString family = QStringLiteral("DejaVu Sans");
+    const QString line = QString::fromUtf8("Józef Żółkiewski");
+    const QString markup = QStringLiteral("<b>Ga&amp;ł</b> ąź\r\n<i>drugi</i>");
+    GFTextCache first;
+    GFTextCache second;
+    GFTextCache alone;
+    const QSizeF size = alone.Font(family, 13).Measure(line);
+    first.Font(family, 13).Measure(line);
+    first.Markup(markup);
+    first.Unescaped(QStringLiteral("Ga&amp;ł"));
+
+    GFTextCache::Share({ &first, &second });
+    GFCachedFont& font = second.Font(family, 13);
+    EXPECT_EQ(font.Measure(line), size);
+    EXPECT_FALSE(font.Advances.contains(line)); // read from the shared store, not measured again
+    EXPECT_TRUE(second.Markup(markup) == alone.Markup(markup));
+    EXPECT_EQ(second.Unescaped(QStringLiteral("Ga&amp;ł")), QStringLiteral("Ga&ł"));
+    EXPECT_EQ(first.Font(family, 13).Measure(line), size);
+
+    const QString other = QStringLiteral("Anna");
+    EXPECT_EQ(second.Font(family, 13).Measure(other), alone.Font(family, 13).Measure(other));
+    EXPECT_TRUE(second.Font(family, 13).Advances.contains(other));
+    GFTextCache::Share({ &first, &second });
+    EXPECT_FALSE(first.Font(family, 13).Advances.contains(other));
+    EXPECT_EQ(first.Font(family, 13).Measure(other), alone.Font(family, 13).Measure(other));
+    EXPECT_FALSE(first.Font(family, 13).Advances.contains(other));
+    EXPECT_EQ(first.Font(family, 13).Measure(line), size);
+
+    // Many rounds fold their stores into one, which still holds every text.
+    for (int i = 0; i < 80; ++i) {
+        first.Font(family, 13).Measure(QString::number(i));
+        GFTextCache::Share({ &first, &second });
+    }
+    for (const QString& text : { line, other, QStringLiteral("0"), QStringLiteral("79") }) {
+        EXPECT_EQ(second.Font(family, 13).Measure(text), alone.Font(family, 13).Measure(text))
+            << text.toStdString();
+        EXPECT_FALSE(second.Font(family, 13).Advances.contains(text)) << text.toStdString();
+    }
+    second.Clear();
+    EXPECT_EQ(second.Font(family, 13).Measure(line), size);
+    EXPECT_TRUE(second.Font(family, 13).Advances.contains(line));
+}
