@@ -78,36 +78,34 @@ GFCachedFont& GFTextCache::Font(const QString& family, double pixelSize, bool bo
     return *own_.Fonts.insert(key, std::move(font)).value();
 }
 
-TextHTML GFTextCache::Markup(const QString& markup)
+template <class Value, class Make>
+Value GFTextCache::Kept(QHash<QString, Value> Store::*table, const QString& key, Make make)
 {
-    auto it = own_.Markup.constFind(markup);
-    if (it == own_.Markup.cend()) {
+    auto it = (own_.*table).constFind(key);
+    if (it == (own_.*table).cend()) {
         if (shared_)
             for (const auto& store : *shared_) {
-                const auto found = store->Markup.constFind(markup);
-                if (found != store->Markup.cend())
+                const auto found = ((*store).*table).constFind(key);
+                if (found != ((*store).*table).cend())
                     return found.value();
             }
-        TextHTML text;
-        ParseTextHtml(text, markup);
-        it = own_.Markup.insert(markup, std::move(text));
+        it = (own_.*table).insert(key, make());
     }
     return it.value();
 }
 
+TextHTML GFTextCache::Markup(const QString& markup)
+{
+    return Kept(&Store::Markup, markup, [&] {
+        TextHTML text;
+        ParseTextHtml(text, markup);
+        return text;
+    });
+}
+
 QString GFTextCache::Unescaped(const QString& run)
 {
-    auto it = own_.Unescaped.constFind(run);
-    if (it == own_.Unescaped.cend()) {
-        if (shared_)
-            for (const auto& store : *shared_) {
-                const auto found = store->Unescaped.constFind(run);
-                if (found != store->Unescaped.cend())
-                    return found.value();
-            }
-        it = own_.Unescaped.insert(run, UnescapeHtml(run));
-    }
-    return it.value();
+    return Kept(&Store::Unescaped, run, [&] { return UnescapeHtml(run); });
 }
 
 bool GFTextCache::Trim()

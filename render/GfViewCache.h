@@ -105,6 +105,10 @@ private:
         qsizetype Advances = 0; ///< runs measured, in all fonts
     };
     using Stores = std::vector<std::shared_ptr<const Store>>;
+    /// The value kept for `key` in `table` of this cache or of a shared store, else made by `make()`
+    /// and kept in this cache's own.
+    template <class Value, class Make>
+    Value Kept(QHash<QString, Value> Store::*table, const QString& key, Make make);
     Store own_;
     std::shared_ptr<const Stores> shared_; ///< read by several caches, changed by none
     int fontGeneration_ = -1;
