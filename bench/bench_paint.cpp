@@ -3,7 +3,8 @@
 // about the pointer (in from the fit zoom, out from 1.5), also with a picture theme and with a texture
 // in place of the vector theme; the first frame after the pointer of a pan has moved 100 pixels at
 // zoom 1.5; a move-drag frame beside signs that clip persons with 12-megapixel photos; the frames of
-// pans over a 500 × 500 cm page at zoom 1.5, with the process's peak memory.
+// pans over a 500 × 500 cm page at zoom 1.5, with the process's peak memory. The zoom steps and pans
+// also count the CPU time of every thread per frame (cpu_all_ms).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchPoster.h"
@@ -22,7 +23,30 @@
 #include <functional>
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
+
+// CPU time of the whole process (every thread), in ms.
+double ProcessCpuMs()
+{
+    rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    return (double(r.ru_utime.tv_sec) + double(r.ru_stime.tv_sec)) * 1e3
+        + (double(r.ru_utime.tv_usec) + double(r.ru_stime.tv_usec)) / 1e3;
+}
+
+// The CPU time of every thread over the timed frames, as a counter of ms per frame.
+struct AllThreadsCpu {
+    double Total = 0;
+    double Started = 0;
+    void Start() { Started = ProcessCpuMs(); }
+    void Stop() { Total += ProcessCpuMs() - Started; }
+    void Report(benchmark::State& state) const
+    {
+        state.counters["cpu_all_ms"] = benchmark::Counter(Total, benchmark::Counter::kAvgIterations);
+    }
+};
 
 struct PaintPoster {
     GF_WachlarzProjekt project;
@@ -136,15 +160,19 @@ void ZoomStepFrames(benchmark::State& state, PaintPoster& poster)
         view.ScaledPictures.Clear(); // no picture kept from an earlier step at the measured zoom
     };
     start();
+    AllThreadsCpu cpu;
     for (auto _ : state) {
         state.PauseTiming();
         start();
+        cpu.Start();
         state.ResumeTiming();
         view.ZoomStep(fromFit, pointerX, pointerY);
         view.PaintView();
         benchmark::DoNotOptimize(poster.canvas.constBits());
+        cpu.Stop();
     }
     state.counters["zoom"] = view.Zoom;
+    cpu.Report(state);
 }
 
 void BM_PaintA1PosterZoomStep(benchmark::State& state)
@@ -215,7 +243,8 @@ void BM_PaintSignsDrag(benchmark::State& state)
 // Pans at the view's zoom: every measured frame follows a pointer motion of 100 pixels up (the page
 // moves up, new rows come into view at the bottom). At the page's end a new pan starts from the top
 // (not timed), `scrollX` giving the page's left edge in view for it.
-void PanFrames(benchmark::State& state, PaintPoster& poster, double pressY, const std::function<double()>& scrollX)
+void PanFrames(
+    benchmark::State& state, PaintPoster& poster, double pressY, const std::function<double()>& scrollX)
 {
     GFView& view = *poster.view;
     const double pointerX = 700;
@@ -231,20 +260,24 @@ void PanFrames(benchmark::State& state, PaintPoster& poster, double pressY, cons
         view.SetDragMode(GFDragPan, true);
     };
     press();
+    AllThreadsCpu cpu;
     for (auto _ : state) {
         if (view.ScrollY + view.DrawToOrig(view.PageAreaHeight + 100) > view.PageHeight) {
             state.PauseTiming();
             press();
             state.ResumeTiming();
         }
+        cpu.Start();
         pointerY -= 100;
         view.SetMousePos(pointerX, pointerY);
         view.UpdateDragDelta();
         view.PaintView();
         benchmark::DoNotOptimize(poster.canvas.constBits());
+        cpu.Stop();
     }
     view.SetDragMode(GFDragNone, false);
     state.counters["zoom"] = view.Zoom;
+    cpu.Report(state);
 }
 
 // The poster's items spread over a 500 × 500 cm page, at zoom 1.5, panned down one window-wide column

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -371,6 +372,10 @@ struct GFThemeLayer {
     GFThemeFills Fills; ///< the theme's fills at the layer's zoom
     QImage Image; ///< the page at the layer's zoom; only painted tiles hold the theme
     std::vector<bool> Painted; ///< by tile of rows
+    /// By block of GFThemeLayer::OpaqueBlock × OpaqueBlock pixels, row by row: 1 where the painted
+    /// layer is opaque over the whole block (the theme hides what lies under it there).
+    std::vector<uint8_t> Opaque;
+    static constexpr int OpaqueBlock = 16;
     GFLayerLevels Levels; ///< the layer halved, for zooms far below its own
     double PageWidth = 0.0; ///< the page it was made for
     double PageHeight = 0.0;
@@ -381,6 +386,7 @@ struct GFThemeLayer {
         Fills = GFThemeFills();
         Image = QImage();
         Painted.clear();
+        Opaque.clear();
         Levels.Clear();
         PageWidth = PageHeight = 0.0;
     }
@@ -415,7 +421,11 @@ QRect ThemeLayerSource(const QRect& rows, double layerZoom, double zoom, double 
 /// Puts the layer over `rows` of the canvas as CompositeThemeLayer does, from the coarsest of its
 /// halved levels that still has a pixel or more under each canvas pixel, making the level's tiles the
 /// rows need. `layerRows(top, bottom)` is called first with the layer's rows that are read, directly
-/// or through levels made of them, so that a layer painted on demand can paint them.
+/// or through levels made of them, so that a layer painted on demand can paint them. When `opaque`
+/// (the layer's blocks of `opaqueBlock` pixels that are opaque, as GFThemeLayer::Opaque) is given,
+/// `under(hidden)` is called once the layer's rows are ready and before the layer is put: `hidden`
+/// holds canvas pixels the layer will cover opaquely, whatever lies under them.
 void CompositeLayerLevels(QImage& canvas, const QRect& rows, const QImage& layer, GFLayerLevels& levels,
     double layerZoom, double zoom, double shiftX, double shiftY,
-    const std::function<void(int top, int bottom)>& layerRows);
+    const std::function<void(int top, int bottom)>& layerRows, const std::vector<uint8_t>* opaque = nullptr,
+    int opaqueBlock = 0, const std::function<void(const QRegion& hidden)>& under = {});

@@ -25,15 +25,19 @@ void drawFills(QPainter& painter, float x, float y, float w, float h, int type, 
 
 // The snow's particles over a ground whose page corner is at (x, y). The scatter covers the page: a
 // particle lies at its place on the page and scrolls with it.
-void drawSnow(QPainter& painter, const QList<GFSnowItem>& snow, int colour, float x, float y)
+void drawSnow(QPainter& painter, const QList<GFSnowItem>& snow, int colour, float x, float y,
+    const QRegion* shown = nullptr)
 {
     painter.save();
     painter.setPen(Qt::NoPen);
     // Particles wholly outside the clip change no pixel.
     const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect().adjusted(-2, -2, 2, 2) : QRectF();
+    const QTransform& transform = painter.transform();
     for (const GFSnowItem& s : snow) {
         const QRectF dot(x + s.X, y + s.Y, s.Size, s.Size);
         if (!clip.isNull() && !dot.intersects(clip))
+            continue;
+        if (shown && !shown->intersects(transform.mapRect(dot).toAlignedRect().adjusted(-1, -1, 1, 1)))
             continue;
         painter.setBrush(GdiplusColor(colour, s.Alpha));
         painter.drawEllipse(dot);
@@ -79,7 +83,7 @@ void GFView::DrawTexture(QPainter& painter, float x, float y, float w, float h)
 }
 
 void GFView::DrawPreparedBackground(QPainter& painter, float x, float y, float w, float h, int type,
-    int gradientType, int colourFrom, int colourTo) const
+    int gradientType, int colourFrom, int colourTo, const QRegion* shown) const
 {
     const GF_Tlo& bg = CurrentProject().Tlo;
     const GFTloSVG* theme = bg.Theme.isEmpty() ? nullptr : ThemeCatalog.FindTheme(bg.Theme);
@@ -88,7 +92,7 @@ void GFView::DrawPreparedBackground(QPainter& painter, float x, float y, float w
     if (type != 2) // a texture is drawn before (DrawTexture)
         drawFills(painter, x, y, w, h, type, gradientType, colourFrom, colourTo);
     if (SnowReady(w, h, type, false))
-        drawSnow(painter, SnowItems, bg.SnowColor, x, y);
+        drawSnow(painter, SnowItems, bg.SnowColor, x, y, shown);
 }
 
 bool GFView::ShowsSnow(int type, bool preview) const
@@ -96,8 +100,8 @@ bool GFView::ShowsSnow(int type, bool preview) const
     const GF_Tlo& bg = CurrentProject().Tlo;
     if (bg.Snow == 0 || type == -1)
         return false;
-    const GFTloSVG* theme = preview ? CurrentTheme
-                                    : (bg.Theme.isEmpty() ? nullptr : ThemeCatalog.FindTheme(bg.Theme));
+    const GFTloSVG* theme
+        = preview ? CurrentTheme : (bg.Theme.isEmpty() ? nullptr : ThemeCatalog.FindTheme(bg.Theme));
     if (preview && !theme) {
         const QString name = GF_WachlarzDraw::GetThemeName(bg, true);
         theme = name.isEmpty() ? nullptr : ThemeCatalog.FindTheme(name);
@@ -107,7 +111,8 @@ bool GFView::ShowsSnow(int type, bool preview) const
 
 bool GFView::SnowReady(float w, float h, int type, bool preview) const
 {
-    return ShowsSnow(type, preview) && SnowItems.size() == LiczbaPlatkowSniegu(CurrentProject().Tlo.Snow, w, h);
+    return ShowsSnow(type, preview)
+        && SnowItems.size() == LiczbaPlatkowSniegu(CurrentProject().Tlo.Snow, w, h);
 }
 
 bool GFView::PrepareSnow(float w, float h, int type, bool preview)

@@ -111,10 +111,17 @@ void GFView::PaintGround(QPainter& painter)
         if (painter.device() == &PageCanvas.Image)
             white(painter);
         background(painter);
-    } else {
-        // The snow's scatter is made first: the rows only read it.
-        PrepareSnow(float(PageWidth * Zoom), float(PageHeight * Zoom), bg.Type, false);
-        const bool texture = bg.Type == 2;
+        DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false);
+        DrawCorners(painter);
+        return;
+    }
+    // The snow's scatter is made first: the rows only read it.
+    PrepareSnow(float(PageWidth * Zoom), float(PageHeight * Zoom), bg.Type, false);
+    const bool texture = bg.Type == 2;
+    // The ground is painted when the theme asks for it (GFGroundUnder): where a theme's layer is going
+    // to cover the canvas opaquely, the ground would not be seen and is left out.
+    GFGroundUnder ground;
+    ground.Draw = [&](const QRegion& hidden) {
         if (texture) {
             PaintCanvasRows(PageCanvas.Image, rows, kGroundRows, painter.transform(),
                 [&](QPainter& p, const QRect&) { white(p); });
@@ -122,15 +129,37 @@ void GFView::PaintGround(QPainter& painter)
                 float(PageHeight * Zoom));
         }
         PaintCanvasRows(
-            PageCanvas.Image, rows, kGroundRows, painter.transform(), [&](QPainter& p, const QRect&) {
+            PageCanvas.Image, rows, kGroundRows, painter.transform(), [&](QPainter& p, const QRect& part) {
+                // The part's pixels that stay in view, in the band's own pixels (the bands lie on the
+                // grid of kGroundRows canvas rows), when the layer hides some of them.
+                QRegion shown;
+                bool whole = true;
+                if (!texture && !hidden.isEmpty()) {
+                    const QRegion left = QRegion(part) - hidden;
+                    if (left.isEmpty())
+                        return;
+                    if (left != QRegion(part)) {
+                        whole = false;
+                        shown = left.translated(0, -(part.top() / kGroundRows) * kGroundRows);
+                        const QTransform transform = p.transform();
+                        p.resetTransform();
+                        p.setClipRegion(shown, Qt::IntersectClip);
+                        p.setTransform(transform);
+                    }
+                }
                 if (!texture)
                     white(p);
                 DrawPreparedBackground(p, float(-ScrollX * Zoom), float(-ScrollY * Zoom),
-                    float(PageWidth * Zoom), float(PageHeight * Zoom), bg.Type, bg.GradientType,
-                    bg.ColorFrom, bg.ColorTo);
+                    float(PageWidth * Zoom), float(PageHeight * Zoom), bg.Type, bg.GradientType, bg.ColorFrom,
+                    bg.ColorTo, whole ? nullptr : &shown);
             });
+    };
+    {
+        PassScope pass(*this);
+        pass->GroundUnder = &ground;
+        DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false);
     }
-    DrawTheme(false, painter, PageWidth, PageHeight, ScrollX, ScrollY, true, true, false);
+    ground.Paint(QRegion()); // no theme over it
     DrawCorners(painter);
 }
 
@@ -371,10 +400,11 @@ void GFView::PaintView()
 
 qint64 GFView::KeptBytes() const
 {
-    qint64 bytes = PageCanvas.Image.sizeInBytes() + PageCanvas.Spare.sizeInBytes() + BackBuffer.sizeInBytes() + GroundCache.Image.sizeInBytes()
-        + ItemTiles.Bytes + ScaledPictures.Bytes + ThemeLayer.Image.sizeInBytes() + ThemeImage.sizeInBytes()
-        + ThemeImageHandle.sizeInBytes() + PreviewImage.sizeInBytes() + PreviewImageHandle.sizeInBytes()
-        + PictureLayer.Image.sizeInBytes() + ThemeLayer.Levels.Bytes() + PictureLayer.Levels.Bytes();
+    qint64 bytes = PageCanvas.Image.sizeInBytes() + PageCanvas.Spare.sizeInBytes() + BackBuffer.sizeInBytes()
+        + GroundCache.Image.sizeInBytes() + ItemTiles.Bytes + ScaledPictures.Bytes
+        + ThemeLayer.Image.sizeInBytes() + ThemeImage.sizeInBytes() + ThemeImageHandle.sizeInBytes()
+        + PreviewImage.sizeInBytes() + PreviewImageHandle.sizeInBytes() + PictureLayer.Image.sizeInBytes()
+        + ThemeLayer.Levels.Bytes() + PictureLayer.Levels.Bytes();
     if (PageBitmap.constBits() && PageBitmap.constBits() != PageCanvas.Image.constBits()
         && !(PageBitmap.constBits() > PageCanvas.Image.constBits()
             && PageBitmap.constBits() < PageCanvas.Image.constBits() + PageCanvas.Image.sizeInBytes()))
@@ -444,7 +474,8 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
         && top + size.height() <= canvas.OriginY + height;
     if (!fits) {
         const int originY = std::max(0, (top - margin) / grid * grid);
-        if (canvas.Image.isNull() || canvas.Image.width() != size.width() || canvas.Image.height() != height) {
+        if (canvas.Image.isNull() || canvas.Image.width() != size.width()
+            || canvas.Image.height() != height) {
             canvas.Image = QImage();
             canvas.Spare = QImage();
             canvas.Image = QImage(size.width(), height, QImage::Format_ARGB32_Premultiplied);

@@ -137,7 +137,13 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
         PictureLayer.Clear();
     if (!theme)
         return;
+    // The ground of the paint goes under whatever the theme draws; from its layer, under the layer.
+    const auto groundFirst = [this] {
+        if (GFGroundUnder* ground = Pass().GroundUnder)
+            ground->Paint(QRegion());
+    };
     if (!theme->IsVector) {
+        groundFirst();
         DrawThemeBitmap(tileFrame, theme->FilePath, painter, width, height, scrollX, scrollY,
             marginsInPageUnits, zoomed, preview);
         return;
@@ -158,6 +164,7 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
     // (the page is painted at scroll 0, so a pan keeps them).
     GFThemeFills& kept = ThemeFills;
     if (preview) {
+        groundFirst();
         RysujGrupyWypelnienia(
             painter, GrupyWypelnieniaMotywu(*theme, fit, bg, preview, scrollX, scrollY, zoom));
         return;
@@ -175,6 +182,7 @@ void GFView::DrawTheme(bool tileFrame, QPainter& painter, double width, double h
         if (PaintThemeLayer(painter, rows, source, *theme, fit, bg))
             return;
     }
+    groundFirst();
     const GFThemeFills::Source source { theme, theme->Paths.constData(), theme->Paths.size(), fit, colours,
         scrollX, scrollY, zoom, PaletteKey() };
     if (!(kept.From == source)) {

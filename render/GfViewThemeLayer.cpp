@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Rows of the layer painted through one image.
@@ -84,7 +88,8 @@ struct DenseTaps {
     int Taps = 0; ///< taps per pixel
     int Last = 0; ///< the last layer pixel with a weight
     std::vector<int> First; ///< by canvas pixel: its first layer pixel
-    std::vector<uint32_t> Weights; ///< Taps weights per pixel
+    /// By tap, then by byte of the row's pixels: the tap's weight for the pixel the byte belongs to.
+    std::vector<uint16_t> ByteWeights;
 };
 
 DenseTaps Dense(const Taps& taps)
@@ -94,30 +99,45 @@ DenseTaps Dense(const Taps& taps)
         dense.Taps = std::max(dense.Taps, count);
     dense.First = taps.First;
     dense.Last = taps.First.back() + taps.Count.back() - 1;
-    dense.Weights.assign(taps.First.size() * size_t(dense.Taps), 0u);
+    const size_t bytes = taps.First.size() * 4;
+    dense.ByteWeights.assign(size_t(dense.Taps) * bytes, uint16_t(0));
     for (size_t i = 0; i < taps.First.size(); ++i)
         for (int t = 0; t < taps.Count[i]; ++t)
-            dense.Weights[i * size_t(dense.Taps) + size_t(t)] = taps.Weights[size_t(taps.Offset[i] + t)];
+            std::fill_n(dense.ByteWeights.begin() + ptrdiff_t(size_t(t) * bytes + i * 4), 4,
+                uint16_t(taps.Weights[size_t(taps.Offset[i] + t)]));
     return dense;
 }
 
-// Canvas pixels [0, n) of a row averaged across from the row's column sums `packed` (indexed from the
-// first layer column read, with at least `taps` - 1 zero pixels past the last), drawn over `out`.
-// `count` is `taps` when it is known at compile time.
-template <int Count>
-void AverageAcross(uint32_t* out, const uint32_t* packed, const int* first, const uint32_t* weights, int n,
-    int lo, int taps)
+// Premultiplied `over` drawn over `out` (source over), n pixels: each channel becomes o + d × (255 - a)
+// / 255, rounded (so a transparent pixel leaves the canvas as it is and an opaque one replaces it).
+void OverCanvas(uint32_t* out, const uint32_t* over, size_t n)
 {
-    const int k = Count > 0 ? Count : taps;
-    for (int x = 0; x < n; ++x) {
-        uint32_t ag = 0, rb = 0;
-        const uint32_t* src = packed + (first[x] - lo);
-        const uint32_t* w = weights + size_t(x) * size_t(k);
-        for (int t = 0; t < k; ++t) {
-            ag += w[t] * ((src[t] >> 8) & 0x00ff00ffu);
-            rb += w[t] * (src[t] & 0x00ff00ffu);
+    size_t x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i half = _mm_set1_epi16(0x80);
+    const auto scale = [&](__m128i d16, __m128i keep16) {
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(d16, keep16), half);
+        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + x));
+        const __m128i a = _mm_srli_epi32(p, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, full)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), p);
+            continue;
         }
-        const uint32_t p = ((ag + 0x00800080u) & 0xff00ff00u) | (((rb + 0x00800080u) >> 8) & 0x00ff00ffu);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        __m128i keep = _mm_sub_epi32(full, a);
+        keep = _mm_or_si128(keep, _mm_slli_epi32(keep, 16)); // in both 16-bit halves of each pixel
+        const __m128i low = scale(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(keep, keep));
+        const __m128i high = scale(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(keep, keep));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_add_epi8(p, _mm_packus_epi16(low, high)));
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint32_t p = over[x];
         const uint32_t a = p >> 24;
         if (a == 0)
             continue;
@@ -125,7 +145,6 @@ void AverageAcross(uint32_t* out, const uint32_t* packed, const int* first, cons
             out[x] = p;
             continue;
         }
-        // Drawn over the canvas: premultiplied source over.
         const uint32_t d = out[x];
         const uint32_t keep = 255 - a;
         uint32_t dag = ((d >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
@@ -134,6 +153,44 @@ void AverageAcross(uint32_t* out, const uint32_t* packed, const int* first, cons
         drb = ((drb + ((drb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
         out[x] = p + ((dag << 8) | drb);
     }
+}
+
+// Buffers of one job's rows.
+struct AcrossRows {
+    std::vector<uint32_t> Gathered; ///< by tap, then by canvas pixel: the layer pixel it reads
+    std::vector<uint32_t> Averaged; ///< by canvas pixel
+};
+
+// Canvas pixels [0, n) of a row averaged across from the row's column sums `packed` (indexed from the
+// first layer column read, with at least `taps` - 1 zero pixels past the last), drawn over `out`.
+// The layer pixels each tap reads are gathered first, so that the weighted sums run over the bytes of
+// the row (vectorised). `Count` is the number of taps when it is known at compile time.
+template <int Count>
+void AverageAcross(
+    uint32_t* out, const uint32_t* packed, const DenseTaps& taps, int n, int lo, AcrossRows& rows)
+{
+    const int k = Count > 0 ? Count : taps.Taps;
+    const size_t width = size_t(n);
+    uint32_t* const gathered = rows.Gathered.data();
+    const int* const first = taps.First.data();
+    for (size_t x = 0; x < width; ++x) {
+        const uint32_t* src = packed + (first[x] - lo);
+        for (int t = 0; t < k; ++t)
+            gathered[size_t(t) * width + x] = src[t];
+    }
+    // Weights sum to 256: a channel's sum stays below 65536. One tap has all of it.
+    const size_t bytes = Count == 1 ? 0 : width * 4;
+    auto* const averaged = reinterpret_cast<uint8_t*>(rows.Averaged.data());
+    const auto* const sources = reinterpret_cast<const uint8_t*>(gathered);
+    const uint16_t* const weights = taps.ByteWeights.data();
+    for (size_t i = 0; i < bytes; ++i) {
+        uint16_t sum = 128;
+        for (int t = 0; t < k; ++t)
+            sum = uint16_t(sum + weights[size_t(t) * bytes + i] * sources[size_t(t) * bytes + i]);
+        averaged[i] = uint8_t(sum >> 8);
+    }
+    const uint32_t* const pixels = Count == 1 ? gathered : rows.Averaged.data();
+    OverCanvas(out, pixels, width);
 }
 
 // The first and last layer pixel the canvas pixels [from, to) read.
@@ -191,6 +248,9 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
         const size_t width = columns + size_t(across.Taps);
         std::vector<uint16_t> sum(width * 4, 0);
         std::vector<uint32_t> packedRow(width, 0u);
+        AcrossRows acrossRows;
+        acrossRows.Gathered.resize(size_t(across.Taps) * size_t(area.width()));
+        acrossRows.Averaged.resize(size_t(area.width()));
         const int yFrom = area.top() + job * kCompositeRows;
         const int yTo = std::min(area.bottom() + 1, yFrom + kCompositeRows);
         const size_t from = size_t(c0 - lo) * 4;
@@ -219,21 +279,19 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
                 packedBytes[i] = uint8_t((sum[i] + 128) >> 8);
             const uint32_t* packed = packedRow.data();
             auto* out = reinterpret_cast<uint32_t*>(canvasBits + qsizetype(y) * canvasLine) + area.left();
-            const int* first = across.First.data();
-            const uint32_t* weights = across.Weights.data();
             const int n = area.width();
             switch (across.Taps) {
             case 1:
-                AverageAcross<1>(out, packed, first, weights, n, lo, 1);
+                AverageAcross<1>(out, packed, across, n, lo, acrossRows);
                 break;
             case 2:
-                AverageAcross<2>(out, packed, first, weights, n, lo, 2);
+                AverageAcross<2>(out, packed, across, n, lo, acrossRows);
                 break;
             case 3:
-                AverageAcross<3>(out, packed, first, weights, n, lo, 3);
+                AverageAcross<3>(out, packed, across, n, lo, acrossRows);
                 break;
             default:
-                AverageAcross<0>(out, packed, first, weights, n, lo, across.Taps);
+                AverageAcross<0>(out, packed, across, n, lo, acrossRows);
                 break;
             }
         }
@@ -255,7 +313,8 @@ void HalveRows(uchar* halfBits, const QImage& half, const QImage& finer, int fro
         const int r0 = 2 * y;
         const int r1 = r0 + 1;
         const auto* a = reinterpret_cast<const uint32_t*>(finer.constScanLine(r0));
-        const auto* b = r1 < finer.height() ? reinterpret_cast<const uint32_t*>(finer.constScanLine(r1)) : nullptr;
+        const auto* b
+            = r1 < finer.height() ? reinterpret_cast<const uint32_t*>(finer.constScanLine(r1)) : nullptr;
         for (int x = 0; x < width; ++x) {
             const int c0 = 2 * x;
             const bool second = c0 + 1 < finerWidth;
@@ -273,16 +332,87 @@ void HalveRows(uchar* halfBits, const QImage& half, const QImage& finer, int fro
                     rb += b[c0 + 1] & 0x00ff00ffu;
                 }
             }
-            out[x] = ((((ag + 0x00020002u) >> 2) & 0x00ff00ffu) << 8) | (((rb + 0x00020002u) >> 2) & 0x00ff00ffu);
+            out[x] = ((((ag + 0x00020002u) >> 2) & 0x00ff00ffu) << 8)
+                | (((rb + 0x00020002u) >> 2) & 0x00ff00ffu);
         }
     }
+}
+
+// The blocks of the layer's opaque map that rows [top, top + tile's height) of the layer hold, marked
+// 1 where every pixel of the block is opaque (the tile starts on a block's first row).
+void MarkOpaqueBlocks(std::vector<uint8_t>& opaque, const QImage& tile, int top)
+{
+    constexpr int block = GFThemeLayer::OpaqueBlock;
+    const int columns = (tile.width() + block - 1) / block;
+    for (int y0 = 0; y0 < tile.height(); y0 += block) {
+        const size_t row = size_t((top + y0) / block) * size_t(columns);
+        if (row + size_t(columns) > opaque.size())
+            return;
+        for (int bx = 0; bx < columns; ++bx) {
+            bool full = true;
+            const int x1 = std::min(tile.width(), (bx + 1) * block);
+            for (int y = y0; full && y < std::min(tile.height(), y0 + block); ++y) {
+                const auto* line = reinterpret_cast<const uint32_t*>(tile.constScanLine(y));
+                for (int x = bx * block; x < x1; ++x)
+                    full = full && (line[x] >> 24) == 255;
+            }
+            opaque[row + size_t(bx)] = full ? 1 : 0;
+        }
+    }
+}
+
+// The canvas pixels of `area` that the layer covers opaquely, in blocks: those whose every averaged
+// pixel reads only opaque blocks of the layer (a level's pixel is opaque where the layer's pixels it
+// is made of are). Such a pixel becomes the layer's pixel whatever lay under it.
+QRegion HiddenUnderLayer(const QRect& area, const std::vector<uint8_t>& opaque, int block, const QSize& layer,
+    int level, double levelZoom, double zoom, double shiftX, double shiftY)
+{
+    constexpr int kHiddenBlock = 16; // canvas pixels
+    const int columns = block > 0 ? (layer.width() + block - 1) / block : 0;
+    const int blockRows = block > 0 ? (layer.height() + block - 1) / block : 0;
+    if (columns == 0 || blockRows == 0 || opaque.size() != size_t(columns) * size_t(blockRows))
+        return QRegion();
+    const auto opaqueOver = [&](const QRect& source) {
+        // The layer's pixels under the level's pixels read.
+        const QRect pixels(QPoint(source.left() << level, source.top() << level),
+            QPoint(((source.right() + 1) << level) - 1, ((source.bottom() + 1) << level) - 1));
+        if (!QRect(QPoint(0, 0), layer).contains(pixels))
+            return false;
+        for (int by = pixels.top() / block; by <= pixels.bottom() / block; ++by)
+            for (int bx = pixels.left() / block; bx <= pixels.right() / block; ++bx)
+                if (opaque[size_t(by) * size_t(columns) + size_t(bx)] == 0)
+                    return false;
+        return true;
+    };
+    QRegion hidden;
+    for (int y = area.top(); y <= area.bottom(); y += kHiddenBlock) {
+        const int bottom = std::min(area.bottom(), y + kHiddenBlock - 1);
+        int runStart = -1;
+        const auto endRun = [&](int end) {
+            if (runStart >= 0)
+                hidden += QRect(QPoint(runStart, y), QPoint(end, bottom));
+            runStart = -1;
+        };
+        for (int x = area.left(); x <= area.right(); x += kHiddenBlock) {
+            const QRect cell(QPoint(x, y), QPoint(std::min(area.right(), x + kHiddenBlock - 1), bottom));
+            if (opaqueOver(ThemeLayerSource(cell, levelZoom, zoom, shiftX, shiftY))) {
+                if (runStart < 0)
+                    runStart = cell.left();
+            } else {
+                endRun(cell.left() - 1);
+            }
+        }
+        endRun(area.right());
+    }
+    return hidden;
 }
 
 } // namespace
 
 void CompositeLayerLevels(QImage& canvas, const QRect& rows, const QImage& layer, GFLayerLevels& levels,
     double layerZoom, double zoom, double shiftX, double shiftY,
-    const std::function<void(int top, int bottom)>& layerRows)
+    const std::function<void(int top, int bottom)>& layerRows, const std::vector<uint8_t>* opaque,
+    int opaqueBlock, const std::function<void(const QRegion& hidden)>& under)
 {
     const QRect area = rows & canvas.rect();
     if (area.isEmpty() || layer.isNull() || !(zoom > 0) || !(layerZoom >= zoom)
@@ -294,7 +424,8 @@ void CompositeLayerLevels(QImage& canvas, const QRect& rows, const QImage& layer
     while (level < kMaxLevels && layerZoom / double(1 << (level + 1)) >= zoom) {
         if (int(levels.Images.size()) <= level) {
             const QImage& finer = level == 0 ? layer : levels.Images.back();
-            QImage half((finer.width() + 1) / 2, (finer.height() + 1) / 2, QImage::Format_ARGB32_Premultiplied);
+            QImage half(
+                (finer.width() + 1) / 2, (finer.height() + 1) / 2, QImage::Format_ARGB32_Premultiplied);
             if (half.isNull())
                 break;
             levels.Made.emplace_back(size_t((half.height() + kLayerTileRows - 1) / kLayerTileRows), false);
@@ -338,6 +469,9 @@ void CompositeLayerLevels(QImage& canvas, const QRect& rows, const QImage& layer
                 levels.Made[size_t(j - 1)][size_t(t)] = true;
         }
     }
+    if (opaque && under)
+        under(HiddenUnderLayer(
+            area, *opaque, opaqueBlock, layer.size(), level, levelZoom, zoom, shiftX, shiftY));
     CompositeThemeLayer(canvas, area, source, levelZoom, zoom, shiftX, shiftY);
 }
 
@@ -374,6 +508,10 @@ bool GFView::PaintThemeLayer(QPainter& painter, const QRect& rows, const GFTheme
         MakeThemeFills(layer.Fills, GrupyWypelnieniaMotywu(theme, fit, bg, false, 0, 0, layerZoom));
         layer.Fills.From = source;
         layer.Painted.assign(size_t((layer.Image.height() + kLayerTileRows - 1) / kLayerTileRows), false);
+        layer.Opaque.assign(
+            size_t((layer.Image.width() + GFThemeLayer::OpaqueBlock - 1) / GFThemeLayer::OpaqueBlock)
+                * size_t((layer.Image.height() + GFThemeLayer::OpaqueBlock - 1) / GFThemeLayer::OpaqueBlock),
+            uint8_t(0));
         layer.PageWidth = PageWidth;
         layer.PageHeight = PageHeight;
     }
@@ -395,11 +533,18 @@ bool GFView::PaintThemeLayer(QPainter& painter, const QRect& rows, const GFTheme
             p.setClipRect(memory.rect());
             p.translate(0, -top);
             DrawThemeFills(p, layer.Fills);
+            p.end();
+            MarkOpaqueBlocks(layer.Opaque, memory, top);
         });
         for (int t : missing)
             layer.Painted[size_t(t)] = true;
     };
-    CompositeLayerLevels(
-        canvas, rows, layer.Image, layer.Levels, layerZoom, Zoom, -transform.dx(), -transform.dy(), paintRows);
+    GFGroundUnder* ground = Pass().GroundUnder;
+    CompositeLayerLevels(canvas, rows, layer.Image, layer.Levels, layerZoom, Zoom, -transform.dx(),
+        -transform.dy(), paintRows, &layer.Opaque, GFThemeLayer::OpaqueBlock,
+        [ground](const QRegion& hidden) {
+            if (ground)
+                ground->Paint(hidden);
+        });
     return true;
 }

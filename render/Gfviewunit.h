@@ -41,6 +41,21 @@ enum GFDragMode : int {
     GFDragPan = 3, ///< pan the page
 };
 
+/// The page's ground of one paint, painted once, before anything of the theme is: when the theme is
+/// put from its layer, after the layer's rows are ready, leaving out the pixels the layer then covers
+/// opaquely; otherwise whole, before the theme's fills.
+struct GFGroundUnder {
+    std::function<void(const QRegion& hidden)> Draw;
+    bool Done = false;
+    void Paint(const QRegion& hidden)
+    {
+        if (Done)
+            return;
+        Done = true;
+        Draw(hidden);
+    }
+};
+
 /// What one paint sets for the renderers while it draws. It lives for that paint only, on its stack
 /// (see GFView::PassScope), so none of it outlives the paint, not even when the paint throws.
 struct GFPaintPass {
@@ -51,6 +66,7 @@ struct GFPaintPass {
     std::vector<GF_DaneItem>* SignItems = nullptr; ///< when set, the items signs draw (not the project's)
     bool ItemTilesOn = false; ///< the items are being painted over the whole window (tiles may be used)
     bool StripSkipping = false; ///< the strips of a pan are painted: items known to miss them are skipped
+    GFGroundUnder* GroundUnder = nullptr; ///< the ground still to be painted under the theme
 };
 
 /// The page view; one global instance gView.
@@ -419,8 +435,9 @@ public:
     /// paint can draw it at once: the snow only when PrepareSnow has readied it for this ground, and no
     /// texture (whose layer the view keeps: DrawTexture draws it first, its pixels averaged on the
     /// paint threads).
+    /// Snow particles wholly outside `shown` (device pixels of the painter), when given, are left out.
     void DrawPreparedBackground(QPainter& painter, float x, float y, float w, float h, int type,
-        int gradientType, int colourFrom, int colourTo) const;
+        int gradientType, int colourFrom, int colourTo, const QRegion* shown = nullptr) const;
     /// A ground with background `type` shows snow: a density, a background, no picture theme over it.
     bool ShowsSnow(int type, bool preview) const;
     /// The ground of w × h pixels shows snow and its scatter is ready (PrepareSnow made it).

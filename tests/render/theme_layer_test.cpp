@@ -161,8 +161,8 @@ TEST(ThemeLayer, HalvedLevelsAverageWhatThePixelsCover)
         GFLayerLevels levels;
         int asked = 0;
         QImage fromLevels = White(24);
-        CompositeLayerLevels(fromLevels, fromLevels.rect(), layer, levels, 1.0, zoom, 0.0, 0.0,
-            [&](int, int) { ++asked; });
+        CompositeLayerLevels(
+            fromLevels, fromLevels.rect(), layer, levels, 1.0, zoom, 0.0, 0.0, [&](int, int) { ++asked; });
         ASSERT_EQ(int(levels.Images.size()), level);
         EXPECT_EQ(asked, 1);
         int worst = 0;
@@ -170,7 +170,7 @@ TEST(ThemeLayer, HalvedLevelsAverageWhatThePixelsCover)
             for (int x = 0; x < 24; ++x) {
                 const QRgb a = direct.pixel(x, y), b = fromLevels.pixel(x, y);
                 worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                     std::abs(qBlue(a) - qBlue(b)) });
+                    std::abs(qBlue(a) - qBlue(b)) });
             }
         EXPECT_LE(worst, 1) << "level " << level;
         EXPECT_LE(levels.Bytes(), layer.sizeInBytes() / 3);
@@ -210,4 +210,84 @@ TEST(ThemeLayer, HalvedLevelsAverageWhatThePixelsCover)
     GFLayerLevels onceLevels;
     CompositeLayerLevels(once, once.rect(), tall, onceLevels, 1.0, zoom, 0.4, 0.6, [](int, int) {});
     EXPECT_EQ(once, apart);
+}
+
+TEST(ThemeLayer, AtItsZoomTheLayerIsDrawnOverTheCanvasExactly)
+{
+    // Every alpha over a canvas of changing colours, in rows of odd length (whole groups of pixels and
+    // the rest): each channel is o + d × (255 - a) / 255, rounded.
+    constexpr int kWidth = 37, kHeight = 7;
+    QImage layer(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int a = (y * kWidth + x) % 256;
+            layer.setPixel(x, y, qRgba(a * 3 / 4, a / 2, a, a)); // premultiplied: no channel above a
+            canvas.setPixel(x, y, qRgba((x * 7) % 256, (y * 40) % 256, (x * y) % 256, 255));
+        }
+    const QImage before = canvas;
+    CompositeThemeLayer(canvas, canvas.rect(), layer, 1.0, 1.0, 0.0, 0.0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb o = layer.pixel(x, y), d = before.pixel(x, y), got = canvas.pixel(x, y);
+            const int keep = 255 - qAlpha(o);
+            const auto over = [&](int oc, int dc) {
+                const int v = dc * keep + 128;
+                return oc + ((v + (v >> 8)) >> 8);
+            };
+            ASSERT_EQ(got,
+                qRgba(over(qRed(o), qRed(d)), over(qGreen(o), qGreen(d)), over(qBlue(o), qBlue(d)),
+                    over(qAlpha(o), qAlpha(d))))
+                << x << "," << y;
+        }
+}
+
+TEST(ThemeLayer, WhatItHidesDoesNotShowThrough)
+{
+    // A layer opaque but for a transparent hole and a half-transparent band, put at a lower zoom and a
+    // shift: the pixels said to be hidden come out the same over any canvas, and blocks of the opaque
+    // part are said to be hidden.
+    constexpr int kBlock = 16;
+    QImage layer(96, 96, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(qRgb(20, 120, 40));
+    for (int y = 40; y < 50; ++y)
+        for (int x = 30; x < 45; ++x)
+            layer.setPixel(x, y, qRgba(0, 0, 0, 0));
+    for (int y = 70; y < 74; ++y)
+        for (int x = 0; x < 96; ++x)
+            layer.setPixel(x, y, qRgba(60, 60, 0, 128));
+    std::vector<uint8_t> opaque(size_t(96 / kBlock) * size_t(96 / kBlock), 0);
+    for (int by = 0; by < 96 / kBlock; ++by)
+        for (int bx = 0; bx < 96 / kBlock; ++bx) {
+            bool full = true;
+            for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
+                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x)
+                    full = full && qAlpha(layer.pixel(x, y)) == 255;
+            opaque[size_t(by * (96 / kBlock) + bx)] = full ? 1 : 0;
+        }
+    const auto put = [&](QColor under, QRegion* hidden) {
+        QImage canvas(80, 80, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(under);
+        GFLayerLevels levels;
+        CompositeLayerLevels(
+            canvas, canvas.rect(), layer, levels, 1.3, 1.0, 0.3, 0.3, [](int, int) {}, &opaque, kBlock,
+            [&](const QRegion& h) { *hidden = h; });
+        return canvas;
+    };
+    QRegion hidden, again;
+    const QImage overWhite = put(Qt::white, &hidden);
+    const QImage overBlack = put(Qt::black, &again);
+    EXPECT_EQ(hidden, again);
+    int hiddenPixels = 0;
+    for (const QRect& r : hidden)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                ++hiddenPixels;
+                ASSERT_EQ(overWhite.pixel(x, y), overBlack.pixel(x, y)) << x << "," << y;
+            }
+    // The canvas shows the layer's 96 / 1.3 = 73 pixels in blocks of 16 (4 whole ones across and
+    // down); those that read the hole, the band or past the layer's edges are not hidden.
+    EXPECT_GE(hiddenPixels, 4 * 16 * 16);
+    // Where the hole shows, the canvas does.
+    EXPECT_FALSE(hidden.contains(QPoint(int(37 / 1.3), int(45 / 1.3))));
 }
