@@ -42,6 +42,7 @@ constexpr qint64 ThemeLayer = 64 * MB; ///< the vector theme at the largest zoom
 constexpr qint64 ThemePicture = 48 * MB; ///< the scaled copy of a picture theme or texture
 constexpr qint64 ScaledPictures = 48 * MB; ///< item pictures at their shown size
 constexpr qint64 ItemTiles = 40 * MB; ///< the pixels of items kept for drag frames
+constexpr qint64 FrameLayers = 16 * MB; ///< item frames drawn once at the zoom (GFFrameLayers)
 } // namespace GFViewBudget
 
 /// A font of the view (PainterRules::MakeFont) with its metrics and the advances of the runs measured

@@ -37,6 +37,7 @@ struct ItemTrace {
     bool Scallops = false; ///< it set the view's scallop counts
     int ScallopCountX = 0;
     int ScallopCountY = 0;
+    std::vector<GFFrameLayer> FrameLayers; ///< its frames, drawn once for the bands
 };
 
 bool Finite(const QRectF& r)
@@ -192,10 +193,12 @@ void GFView::PaintItemBands(
             // rather than by the bands, which would wait for one another.
             GFView::PassScope pass(*helper);
             pass->ScaleAheadArea = &shownArea;
+            pass->FrameLayerArea = &rows;
             const size_t end = std::min(count, size_t(job + 1) * kItemsPerJob);
             for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k) {
                 ItemTrace& trace = traces[k];
                 pass->PaintReach = &trace.Reach;
+                pass->FrameLayersOut = &trace.FrameLayers;
                 pass->SignItems = &linkedAfter[k];
                 helper->ScallopCountX = INT_MIN;
                 helper->ScallopCountY = INT_MIN;
@@ -210,6 +213,13 @@ void GFView::PaintItemBands(
             }
         }
     });
+
+    // The frames' layers the first pass made are kept for the next paints at this zoom.
+    std::vector<const GFFrameLayer*> frames;
+    for (const ItemTrace& trace : traces)
+        for (const GFFrameLayer& layer : trace.FrameLayers)
+            frames.push_back(&layer);
+    KeptFrames.Renew(frames);
 
     // What the first pass measured and parsed serves every band, whichever helper draws it.
     std::vector<GFTextCache*> textCaches;
@@ -232,6 +242,7 @@ void GFView::PaintItemBands(
             GF_DaneItem item = before[k];
             std::vector<GF_DaneItem> linked = linkedBefore[k];
             pass->SignItems = &linked;
+            pass->FrameLayers = &traces[k].FrameLayers;
             helper->DrawItem(p, item, moveWholeLine);
         }
     });

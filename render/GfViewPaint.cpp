@@ -210,6 +210,7 @@ void GFView::PaintItems(QPainter& painter)
         if (ItemTiles.Tiles.size() < list.Elementy.size())
             ItemTiles.Tiles.resize(list.Elementy.size());
     }
+    KeptFrames.For(Zoom, painter.transform());
     std::vector<size_t> drawn;
     for (size_t i = 0; i < list.Elementy.size(); ++i) {
         GF_DaneItem& item = list.Elementy[i];
@@ -404,7 +405,7 @@ qint64 GFView::KeptBytes() const
         + GroundCache.Image.sizeInBytes() + ItemTiles.Bytes + ScaledPictures.Bytes
         + ThemeLayer.Image.sizeInBytes() + ThemeImage.sizeInBytes() + ThemeImageHandle.sizeInBytes()
         + PreviewImage.sizeInBytes() + PreviewImageHandle.sizeInBytes() + PictureLayer.Image.sizeInBytes()
-        + ThemeLayer.Levels.Bytes() + PictureLayer.Levels.Bytes();
+        + ThemeLayer.Levels.Bytes() + PictureLayer.Levels.Bytes() + KeptFrames.Bytes;
     if (PageBitmap.constBits() && PageBitmap.constBits() != PageCanvas.Image.constBits()
         && !(PageBitmap.constBits() > PageCanvas.Image.constBits()
             && PageBitmap.constBits() < PageCanvas.Image.constBits() + PageCanvas.Image.sizeInBytes()))

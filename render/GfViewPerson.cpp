@@ -252,29 +252,147 @@ void GFView::DrawItemFrame(
 
     const QRectF rect(x, y, w, h);
     const QPainterPath inner = shape(rect, false);
+    const bool outerShown = style.FrameBorderOutShow && !inner.isEmpty();
+    const QPainterPath outer = outerShown ? shape(rect.adjusted(-lw, -lw, lw, lw), true) : QPainterPath();
+    const QPainterPath middle
+        = outerShown ? shape(rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2), true) : QPainterPath();
     // A stroke reaches at most its miter length (5 pen widths from the outline's control points).
     const double reach = 3 * std::max(lw, 1.0);
-    const auto shows = [&](const QPainterPath& path) {
-        return Reaches(painter, path.controlPointRect().adjusted(-reach, -reach, reach, reach));
+    const auto bound = [&](const QPainterPath& path) {
+        return path.controlPointRect().adjusted(-reach, -reach, reach, reach);
     };
-    if (shows(inner)) {
-        if (isText && style.FrameColorTloType == 1)
-            painter.fillPath(inner, GdiplusColor(style.FrameColorBack1, alpha));
-        else if (isText && style.FrameColorTloType >= 2 && style.FrameColorTloType <= 5)
-            FillFrameArea(painter, x - h, y - h, w + 2 * h, h + 2 * h, &inner, style.FrameColorTloType,
-                style.FrameColorBack1, style.FrameColorBack2, alpha);
-        painter.strokePath(inner, PainterRules::MakePen(Opaque(style.FrameBorderIn), lw));
-    }
+    const bool innerShows = Reaches(painter, bound(inner));
+    const bool outerShows = outerShown && Reaches(painter, bound(outer));
+    const bool middleShows = outerShown && Reaches(painter, bound(middle));
+    const auto draw = [&](QPainter& p, bool withInner, bool withOuter, bool withMiddle) {
+        if (withInner) {
+            if (isText && style.FrameColorTloType == 1)
+                p.fillPath(inner, GdiplusColor(style.FrameColorBack1, alpha));
+            else if (isText && style.FrameColorTloType >= 2 && style.FrameColorTloType <= 5)
+                FillFrameArea(p, x - h, y - h, w + 2 * h, h + 2 * h, &inner, style.FrameColorTloType,
+                    style.FrameColorBack1, style.FrameColorBack2, alpha);
+            p.strokePath(inner, PainterRules::MakePen(Opaque(style.FrameBorderIn), lw));
+        }
+        if (withOuter)
+            p.strokePath(outer, PainterRules::MakePen(Opaque(style.FrameBorderOut), lw));
+        if (withMiddle)
+            p.strokePath(middle, PainterRules::MakePen(Opaque(style.FrameColor), lw));
+    };
 
-    if (style.FrameBorderOutShow && !inner.isEmpty()) {
-        const QPainterPath outer = shape(rect.adjusted(-lw, -lw, lw, lw), true);
-        if (shows(outer))
-            painter.strokePath(outer, PainterRules::MakePen(Opaque(style.FrameBorderOut), lw));
-        const QPainterPath middle = shape(rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2), true);
-        if (shows(middle))
-            painter.strokePath(middle, PainterRules::MakePen(Opaque(style.FrameColor), lw));
+    // On an image, a frame whose strokes are filled outlines (wider than a pixel) is drawn through a
+    // layer: made once by the paint's first pass and put over every band it crosses, kept for the
+    // paints that follow at the zoom (pans, drags), or made here. A layer holds what the strokes reach,
+    // as asked above, so that every band and every paint puts the same pixels on a canvas row.
+    GFFrameLayer key;
+    key.Rect = rect;
+    key.Kind = kind;
+    key.IsText = isText;
+    key.PenWidth = lw;
+    key.Colours = { style.FrameBorderIn, outerShown ? style.FrameBorderOut : -1,
+        outerShown ? style.FrameColor : -1, isText ? style.FrameColorTloType : 0,
+        isText ? style.FrameColorBack1 : 0, isText ? style.FrameColorBack2 : 0, isText ? alpha : 0 };
+    key.Inner = inner;
+    QRectF extent = bound(inner);
+    if (outerShown)
+        extent |= bound(outer) | bound(middle);
+    const QTransform& transform = painter.transform();
+    // A layer of the whole frame, up to this many pixels; a larger one holds the rows painted only.
+    constexpr double kWholeLayerPixels = 512.0 * 512.0;
+    const auto makeLayer = [&](const QRect& area) {
+        GFFrameLayer layer = key;
+        layer.Shift = QPointF(transform.dx(), transform.dy());
+        const QRectF device = transform.mapRect(extent);
+        if (!std::isfinite(device.width()) || !std::isfinite(device.height()) || device.isEmpty())
+            return layer;
+        QRect pixels(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
+            QPoint(int(std::ceil(device.right())) - 1, int(std::ceil(device.bottom())) - 1));
+        layer.Whole = double(pixels.width()) * double(pixels.height()) <= kWholeLayerPixels;
+        if (!layer.Whole)
+            pixels &= area;
+        if (pixels.isEmpty() || !pixels.intersects(area))
+            return layer;
+        layer.Origin = pixels.topLeft();
+        layer.Pixels = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        if (layer.Pixels.isNull())
+            return layer;
+        layer.Pixels.fill(Qt::transparent);
+        QPainter p(&layer.Pixels);
+        PainterRules::ApplyRenderHints(p);
+        p.setTransform(
+            QTransform::fromTranslate(transform.dx() - pixels.left(), transform.dy() - pixels.top()));
+        p.setBrush(Qt::NoBrush);
+        draw(p, !inner.isEmpty(), outerShown, outerShown);
+        return layer;
+    };
+    // A layer drawn at a translation a whole number of pixels away, and where it goes.
+    const auto matches = [&](const GFFrameLayer& layer, QPoint& at) {
+        const double dx = transform.dx() - layer.Shift.x();
+        const double dy = transform.dy() - layer.Shift.y();
+        if (!(std::abs(dx - std::round(dx)) < 1e-6 && std::abs(dy - std::round(dy)) < 1e-6))
+            return false;
+        if (!(layer.Rect == key.Rect && layer.Kind == key.Kind && layer.IsText == key.IsText
+                && layer.PenWidth == key.PenWidth && layer.Colours == key.Colours
+                && layer.Inner == key.Inner))
+            return false;
+        at = layer.Origin + QPoint(int(std::round(dx)), int(std::round(dy)));
+        return true;
+    };
+    // The layers kept by the view painted for (read only while the paint's jobs run).
+    const GFFrameLayers& kept = (PaintOwner ? PaintOwner : this)->KeptFrames;
+    const auto keptLayer = [&](QPoint& at) -> const GFFrameLayer* {
+        for (const GFFrameLayer& layer : kept.Layers)
+            if (matches(layer, at))
+                return &layer;
+        return nullptr;
+    };
+    const bool layered = transform.type() <= QTransform::TxTranslate && lw > 1.0;
+    if (const GFPaintPass& pass = Pass(); pass.FrameLayersOut && pass.FrameLayerArea && layered) {
+        // The first pass: nothing is drawn, the layer is found or made for the bands.
+        QPoint at;
+        if (const GFFrameLayer* found = keptLayer(at)) {
+            GFFrameLayer layer = *found;
+            layer.Kept = true;
+            pass.FrameLayersOut->push_back(std::move(layer));
+        } else if (GFFrameLayer layer = makeLayer(*pass.FrameLayerArea); !layer.Pixels.isNull()) {
+            pass.FrameLayersOut->push_back(std::move(layer));
+        }
+        painter.restore();
+        return;
     }
-    painter.restore();
+    if (!innerShows && !outerShows && !middleShows) {
+        painter.restore();
+        return;
+    }
+    const QPaintDevice* device = painter.device();
+    if (!layered || !device || device->devType() != QInternal::Image
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        draw(painter, innerShows, outerShows, middleShows);
+        painter.restore();
+        return;
+    }
+    const auto put = [&](const GFFrameLayer& layer, const QPoint& at) {
+        painter.resetTransform();
+        painter.drawImage(at, layer.Pixels);
+        painter.restore();
+    };
+    QPoint at;
+    if (const std::vector<GFFrameLayer>* made = Pass().FrameLayers)
+        for (const GFFrameLayer& layer : *made)
+            if (matches(layer, at))
+                return put(layer, at);
+    if (const GFFrameLayer* found = keptLayer(at))
+        return put(*found, at);
+    QRect area(QPoint(0, 0), QSize(device->width(), device->height()));
+    if (painter.hasClipping())
+        area &= transform.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    GFFrameLayer layer = makeLayer(area);
+    if (layer.Pixels.isNull()) {
+        painter.restore();
+        return;
+    }
+    put(layer, layer.Origin);
+    if (!PaintOwner) // drawn on the view's own thread: kept for the next paints
+        KeptFrames.Keep(std::move(layer));
 }
 
 // ===== persons and pictures =====

@@ -23,9 +23,11 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRect>
+#include <QSet>
 #include <QString>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -56,6 +58,81 @@ struct GFGroundUnder {
     }
 };
 
+/// An item frame's strokes (and a text frame's fill) drawn once for a paint onto a transparent image,
+/// which every band the frame crosses puts over its rows instead of stroking the frame again.
+struct GFFrameLayer {
+    // What was drawn: the frame's key.
+    QRectF Rect; ///< the rectangle framed, painter coordinates
+    int Kind = 0;
+    bool IsText = false;
+    double PenWidth = 0.0;
+    std::array<int, 7> Colours {}; ///< inner, outer and middle strokes, fill kind, fill colours, alpha
+    QPainterPath Inner; ///< the inner outline
+    // Where: the painter's translation it was drawn at, and its top-left device pixel there.
+    QPointF Shift;
+    QPoint Origin;
+    QImage Pixels;
+    bool Whole = false; ///< it holds the whole frame (not only the rows a paint asked for)
+    bool Kept = false; ///< it came from the view's kept layers
+};
+
+/// Frame layers of whole frames kept between paints at one zoom and one fraction of a pixel of the
+/// canvas's origin (a pan moves the canvas by whole pixels), within GFViewBudget::FrameLayers.
+struct GFFrameLayers {
+    double Zoom = 0.0;
+    QPointF Fraction;
+    std::vector<GFFrameLayer> Layers;
+    qint64 Bytes = 0;
+
+    void Clear()
+    {
+        Layers.clear();
+        Bytes = 0;
+    }
+    /// Forgets the layers unless they were drawn at this zoom and fraction of the painter's translation.
+    void For(double zoom, const QTransform& transform)
+    {
+        const QPointF fraction(
+            transform.dx() - std::floor(transform.dx()), transform.dy() - std::floor(transform.dy()));
+        if (zoom == Zoom && std::abs(fraction.x() - Fraction.x()) < 1e-9
+            && std::abs(fraction.y() - Fraction.y()) < 1e-9)
+            return;
+        Clear();
+        Zoom = zoom;
+        Fraction = fraction;
+    }
+    /// Keeps the whole-frame layers a paint used, then those kept before that it did not use, while
+    /// the budget lasts (so layers of frames changed since are let go first).
+    void Renew(const std::vector<const GFFrameLayer*>& used)
+    {
+        std::vector<GFFrameLayer> before = std::move(Layers);
+        Clear();
+        QSet<qint64> taken;
+        for (const GFFrameLayer* layer : used)
+            if (layer->Whole && !layer->Pixels.isNull() && !taken.contains(layer->Pixels.cacheKey())) {
+                taken.insert(layer->Pixels.cacheKey());
+                GFFrameLayer copy = *layer;
+                copy.Kept = false;
+                Keep(std::move(copy));
+            }
+        for (GFFrameLayer& layer : before)
+            if (!taken.contains(layer.Pixels.cacheKey())) {
+                layer.Kept = false;
+                Keep(std::move(layer));
+            }
+    }
+    /// Keeps a layer of a whole frame while the budget lasts.
+    void Keep(GFFrameLayer layer)
+    {
+        if (!layer.Whole || layer.Kept || layer.Pixels.isNull()
+            || Bytes + layer.Pixels.sizeInBytes() > GFViewBudget::FrameLayers)
+            return;
+        Bytes += layer.Pixels.sizeInBytes();
+        layer.Kept = true;
+        Layers.push_back(std::move(layer));
+    }
+};
+
 /// What one paint sets for the renderers while it draws. It lives for that paint only, on its stack
 /// (see GFView::PassScope), so none of it outlives the paint, not even when the paint throws.
 struct GFPaintPass {
@@ -67,6 +144,12 @@ struct GFPaintPass {
     bool ItemTilesOn = false; ///< the items are being painted over the whole window (tiles may be used)
     bool StripSkipping = false; ///< the strips of a pan are painted: items known to miss them are skipped
     GFGroundUnder* GroundUnder = nullptr; ///< the ground still to be painted under the theme
+    /// First pass: the frames drawn are also drawn onto layers, within this area (device pixels of the
+    /// painter's transform), and added to FrameLayersOut.
+    const QRect* FrameLayerArea = nullptr;
+    std::vector<GFFrameLayer>* FrameLayersOut = nullptr;
+    /// Bands: the layers the first pass made for the item drawn.
+    const std::vector<GFFrameLayer>* FrameLayers = nullptr;
 };
 
 /// The page view; one global instance gView.
@@ -138,6 +221,7 @@ public:
     GFTextCache TextCache; ///< fonts, measured runs and parsed markup kept between paints
     GFGroundCache GroundCache; ///< the painted page ground, reused while nothing it shows changes
     GFItemTiles ItemTiles; ///< the pixels of unselected items, reused while they and what is under stay
+    GFFrameLayers KeptFrames; ///< item frames drawn through layers, reused while the zoom stays
     GFPageCanvas PageCanvas; ///< the page at the zoom, in page pixels; PageBitmap is its window
     QRect PaintWindow; ///< the part of PageCanvas the page bitmap shows
     GFPanFrame PanFrame; ///< the last frame of a running pan, continued by the next one

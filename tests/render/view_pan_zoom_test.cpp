@@ -507,6 +507,40 @@ TEST(ViewPanZoom, PanFramesEqualFullRepaint)
     view.SetDragMode(GFDragNone, false);
 }
 
+// Frames wider than a pixel are drawn through layers the view keeps at the zoom: a pan reuses them, a
+// frame changed since is drawn anew, and another zoom lets them go.
+TEST(ViewPanZoom, KeptFrameLayersFollowTheFrames)
+{
+    PosterFixture f;
+    GFView& view = *f.view;
+    view.RestoreViewState(1.5, 450, 300, 421, 300);
+    view.PaintView();
+    ASSERT_FALSE(view.KeptFrames.Layers.empty());
+    EXPECT_LE(view.KeptFrames.Bytes, GFViewBudget::FrameLayers);
+    const size_t kept = view.KeptFrames.Layers.size();
+    view.AnchorViewX = -1;
+    view.SetMouseDownPos(400, 400);
+    view.SetDragMode(GFDragPan, true);
+    view.SetMousePos(400, 330);
+    view.UpdateDragDelta();
+    view.PaintView();
+    view.SetDragMode(GFDragNone, false);
+    EXPECT_GE(view.KeptFrames.Layers.size(), kept);
+    EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
+    // Every person's frame in other colours: no kept layer shows the old ones.
+    for (GF_DaneItem& item : f.project.Dane.Elementy)
+        if (item.TypeItem == GF_TypOsoba) {
+            item.Style.FrameBorderIn = 0x00FF00;
+            item.Style.FrameColor = 0x0000FF;
+        }
+    view.PaintView();
+    EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
+    view.ZoomStep(false, 300, 200);
+    view.PaintView();
+    EXPECT_NEAR(view.KeptFrames.Zoom, view.Zoom, 1e-12);
+    EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
+}
+
 // A 21 cm wide page: its bitmap on screen at zoom 2 and its picture exported at 144 dpi both drop the
 // fraction of a pixel (1190.55 pixels wide, 1683.78 high).
 TEST(ViewPanZoom, ScreenAndExportAgreeOnPixelSize)
