@@ -257,8 +257,10 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
         const size_t bytes = size_t(c1 - c0 + 1) * 4;
         for (int y = yFrom; y < yTo; ++y) {
             const size_t iy = size_t(y - area.top());
-            std::fill_n(sum.begin(), columns * 4, uint16_t(0));
+            // The first row read sets the sums (those of columns outside the layer stay 0), the
+            // others add to them.
             uint8_t any = 0;
+            bool set = false;
             for (int t = 0; t < down.Count[iy]; ++t) {
                 const int ly = down.First[iy] + t;
                 if (ly < 0 || ly >= layer.height())
@@ -266,6 +268,14 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
                 const uint16_t w = uint16_t(down.Weights[size_t(down.Offset[iy] + t)]);
                 const uint8_t* line = layer.constScanLine(ly) + size_t(c0) * 4;
                 uint16_t* s = sum.data() + from;
+                if (!set) {
+                    for (size_t i = 0; i < bytes; ++i) {
+                        any |= line[i];
+                        s[i] = uint16_t(w * line[i]);
+                    }
+                    set = true;
+                    continue;
+                }
                 for (size_t i = 0; i < bytes; ++i) {
                     any |= line[i];
                     s[i] = uint16_t(s[i] + w * line[i]);
