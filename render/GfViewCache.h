@@ -423,10 +423,10 @@ QRect ThemeLayerSource(const QRect& rows, double layerZoom, double zoom, double 
 /// halved levels that still has a pixel or more under each canvas pixel, making the level's tiles the
 /// rows need. `layerRows(top, bottom)` is called first with the layer's rows that are read, directly
 /// or through levels made of them, so that a layer painted on demand can paint them. When `opaque`
-/// (the layer's blocks of `opaqueBlock` pixels that are opaque, as GFThemeLayer::Opaque) is given,
+/// (the layer's blocks that are opaque, as GFThemeLayer::Opaque) is given,
 /// `under(hidden)` is called once the layer's rows are ready and before the layer is put: `hidden`
 /// holds canvas pixels the layer will cover opaquely, whatever lies under them.
 void CompositeLayerLevels(QImage& canvas, const QRect& rows, const QImage& layer, GFLayerLevels& levels,
     double layerZoom, double zoom, double shiftX, double shiftY,
     const std::function<void(int top, int bottom)>& layerRows, const std::vector<uint8_t>* opaque = nullptr,
-    int opaqueBlock = 0, const std::function<void(const QRegion& hidden)>& under = {});
+    const std::function<void(const QRegion& hidden)>& under = {});

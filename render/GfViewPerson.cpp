@@ -349,13 +349,10 @@ void GFView::DrawItemFrame(
     if (const GFPaintPass& pass = Pass(); pass.FrameLayersOut && pass.FrameLayerArea && layered) {
         // The first pass: nothing is drawn, the layer is found or made for the bands.
         QPoint at;
-        if (const GFFrameLayer* found = keptLayer(at)) {
-            GFFrameLayer layer = *found;
-            layer.Kept = true;
+        if (const GFFrameLayer* found = keptLayer(at))
+            pass.FrameLayersOut->push_back(*found);
+        else if (GFFrameLayer layer = makeLayer(*pass.FrameLayerArea); !layer.Pixels.isNull())
             pass.FrameLayersOut->push_back(std::move(layer));
-        } else if (GFFrameLayer layer = makeLayer(*pass.FrameLayerArea); !layer.Pixels.isNull()) {
-            pass.FrameLayersOut->push_back(std::move(layer));
-        }
         painter.restore();
         return;
     }

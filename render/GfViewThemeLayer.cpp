@@ -374,12 +374,13 @@ void MarkOpaqueBlocks(std::vector<uint8_t>& opaque, const QImage& tile, int top)
 // The canvas pixels of `area` that the layer covers opaquely, in blocks: those whose every averaged
 // pixel reads only opaque blocks of the layer (a level's pixel is opaque where the layer's pixels it
 // is made of are). Such a pixel becomes the layer's pixel whatever lay under it.
-QRegion HiddenUnderLayer(const QRect& area, const std::vector<uint8_t>& opaque, int block, const QSize& layer,
-    int level, double levelZoom, double zoom, double shiftX, double shiftY)
+QRegion HiddenUnderLayer(const QRect& area, const std::vector<uint8_t>& opaque, const QSize& layer, int level,
+    double levelZoom, double zoom, double shiftX, double shiftY)
 {
     constexpr int kHiddenBlock = 16; // canvas pixels
-    const int columns = block > 0 ? (layer.width() + block - 1) / block : 0;
-    const int blockRows = block > 0 ? (layer.height() + block - 1) / block : 0;
+    constexpr int block = GFThemeLayer::OpaqueBlock;
+    const int columns = (layer.width() + block - 1) / block;
+    const int blockRows = (layer.height() + block - 1) / block;
     if (columns == 0 || blockRows == 0 || opaque.size() != size_t(columns) * size_t(blockRows))
         return QRegion();
     const auto opaqueOver = [&](const QRect& source) {
@@ -422,7 +423,7 @@ QRegion HiddenUnderLayer(const QRect& area, const std::vector<uint8_t>& opaque, 
 void CompositeLayerLevels(QImage& canvas, const QRect& rows, const QImage& layer, GFLayerLevels& levels,
     double layerZoom, double zoom, double shiftX, double shiftY,
     const std::function<void(int top, int bottom)>& layerRows, const std::vector<uint8_t>* opaque,
-    int opaqueBlock, const std::function<void(const QRegion& hidden)>& under)
+    const std::function<void(const QRegion& hidden)>& under)
 {
     const QRect area = rows & canvas.rect();
     if (area.isEmpty() || layer.isNull() || !(zoom > 0) || !(layerZoom >= zoom)
@@ -480,8 +481,7 @@ void CompositeLayerLevels(QImage& canvas, const QRect& rows, const QImage& layer
         }
     }
     if (opaque && under)
-        under(HiddenUnderLayer(
-            area, *opaque, opaqueBlock, layer.size(), level, levelZoom, zoom, shiftX, shiftY));
+        under(HiddenUnderLayer(area, *opaque, layer.size(), level, levelZoom, zoom, shiftX, shiftY));
     CompositeThemeLayer(canvas, area, source, levelZoom, zoom, shiftX, shiftY);
 }
 
@@ -551,8 +551,7 @@ bool GFView::PaintThemeLayer(QPainter& painter, const QRect& rows, const GFTheme
     };
     GFGroundUnder* ground = Pass().GroundUnder;
     CompositeLayerLevels(canvas, rows, layer.Image, layer.Levels, layerZoom, Zoom, -transform.dx(),
-        -transform.dy(), paintRows, &layer.Opaque, GFThemeLayer::OpaqueBlock,
-        [ground](const QRegion& hidden) {
+        -transform.dy(), paintRows, &layer.Opaque, [ground](const QRegion& hidden) {
             if (ground)
                 ground->Paint(hidden);
         });

@@ -73,7 +73,6 @@ struct GFFrameLayer {
     QPoint Origin;
     QImage Pixels;
     bool Whole = false; ///< it holds the whole frame (not only the rows a paint asked for)
-    bool Kept = false; ///< it came from the view's kept layers
 };
 
 /// Frame layers of whole frames kept between paints at one zoom and one fraction of a pixel of the
@@ -109,26 +108,21 @@ struct GFFrameLayers {
         Clear();
         QSet<qint64> taken;
         for (const GFFrameLayer* layer : used)
-            if (layer->Whole && !layer->Pixels.isNull() && !taken.contains(layer->Pixels.cacheKey())) {
+            if (!taken.contains(layer->Pixels.cacheKey())) {
                 taken.insert(layer->Pixels.cacheKey());
-                GFFrameLayer copy = *layer;
-                copy.Kept = false;
-                Keep(std::move(copy));
+                Keep(*layer);
             }
         for (GFFrameLayer& layer : before)
-            if (!taken.contains(layer.Pixels.cacheKey())) {
-                layer.Kept = false;
+            if (!taken.contains(layer.Pixels.cacheKey()))
                 Keep(std::move(layer));
-            }
     }
     /// Keeps a layer of a whole frame while the budget lasts.
     void Keep(GFFrameLayer layer)
     {
-        if (!layer.Whole || layer.Kept || layer.Pixels.isNull()
+        if (!layer.Whole || layer.Pixels.isNull()
             || Bytes + layer.Pixels.sizeInBytes() > GFViewBudget::FrameLayers)
             return;
         Bytes += layer.Pixels.sizeInBytes();
-        layer.Kept = true;
         Layers.push_back(std::move(layer));
     }
 };

@@ -247,7 +247,7 @@ TEST(ThemeLayer, WhatItHidesDoesNotShowThrough)
     // A layer opaque but for a transparent hole and a half-transparent band, put at a lower zoom and a
     // shift: the pixels said to be hidden come out the same over any canvas, and blocks of the opaque
     // part are said to be hidden.
-    constexpr int kBlock = 16;
+    constexpr int kBlock = GFThemeLayer::OpaqueBlock;
     QImage layer(96, 96, QImage::Format_ARGB32_Premultiplied);
     layer.fill(qRgb(20, 120, 40));
     for (int y = 40; y < 50; ++y)
@@ -270,7 +270,7 @@ TEST(ThemeLayer, WhatItHidesDoesNotShowThrough)
         canvas.fill(under);
         GFLayerLevels levels;
         CompositeLayerLevels(
-            canvas, canvas.rect(), layer, levels, 1.3, 1.0, 0.3, 0.3, [](int, int) {}, &opaque, kBlock,
+            canvas, canvas.rect(), layer, levels, 1.3, 1.0, 0.3, 0.3, [](int, int) {}, &opaque,
             [&](const QRegion& h) { *hidden = h; });
         return canvas;
     };
