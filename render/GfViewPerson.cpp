@@ -8,6 +8,7 @@
 #include "model/Globalneunit.h"
 #include "render/GfRamki.h"
 #include "render/Gfwachlarzdraw.h"
+#include "render/PathCoverage.h"
 #include "render/Rotate.h"
 
 #include <QLinearGradient>
@@ -264,19 +265,28 @@ void GFView::DrawItemFrame(
     const bool innerShows = Reaches(painter, bound(inner));
     const bool outerShows = outerShown && Reaches(painter, bound(outer));
     const bool middleShows = outerShown && Reaches(painter, bound(middle));
-    const auto draw = [&](QPainter& p, bool withInner, bool withOuter, bool withMiddle) {
-        if (withInner) {
-            if (isText && style.FrameColorTloType == 1)
-                p.fillPath(inner, GdiplusColor(style.FrameColorBack1, alpha));
-            else if (isText && style.FrameColorTloType >= 2 && style.FrameColorTloType <= 5)
-                FillFrameArea(p, x - h, y - h, w + 2 * h, h + 2 * h, &inner, style.FrameColorTloType,
-                    style.FrameColorBack1, style.FrameColorBack2, alpha);
-            p.strokePath(inner, PainterRules::MakePen(Opaque(style.FrameBorderIn), lw));
-        }
+    // A text frame's inside, filled before its strokes.
+    const bool filled = isText && style.FrameColorTloType >= 1 && style.FrameColorTloType <= 5;
+    const auto fill = [&](QPainter& p) {
+        if (style.FrameColorTloType == 1)
+            p.fillPath(inner, GdiplusColor(style.FrameColorBack1, alpha));
+        else
+            FillFrameArea(p, x - h, y - h, w + 2 * h, h + 2 * h, &inner, style.FrameColorTloType,
+                style.FrameColorBack1, style.FrameColorBack2, alpha);
+    };
+    const auto strokes = [&](bool withInner, bool withOuter, bool withMiddle, const auto& stroke) {
+        if (withInner)
+            stroke(inner, PainterRules::MakePen(Opaque(style.FrameBorderIn), lw));
         if (withOuter)
-            p.strokePath(outer, PainterRules::MakePen(Opaque(style.FrameBorderOut), lw));
+            stroke(outer, PainterRules::MakePen(Opaque(style.FrameBorderOut), lw));
         if (withMiddle)
-            p.strokePath(middle, PainterRules::MakePen(Opaque(style.FrameColor), lw));
+            stroke(middle, PainterRules::MakePen(Opaque(style.FrameColor), lw));
+    };
+    const auto draw = [&](QPainter& p, bool withInner, bool withOuter, bool withMiddle) {
+        if (withInner && filled)
+            fill(p);
+        strokes(withInner, withOuter, withMiddle,
+            [&](const QPainterPath& path, const QPen& pen) { p.strokePath(path, pen); });
     };
 
     // On an image, a frame whose strokes are filled outlines (wider than a pixel) is drawn through a
@@ -316,12 +326,17 @@ void GFView::DrawItemFrame(
         if (layer.Pixels.isNull())
             return layer;
         layer.Pixels.fill(Qt::transparent);
-        QPainter p(&layer.Pixels);
-        PainterRules::ApplyRenderHints(p);
-        p.setTransform(
-            QTransform::fromTranslate(transform.dx() - pixels.left(), transform.dy() - pixels.top()));
-        p.setBrush(Qt::NoBrush);
-        draw(p, !inner.isEmpty(), outerShown, outerShown);
+        const QPointF shift(transform.dx() - pixels.left(), transform.dy() - pixels.top());
+        const bool withInner = !inner.isEmpty();
+        if (withInner && filled) {
+            QPainter p(&layer.Pixels);
+            PainterRules::ApplyRenderHints(p);
+            p.setTransform(QTransform::fromTranslate(shift.x(), shift.y()));
+            fill(p);
+        }
+        strokes(withInner, outerShown, outerShown, [&](const QPainterPath& path, const QPen& pen) {
+            StrokeOnImage(layer.Pixels, path, pen, shift);
+        });
         return layer;
     };
     // A layer drawn at a translation a whole number of pixels away, and where it goes.

@@ -1,0 +1,422 @@
+// Area coverage of outlines: every edge adds, to the cells of each row it crosses, the signed area
+// it leaves to its right within the row; the running sum along a row is then the coverage of each
+// pixel (its absolute value, at most one, for the non-zero rule). Rows are kept in blocks of a few
+// cells, and a block no edge touched has the coverage of the pixel before it, so the inside of a
+// stroke costs a fill and the hole of a frame costs nothing.
+
+#include "render/PathCoverage.h"
+
+#include "render/PainterRules.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Cells of a row per block.
+constexpr int kBlock = 4;
+// How far a curve's control points may lie from a line that stands for it (see AddCurve), and how
+// many times a curve is halved at most.
+constexpr double kFlatness = 0.25;
+constexpr int kMaxHalvings = 9;
+// Scratch kept by a thread between outlines, in cells; a larger one is let go after use.
+constexpr size_t kKeptCells = size_t(1) << 18;
+
+bool Finite(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// x * a / 255 on each byte of a pixel, rounded as Qt's raster engine rounds it.
+inline uint32_t ByteMul(uint32_t x, uint32_t a)
+{
+    uint32_t t = (x & 0xff00ffu) * a;
+    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+    t &= 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u);
+    x &= 0xff00ff00u;
+    return x | t;
+}
+
+// A premultiplied colour over a pixel at a coverage of 0..255, as Qt blends a solid fill's span.
+inline void Put(uint32_t& pixel, uint32_t colour, uint32_t coverage)
+{
+    if (coverage == 0)
+        return;
+    if (coverage == 255 && (colour >> 24) == 255) {
+        pixel = colour;
+        return;
+    }
+    const uint32_t c = coverage == 255 ? colour : ByteMul(colour, coverage);
+    pixel = c + ByteMul(pixel, 255 - (c >> 24));
+}
+
+// The coverage level of a running sum: the covered area in 256ths, the whole pixel 255.
+inline uint32_t Level(float sum)
+{
+    const float a = std::abs(sum) * 256.0f;
+    return a >= 255.0f ? 255u : uint32_t(a);
+}
+
+// The largest integer at most x, for x >= 0 (no library call on processors without SSE4.1).
+inline int Floor(double x)
+{
+    return int(x);
+}
+
+// The smallest integer at least x, for x >= 0.
+inline int Ceil(double x)
+{
+    const int i = int(x);
+    return i + (double(i) < x);
+}
+
+class Coverage {
+public:
+    void Reset(int width, int height)
+    {
+        W = width;
+        H = height;
+        Stride = W + 2;
+        Blocks = (Stride + kBlock - 1) / kBlock;
+        Words = (Blocks + 63) / 64;
+        const size_t cells = size_t(Stride) * size_t(H);
+        // Every cell and block is left cleared by Blend, so growing keeps them cleared.
+        if (Cells.size() < cells)
+            Cells.resize(cells, 0.0f);
+        if (Touched.size() < size_t(Words) * size_t(H))
+            Touched.resize(size_t(Words) * size_t(H), 0);
+        if (First.size() < size_t(H))
+            First.resize(size_t(H), INT_MAX);
+    }
+
+    /// Adds an edge, in pixels.
+    void Line(QPointF a, QPointF b)
+    {
+        if (a.y() == b.y())
+            return;
+        if (a.x() >= W && b.x() >= W)
+            return; // right of every pixel
+        if (a.x() <= 0 && b.x() <= 0) {
+            Edge(0, a.y(), 0, b.y()); // left of every pixel: it covers whole rows
+            return;
+        }
+        if (a.x() >= 0 && b.x() >= 0 && a.x() <= W && b.x() <= W) {
+            Edge(a.x(), a.y(), b.x(), b.y());
+            return;
+        }
+        // Cut where the edge crosses the image's left and right sides.
+        double cuts[4] = { 0.0, 1.0, 1.0, 1.0 };
+        int n = 1;
+        const double dx = b.x() - a.x();
+        for (const double side : { 0.0, double(W) }) {
+            const double t = (side - a.x()) / dx;
+            if (t > 0 && t < 1)
+                cuts[n++] = t;
+        }
+        cuts[n++] = 1.0;
+        std::sort(cuts, cuts + n);
+        const double dy = b.y() - a.y();
+        for (int i = 0; i + 1 < n; ++i) {
+            const double t0 = cuts[i];
+            const double t1 = cuts[i + 1];
+            if (t1 <= t0)
+                continue;
+            const double y0 = i == 0 ? a.y() : a.y() + t0 * dy;
+            const double y1 = i + 2 == n ? b.y() : a.y() + t1 * dy;
+            const double mid = a.x() + (t0 + t1) / 2 * dx;
+            if (mid >= W)
+                continue;
+            if (mid <= 0) {
+                Edge(0, y0, 0, y1);
+                continue;
+            }
+            const double x0 = std::clamp(i == 0 ? a.x() : a.x() + t0 * dx, 0.0, double(W));
+            const double x1 = std::clamp(i + 2 == n ? b.x() : a.x() + t1 * dx, 0.0, double(W));
+            Edge(x0, y0, x1, y1);
+        }
+    }
+
+    /// Puts a premultiplied colour over the image's pixels at their coverage (or only forgets the
+    /// edges, when `image` is null), and clears the cells.
+    void Blend(QImage* image, uint32_t colour)
+    {
+        uchar* bits = image ? image->bits() : nullptr;
+        const qsizetype bytesPerLine = image ? image->bytesPerLine() : 0;
+        for (int y = 0; y < H; ++y) {
+            int block = First[size_t(y)];
+            if (block == INT_MAX)
+                continue;
+            First[size_t(y)] = INT_MAX;
+            float* cells = &Cells[size_t(y) * size_t(Stride)];
+            uint64_t* touched = &Touched[size_t(y) * size_t(Words)];
+            auto* pixels = bits ? reinterpret_cast<uint32_t*>(bits + y * bytesPerLine) : nullptr;
+            float sum = 0;
+            while (block < Blocks) {
+                // A touched block: its cells summed one by one.
+                const int x0 = block * kBlock;
+                const int end = std::min(x0 + kBlock, Stride);
+                for (int x = x0; x < end; ++x) {
+                    sum += cells[x];
+                    cells[x] = 0;
+                    if (pixels && x < W)
+                        Put(pixels[x], colour, Level(sum));
+                }
+                touched[block / 64] &= ~(uint64_t(1) << (block % 64));
+                // The blocks up to the next touched one have the coverage the sum has reached.
+                const int next = NextTouched(touched, block + 1);
+                const uint32_t level = pixels ? Level(sum) : 0;
+                if (level != 0) {
+                    const int runEnd = std::min(next * kBlock, W);
+                    for (int x = end; x < runEnd; ++x)
+                        Put(pixels[x], colour, level);
+                }
+                block = next;
+            }
+        }
+    }
+
+    void Release()
+    {
+        if (Cells.size() > kKeptCells) {
+            Cells = std::vector<float>();
+            Touched = std::vector<uint64_t>();
+            First = std::vector<int>();
+        }
+    }
+
+private:
+    // An edge within the image's columns (0 <= x <= W); rows outside the image are left out.
+    void Edge(double x0, double y0, double x1, double y1)
+    {
+        if (y0 == y1)
+            return;
+        float direction = 1;
+        if (y0 > y1) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+            direction = -1;
+        }
+        if (y1 <= 0 || y0 >= H)
+            return;
+        const double dxdy = (x1 - x0) / (y1 - y0);
+        double x = x0;
+        if (y0 < 0) {
+            x -= y0 * dxdy;
+            y0 = 0;
+        }
+        const int rowEnd = y1 >= H ? H : Ceil(y1);
+        for (int y = Floor(y0); y < rowEnd; ++y) {
+            const double dy = std::min(double(y + 1), y1) - std::max(double(y), y0);
+            const double next = std::clamp(x + dxdy * dy, 0.0, double(W));
+            const float d = float(dy) * direction;
+            const double left = std::min(x, next);
+            const double right = std::max(x, next);
+            float* row = &Cells[size_t(y) * size_t(Stride)];
+            const int l = Floor(left);
+            const int r = Ceil(right);
+            if (r <= l + 1) {
+                // Within one column: the part of the row right of its middle.
+                const float m = float(0.5 * (x + next) - l);
+                row[l] += d - d * m;
+                row[l + 1] += d * m;
+                Mark(y, l, l + 1);
+            } else {
+                const double s = 1.0 / (right - left);
+                const double lf = left - l;
+                const float a0 = float(0.5 * s * (1 - lf) * (1 - lf));
+                const double rf = right - r + 1.0;
+                const float am = float(0.5 * s * rf * rf);
+                row[l] += d * a0;
+                if (r == l + 2) {
+                    row[l + 1] += d * (1 - a0 - am);
+                } else {
+                    const float a1 = float(s * (1.5 - lf));
+                    row[l + 1] += d * (a1 - a0);
+                    const float step = d * float(s);
+                    for (int c = l + 2; c < r - 1; ++c)
+                        row[c] += step;
+                    const float a2 = a1 + float(r - l - 3) * float(s);
+                    row[r - 1] += d * (1 - a2 - am);
+                }
+                row[r] += d * am;
+                Mark(y, l, r);
+            }
+            x = next;
+        }
+    }
+
+    void Mark(int y, int from, int to)
+    {
+        const int b0 = from / kBlock;
+        const int b1 = to / kBlock;
+        uint64_t* touched = &Touched[size_t(y) * size_t(Words)];
+        for (int b = b0; b <= b1; ++b)
+            touched[b / 64] |= uint64_t(1) << (b % 64);
+        First[size_t(y)] = std::min(First[size_t(y)], b0);
+    }
+
+    // The first touched block from `from` on, or Blocks.
+    int NextTouched(const uint64_t* touched, int from) const
+    {
+        for (int word = from / 64; word < Words; ++word) {
+            uint64_t bits = touched[word];
+            if (word == from / 64)
+                bits &= ~uint64_t(0) << (from % 64);
+            if (bits)
+                return std::min(Blocks, word * 64 + __builtin_ctzll(bits));
+        }
+        return Blocks;
+    }
+
+    int W = 0;
+    int H = 0;
+    int Stride = 0;
+    int Blocks = 0;
+    int Words = 0;
+    std::vector<float> Cells;
+    std::vector<uint64_t> Touched; ///< a bit for each block of each row
+    std::vector<int> First; ///< first touched block of each row, INT_MAX for none
+};
+
+thread_local Coverage tScratch;
+
+// Adds a cubic curve cut into lines as Qt's raster engine cuts it before filling, so that both fill
+// the same polygon: a piece is flat enough when its inner control points together lie within
+// kFlatness of its chord, or after kMaxHalvings halvings.
+void AddCurve(Coverage& coverage, QPointF p0, QPointF p1, QPointF p2, QPointF p3)
+{
+    struct Piece {
+        QPointF P[4];
+        int Halvings;
+    };
+    Piece stack[kMaxHalvings + 1];
+    int top = 0;
+    stack[0] = { { p0, p1, p2, p3 }, kMaxHalvings };
+    QPointF from = p0;
+    while (top >= 0) {
+        const Piece& b = stack[top];
+        const double dx = b.P[3].x() - b.P[0].x();
+        const double dy = b.P[3].y() - b.P[0].y();
+        double chord = std::abs(dx) + std::abs(dy);
+        double off;
+        if (chord > 1) {
+            off = std::abs(dx * (b.P[0].y() - b.P[1].y()) - dy * (b.P[0].x() - b.P[1].x()))
+                + std::abs(dx * (b.P[0].y() - b.P[2].y()) - dy * (b.P[0].x() - b.P[2].x()));
+        } else {
+            off = std::abs(b.P[0].x() - b.P[1].x()) + std::abs(b.P[0].y() - b.P[1].y())
+                + std::abs(b.P[0].x() - b.P[2].x()) + std::abs(b.P[0].y() - b.P[2].y());
+            chord = 1;
+        }
+        if (off < kFlatness * chord || b.Halvings == 0) {
+            coverage.Line(from, b.P[3]);
+            from = b.P[3];
+            --top;
+            continue;
+        }
+        // Halved: the first half is cut next, the second waits below it.
+        const QPointF m01 = (b.P[0] + b.P[1]) / 2;
+        const QPointF m12 = (b.P[1] + b.P[2]) / 2;
+        const QPointF m23 = (b.P[2] + b.P[3]) / 2;
+        const QPointF m012 = (m01 + m12) / 2;
+        const QPointF m123 = (m12 + m23) / 2;
+        const QPointF mid = (m012 + m123) / 2;
+        const int halvings = b.Halvings - 1;
+        const Piece first { { b.P[0], m01, m012, mid }, halvings };
+        const Piece second { { mid, m123, m23, b.P[3] }, halvings };
+        stack[top] = second;
+        stack[++top] = first;
+    }
+}
+
+// Adds the edges of a path's subpaths, each closed, curves cut into lines.
+bool AddPath(Coverage& coverage, const QPainterPath& path, const QPointF& shift)
+{
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i)
+        if (!Finite(path.elementAt(i)))
+            return false;
+    QPointF start;
+    QPointF last;
+    bool open = false;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        const QPointF p = QPointF(e) + shift;
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            if (open)
+                coverage.Line(last, start);
+            start = last = p;
+            open = true;
+            break;
+        case QPainterPath::LineToElement:
+            coverage.Line(last, p);
+            last = p;
+            break;
+        case QPainterPath::CurveToElement: {
+            if (i + 2 >= count)
+                return false;
+            const QPointF c1 = p;
+            const QPointF c2 = QPointF(path.elementAt(i + 1)) + shift;
+            const QPointF end = QPointF(path.elementAt(i + 2)) + shift;
+            i += 2;
+            AddCurve(coverage, last, c1, c2, end);
+            last = end;
+            break;
+        }
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    if (open)
+        coverage.Line(last, start);
+    return true;
+}
+
+bool Fillable(const QImage& image)
+{
+    return image.format() == QImage::Format_ARGB32_Premultiplied && !image.isNull();
+}
+
+} // namespace
+
+void FillOnImage(QImage& image, const QPainterPath& path, QRgb premultiplied, const QPointF& shift)
+{
+    if (!Fillable(image) || path.isEmpty())
+        return;
+    Coverage& coverage = tScratch;
+    coverage.Reset(image.width(), image.height());
+    const bool added = AddPath(coverage, path, shift);
+    coverage.Blend(added ? &image : nullptr, premultiplied);
+    coverage.Release();
+}
+
+void StrokeOnImage(QImage& image, const QPainterPath& path, const QPen& pen, const QPointF& shift)
+{
+    if (path.isEmpty() || pen.style() == Qt::NoPen)
+        return;
+    const QBrush& brush = pen.brush();
+    const double width = pen.widthF();
+    if (!Fillable(image) || pen.style() != Qt::SolidLine || brush.style() != Qt::SolidPattern
+        || pen.isCosmetic() || !(width > 1)) {
+        // Qt draws pens of a pixel or less as lines a pixel wide, not as their outlines.
+        QPainter painter(&image);
+        PainterRules::ApplyRenderHints(painter);
+        painter.translate(shift);
+        painter.strokePath(path, pen);
+        return;
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(pen.capStyle());
+    stroker.setJoinStyle(pen.joinStyle());
+    stroker.setMiterLimit(pen.miterLimit());
+    FillOnImage(image, stroker.createStroke(path), qPremultiply(brush.color().rgba()), shift);
+}

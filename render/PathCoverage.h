@@ -1,0 +1,21 @@
+#pragma once
+// Strokes of solid pens filled straight into an image by the exact area each pixel has under the
+// stroke's outline, with the non-zero rule: the coverage Qt's antialiased raster engine computes,
+// at a fraction of its cost for outlines as tall as a photo's frame. That engine renders such an
+// outline in many bands, each one from the whole outline again; here every edge is walked once and
+// the coverage is summed along the rows it touched.
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointF>
+
+/// Strokes `path`, moved by `shift` pixels, on `image` with `pen` (its width, caps, joins and miter
+/// limit), as an antialiased QPainter with that translation would, to within a level of rounding.
+/// Only solid pens of one colour wider than a pixel, on premultiplied ARGB images, are filled here;
+/// any other pen or image is stroked through QPainter.
+void StrokeOnImage(QImage& image, const QPainterPath& path, const QPen& pen, const QPointF& shift);
+
+/// Fills `path` (any fill rule is taken as non-zero), moved by `shift` pixels, with a premultiplied
+/// colour on a premultiplied ARGB image, antialiased; what lies outside the image is left out.
+void FillOnImage(QImage& image, const QPainterPath& path, QRgb premultiplied, const QPointF& shift);

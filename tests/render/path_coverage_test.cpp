@@ -1,0 +1,181 @@
+// Strokes filled by area coverage: the pixels of Qt's antialiased stroke, to within the rounding of
+// a few levels, wherever the outline lies against the image's edges; pens of a pixel or less and
+// dashed pens exactly as Qt strokes them.
+#include <gtest/gtest.h>
+
+#include "render/GfRamki.h"
+#include "render/PainterRules.h"
+#include "render/PathCoverage.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct StrokeCase {
+    const char* Name;
+    QPainterPath Path;
+    double Width;
+    QColor Colour;
+    QPointF Shift;
+    QColor Under; ///< the image's colour before the stroke
+};
+
+void PrintTo(const StrokeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+QPainterPath Frame(int kind, double w, double h)
+{
+    GFScallopCounts counts;
+    return PhotoFrameShape(kind, 0, 0, w, h, 72 / 25.4 * 1.45, counts, false);
+}
+
+QPainterPath Star()
+{
+    // Five points drawn in one line: the middle is wound twice.
+    QPainterPath path;
+    for (int i = 0; i < 5; ++i) {
+        const double a = M_PI / 2 + i * 4 * M_PI / 5;
+        const QPointF p(60 + 50 * std::cos(a), 60 - 50 * std::sin(a));
+        if (i == 0)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+const StrokeCase kCases[] = {
+    { "rectangle", Frame(0, 123, 164), 2.47, QColor(200, 30, 60), QPointF(10.3, 9.7), Qt::transparent },
+    { "ellipse", Frame(1, 123, 164), 2.47, QColor(20, 90, 160), QPointF(8.6, 10.2), Qt::transparent },
+    { "heart", Frame(2, 123, 164), 3.1, QColor(0, 0, 0), QPointF(9.5, 9.5), Qt::transparent },
+    { "scallops", Frame(7, 123, 164), 2.47, QColor(200, 30, 60), QPointF(10.3, 9.7), Qt::transparent },
+    { "cut_left_and_top", Frame(3, 123, 164), 2.9, QColor(90, 60, 10), QPointF(-40.4, -70.8),
+        Qt::transparent },
+    { "cut_right_and_bottom", Frame(1, 123, 164), 2.9, QColor(90, 60, 10), QPointF(60.2, 80.6),
+        Qt::transparent },
+    { "thin_pen", Frame(1, 123, 164), 0.6, QColor(10, 10, 10), QPointF(10.5, 10.5), Qt::transparent },
+    { "half_transparent_over_colour", Frame(4, 123, 164), 4.2, QColor(0, 120, 0, 128), QPointF(10.1, 9.9),
+        QColor(230, 200, 40) },
+    { "wound_twice", Star(), 3.0, QColor(120, 0, 120), QPointF(20.25, 30.75), QColor(255, 255, 255, 128) },
+};
+
+class StrokeOnImageTest : public testing::TestWithParam<StrokeCase> { };
+
+QImage Canvas(const QColor& under)
+{
+    QImage image(150, 190, QImage::Format_ARGB32_Premultiplied);
+    image.fill(under);
+    return image;
+}
+
+} // namespace
+
+TEST_P(StrokeOnImageTest, GivesQtsAntialiasedStroke)
+{
+    const StrokeCase& c = GetParam();
+    const QPen pen = PainterRules::MakePen(c.Colour, c.Width);
+    QImage expected = Canvas(c.Under);
+    {
+        QPainter painter(&expected);
+        PainterRules::ApplyRenderHints(painter);
+        painter.translate(c.Shift);
+        painter.strokePath(c.Path, pen);
+    }
+    QImage actual = Canvas(c.Under);
+    StrokeOnImage(actual, c.Path, pen, c.Shift);
+
+    const QRgb under = Canvas(c.Under).pixel(0, 0);
+    int worst = 0;
+    qint64 total = 0;
+    int drawn = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        const auto* e = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+        const auto* a = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
+        for (int x = 0; x < expected.width(); ++x) {
+            const int d = std::max({ std::abs(qAlpha(e[x]) - qAlpha(a[x])), std::abs(qRed(e[x]) - qRed(a[x])),
+                std::abs(qGreen(e[x]) - qGreen(a[x])), std::abs(qBlue(e[x]) - qBlue(a[x])) });
+            worst = std::max(worst, d);
+            total += d;
+            drawn += e[x] != under;
+        }
+    }
+    EXPECT_GT(drawn, 300) << "the stroke shows";
+    EXPECT_LE(worst, 6);
+    EXPECT_LT(double(total) / drawn, 1.0) << "levels off on average over the stroke's pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StrokeOnImageTest, testing::ValuesIn(kCases),
+    [](const testing::TestParamInfo<StrokeCase>& info) { return std::string(info.param.Name); });
+
+// A dashed pen is not filled here: it is stroked as QPainter strokes it.
+TEST(StrokeOnImage, DashedPenIsQtsStroke)
+{
+    const QPen pen = PainterRules::MakePen(QColor(0, 0, 200), 2.5, PainterRules::DashStyle::DashDot);
+    const QPainterPath path = Frame(1, 100, 130);
+    QImage expected = Canvas(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        PainterRules::ApplyRenderHints(painter);
+        painter.translate(5.5, 6.5);
+        painter.strokePath(path, pen);
+    }
+    QImage actual = Canvas(Qt::transparent);
+    StrokeOnImage(actual, path, pen, QPointF(5.5, 6.5));
+    EXPECT_EQ(actual, expected);
+}
+
+// Outlines far beyond the image's sides draw nothing there, and leave nothing behind for the next
+// stroke; one around the whole image covers it where its inside is.
+TEST(StrokeOnImage, OutlinesFarAwayOrAroundTheImage)
+{
+    const QPen pen = PainterRules::MakePen(QColor(0, 0, 0), 3);
+    QImage image = Canvas(Qt::transparent);
+    for (const QPointF& shift : { QPointF(-1e9, 5), QPointF(1e9, 5), QPointF(5, -1e9), QPointF(5, 1e9) })
+        StrokeOnImage(image, Frame(2, 100, 130), pen, shift);
+    EXPECT_EQ(image, Canvas(Qt::transparent));
+
+    QImage after = Canvas(Qt::transparent);
+    StrokeOnImage(after, Frame(0, 100, 130), pen, QPointF(10, 10));
+    QImage expected = Canvas(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        PainterRules::ApplyRenderHints(painter);
+        painter.translate(10, 10);
+        painter.strokePath(Frame(0, 100, 130), pen);
+    }
+    EXPECT_EQ(after, expected);
+
+    QPainterPath around;
+    around.addRect(QRectF(-1e7, -1e7, 2e7, 2e7));
+    QImage covered = Canvas(Qt::transparent);
+    FillOnImage(covered, around, 0xff102030u, QPointF(0.5, 0.5));
+    EXPECT_EQ(covered, Canvas(QColor(0x10, 0x20, 0x30)));
+}
+
+// A fill takes the non-zero rule: the middle of a star drawn in one line, wound twice, is filled.
+TEST(FillOnImage, MiddleWoundTwiceIsFilled)
+{
+    QImage expected = Canvas(Qt::white);
+    QPainterPath star = Star();
+    star.setFillRule(Qt::WindingFill);
+    {
+        QPainter painter(&expected);
+        PainterRules::ApplyRenderHints(painter);
+        painter.translate(10.5, 20.25);
+        painter.fillPath(star, QColor(0, 0, 150));
+    }
+    QImage actual = Canvas(Qt::white);
+    FillOnImage(actual, Star(), qRgb(0, 0, 150), QPointF(10.5, 20.25));
+    EXPECT_EQ(actual.pixelColor(70, 80), QColor(0, 0, 150)); // the star's middle
+    int worst = 0;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            worst = std::max(worst, std::abs(qBlue(actual.pixel(x, y)) - qBlue(expected.pixel(x, y))));
+    EXPECT_LE(worst, 3);
+}
