@@ -17,6 +17,10 @@
 #include <cstdint>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Cells of a row per block.
@@ -64,6 +68,55 @@ inline uint32_t Level(float sum)
     const float a = std::abs(sum) * 256.0f;
     return a >= 255.0f ? 255u : uint32_t(a);
 }
+
+#ifdef __SSE2__
+static_assert(kBlock == 4, "PutBlock handles blocks of four cells");
+
+// ByteMul on eight channels of 16 bits.
+inline __m128i ByteMul16(__m128i x, __m128i a)
+{
+    const __m128i t = _mm_mullo_epi16(x, a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+// Two pixels (16 bits a channel) under a colour at two levels (each in its pixel's four channels).
+inline __m128i Put2(__m128i pixels, __m128i colour, __m128i levels)
+{
+    const __m128i c = ByteMul16(colour, levels);
+    const __m128i alpha
+        = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_add_epi16(c, ByteMul16(pixels, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+}
+
+// Put over four pixels from four cells, as the scalar loop does: the cells are summed onto the running
+// sum, cleared, and the pixels get the colour at the sums' levels. Returns the running sum.
+inline float PutBlock(uint32_t* pixels, float* cells, float sum, uint32_t colour)
+{
+    __m128 c = _mm_loadu_ps(cells);
+    _mm_storeu_ps(cells, _mm_setzero_ps());
+    c = _mm_add_ps(c, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(c), 4)));
+    c = _mm_add_ps(c, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(c), 8)));
+    c = _mm_add_ps(c, _mm_set1_ps(sum));
+    const float last = _mm_cvtss_f32(_mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128 area = _mm_mul_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), c), _mm_set1_ps(256.0f));
+    const __m128i levels = _mm_cvttps_epi32(_mm_min_ps(area, _mm_set1_ps(255.0f)));
+    const __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(levels, zero)) == 0xffff)
+        return last;
+    if ((colour >> 24) == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(levels, _mm_set1_epi32(255))) == 0xffff) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_set1_epi32(int(colour)));
+        return last;
+    }
+    const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    const __m128i levels16
+        = _mm_unpacklo_epi16(_mm_packs_epi32(levels, levels), _mm_packs_epi32(levels, levels));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i low = Put2(_mm_unpacklo_epi8(dst, zero), colour16, _mm_unpacklo_epi32(levels16, levels16));
+    const __m128i high = Put2(_mm_unpackhi_epi8(dst, zero), colour16, _mm_unpackhi_epi32(levels16, levels16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(low, high));
+    return last;
+}
+#endif
 
 // The largest integer at most x, for x >= 0 (no library call on processors without SSE4.1).
 inline int Floor(double x)
@@ -160,14 +213,21 @@ public:
             auto* pixels = bits ? reinterpret_cast<uint32_t*>(bits + y * bytesPerLine) : nullptr;
             float sum = 0;
             while (block < Blocks) {
-                // A touched block: its cells summed one by one.
+                // A touched block: its cells summed in turn.
                 const int x0 = block * kBlock;
                 const int end = std::min(x0 + kBlock, Stride);
-                for (int x = x0; x < end; ++x) {
-                    sum += cells[x];
-                    cells[x] = 0;
-                    if (pixels && x < W)
-                        Put(pixels[x], colour, Level(sum));
+#ifdef __SSE2__
+                if (pixels && x0 + kBlock <= W) {
+                    sum = PutBlock(pixels + x0, cells + x0, sum, colour);
+                } else
+#endif
+                {
+                    for (int x = x0; x < end; ++x) {
+                        sum += cells[x];
+                        cells[x] = 0;
+                        if (pixels && x < W)
+                            Put(pixels[x], colour, Level(sum));
+                    }
                 }
                 touched[block / 64] &= ~(uint64_t(1) << (block % 64));
                 // The blocks up to the next touched one have the coverage the sum has reached.
