@@ -27,10 +27,33 @@ double whole(double v, bool wholePixels)
     return wholePixels ? std::trunc(v) : v;
 }
 
-// An integer in [lo, hi), or lo when the range is empty.
-int drawIn(QRandomGenerator& gen, int lo, int hi)
+// A fast generator of uniform 64-bit numbers (splitmix64), seeded by one number: a zoom step makes
+// thousands of snow particles on the page view's own thread.
+class QuickRandom {
+public:
+    explicit QuickRandom(quint64 seed)
+        : state_(seed)
+    {
+    }
+    quint64 Next()
+    {
+        quint64 z = (state_ += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+
+private:
+    quint64 state_;
+};
+
+// An integer in [lo, hi), or lo when the range is empty (the high 32 bits scaled to the range).
+int drawIn(QuickRandom& gen, int lo, int hi)
 {
-    return hi > lo ? gen.bounded(lo, hi) : lo;
+    if (hi <= lo)
+        return lo;
+    const quint64 range = quint64(qint64(hi) - qint64(lo));
+    return int(qint64(lo) + qint64(((gen.Next() >> 32) * range) >> 32));
 }
 
 // Whole points of a length in cm, as the ornaments are placed.
@@ -162,7 +185,7 @@ QList<GFSnowItem> LosujSnieg(int count, double w, double h, quint32 seed)
     count = std::min(count, GFMaksSniegu);
     const double wl = std::min(std::trunc(w - 3.0), 1.0e9);
     const double hl = std::min(std::trunc(h - 3.0), 1.0e9);
-    QRandomGenerator gen(seed);
+    QuickRandom gen(seed);
     snow.reserve(count);
     for (int i = 0; i < count; ++i) {
         GFSnowItem p;

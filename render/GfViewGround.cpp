@@ -123,6 +123,7 @@ bool GFView::PrepareSnow(float w, float h, int type, bool preview)
     if (SnowItems.size() == count)
         return true;
     SnowItems.clear();
+    SnowItems.reserve(count);
     // A new scatter for every new count; the same one is reused while the count stays.
     for (const GFSnowItem& s : LosujSnieg(count, w, h, QRandomGenerator::global()->generate()))
         AddSnowItem(s.Alpha, s.X, s.Y, s.Size);

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -160,6 +161,21 @@ TEST(GroundSnow, CountAndScatter)
     ASSERT_EQ(a.size(), 700);
     EXPECT_EQ(a, LosujSnieg(700, 800, 600, 42));
     EXPECT_NE(a, LosujSnieg(700, 800, 600, 43));
+    // Spread over the whole range: every size occurs, and particles lie near each side.
+    std::set<int> sizes;
+    double minX = 1e9, maxX = 0, minY = 1e9, maxY = 0;
+    for (const GFSnowItem& s : a) {
+        sizes.insert(int(s.Size));
+        minX = std::min(minX, double(s.X));
+        maxX = std::max(maxX, double(s.X));
+        minY = std::min(minY, double(s.Y));
+        maxY = std::max(maxY, double(s.Y));
+    }
+    EXPECT_EQ(sizes, (std::set<int> { 1, 2, 3, 4 }));
+    EXPECT_LT(minX, 20);
+    EXPECT_GT(maxX, 777);
+    EXPECT_LT(minY, 20);
+    EXPECT_GT(maxY, 577);
     for (const GFSnowItem& s : a) {
         EXPECT_GE(s.Size, 1);
         EXPECT_LT(s.Size, 5);
