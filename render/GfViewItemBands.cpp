@@ -18,14 +18,13 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <numeric>
 
 namespace {
 
 // Canvas rows per band, the grid of the ground's bands: a pan's strip of rows is shared among
 // several threads, and a row of persons across the page among more bands.
 constexpr int kBandRows = 64;
-// Items measured by one job of the first pass.
-constexpr size_t kItemsPerJob = 4;
 
 // What drawing one item leaves besides the item itself.
 struct ItemTrace {
@@ -180,7 +179,21 @@ void GFView::PaintItemBands(
     }
     std::vector<std::vector<GF_DaneItem>> linkedAfter(linkedBefore);
     const QRectF shownArea = rows.isEmpty() ? QRectF() : transform.inverted().mapRect(QRectF(rows));
-    RunPaintJobs(int((count + kItemsPerJob - 1) / kItemsPerJob), [&](int job) {
+    // One item per job, those on the painted rows first: they cost the most (frames, photos, text),
+    // and one of them started last would keep every other thread waiting for it.
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_partition(order.begin(), order.end(), [&](size_t k) {
+        const GF_DaneItem& item = before[k];
+        const QRectF page = item.TypeItem == GF_TypLinia
+            ? QRectF(QPointF(item.X, item.Y), QPointF(item.XTO, item.YTO)).normalized()
+            : QRectF(item.X, item.Y, item.Width, item.Height);
+        const QRectF box(OrigToDraw(page.x() - ScrollX), OrigToDraw(page.y() - ScrollY),
+            OrigToDraw(page.width()), OrigToDraw(page.height()));
+        const double margin = box.height() + 20; // captions, arrow heads, overhangs
+        return box.adjusted(-margin, -margin, margin, margin).intersects(shownArea);
+    });
+    RunPaintJobs(int(count), [&](int job) {
         const HelperOfJob helper(pool);
         // Nothing reaches an empty clip: every Reaches records its bound and says no.
         QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -194,8 +207,8 @@ void GFView::PaintItemBands(
             GFView::PassScope pass(*helper);
             pass->ScaleAheadArea = &shownArea;
             pass->FrameLayerArea = &rows;
-            const size_t end = std::min(count, size_t(job + 1) * kItemsPerJob);
-            for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k) {
+            {
+                const size_t k = order[size_t(job)];
                 ItemTrace& trace = traces[k];
                 pass->PaintReach = &trace.Reach;
                 pass->FrameLayersOut = &trace.FrameLayers;
