@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -260,6 +261,7 @@ struct GFScaledPictures {
     using Key = std::tuple<qint64, double, double, double, double, int, int>;
     struct Entry {
         std::once_flag Made; ///< Picture is made once
+        std::atomic<bool> Ready { false }; ///< Made has run
         QImage Picture; ///< set once Made has run (null: too large to keep, drawn directly)
         double Zoom = 0.0; ///< the zoom it was last shown at (under Mutex)
         qint64 Bytes = 0; ///< counted in Bytes (under Mutex)

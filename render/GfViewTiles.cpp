@@ -7,6 +7,10 @@
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 
+#include <QScopeGuard>
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -130,8 +134,8 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
         linkedLook.emplace_back(other.Image ? other.Image->cacheKey() : 0,
             other.TypeItem == GF_TypOsoba ? TekstOpisu(other, CurrentProject()) : QString());
     }
-    const bool same = tile.Known && tile.ImageKey == imageKey && tile.Caption == caption && tile.Before == item
-        && tile.LinkedBefore == linkedBefore && tile.LinkedLook == linkedLook;
+    const bool same = tile.Known && tile.ImageKey == imageKey && tile.Caption == caption
+        && tile.Before == item && tile.LinkedBefore == linkedBefore && tile.LinkedLook == linkedLook;
     if (same && tile.Valid && SamePixels(page, tile.Area, tile.Under)) {
         if (!tile.Area.isEmpty())
             PutPixels(page, tile.Area, tile.Over);
@@ -250,17 +254,31 @@ void GFView::DrawPicture(QPainter& painter, const QRectF& target, const QImage& 
         entry = it->second;
         entry->Zoom = Zoom;
     }
-    // Scaled outside the lock, once; other threads that need the same picture wait for it.
-    std::call_once(entry->Made, [&] {
+    const auto scale = [&] {
         QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
         if (scaled.isNull())
-            return;
+            return scaled;
         scaled.fill(Qt::transparent);
         {
             QPainter p(&scaled);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), picture, source);
         }
+        return scaled;
+    };
+    // A thread outside Qt's pool (the view's own, taking paint jobs) scales before it takes the entry:
+    // from such a thread Qt scales a large picture on the pool's threads and waits for them, and those
+    // threads may all be waiting for this very entry. A thread of the pool scales on its own thread.
+    QImage early;
+    if (!entry->Ready.load(std::memory_order_acquire)
+        && !QThreadPool::globalInstance()->contains(QThread::currentThread()))
+        early = scale();
+    // Kept outside the lock, once; other threads that need the same picture wait for it.
+    std::call_once(entry->Made, [&] {
+        QImage scaled = early.isNull() ? scale() : std::move(early);
+        const auto ready = qScopeGuard([&] { entry->Ready.store(true, std::memory_order_release); });
+        if (scaled.isNull())
+            return;
         entry->Picture = std::move(scaled);
         const std::lock_guard lock(kept.Mutex);
         const auto it = kept.Entries.find(key);
