@@ -291,3 +291,57 @@ TEST(ThemeLayer, WhatItHidesDoesNotShowThrough)
     // Where the hole shows, the canvas does.
     EXPECT_FALSE(hidden.contains(QPoint(int(37 / 1.3), int(45 / 1.3))));
 }
+
+// Just below the layer's zoom (two layer pixels a side for most pixels) every pixel is the layer's
+// area average over what it covers, drawn over the canvas: within the rounding of the whole weights.
+TEST(ThemeLayer, NearItsZoomPixelsAreTheAreaAverage)
+{
+    QImage layer(67, 45, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(61, 41, QImage::Format_ARGB32_Premultiplied);
+    unsigned seed = 7;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x) {
+            const int a = next(4) == 0 ? 0 : next(256);
+            layer.setPixel(x, y, qRgba(next(a + 1), next(a + 1), next(a + 1), a));
+        }
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            canvas.setPixel(x, y, qRgb(next(256), next(256), next(256)));
+    const QImage before = canvas.copy();
+    const double layerZoom = 1.5, zoom = 1.45, shiftX = 0.3, shiftY = 0.7;
+    CompositeThemeLayer(canvas, canvas.rect(), layer, layerZoom, zoom, shiftX, shiftY);
+
+    const double scale = layerZoom / zoom;
+    const auto overlap = [](double a0, double a1, int k) {
+        return std::max(0.0, std::min(a1, k + 1.0) - std::max(a0, double(k)));
+    };
+    int worst = 0;
+    for (int cy = 0; cy < canvas.height(); ++cy)
+        for (int cx = 0; cx < canvas.width(); ++cx) {
+            const double u0 = (cx + shiftX) * scale, u1 = (cx + 1 + shiftX) * scale;
+            const double v0 = (cy + shiftY) * scale, v1 = (cy + 1 + shiftY) * scale;
+            double sum[4] = {};
+            for (int ly = int(v0); ly <= int(v1); ++ly)
+                for (int lx = int(u0); lx <= int(u1); ++lx) {
+                    const double w = overlap(u0, u1, lx) * overlap(v0, v1, ly) / ((u1 - u0) * (v1 - v0));
+                    if (w <= 0 || lx >= layer.width() || ly >= layer.height())
+                        continue;
+                    const QRgb p = layer.pixel(lx, ly);
+                    sum[0] += w * qRed(p);
+                    sum[1] += w * qGreen(p);
+                    sum[2] += w * qBlue(p);
+                    sum[3] += w * qAlpha(p);
+                }
+            const QRgb d = before.pixel(cx, cy);
+            const QRgb got = canvas.pixel(cx, cy);
+            const double keep = 1 - sum[3] / 255;
+            worst = std::max({ worst, std::abs(qRed(got) - int(std::lround(sum[0] + qRed(d) * keep))),
+                std::abs(qGreen(got) - int(std::lround(sum[1] + qGreen(d) * keep))),
+                std::abs(qBlue(got) - int(std::lround(sum[2] + qBlue(d) * keep))) });
+        }
+    EXPECT_LE(worst, 2);
+}
