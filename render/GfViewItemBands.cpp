@@ -25,6 +25,8 @@ namespace {
 // Canvas rows per band, the grid of the ground's bands: a pan's strip of rows is shared among
 // several threads, and a row of persons across the page among more bands.
 constexpr int kBandRows = 64;
+// Items of the first pass one job draws, but for the persons and pictures on the painted rows.
+constexpr size_t kLightItemsPerJob = 4;
 
 // What drawing one item leaves besides the item itself.
 struct ItemTrace {
@@ -179,21 +181,29 @@ void GFView::PaintItemBands(
     }
     std::vector<std::vector<GF_DaneItem>> linkedAfter(linkedBefore);
     const QRectF shownArea = rows.isEmpty() ? QRectF() : transform.inverted().mapRect(QRectF(rows));
-    // One item per job, those on the painted rows first: they cost the most (frames, photos, text),
-    // and one of them started last would keep every other thread waiting for it.
+    // Persons and pictures on the painted rows first, one a job: they cost the most (frames, photos),
+    // and one of them started last would keep every other thread waiting for it. The other items
+    // go four to a job, so that fewer threads load their fonts at a new zoom.
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_partition(order.begin(), order.end(), [&](size_t k) {
+    const auto heavy = [&](size_t k) {
         const GF_DaneItem& item = before[k];
-        const QRectF page = item.TypeItem == GF_TypLinia
-            ? QRectF(QPointF(item.X, item.Y), QPointF(item.XTO, item.YTO)).normalized()
-            : QRectF(item.X, item.Y, item.Width, item.Height);
-        const QRectF box(OrigToDraw(page.x() - ScrollX), OrigToDraw(page.y() - ScrollY),
-            OrigToDraw(page.width()), OrigToDraw(page.height()));
-        const double margin = box.height() + 20; // captions, arrow heads, overhangs
+        if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
+            return false;
+        const QRectF box(OrigToDraw(item.X - ScrollX), OrigToDraw(item.Y - ScrollY), OrigToDraw(item.Width),
+            OrigToDraw(item.Height));
+        const double margin = box.height() + 20; // captions, frames
         return box.adjusted(-margin, -margin, margin, margin).intersects(shownArea);
-    });
-    RunPaintJobs(int(count), [&](int job) {
+    };
+    const size_t heavyCount
+        = size_t(std::stable_partition(order.begin(), order.end(), heavy) - order.begin());
+    std::vector<std::pair<size_t, size_t>> jobs; // ranges of `order`
+    for (size_t k = 0; k < count;) {
+        const size_t end = k < heavyCount ? k + 1 : std::min(count, k + kLightItemsPerJob);
+        jobs.emplace_back(k, end);
+        k = end;
+    }
+    RunPaintJobs(int(jobs.size()), [&](int job) {
         const HelperOfJob helper(pool);
         // Nothing reaches an empty clip: every Reaches records its bound and says no.
         QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -207,8 +217,8 @@ void GFView::PaintItemBands(
             GFView::PassScope pass(*helper);
             pass->ScaleAheadArea = &shownArea;
             pass->FrameLayerArea = &rows;
-            {
-                const size_t k = order[size_t(job)];
+            for (size_t j = jobs[size_t(job)].first; j < jobs[size_t(job)].second; ++j) {
+                const size_t k = order[j];
                 ItemTrace& trace = traces[k];
                 pass->PaintReach = &trace.Reach;
                 pass->FrameLayersOut = &trace.FrameLayers;
