@@ -153,7 +153,7 @@ public:
     /// Adds an edge, in pixels.
     void Line(QPointF a, QPointF b)
     {
-        if (a.y() == b.y())
+        if (a.y() == b.y() || !Finite(a) || !Finite(b))
             return;
         if (a.x() >= W && b.x() >= W)
             return; // right of every pixel
@@ -269,7 +269,8 @@ private:
         const double dxdy = (x1 - x0) / (y1 - y0);
         double x = x0;
         if (y0 < 0) {
-            x -= y0 * dxdy;
+            // Where the edge enters the first row; kept within its columns however far above it began.
+            x = std::clamp(x - y0 * dxdy, std::min(x0, x1), std::max(x0, x1));
             y0 = 0;
         }
         const int rowEnd = y1 >= H ? H : Ceil(y1);
@@ -449,7 +450,7 @@ bool Fillable(const QImage& image)
 
 void FillOnImage(QImage& image, const QPainterPath& path, QRgb premultiplied, const QPointF& shift)
 {
-    if (!Fillable(image) || path.isEmpty())
+    if (!Fillable(image) || path.isEmpty() || !Finite(shift))
         return;
     Coverage& coverage = tScratch;
     coverage.Reset(image.width(), image.height());

@@ -151,11 +151,23 @@ TEST(StrokeOnImage, OutlinesFarAwayOrAroundTheImage)
     }
     EXPECT_EQ(after, expected);
 
-    QPainterPath around;
-    around.addRect(QRectF(-1e7, -1e7, 2e7, 2e7));
-    QImage covered = Canvas(Qt::transparent);
-    FillOnImage(covered, around, 0xff102030u, QPointF(0.5, 0.5));
-    EXPECT_EQ(covered, Canvas(QColor(0x10, 0x20, 0x30)));
+    for (const double far : { 1e7, 1e100 }) {
+        QPainterPath around;
+        around.addRect(QRectF(-far, -far, 2 * far, 2 * far));
+        QImage covered = Canvas(Qt::transparent);
+        FillOnImage(covered, around, 0xff102030u, QPointF(0.5, 0.5));
+        EXPECT_EQ(covered, Canvas(QColor(0x10, 0x20, 0x30))) << far;
+    }
+    // A diagonal from far above the image to far below it: the image is cut along it.
+    QPainterPath diagonal;
+    diagonal.moveTo(-1e6, -1e6);
+    diagonal.lineTo(1e6, 1e6);
+    diagonal.lineTo(-1e6, 1e6);
+    diagonal.closeSubpath();
+    QImage half = Canvas(Qt::transparent);
+    FillOnImage(half, diagonal, 0xff000000u, QPointF(0, 0));
+    EXPECT_EQ(qAlpha(half.pixel(10, 100)), 255);
+    EXPECT_EQ(qAlpha(half.pixel(100, 10)), 0);
 }
 
 // A fill takes the non-zero rule: the middle of a star drawn in one line, wound twice, is filled.
