@@ -130,13 +130,14 @@ TEST(StrokeOnImage, DashedPenIsQtsStroke)
     EXPECT_EQ(actual, expected);
 }
 
-// Outlines far beyond the image's sides draw nothing there, and leave nothing behind for the next
-// stroke; one around the whole image covers it where its inside is.
+// Outlines far beyond the image's sides (or moved by no number) draw nothing there, and leave nothing
+// behind for the next stroke; one around the whole image covers it where its inside is.
 TEST(StrokeOnImage, OutlinesFarAwayOrAroundTheImage)
 {
     const QPen pen = PainterRules::MakePen(QColor(0, 0, 0), 3);
     QImage image = Canvas(Qt::transparent);
-    for (const QPointF& shift : { QPointF(-1e9, 5), QPointF(1e9, 5), QPointF(5, -1e9), QPointF(5, 1e9) })
+    for (const QPointF& shift : { QPointF(-1e9, 5), QPointF(1e9, 5), QPointF(5, -1e9), QPointF(5, 1e9),
+             QPointF(std::numeric_limits<double>::quiet_NaN(), 5) })
         StrokeOnImage(image, Frame(2, 100, 130), pen, shift);
     EXPECT_EQ(image, Canvas(Qt::transparent));
 
