@@ -194,46 +194,6 @@ void AverageAcross(
 }
 
 #ifdef __SSE2__
-// AverageAcross for two or three taps a pixel (a zoom near the layer's): each pixel's layer pixels
-// are weighted in channels of 16 bits, two pixels at a time, with the same rounding.
-template <int Count>
-void AverageFewAcross(
-    uint32_t* out, const uint32_t* packed, const DenseTaps& taps, int n, int lo, AcrossRows& rows)
-{
-    static_assert(Count == 2 || Count == 3);
-    const size_t width = size_t(n);
-    const size_t bytes = width * 4;
-    const int* const first = taps.First.data();
-    const uint16_t* const weights = taps.ByteWeights.data();
-    uint32_t* const averaged = rows.Averaged.data();
-    const __m128i zero = _mm_setzero_si128();
-    size_t x = 0;
-    for (; x + 2 <= width; x += 2) {
-        const uint32_t* a = packed + (first[x] - lo);
-        const uint32_t* b = packed + (first[x + 1] - lo);
-        __m128i sum = _mm_set1_epi16(128);
-        for (int t = 0; t < Count; ++t) {
-            const __m128i tap = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(b[t]), int(a[t])), zero);
-            const __m128i weight
-                = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + size_t(t) * bytes + x * 4));
-            sum = _mm_add_epi16(sum, _mm_mullo_epi16(tap, weight));
-        }
-        _mm_storel_epi64(
-            reinterpret_cast<__m128i*>(averaged + x), _mm_packus_epi16(_mm_srli_epi16(sum, 8), zero));
-    }
-    for (; x < width; ++x) {
-        const auto* a = reinterpret_cast<const uint8_t*>(packed + (first[x] - lo));
-        auto* o = reinterpret_cast<uint8_t*>(averaged + x);
-        for (size_t c = 0; c < 4; ++c) {
-            uint16_t sum = 128;
-            for (int t = 0; t < Count; ++t)
-                sum = uint16_t(sum + weights[size_t(t) * bytes + x * 4 + c] * a[size_t(t) * 4 + c]);
-            o[c] = uint8_t(sum >> 8);
-        }
-    }
-    OverCanvas(out, averaged, width);
-}
-
 // The column sums of two layer rows made straight into packed pixels: each byte (w0 a + w1 b + 128)
 // >> 8, as the sums and their packing give (w0 + w1 = 256). Returns whether any byte read was not 0.
 bool PackTwoRows(uint8_t* packed, const uint8_t* a, const uint8_t* b, uint16_t w0, uint16_t w1, size_t bytes)
@@ -328,50 +288,10 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
         const int yTo = std::min(area.bottom() + 1, yFrom + kCompositeRows);
         const size_t from = size_t(c0 - lo) * 4;
         const size_t bytes = size_t(c1 - c0 + 1) * 4;
-        // A packed row averaged across and drawn over canvas row y.
-        const auto AverageRow = [&](const uint32_t* packed, int y) {
-            auto* out = reinterpret_cast<uint32_t*>(canvasBits + qsizetype(y) * canvasLine) + area.left();
-            const int n = area.width();
-            switch (across.Taps) {
-            case 1:
-                AverageAcross<1>(out, packed, across, n, lo, acrossRows);
-                break;
-#ifdef __SSE2__
-            case 2:
-                AverageFewAcross<2>(out, packed, across, n, lo, acrossRows);
-                break;
-            case 3:
-                AverageFewAcross<3>(out, packed, across, n, lo, acrossRows);
-                break;
-#else
-            case 2:
-                AverageAcross<2>(out, packed, across, n, lo, acrossRows);
-                break;
-            case 3:
-                AverageAcross<3>(out, packed, across, n, lo, acrossRows);
-                break;
-#endif
-            default:
-                AverageAcross<0>(out, packed, across, n, lo, acrossRows);
-                break;
-            }
-        };
-        for (int y = yFrom; y < yTo; ++y) {
-            const size_t iy = size_t(y - area.top());
-            auto* packedBytes = reinterpret_cast<uint8_t*>(packedRow.data());
-#ifdef __SSE2__
-            // Two rows within the layer (a zoom near the layer's): packed straight from them. The
-            // columns outside the layer are never written: their sums, and so their pixels, are 0.
-            if (const int ly = down.First[iy]; down.Count[iy] == 2 && ly >= 0 && ly + 1 < layer.height()) {
-                const uint16_t w0 = uint16_t(down.Weights[size_t(down.Offset[iy])]);
-                const uint16_t w1 = uint16_t(down.Weights[size_t(down.Offset[iy] + 1)]);
-                if (!PackTwoRows(packedBytes + from, layer.constScanLine(ly) + size_t(c0) * 4,
-                        layer.constScanLine(ly + 1) + size_t(c0) * 4, w0, w1, bytes))
-                    continue;
-                AverageRow(packedRow.data(), y);
-                continue;
-            }
-#endif
+        auto* const packedBytes = reinterpret_cast<uint8_t*>(packedRow.data());
+        // The layer rows under canvas row `iy` summed by their weights and packed back into pixels
+        // (rounded). Returns whether any byte read was not 0.
+        const auto packSums = [&](size_t iy) {
             // The first row read sets the sums (those of columns outside the layer stay 0), the
             // others add to them.
             uint8_t any = 0;
@@ -397,11 +317,45 @@ void CompositeThemeLayer(QImage& canvas, const QRect& rows, const QImage& layer,
                 }
             }
             if (any == 0)
-                continue;
-            // The column sums back to premultiplied pixels (rounded), then averaged across.
+                return false;
             for (size_t i = 0; i < columns * 4; ++i)
                 packedBytes[i] = uint8_t((sum[i] + 128) >> 8);
-            AverageRow(packedRow.data(), y);
+            return true;
+        };
+        for (int y = yFrom; y < yTo; ++y) {
+            const size_t iy = size_t(y - area.top());
+            bool any;
+#ifdef __SSE2__
+            // Two rows within the layer (a zoom near the layer's): packed straight from them. The
+            // columns outside the layer are never written: their sums, and so their pixels, are 0.
+            if (const int ly = down.First[iy]; down.Count[iy] == 2 && ly >= 0 && ly + 1 < layer.height())
+                any = PackTwoRows(packedBytes + from, layer.constScanLine(ly) + size_t(c0) * 4,
+                    layer.constScanLine(ly + 1) + size_t(c0) * 4,
+                    uint16_t(down.Weights[size_t(down.Offset[iy])]),
+                    uint16_t(down.Weights[size_t(down.Offset[iy] + 1)]), bytes);
+            else
+#endif
+                any = packSums(iy);
+            if (!any)
+                continue;
+            // The packed row averaged across.
+            const uint32_t* packed = packedRow.data();
+            auto* out = reinterpret_cast<uint32_t*>(canvasBits + qsizetype(y) * canvasLine) + area.left();
+            const int n = area.width();
+            switch (across.Taps) {
+            case 1:
+                AverageAcross<1>(out, packed, across, n, lo, acrossRows);
+                break;
+            case 2:
+                AverageAcross<2>(out, packed, across, n, lo, acrossRows);
+                break;
+            case 3:
+                AverageAcross<3>(out, packed, across, n, lo, acrossRows);
+                break;
+            default:
+                AverageAcross<0>(out, packed, across, n, lo, acrossRows);
+                break;
+            }
         }
     });
 }
