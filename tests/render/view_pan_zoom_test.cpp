@@ -208,6 +208,17 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
+// A press at (400, 400) and a pan drag to (400, y), painted.
+void PressAndPan(GFView& view, int y)
+{
+    view.AnchorViewX = -1; // the press removes the zoom anchor
+    view.SetMouseDownPos(400, 400);
+    view.SetDragMode(GFDragPan, true);
+    view.SetMousePos(400, y);
+    view.UpdateDragDelta();
+    view.PaintView();
+}
+
 } // namespace
 
 // Five wheel steps in and five back out: the photos scaled for the zooms passed on the way in are shown
@@ -365,12 +376,7 @@ TEST(ViewPanZoom, PictureGroundFramesEqualFullRepaint)
         view.ZoomStep(false, 500, 250);
         view.PaintView();
         EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0) << texture;
-        view.AnchorViewX = -1;
-        view.SetMouseDownPos(400, 400);
-        view.SetDragMode(GFDragPan, true);
-        view.SetMousePos(400, 250);
-        view.UpdateDragDelta();
-        view.PaintView();
+        PressAndPan(view, 250);
         EXPECT_GT(view.PanFrame.Continued, 0) << texture;
         EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0) << texture;
         view.SetDragMode(GFDragNone, false);
@@ -518,12 +524,7 @@ TEST(ViewPanZoom, KeptFrameLayersFollowTheFrames)
     ASSERT_FALSE(view.KeptFrames.Layers.empty());
     EXPECT_LE(view.KeptFrames.Bytes, GFViewBudget::FrameLayers);
     const size_t kept = view.KeptFrames.Layers.size();
-    view.AnchorViewX = -1;
-    view.SetMouseDownPos(400, 400);
-    view.SetDragMode(GFDragPan, true);
-    view.SetMousePos(400, 330);
-    view.UpdateDragDelta();
-    view.PaintView();
+    PressAndPan(view, 330);
     view.SetDragMode(GFDragNone, false);
     EXPECT_GE(view.KeptFrames.Layers.size(), kept);
     EXPECT_EQ(differingRows(f.canvas, f.fullRepaint()), 0);
