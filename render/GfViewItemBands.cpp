@@ -98,6 +98,22 @@ private:
     GFView* view_;
 };
 
+// Runs job(0) … job(count - 1) on the paint threads; while the view's Progress is set, in slices, before
+// each of which it is told the part done (from `from` to `to` over the jobs) and may stop the paint.
+void RunToldJobs(const GFView& view, int count, const std::function<void(int)>& job, double from, double to)
+{
+    if (!view.Progress) {
+        RunPaintJobs(count, job);
+        return;
+    }
+    const int slice = std::max(PaintJobThreads() * 8, count / 50);
+    for (int first = 0; first < count; first += slice) {
+        if (!view.Progress(from + (to - from) * first / count))
+            throw GFViewStopped();
+        RunPaintJobs(std::min(slice, count - first), [&](int k) { job(first + k); });
+    }
+}
+
 } // namespace
 
 bool GFView::ItemBandsFit(const QPainter& painter) const
@@ -203,7 +219,7 @@ void GFView::PaintItemBands(
         jobs.emplace_back(k, end);
         k = end;
     }
-    RunPaintJobs(int(jobs.size()), [&](int job) {
+    RunToldJobs(*this, int(jobs.size()), [&](int job) {
         const HelperOfJob helper(pool);
         // Nothing reaches an empty clip: every Reaches records its bound and says no.
         QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -235,7 +251,7 @@ void GFView::PaintItemBands(
                 trace.ScallopCountY = helper->ScallopCountY;
             }
         }
-    });
+    }, 0.0, 0.5);
 
     // The frames' layers the first pass made are kept for the next paints at this zoom.
     std::vector<const GFFrameLayer*> frames;
@@ -250,8 +266,9 @@ void GFView::PaintItemBands(
         textCaches.push_back(&helper->TextCache);
     GFTextCache::Share(textCaches);
 
-    // The second pass: the bands of rows, each drawing the items that reach it.
-    PaintCanvasRows(canvas, rows, kBandRows, transform, [&](QPainter& p, const QRect& part) {
+    // The second pass: the bands of rows, each drawing the items that reach it. While Progress is set,
+    // as many bands at a time as there are threads, on the bands' own grid (so the same pixels).
+    const auto band = [&](QPainter& p, const QRect& part) {
         const QRectF band(part);
         const HelperOfJob helper(pool);
         GFView::PassScope pass(*helper);
@@ -268,7 +285,18 @@ void GFView::PaintItemBands(
             pass->FrameLayers = &traces[k].FrameLayers;
             helper->DrawItem(p, item, moveWholeLine);
         }
-    });
+    };
+    if (!Progress || rows.isEmpty()) {
+        PaintCanvasRows(canvas, rows, kBandRows, transform, band);
+    } else {
+        const int sliceRows = kBandRows * std::max(1, PaintJobThreads());
+        for (int top = rows.top() / sliceRows * sliceRows; top <= rows.bottom(); top += sliceRows) {
+            if (!Progress(0.5 + 0.5 * std::max(0, top - rows.top()) / rows.height()))
+                throw GFViewStopped();
+            PaintCanvasRows(canvas, rows & QRect(rows.left(), top, rows.width(), sliceRows), kBandRows,
+                transform, band);
+        }
+    }
 
     // The items and the view as the drawing one by one leaves them.
     for (size_t k = 0; k < count; ++k) {

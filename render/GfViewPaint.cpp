@@ -228,7 +228,10 @@ void GFView::PaintItems(QPainter& painter)
         PaintItemBands(painter, drawn, n > 1, tiles);
         return;
     }
-    for (const size_t i : drawn) {
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        if (Progress && k % 256 == 0 && !Progress(double(k) / double(drawn.size())))
+            throw GFViewStopped();
+        const size_t i = drawn[k];
         GF_DaneItem& item = list.Elementy[i];
         if (tiles && !item.Selected
             && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba

@@ -1,0 +1,108 @@
+#include "ui/PostepOtwierania.h"
+
+#include "model/Globalneunit.h"
+#include "ui/Aplikacja.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+#include <algorithm>
+#include <climits>
+
+int PostepOtwierania::OpoznienieOkna = 500;
+std::function<void(PostepOtwierania&, EtapOtwierania, double)> PostepOtwierania::Obserwator;
+
+namespace {
+
+// The part of the window's bar each stage takes: the read, the pictures, the first paint.
+struct ZakresEtapu {
+    int Od;
+    int Do;
+    const char16_t* Opis;
+};
+
+ZakresEtapu zakres(EtapOtwierania etap)
+{
+    switch (etap) {
+    case EtapOtwierania::Odczyt:
+        return { 0, 45, u"Wczytywanie projektu…" };
+    case EtapOtwierania::Zdjecia:
+        return { 45, 55, u"Wczytywanie zdjęć projektu…" };
+    case EtapOtwierania::Rysowanie:
+        break;
+    }
+    return { 55, 100, u"Rysowanie strony projektu…" };
+}
+
+// The events run at most this often (milliseconds): often enough for a click to be read at once,
+// seldom enough to cost the open nothing.
+constexpr qint64 kOdstepZdarzen = 15;
+
+} // namespace
+
+PostepOtwierania::PostepOtwierania(QWidget* parent)
+    : Rodzic(parent)
+{
+    Zegar.start();
+}
+
+PostepOtwierania::~PostepOtwierania()
+{
+    delete Dialog.data();
+}
+
+void PostepOtwierania::Anuluj()
+{
+    Anulowane = true;
+}
+
+void PostepOtwierania::Pokaz()
+{
+    const ZakresEtapu z = zakres(BiezacyEtap);
+    Dialog = new QProgressDialog(
+        QString::fromUtf16(z.Opis), QStringLiteral("Anuluj"), 0, 100, Rodzic);
+    Dialog->setObjectName(QStringLiteral("PostepOtwierania"));
+    Dialog->setWindowTitle(gTytulAplikacji);
+    Dialog->setWindowModality(Qt::ApplicationModal);
+    Dialog->setAutoClose(false);
+    Dialog->setAutoReset(false);
+    // The window shows when this object says so, not by the dialog's own estimate.
+    Dialog->setMinimumDuration(INT_MAX);
+    Dialog->setValue(std::max(0, Procent));
+    // "Anuluj", Esc and the close button all end the open.
+    QObject::connect(Dialog, &QProgressDialog::canceled, Dialog, [this] { Anuluj(); });
+    QObject::connect(Dialog, &QDialog::rejected, Dialog, [this] { Anuluj(); });
+    if (Rodzic && Rodzic->isVisible())
+        WysrodkujOkno(Dialog, Rodzic);
+    Dialog->show();
+    Dialog->raise();
+}
+
+bool PostepOtwierania::Krok(EtapOtwierania etap, double czesc)
+{
+    if (Obserwator)
+        Obserwator(*this, etap, czesc);
+    if (Anulowane)
+        return false;
+    const ZakresEtapu z = zakres(etap);
+    const int procent = z.Od + int(std::clamp(czesc, 0.0, 1.0) * (z.Do - z.Od));
+    const bool nowyEtap = etap != BiezacyEtap;
+    BiezacyEtap = etap;
+    if (!Dialog && Zegar.elapsed() >= OpoznienieOkna)
+        Pokaz();
+    if (!Dialog)
+        return true;
+    if (nowyEtap)
+        Dialog->setLabelText(QString::fromUtf16(z.Opis));
+    const qint64 teraz = Zegar.elapsed();
+    if (procent > Procent) {
+        Procent = procent;
+        // A modal progress dialog lets the pending events run itself when its value changes.
+        Dialog->setValue(procent);
+        OstatnieZdarzenia = teraz;
+    } else if (OstatnieZdarzenia < 0 || teraz - OstatnieZdarzenia >= kOdstepZdarzen) {
+        QCoreApplication::processEvents();
+        OstatnieZdarzenia = teraz;
+    }
+    return !Anulowane;
+}
