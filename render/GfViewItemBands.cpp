@@ -98,20 +98,17 @@ private:
     GFView* view_;
 };
 
-// Runs job(0) … job(count - 1) on the paint threads; while the view's Progress is set, in slices, before
-// each of which it is told the part done (from `from` to `to` over the jobs) and may stop the paint.
+// Runs job(0) … job(count - 1) on the paint threads; while the view's Progress is set, it is told the
+// part done (from `from` to `to` over the jobs) as they run, and may stop the paint.
 void RunToldJobs(const GFView& view, int count, const std::function<void(int)>& job, double from, double to)
 {
     if (!view.Progress) {
         RunPaintJobs(count, job);
         return;
     }
-    const int slice = std::max(PaintJobThreads() * 8, count / 50);
-    for (int first = 0; first < count; first += slice) {
-        if (!view.Progress(from + (to - from) * first / count))
-            throw GFViewStopped();
-        RunPaintJobs(std::min(slice, count - first), [&](int k) { job(first + k); });
-    }
+    if (!RunWatchedPaintJobs(
+            count, job, [&](int done) { return view.Progress(from + (to - from) * done / std::max(1, count)); }))
+        throw GFViewStopped();
 }
 
 } // namespace
@@ -213,6 +210,7 @@ void GFView::PaintItemBands(
     };
     const size_t heavyCount
         = size_t(std::stable_partition(order.begin(), order.end(), heavy) - order.begin());
+    TellProgress(0.0);
     std::vector<std::pair<size_t, size_t>> jobs; // ranges of `order`
     for (size_t k = 0; k < count;) {
         const size_t end = k < heavyCount ? k + 1 : std::min(count, k + kLightItemsPerJob);
@@ -260,14 +258,14 @@ void GFView::PaintItemBands(
             frames.push_back(&layer);
     KeptFrames.Renew(frames);
 
+    TellProgress(0.5);
     // What the first pass measured and parsed serves every band, whichever helper draws it.
     std::vector<GFTextCache*> textCaches;
     for (const auto& helper : ItemPainters)
         textCaches.push_back(&helper->TextCache);
     GFTextCache::Share(textCaches);
 
-    // The second pass: the bands of rows, each drawing the items that reach it. While Progress is set,
-    // as many bands at a time as there are threads, on the bands' own grid (so the same pixels).
+    // The second pass: the bands of rows, each drawing the items that reach it.
     const auto band = [&](QPainter& p, const QRect& part) {
         const QRectF band(part);
         const HelperOfJob helper(pool);
@@ -286,18 +284,14 @@ void GFView::PaintItemBands(
             helper->DrawItem(p, item, moveWholeLine);
         }
     };
-    if (!Progress || rows.isEmpty()) {
+    if (!Progress) {
         PaintCanvasRows(canvas, rows, kBandRows, transform, band);
-    } else {
-        const int sliceRows = kBandRows * std::max(1, PaintJobThreads());
-        for (int top = rows.top() / sliceRows * sliceRows; top <= rows.bottom(); top += sliceRows) {
-            if (!Progress(0.5 + 0.5 * std::max(0, top - rows.top()) / rows.height()))
-                throw GFViewStopped();
-            PaintCanvasRows(canvas, rows & QRect(rows.left(), top, rows.width(), sliceRows), kBandRows,
-                transform, band);
-        }
+    } else if (!PaintCanvasRows(canvas, rows, kBandRows, transform, band,
+                   [this](int done, int bands) { return Progress(0.5 + 0.5 * done / std::max(1, bands)); })) {
+        throw GFViewStopped();
     }
 
+    TellProgress(1.0);
     // The items and the view as the drawing one by one leaves them.
     for (size_t k = 0; k < count; ++k) {
         items[drawn[k]] = std::move(after[k]);

@@ -219,6 +219,12 @@ public:
     /// (the project's items may be partly drawn: a caller that stops a paint puts its project back);
     /// ReloadItemImages returns false.
     std::function<bool(double done)> Progress;
+    /// Tells Progress, when set, the part of the pass done; throws GFViewStopped when it answers false.
+    void TellProgress(double done) const
+    {
+        if (Progress && !Progress(done))
+            throw GFViewStopped();
+    }
 
     // --- renderer state ---
     int ScallopCountX = 0; ///< scallop counts shared by the two passes of a scalloped frame

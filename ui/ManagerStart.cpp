@@ -439,7 +439,7 @@ bool TFormManager::OtworzProjekt(
     QString why;
     const bool read = WczytajPlikProjektu(
         nowy, fileName, &why, [&postep](int procent) { return postep.Krok(EtapOtwierania::Odczyt, procent / 100.0); });
-    if (postep.Anulowano())
+    if (postep.Anulowano() || (read && !postep.Krok(EtapOtwierania::Odczyt, 1.0)))
         return przerwane();
     if (!read) {
         if (error)

@@ -4,6 +4,7 @@
 #include "ui/Aplikacja.h"
 
 #include <QCoreApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -51,6 +52,11 @@ PostepOtwierania::~PostepOtwierania()
     delete Dialog.data();
 }
 
+QProgressDialog* PostepOtwierania::Okno() const
+{
+    return Dialog.data();
+}
+
 void PostepOtwierania::Anuluj()
 {
     Anulowane = true;
@@ -62,6 +68,10 @@ void PostepOtwierania::Pokaz()
     Dialog = new QProgressDialog(
         QString::fromUtf16(z.Opis), QStringLiteral("Anuluj"), 0, 100, Rodzic);
     Dialog->setObjectName(QStringLiteral("PostepOtwierania"));
+    // The bar without its text: drawing text waits on the fonts the paint threads are using.
+    auto* bar = new QProgressBar(Dialog);
+    bar->setTextVisible(false);
+    Dialog->setBar(bar);
     Dialog->setWindowTitle(gTytulAplikacji);
     Dialog->setWindowModality(Qt::ApplicationModal);
     Dialog->setAutoClose(false);

@@ -39,7 +39,7 @@ public:
     /// The stage last reported.
     EtapOtwierania Etap() const { return BiezacyEtap; }
     /// The window, once it has been made (it is made when it first shows), else null.
-    QProgressDialog* Okno() const { return Dialog; }
+    QProgressDialog* Okno() const;
 
     /// Milliseconds from the start of an open to the showing of the window.
     static int OpoznienieOkna;
