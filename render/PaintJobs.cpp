@@ -198,6 +198,7 @@ bool RunWatchedPaintJobs(
     // meanwhile (a progress window): they would otherwise wait for the end of the jobs.
     Launch(state, std::clamp(PaintJobThreads() - 1, 1, count), kPaintPriority);
     bool going = true;
+    std::exception_ptr watchError; // thrown once no job runs any more
     for (;;) {
         int done;
         {
@@ -206,12 +207,21 @@ bool RunWatchedPaintJobs(
                 break;
             done = state->Done;
         }
-        if (going && !watch(done)) {
+        if (!going)
+            continue;
+        try {
+            going = watch(done);
+        } catch (...) {
+            watchError = std::current_exception();
             going = false;
+        }
+        if (!going) {
             const std::lock_guard lock(state->Mutex);
             state->Stopped = true;
         }
     }
+    if (watchError)
+        std::rethrow_exception(watchError);
     state->Rethrow();
     return going;
 }

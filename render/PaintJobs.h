@@ -30,8 +30,9 @@ void RunPaintJobs(int count, const std::function<void(int)>& job);
 /// As RunPaintJobs, with the calling thread watching the jobs instead of taking any: every few
 /// milliseconds until they have all run it calls `watch` with the number of jobs ended so far. Once
 /// `watch` answers false no job starts any more, those running go on to their end, and the call returns
-/// false. A job's exception is thrown here as by RunPaintJobs. Called on a thread of the pool, it runs
-/// the jobs as RunPaintJobs does, without watching.
+/// false. A job's exception is thrown here as by RunPaintJobs, and so is one of `watch` (which stops the
+/// jobs as false does), once no job runs any more. Called on a thread of the pool, it runs the jobs as
+/// RunPaintJobs does, without watching.
 bool RunWatchedPaintJobs(
     int count, const std::function<void(int)>& job, const std::function<bool(int done)>& watch);
 

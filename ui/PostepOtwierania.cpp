@@ -104,15 +104,16 @@ bool PostepOtwierania::Krok(EtapOtwierania etap, double czesc)
         return true;
     if (nowyEtap)
         Dialog->setLabelText(QString::fromUtf16(z.Opis));
-    const qint64 teraz = Zegar.elapsed();
     if (procent > Procent) {
         Procent = procent;
-        // A modal progress dialog lets the pending events run itself when its value changes.
         Dialog->setValue(procent);
-        OstatnieZdarzenia = teraz;
-    } else if (OstatnieZdarzenia < 0 || teraz - OstatnieZdarzenia >= kOdstepZdarzen) {
+    }
+    const qint64 teraz = Zegar.elapsed();
+    // The end of a stage always lets the events run: a cancel given in a short stage ends the open
+    // before the next stage begins.
+    if (czesc >= 1.0 || OstatnieZdarzenia < 0 || teraz - OstatnieZdarzenia >= kOdstepZdarzen) {
         QCoreApplication::processEvents();
-        OstatnieZdarzenia = teraz;
+        OstatnieZdarzenia = Zegar.elapsed();
     }
     return !Anulowane;
 }

@@ -29,8 +29,8 @@ public:
     PostepOtwierania& operator=(const PostepOtwierania&) = delete;
 
     /// The open has come to `czesc` (0 to 1) of a stage. Shows the window when its time has come and,
-    /// while it is up, lets the pending events run (a click on "Anuluj" among them). False once the
-    /// user has cancelled.
+    /// while it is up, lets the pending events run (a click on "Anuluj" among them): every 15 ms at
+    /// most, and at the end of each stage. False once the user has cancelled.
     bool Krok(EtapOtwierania etap, double czesc);
     /// The user has cancelled.
     bool Anulowano() const { return Anulowane; }
