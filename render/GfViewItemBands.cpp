@@ -14,6 +14,7 @@
 #include "render/PainterRules.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -266,11 +267,15 @@ void GFView::PaintItemBands(
     GFTextCache::Share(textCaches);
 
     // The second pass: the bands of rows, each drawing the items that reach it.
+    // Once Progress has stopped the paint, the bands under way leave their other items undrawn.
+    std::atomic<bool> stopped { false };
     const auto band = [&](QPainter& p, const QRect& part) {
         const QRectF band(part);
         const HelperOfJob helper(pool);
         GFView::PassScope pass(*helper);
         for (size_t k = 0; k < count; ++k) {
+            if (stopped.load(std::memory_order_relaxed))
+                return;
             const QRectF& reach = traces[k].Reach;
             // A reach that is no number reaches anywhere.
             const bool meets = everywhere[k] || !Finite(reach)
@@ -286,8 +291,11 @@ void GFView::PaintItemBands(
     };
     if (!Progress) {
         PaintCanvasRows(canvas, rows, kBandRows, transform, band);
-    } else if (!PaintCanvasRows(canvas, rows, kBandRows, transform, band,
-                   [this](int done, int bands) { return Progress(0.5 + 0.5 * done / std::max(1, bands)); })) {
+    } else if (!PaintCanvasRows(canvas, rows, kBandRows, transform, band, [&](int done, int bands) {
+                   const bool going = Progress(0.5 + 0.5 * done / std::max(1, bands));
+                   stopped.store(!going, std::memory_order_relaxed);
+                   return going;
+               })) {
         throw GFViewStopped();
     }
 

@@ -46,6 +46,10 @@ QString TFormManager::FolderProgramu;
 
 namespace {
 
+/// Milliseconds a window manager is given to maximise the main window before the first resize is run
+/// without it.
+constexpr int kCzasNaMaksymalizacje = 300;
+
 /// Hot spot of a Windows cursor file (the first image's directory entry), or (-1, -1).
 QPoint hotSpotKursora(const QString& file)
 {
@@ -580,8 +584,9 @@ void TFormManager::FormActivate()
             // and size, with the title bar on the screen.
             showMaximized();
             // A session that does not resize the window (no window manager, or one that refuses)
-            // still gets its first resize, at the size the window has.
-            QTimer::singleShot(0, this, [this] { PierwszaAktywacjaZakolejkowana(); });
+            // still gets its first resize, at the size the window has, once a window manager would
+            // have answered: the project is opened and painted once, at the size it is shown at.
+            QTimer::singleShot(kCzasNaMaksymalizacje, this, [this] { PierwszaAktywacjaZakolejkowana(); });
         }
         UstawModyfikacje(false);
     }

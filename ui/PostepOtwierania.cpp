@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScreen>
 
 #include <algorithm>
 #include <climits>
@@ -82,8 +83,19 @@ void PostepOtwierania::Pokaz()
     // "Anuluj", Esc and the close button all end the open.
     QObject::connect(Dialog, &QProgressDialog::canceled, Dialog, [this] { Anuluj(); });
     QObject::connect(Dialog, &QDialog::rejected, Dialog, [this] { Anuluj(); });
-    if (Rodzic && Rodzic->isVisible())
-        WysrodkujOkno(Dialog, Rodzic);
+    if (Rodzic && Rodzic->isVisible()) {
+        Dialog->adjustSize(); // centred at the size it shows at
+        const QScreen* screen = Rodzic->screen();
+        if (Rodzic->isMaximized() && screen) {
+            // A maximised window fills the screen's free area, wherever the window system has last
+            // said the window is (at start-up it may not have said it yet).
+            QRect rect(QPoint(0, 0), Dialog->size() + (Rodzic->frameGeometry().size() - Rodzic->size()));
+            rect.moveCenter(screen->availableGeometry().center());
+            Dialog->move(rect.topLeft());
+        } else {
+            WysrodkujOkno(Dialog, Rodzic);
+        }
+    }
     Dialog->show();
     Dialog->raise();
 }
