@@ -101,14 +101,14 @@ private:
 
 // Runs job(0) … job(count - 1) on the paint threads; while the view's Progress is set, it is told the
 // part done (from `from` to `to` over the jobs) as they run, and may stop the paint.
-void RunToldJobs(const GFView& view, int count, const std::function<void(int)>& job, double from, double to)
+void RunToldJobs(const GFView& view, double from, double to, int count, const std::function<void(int)>& job)
 {
     if (!view.Progress) {
         RunPaintJobs(count, job);
         return;
     }
-    if (!RunWatchedPaintJobs(
-            count, job, [&](int done) { return view.Progress(from + (to - from) * done / std::max(1, count)); }))
+    if (!RunWatchedPaintJobs(count, job,
+            [&](int done) { return view.Progress(from + (to - from) * done / std::max(1, count)); }))
         throw GFViewStopped();
 }
 
@@ -218,7 +218,7 @@ void GFView::PaintItemBands(
         jobs.emplace_back(k, end);
         k = end;
     }
-    RunToldJobs(*this, int(jobs.size()), [&](int job) {
+    RunToldJobs(*this, 0.0, 0.5, int(jobs.size()), [&](int job) {
         const HelperOfJob helper(pool);
         // Nothing reaches an empty clip: every Reaches records its bound and says no.
         QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -250,7 +250,7 @@ void GFView::PaintItemBands(
                 trace.ScallopCountY = helper->ScallopCountY;
             }
         }
-    }, 0.0, 0.5);
+    });
 
     // The frames' layers the first pass made are kept for the next paints at this zoom.
     std::vector<const GFFrameLayer*> frames;

@@ -203,7 +203,8 @@ bool RunWatchedPaintJobs(
         int done;
         {
             std::unique_lock lock(state->Mutex);
-            if (state->Changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return state->IdleLocked(); }))
+            if (state->Changed.wait_for(
+                    lock, std::chrono::milliseconds(10), [&] { return state->IdleLocked(); }))
                 break;
             done = state->Done;
         }

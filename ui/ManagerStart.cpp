@@ -27,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -405,7 +404,8 @@ bool TFormManager::OtworzProjekt(
     if (Otwieranie) {
         // One open at a time (the progress window keeps every command away meanwhile).
         if (error)
-            *error = QStringLiteral("Trwa wczytywanie innego projektu. Spróbuj ponownie po jego zakończeniu.");
+            *error
+                = QStringLiteral("Trwa wczytywanie innego projektu. Spróbuj ponownie po jego zakończeniu.");
         return false;
     }
     Otwieranie = true;
@@ -413,7 +413,8 @@ bool TFormManager::OtworzProjekt(
     // Whatever way the open ends, a resize that came meanwhile is caught up with afterwards.
     const auto koniec = qScopeGuard([this] {
         Otwieranie = false;
-        if (std::exchange(PominietaZmianaRozmiaru, false) && !Zamykanie && PaintBoxDraw && !PierwszaAktywacja) {
+        if (std::exchange(PominietaZmianaRozmiaru, false) && !Zamykanie && PaintBoxDraw
+            && !PierwszaAktywacja) {
             PrzygotujPowierzchnie();
             gView.PaintView();
         }
@@ -441,8 +442,8 @@ bool TFormManager::OtworzProjekt(
         Projekt->Dane = std::move(items);
     }
     QString why;
-    const bool read = WczytajPlikProjektu(
-        nowy, fileName, &why, [&postep](int procent) { return postep.Krok(EtapOtwierania::Odczyt, procent / 100.0); });
+    const bool read = WczytajPlikProjektu(nowy, fileName, &why,
+        [&postep](int procent) { return postep.Krok(EtapOtwierania::Odczyt, procent / 100.0); });
     if (postep.Anulowano() || (read && !postep.Krok(EtapOtwierania::Odczyt, 1.0)))
         return przerwane();
     if (!read) {
@@ -559,7 +560,8 @@ bool TFormManager::OdswiezWidok(PostepOtwierania* postep)
         return true;
     }
     try {
-        const PostepWidoku told([postep](double done) { return postep->Krok(EtapOtwierania::Rysowanie, done); });
+        const PostepWidoku told(
+            [postep](double done) { return postep->Krok(EtapOtwierania::Rysowanie, done); });
         PaintBoxDrawPaint();
     } catch (const GFViewStopped&) {
         return false;
@@ -634,7 +636,8 @@ void TFormManager::OtworzPrzyStarcie()
             Projekt->Height = 21.0;
         }
         OdswiezWidok();
-        KomunikatyStartu.append([this, emptyError] { hooks().error(this, QStringLiteral("Uwaga"), emptyError); });
+        KomunikatyStartu.append(
+            [this, emptyError] { hooks().error(this, QStringLiteral("Uwaga"), emptyError); });
     }
     UstawModyfikacje(false);
     PokazKreatorPoStarcie = true;

@@ -66,8 +66,7 @@ void PostepOtwierania::Anuluj()
 void PostepOtwierania::Pokaz()
 {
     const ZakresEtapu z = zakres(BiezacyEtap);
-    Dialog = new QProgressDialog(
-        QString::fromUtf16(z.Opis), QStringLiteral("Anuluj"), 0, 100, Rodzic);
+    Dialog = new QProgressDialog(QString::fromUtf16(z.Opis), QStringLiteral("Anuluj"), 0, 100, Rodzic);
     Dialog->setObjectName(QStringLiteral("PostepOtwierania"));
     // The bar without its text: drawing text waits on the fonts the paint threads are using.
     auto* bar = new QProgressBar(Dialog);

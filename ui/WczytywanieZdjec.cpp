@@ -71,7 +71,8 @@ bool WczytywanieZdjec::Uruchom(std::vector<GFView::PictureJob>& zadania, const P
     TWaitCursor wait;
     const int n = int(zadania.size());
     PaintJobBatch zdjecia(
-        n, [&zadania](int i) { GFView::MakePicture(zadania[size_t(i)]); }, std::max(1, PaintJobThreads() - 1));
+        n, [&zadania](int i) { GFView::MakePicture(zadania[size_t(i)]); },
+        std::max(1, PaintJobThreads() - 1));
     bool dalej = true;
     while (!zdjecia.Idle()) {
         dalej = postep(zdjecia.Finished(), n);

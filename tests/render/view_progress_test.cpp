@@ -53,7 +53,8 @@ TEST(WatchedPaintJobs, WatcherStopsTheJobsOrCarriesItsExceptionBack)
     }
     // Left to run, every job runs once.
     std::atomic<int> ran { 0 };
-    EXPECT_TRUE(RunWatchedPaintJobs(50, [&](int) { ++ran; }, [](int) { return true; }));
+    EXPECT_TRUE(RunWatchedPaintJobs(
+        50, [&](int) { ++ran; }, [](int) { return true; }));
     EXPECT_EQ(ran.load(), 50);
 }
 

@@ -344,7 +344,8 @@ TEST_P(CancelledOpen, LeavesEverythingAsItWas)
 {
     const AnulowaneOtwarcie& c = GetParam();
     const QString photo = png(QStringLiteral("zdjecie.png"), 90, 120, Qt::blue);
-    const QString large = otwieranie::zapiszDuzyProjekt(dir.filePath(QStringLiteral("duzy.tnk")), 6000, photo);
+    const QString large
+        = otwieranie::zapiszDuzyProjekt(dir.filePath(QStringLiteral("duzy.tnk")), 6000, photo);
 
     // The open project: saved, then changed (an undo step, the modified mark), zoomed in and copied from.
     const QString own = dir.filePath(QStringLiteral("wlasny.tnk"));
@@ -373,7 +374,8 @@ TEST_P(CancelledOpen, LeavesEverythingAsItWas)
         w->Otwrz1Click();
         ASSERT_EQ(rec.infos.size(), 1);
         EXPECT_EQ(rec.infos[0],
-            QStringLiteral("Wczytywanie projektu [%1] przerwano. Otwarty projekt pozostał bez zmian.").arg(large));
+            QStringLiteral("Wczytywanie projektu [%1] przerwano. Otwarty projekt pozostał bez zmian.")
+                .arg(large));
     }
     ASSERT_TRUE(cancel.wyslane);
     EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(u'\n').toStdString();
@@ -407,9 +409,13 @@ TEST_P(CancelledOpen, LeavesEverythingAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Etapy, CancelledOpen,
-    ::testing::Values(AnulowaneOtwarcie { "OdczytPrzycisk", EtapOtwierania::Odczyt, 0.3, otwieranie::Sposob::Przycisk },
+    ::testing::Values(
+        AnulowaneOtwarcie { "OdczytPrzycisk", EtapOtwierania::Odczyt, 0.3, otwieranie::Sposob::Przycisk },
         AnulowaneOtwarcie { "ZdjeciaEsc", EtapOtwierania::Zdjecia, 0.0, otwieranie::Sposob::Esc },
-        AnulowaneOtwarcie { "RysowaniePrzycisk", EtapOtwierania::Rysowanie, 0.0, otwieranie::Sposob::Przycisk },
-        AnulowaneOtwarcie { "PasyZamkniecie", EtapOtwierania::Rysowanie, 0.5, otwieranie::Sposob::Zamkniecie },
-        AnulowaneOtwarcie { "RysowanieBrakPamieci", EtapOtwierania::Rysowanie, 0.2, otwieranie::Sposob::BrakPamieci }),
+        AnulowaneOtwarcie {
+            "RysowaniePrzycisk", EtapOtwierania::Rysowanie, 0.0, otwieranie::Sposob::Przycisk },
+        AnulowaneOtwarcie {
+            "PasyZamkniecie", EtapOtwierania::Rysowanie, 0.5, otwieranie::Sposob::Zamkniecie },
+        AnulowaneOtwarcie {
+            "RysowanieBrakPamieci", EtapOtwierania::Rysowanie, 0.2, otwieranie::Sposob::BrakPamieci }),
     [](const ::testing::TestParamInfo<AnulowaneOtwarcie>& info) { return std::string(info.param.nazwa); });

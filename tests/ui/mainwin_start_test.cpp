@@ -395,7 +395,8 @@ TEST_F(MainWinTest, CancelledLoadAtStartKeepsTheLastProject)
     photo.fill(Qt::blue);
     const QString photoPath = root.filePath(QStringLiteral("zdjecie.png"));
     ASSERT_TRUE(photo.save(photoPath));
-    const QString path = otwieranie::zapiszDuzyProjekt(root.filePath(QStringLiteral("duzy.tnk")), 6000, photoPath);
+    const QString path
+        = otwieranie::zapiszDuzyProjekt(root.filePath(QStringLiteral("duzy.tnk")), 6000, photoPath);
     const struct {
         EtapOtwierania etap;
         otwieranie::Sposob sposob;
