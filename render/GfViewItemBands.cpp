@@ -14,6 +14,7 @@
 #include "render/PainterRules.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -97,6 +98,19 @@ private:
     Helpers& helpers_;
     GFView* view_;
 };
+
+// Runs job(0) … job(count - 1) on the paint threads; while the view's Progress is set, it is told the
+// part done (from `from` to `to` over the jobs) as they run, and may stop the paint.
+void RunToldJobs(const GFView& view, double from, double to, int count, const std::function<void(int)>& job)
+{
+    if (!view.Progress) {
+        RunPaintJobs(count, job);
+        return;
+    }
+    if (!RunWatchedPaintJobs(count, job,
+            [&](int done) { return view.Progress(from + (to - from) * done / std::max(1, count)); }))
+        throw GFViewStopped();
+}
 
 } // namespace
 
@@ -197,13 +211,14 @@ void GFView::PaintItemBands(
     };
     const size_t heavyCount
         = size_t(std::stable_partition(order.begin(), order.end(), heavy) - order.begin());
+    TellProgress(0.0);
     std::vector<std::pair<size_t, size_t>> jobs; // ranges of `order`
     for (size_t k = 0; k < count;) {
         const size_t end = k < heavyCount ? k + 1 : std::min(count, k + kLightItemsPerJob);
         jobs.emplace_back(k, end);
         k = end;
     }
-    RunPaintJobs(int(jobs.size()), [&](int job) {
+    RunToldJobs(*this, 0.0, 0.5, int(jobs.size()), [&](int job) {
         const HelperOfJob helper(pool);
         // Nothing reaches an empty clip: every Reaches records its bound and says no.
         QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -244,6 +259,7 @@ void GFView::PaintItemBands(
             frames.push_back(&layer);
     KeptFrames.Renew(frames);
 
+    TellProgress(0.5);
     // What the first pass measured and parsed serves every band, whichever helper draws it.
     std::vector<GFTextCache*> textCaches;
     for (const auto& helper : ItemPainters)
@@ -251,11 +267,15 @@ void GFView::PaintItemBands(
     GFTextCache::Share(textCaches);
 
     // The second pass: the bands of rows, each drawing the items that reach it.
-    PaintCanvasRows(canvas, rows, kBandRows, transform, [&](QPainter& p, const QRect& part) {
+    // Once Progress has stopped the paint, the bands under way leave their other items undrawn.
+    std::atomic<bool> stopped { false };
+    const auto band = [&](QPainter& p, const QRect& part) {
         const QRectF band(part);
         const HelperOfJob helper(pool);
         GFView::PassScope pass(*helper);
         for (size_t k = 0; k < count; ++k) {
+            if (stopped.load(std::memory_order_relaxed))
+                return;
             const QRectF& reach = traces[k].Reach;
             // A reach that is no number reaches anywhere.
             const bool meets = everywhere[k] || !Finite(reach)
@@ -268,8 +288,18 @@ void GFView::PaintItemBands(
             pass->FrameLayers = &traces[k].FrameLayers;
             helper->DrawItem(p, item, moveWholeLine);
         }
-    });
+    };
+    if (!Progress) {
+        PaintCanvasRows(canvas, rows, kBandRows, transform, band);
+    } else if (!PaintCanvasRows(canvas, rows, kBandRows, transform, band, [&](int done, int bands) {
+                   const bool going = Progress(0.5 + 0.5 * done / std::max(1, bands));
+                   stopped.store(!going, std::memory_order_relaxed);
+                   return going;
+               })) {
+        throw GFViewStopped();
+    }
 
+    TellProgress(1.0);
     // The items and the view as the drawing one by one leaves them.
     for (size_t k = 0; k < count; ++k) {
         items[drawn[k]] = std::move(after[k]);

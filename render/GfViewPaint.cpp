@@ -224,11 +224,15 @@ void GFView::PaintItems(QPainter& painter)
             continue;
         drawn.push_back(i);
     }
+    TellProgress(0.0);
     if (!drawn.empty() && ItemBandsFit(painter)) {
         PaintItemBands(painter, drawn, n > 1, tiles);
         return;
     }
-    for (const size_t i : drawn) {
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        if (k % 256 == 0)
+            TellProgress(double(k) / double(drawn.size()));
+        const size_t i = drawn[k];
         GF_DaneItem& item = list.Elementy[i];
         if (tiles && !item.Selected
             && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
@@ -338,6 +342,7 @@ void GFView::PaintView()
             GroundCache.ThemeOffsetY = ThemeOffsetY;
             GroundCache.Valid = keep && !GroundCache.Image.isNull(); // else painted again
         }
+        TellProgress(0.0);
         QPainter painter(&PageCanvas.Image);
         PagePainter(painter, origin, window);
         BeginItemPaint();

@@ -295,14 +295,20 @@ void GFView::EndPictureBatch(const PictureJobRunner& run)
     }
 }
 
-void GFView::ReloadItemImages(const QString& folder)
+bool GFView::ReloadItemImages(const QString& folder)
 {
     GF_WachlarzProjekt& project = CurrentProject();
     const QFileInfo projectFile(project.NazwaPliku);
     const bool haveProjectTime = !project.NazwaPliku.isEmpty() && projectFile.isFile();
     const QDateTime projectTime = haveProjectTime ? projectFile.lastModified() : QDateTime();
     BeginPictureBatch();
-    for (GF_DaneItem& item : project.Dane.Elementy) {
+    const size_t count = project.Dane.Elementy.size();
+    for (size_t i = 0; i < count; ++i) {
+        GF_DaneItem& item = project.Dane.Elementy[i];
+        if (Progress && i % 32 == 0 && !Progress(double(i) / double(count))) {
+            EndPictureBatch([](std::vector<PictureJob>&) {});
+            return false;
+        }
         if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
             continue;
         bool force = false;
@@ -314,6 +320,7 @@ void GFView::ReloadItemImages(const QString& folder)
         LoadItemImage(item, folder, force);
     }
     EndPictureBatch();
+    return true;
 }
 
 bool GFView::ReloadSelectedItemImage()

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -146,6 +147,11 @@ struct GFPaintPass {
     const std::vector<GFFrameLayer>* FrameLayers = nullptr;
 };
 
+/// Thrown by PaintView when its Progress answered false.
+struct GFViewStopped : std::exception {
+    const char* what() const noexcept override { return "the paint was stopped"; }
+};
+
 /// The page view; one global instance gView.
 class GFView {
 public:
@@ -207,6 +213,18 @@ public:
     QRect ShadowShown; ///< where the last paint put the page's shadow line on TargetCanvas
     /// Called after PaintView has put a new page on TargetCanvas (the window schedules its update).
     std::function<void()> CanvasPainted;
+    /// While set, the view's long passes (a paint of many items, the reload of the items' pictures)
+    /// call it now and then on the calling thread with the part of the pass done (0 to 1). When it
+    /// answers false the pass stops: PaintView throws GFViewStopped with the target canvas not painted
+    /// (the project's items may be partly drawn: a caller that stops a paint puts its project back);
+    /// ReloadItemImages returns false.
+    std::function<bool(double done)> Progress;
+    /// Tells Progress, when set, the part of the pass done; throws GFViewStopped when it answers false.
+    void TellProgress(double done) const
+    {
+        if (Progress && !Progress(done))
+            throw GFViewStopped();
+    }
 
     // --- renderer state ---
     int ScallopCountX = 0; ///< scallop counts shared by the two passes of a scalloped frame
@@ -455,8 +473,9 @@ public:
     /// Reads a picture by content, upright; its size in pixels (0 × 0 and null when unreadable).
     static GF_Obraz LoadImageFromFile(const QString& file, double& width, double& height);
     /// Reloads every person's and picture's picture; working copies newer than the project file are
-    /// made again. The pictures are made together, as one batch (see BeginPictureBatch).
-    void ReloadItemImages(const QString& folder);
+    /// made again. The pictures are made together, as one batch (see BeginPictureBatch). False when
+    /// Progress stopped it (the items after that keep what they had, and the batch makes nothing).
+    bool ReloadItemImages(const QString& folder);
 
     /// One working picture to be made or read for the items that name it (see BeginPictureBatch).
     struct PictureJob {

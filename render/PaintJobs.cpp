@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -182,6 +183,50 @@ void RunPaintJobs(int count, const std::function<void(int)>& job)
     RunJobs(count, job, std::min(count, PaintJobThreads()), takesJobs);
 }
 
+bool RunWatchedPaintJobs(
+    int count, const std::function<void(int)>& job, const std::function<bool(int done)>& watch)
+{
+    if (count <= 0)
+        return true;
+    if (InPool()) {
+        RunPaintJobs(count, job);
+        return true;
+    }
+    PrepareSystemColours();
+    auto state = std::make_shared<PaintJobBatch::State>(job, count);
+    // One thread of the pool is left to the raster engine's fills of what the watching thread paints
+    // meanwhile (a progress window): they would otherwise wait for the end of the jobs.
+    Launch(state, std::clamp(PaintJobThreads() - 1, 1, count), kPaintPriority);
+    bool going = true;
+    std::exception_ptr watchError; // thrown once no job runs any more
+    for (;;) {
+        int done;
+        {
+            std::unique_lock lock(state->Mutex);
+            if (state->Changed.wait_for(
+                    lock, std::chrono::milliseconds(10), [&] { return state->IdleLocked(); }))
+                break;
+            done = state->Done;
+        }
+        if (!going)
+            continue;
+        try {
+            going = watch(done);
+        } catch (...) {
+            watchError = std::current_exception();
+            going = false;
+        }
+        if (!going) {
+            const std::lock_guard lock(state->Mutex);
+            state->Stopped = true;
+        }
+    }
+    if (watchError)
+        std::rethrow_exception(watchError);
+    state->Rethrow();
+    return going;
+}
+
 void RunPixelJobs(int count, const std::function<void(int)>& job)
 {
     if (count <= 0)
@@ -241,16 +286,18 @@ QImage ImageRows(uchar* bits, const QImage& image, int top, int height)
         image.format());
 }
 
-void PaintCanvasRows(QImage& canvas, const QRect& rows, int tileRows, const QTransform& transform,
-    const std::function<void(QPainter& painter, const QRect& part)>& paint)
+bool PaintCanvasRows(QImage& canvas, const QRect& rows, int tileRows, const QTransform& transform,
+    const std::function<void(QPainter& painter, const QRect& part)>& paint,
+    const std::function<bool(int done, int count)>& watch)
 {
     const QRect area = rows & canvas.rect();
     if (area.isEmpty() || tileRows < 1)
-        return;
+        return true;
     const int first = area.top() / tileRows;
     const int last = area.bottom() / tileRows;
     uchar* const bits = canvas.bits();
-    RunPaintJobs(last - first + 1, [&](int k) {
+    const int tiles = last - first + 1;
+    const auto tile = [&](int k) {
         const int top = (first + k) * tileRows;
         const int height = std::min(tileRows, canvas.height() - top);
         const QRect part = area & QRect(area.left(), top, area.width(), height);
@@ -262,7 +309,11 @@ void PaintCanvasRows(QImage& canvas, const QRect& rows, int tileRows, const QTra
         painter.setClipRect(part.translated(0, -top));
         painter.setTransform(transform * QTransform::fromTranslate(0, -top));
         paint(painter, part);
-    });
+    };
+    if (watch)
+        return RunWatchedPaintJobs(tiles, tile, [&](int done) { return watch(done, tiles); });
+    RunPaintJobs(tiles, tile);
+    return true;
 }
 
 void CopyPixels(QImage& to, const QPoint& at, const QImage& from, const QRect& part)

@@ -27,6 +27,15 @@
 /// waits for a full pool nor deadlocks; so does a caller that finds every thread of the pool busy.
 void RunPaintJobs(int count, const std::function<void(int)>& job);
 
+/// As RunPaintJobs, with the calling thread watching the jobs instead of taking any: every few
+/// milliseconds until they have all run it calls `watch` with the number of jobs ended so far. Once
+/// `watch` answers false no job starts any more, those running go on to their end, and the call returns
+/// false. A job's exception is thrown here as by RunPaintJobs, and so is one of `watch` (which stops the
+/// jobs as false does), once no job runs any more. Called on a thread of the pool, it runs the jobs as
+/// RunPaintJobs does, without watching.
+bool RunWatchedPaintJobs(
+    int count, const std::function<void(int)>& job, const std::function<bool(int done)>& watch);
+
 /// As RunPaintJobs, for jobs that only read and write pixels and never paint through Qt (copies, sums
 /// of rows): the calling thread takes jobs too, from the first, instead of waiting idle for the pool's
 /// threads to wake, and only `count - 1` of them are woken. One job runs on the calling thread alone.
@@ -73,9 +82,12 @@ QImage ImageRows(uchar* bits, const QImage& image, int top, int height);
 /// `tileRows` rows: `paint` gets a painter on an image of the tile's rows (ImageRows), with the render
 /// hints, clipped to the part of `rows` in the tile and transformed by `transform` shifted to the tile,
 /// and that part in canvas pixels. A canvas row is then always painted through the same image with
-/// the same transform, so its pixels do not depend on which rows are painted at once.
-void PaintCanvasRows(QImage& canvas, const QRect& rows, int tileRows, const QTransform& transform,
-    const std::function<void(QPainter& painter, const QRect& part)>& paint);
+/// the same transform, so its pixels do not depend on which rows are painted at once. With `watch`, the
+/// tiles run as by RunWatchedPaintJobs (watch gets the tiles ended and the tiles in all); false when it
+/// stopped them.
+bool PaintCanvasRows(QImage& canvas, const QRect& rows, int tileRows, const QTransform& transform,
+    const std::function<void(QPainter& painter, const QRect& part)>& paint,
+    const std::function<bool(int done, int count)>& watch = {});
 
 /// Copies the `part` of `from` to `to`, its top-left corner at `at`, in bands of rows on the paint
 /// threads. Both are 32-bit images of one format; the part must lie within both.

@@ -66,6 +66,7 @@ bool TFormManager::ZapiszProjekt(const QString& fileName, bool asTemplate, bool 
         return true;
     }
     PlikProjektu = fileName;
+    ZachowanyOstatniProjekt.clear();
     Projekt->NazwaPliku = fileName;
     WyczyscCofanie(Projekt->Dane);
     UstawModyfikacje(false);
@@ -81,8 +82,9 @@ void TFormManager::KreatorSzablonu()
     if (!QFileInfo(path).isFile())
         return;
     QString error;
-    if (!OtworzProjekt(path, true, true, &error)) {
-        hooks().error(this, gTytulAplikacji, error);
+    bool cancelled = false;
+    if (!OtworzProjekt(path, true, true, &error, &cancelled)) {
+        ZglosNieotwarty(cancelled, error);
         return;
     }
     if (dialogi().RozwinSzablon(*this, wynik.NazwaSzablonu, wynik.Proband) > 0)
@@ -94,8 +96,9 @@ void TFormManager::NowyProjekt(QObject*)
     if (!PytajOZapis())
         return;
     QString error;
-    if (!OtworzProjekt(PustySzablon(), true, true, &error))
-        hooks().error(this, gTytulAplikacji, error);
+    bool cancelled = false;
+    if (!OtworzProjekt(PustySzablon(), true, true, &error, &cancelled))
+        ZglosNieotwarty(cancelled, error);
 }
 
 void TFormManager::NowyZKreatora1Click(QObject*)
@@ -114,8 +117,9 @@ void TFormManager::Nowyzszablonu1Click(QObject*)
     if (file.isEmpty())
         return;
     QString error;
-    if (!OtworzProjekt(file, true, true, &error))
-        hooks().error(this, gTytulAplikacji, error);
+    bool cancelled = false;
+    if (!OtworzProjekt(file, true, true, &error, &cancelled))
+        ZglosNieotwarty(cancelled, error);
 }
 
 void TFormManager::Otwrz1Click(QObject*)
@@ -127,8 +131,9 @@ void TFormManager::Otwrz1Click(QObject*)
     if (file.isEmpty())
         return;
     QString error;
-    if (!OtworzProjekt(file, false, true, &error))
-        hooks().error(this, gTytulAplikacji, error);
+    bool cancelled = false;
+    if (!OtworzProjekt(file, false, true, &error, &cancelled))
+        ZglosNieotwarty(cancelled, error);
 }
 
 void TFormManager::Zapisz1Click(QObject*)
@@ -189,7 +194,7 @@ bool TFormManager::FormClose()
         return false;
     // The settings are written now; the user hears of a failure while the window is still there.
     QString error;
-    if (!ZapiszUstawieniaZGlobalnych(PlikProjektu, &error))
+    if (!ZapiszUstawieniaZGlobalnych(OstatniProjektDoUstawien(), &error))
         hooks().warning(
             this, gTytulAplikacji, QStringLiteral("Nie można zapisać ustawień programu. ") + error + u'.');
     return true;

@@ -7,9 +7,11 @@
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
+#include "ui/Aplikacja.h"
 #include "ui/Hooks.h"
 #include "ui/Oprogramieunit.h"
 #include "ui/PageWidget.h"
+#include "ui/PostepOtwierania.h"
 #include "ui/Startformunit.h"
 #include "ui/TWaitCursor.h"
 #include "ui/Ustawienia.h"
@@ -25,13 +27,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QtEndian>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcManager, "tarnika.manager", QtWarningMsg)
@@ -40,6 +44,10 @@ TFormManager* FormManager = nullptr;
 QString TFormManager::FolderProgramu;
 
 namespace {
+
+/// Milliseconds a window manager is given to maximise the main window before the first resize is run
+/// without it.
+constexpr int kCzasNaMaksymalizacje = 300;
 
 /// Hot spot of a Windows cursor file (the first image's directory entry), or (-1, -1).
 QPoint hotSpotKursora(const QString& file)
@@ -304,8 +312,13 @@ void TFormManager::UstawieniaProgramu(bool load)
         return;
     }
     QString error;
-    if (!ZapiszUstawieniaZGlobalnych(PlikProjektu, &error))
+    if (!ZapiszUstawieniaZGlobalnych(OstatniProjektDoUstawien(), &error))
         qCWarning(lcManager).noquote() << error;
+}
+
+QString TFormManager::OstatniProjektDoUstawien() const
+{
+    return PlikProjektu.isEmpty() ? ZachowanyOstatniProjekt : PlikProjektu;
 }
 
 // ----- caption and log -----
@@ -330,27 +343,141 @@ void TFormManager::DodajLog(const QString& where, const QString& what)
 
 // ----- project open and view refresh -----
 
-bool TFormManager::OtworzProjekt(const QString& fileName, bool asNew, bool refresh, QString* error)
+namespace {
+
+/// What the view shows of a project, kept while another project is being opened and put back when
+/// that open is undone.
+struct StanWidoku {
+    GFTloSVG* Motyw = nullptr;
+    QImage* Canvas = nullptr;
+    QList<GFSnowItem> Snieg;
+    double Geometria[17] = {};
+
+    static StanWidoku Zapamietaj(const GFView& v)
+    {
+        StanWidoku s;
+        s.Motyw = v.CurrentTheme;
+        s.Canvas = v.TargetCanvas;
+        s.Snieg = v.SnowItems;
+        const double g[] = { v.PageWidth, v.PageHeight, v.Zoom, v.FitZoom, v.MaxZoom, v.ViewportWidth,
+            v.ViewportHeight, v.PageAreaWidth, v.PageAreaHeight, v.PageOffsetX, v.PageOffsetY, v.AnchorViewX,
+            v.AnchorViewY, v.AnchorPageX, v.AnchorPageY, v.ScrollX, v.ScrollY };
+        std::copy(std::begin(g), std::end(g), s.Geometria);
+        return s;
+    }
+
+    void Przywroc(GFView& v) const
+    {
+        v.CurrentTheme = Motyw;
+        v.TargetCanvas = Canvas;
+        v.SnowItems = Snieg;
+        double* g[] = { &v.PageWidth, &v.PageHeight, &v.Zoom, &v.FitZoom, &v.MaxZoom, &v.ViewportWidth,
+            &v.ViewportHeight, &v.PageAreaWidth, &v.PageAreaHeight, &v.PageOffsetX, &v.PageOffsetY,
+            &v.AnchorViewX, &v.AnchorViewY, &v.AnchorPageX, &v.AnchorPageY, &v.ScrollX, &v.ScrollY };
+        for (size_t i = 0; i < std::size(g); ++i)
+            *g[i] = Geometria[i];
+    }
+};
+
+/// The view's long passes report to an open's progress while this lives.
+class PostepWidoku {
+public:
+    explicit PostepWidoku(std::function<bool(double)> postep) { gView.Progress = std::move(postep); }
+    ~PostepWidoku() { gView.Progress = nullptr; }
+    PostepWidoku(const PostepWidoku&) = delete;
+    PostepWidoku& operator=(const PostepWidoku&) = delete;
+};
+
+QString komunikatPrzerwania(const QString& fileName)
 {
-    GFTloSVG* previousTheme = gView.CurrentTheme;
-    gView.CurrentTheme = nullptr; // the view looks the project's theme up again
-    QString why;
-    // A load that takes longer than half a second shows how far it has come, and can be cancelled.
-    QProgressDialog postep(QStringLiteral("Wczytywanie projektu…"), QStringLiteral("Anuluj"), 0, 100, this);
-    postep.setWindowTitle(gTytulAplikacji);
-    postep.setWindowModality(Qt::WindowModal);
-    postep.setMinimumDuration(500);
-    postep.setAutoReset(false);
-    const auto dalej = [&postep](int procent) {
-        postep.setValue(procent);
-        return !postep.wasCanceled();
+    return QStringLiteral("Wczytywanie projektu [%1] przerwano. Otwarty projekt pozostał bez zmian.")
+        .arg(fileName.isEmpty() ? QStringLiteral("nowy projekt") : fileName);
+}
+
+} // namespace
+
+bool TFormManager::OtworzProjekt(
+    const QString& fileName, bool asNew, bool refresh, QString* error, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    if (Otwieranie) {
+        // One open at a time (the progress window keeps every command away meanwhile).
+        if (error)
+            *error
+                = QStringLiteral("Trwa wczytywanie innego projektu. Spróbuj ponownie po jego zakończeniu.");
+        return false;
+    }
+    Otwieranie = true;
+    PominietaZmianaRozmiaru = false;
+    // Whatever way the open ends, a resize that came meanwhile is caught up with afterwards.
+    const auto koniec = qScopeGuard([this] {
+        Otwieranie = false;
+        if (std::exchange(PominietaZmianaRozmiaru, false) && !Zamykanie && PaintBoxDraw
+            && !PierwszaAktywacja) {
+            PrzygotujPowierzchnie();
+            gView.PaintView();
+        }
+    });
+    PostepOtwierania postep(this);
+    const auto przerwane = [&] {
+        if (cancelled)
+            *cancelled = true;
+        if (error)
+            *error = komunikatPrzerwania(fileName);
+        return false;
     };
-    if (!WczytajPlikProjektu(*Projekt, fileName, &why, dalej)) {
-        gView.CurrentTheme = previousTheme;
+
+    // The file is read into a project of its own, made from the current one without its items; the
+    // current project stays whole until the new one is on the screen.
+    GF_WachlarzProjekt nowy;
+    {
+        GF_Dane items = std::move(Projekt->Dane);
+        try {
+            nowy = *Projekt;
+        } catch (...) {
+            Projekt->Dane = std::move(items);
+            throw;
+        }
+        Projekt->Dane = std::move(items);
+    }
+    QString why;
+    const bool read = WczytajPlikProjektu(nowy, fileName, &why,
+        [&postep](int procent) { return postep.Krok(EtapOtwierania::Odczyt, procent / 100.0); });
+    if (postep.Anulowano() || (read && !postep.Krok(EtapOtwierania::Odczyt, 1.0)))
+        return przerwane();
+    if (!read) {
         if (error)
             *error = why;
         return false;
     }
+
+    // From here the window works on the new project; a cancel or a failure puts the old one back
+    // with the view as it showed it.
+    const StanWidoku widok = StanWidoku::Zapamietaj(gView);
+    std::swap(*Projekt, nowy);
+    gView.CurrentTheme = nullptr; // the view looks the project's theme up again
+    const auto cofnij = [&] {
+        gView.Progress = nullptr;
+        std::swap(*Projekt, nowy);
+        widok.Przywroc(gView);
+        gView.FreeThemeBitmaps(-1);
+        gWachlarzDraw.Project = Projekt;
+        gWachlarzDraw.MediaFolder = gPathTemp;
+        gView.CreateBuffers(false);
+        PokazSkale(false, 0, 0, true);
+        gView.PaintView();
+    };
+    try {
+        if (refresh && (!OdswiezWidok(&postep) || postep.Anulowano())) {
+            cofnij();
+            return przerwane();
+        }
+    } catch (...) {
+        cofnij();
+        throw;
+    }
+
     BuforKopii = -1;
     WyczyscCofanie(Projekt->Dane);
     for (QWidget* w : { static_cast<QWidget*>(SpeedButtonUsun), static_cast<QWidget*>(SpeedButtonEdytuj) })
@@ -364,9 +491,8 @@ bool TFormManager::OtworzProjekt(const QString& fileName, bool asNew, bool refre
         Projekt->NazwaPliku.clear();
     } else {
         PlikProjektu = fileName;
+        ZachowanyOstatniProjekt.clear();
     }
-    if (refresh)
-        OdswiezWidok();
     UstawModyfikacje(false);
     if (!Projekt->UwagiOdczytu.isEmpty()) {
         // What the reader corrected is said once, after the opening has finished (at start-up, before
@@ -381,6 +507,14 @@ bool TFormManager::OtworzProjekt(const QString& fileName, bool asNew, bool refre
     return true;
 }
 
+void TFormManager::ZglosNieotwarty(bool cancelled, const QString& text)
+{
+    if (cancelled)
+        hooks().information(this, gTytulAplikacji, text);
+    else
+        hooks().error(this, gTytulAplikacji, text);
+}
+
 void TFormManager::PrzygotujPowierzchnie()
 {
     PaintBoxDraw->WyczyscCanvas();
@@ -389,20 +523,50 @@ void TFormManager::PrzygotujPowierzchnie()
     PokazSkale(false, 0, 0, true);
 }
 
-void TFormManager::OdswiezWidok()
+bool TFormManager::OdswiezWidok(PostepOtwierania* postep)
 {
     TWaitCursor wait;
     gView.FreeThemeBitmaps(-1);
     gWachlarzDraw.Project = Projekt;
     gWachlarzDraw.MediaFolder = gPathTemp;
     gView.SetPageSize(Projekt->Width, Projekt->Height);
-    {
+    if (postep) {
+        // The pictures tell the open's window how far they have come: the items are gone through in
+        // the first half of the stage, the pictures are made in the second. A cancel makes none of
+        // the rest.
+        WczytywanieZdjec zdjecia([postep](int gotowe, int wszystkie) {
+            return postep->Krok(EtapOtwierania::Zdjecia, 0.5 + 0.5 * gotowe / std::max(1, wszystkie));
+        });
+        bool dalej;
+        {
+            const PostepWidoku told(
+                [postep](double done) { return postep->Krok(EtapOtwierania::Zdjecia, done / 2); });
+            dalej = gView.ReloadItemImages(gPathTemp);
+        }
+        if (!dalej) {
+            zdjecia.Porzuc();
+            return false;
+        }
+        if (!zdjecia.Zakoncz())
+            return false;
+    } else {
         WczytywanieZdjec zdjecia(this);
         gView.ReloadItemImages(gPathTemp);
     }
     PrzygotujPowierzchnie();
     PokazSkale(false, 0, 0, true);
-    PaintBoxDrawPaint();
+    if (!postep) {
+        PaintBoxDrawPaint();
+        return true;
+    }
+    try {
+        const PostepWidoku told(
+            [postep](double done) { return postep->Krok(EtapOtwierania::Rysowanie, done); });
+        PaintBoxDrawPaint();
+    } catch (const GFViewStopped&) {
+        return false;
+    }
+    return postep->Krok(EtapOtwierania::Rysowanie, 1.0);
 }
 
 // ----- first activation and resizes -----
@@ -412,41 +576,8 @@ void TFormManager::FormActivate()
     if (PierwszaAktywacja) {
         PierwszaAktywacja = false;
         Uruchamianie = true;
-        bool opened = false;
-        QString error;
-        // Anything at the remembered path is tried (a folder, a FIFO or a symlink loop too), so that
-        // what the safe opener refuses is told like any other project that cannot be read; only a
-        // project that is gone is forgotten without a word.
-        const QFileInfo last(QString(PlikProjektu).replace(u'\\', u'/'));
-        if (!PlikProjektu.isEmpty() && (last.exists() || last.isSymLink())) {
-            opened = OtworzProjekt(PlikProjektu, false, false, &error);
-            if (!opened) {
-                // The remembered project cannot be read: say so once and forget it.
-                NieudanyOstatniProjekt = PlikProjektu;
-                PlikProjektu.clear();
-                UstawieniaProgramu(false);
-                const QString text = error;
-                KomunikatyStartu.append([this, text] { hooks().error(this, QStringLiteral("Uwaga"), text); });
-            }
-        } else {
-            PlikProjektu.clear();
-        }
-        if (!opened) {
-            QString emptyError;
-            if (!OtworzProjekt(PustySzablon(), true, true, &emptyError)) {
-                // Without the empty template the program still runs, on the built-in defaults.
-                PlikProjektu.clear();
-                Projekt->NazwaPliku.clear();
-                if (Projekt->Width <= 0 || Projekt->Height <= 0) {
-                    Projekt->Width = 29.7;
-                    Projekt->Height = 21.0;
-                }
-                OdswiezWidok();
-                KomunikatyStartu.append(
-                    [this, emptyError] { hooks().error(this, QStringLiteral("Uwaga"), emptyError); });
-            }
-            PokazKreatorPoStarcie = true;
-        }
+        // The project is opened by the first resize, at the window's size, so that its reading,
+        // pictures and first paint are one step that shows its progress and can be cancelled.
         PierwszaZmianaRozmiaru = true;
         if (windowState() & Qt::WindowMaximized) {
             FormResize();
@@ -455,12 +586,61 @@ void TFormManager::FormActivate()
             // and size, with the title bar on the screen.
             showMaximized();
             // A session that does not resize the window (no window manager, or one that refuses)
-            // still gets its first resize, at the size the window has.
-            QTimer::singleShot(0, this, [this] { PierwszaAktywacjaZakolejkowana(); });
+            // still gets its first resize, at the size the window has, once a window manager would
+            // have answered: the project is opened and painted once, at the size it is shown at.
+            QTimer::singleShot(kCzasNaMaksymalizacje, this, [this] { PierwszaAktywacjaZakolejkowana(); });
         }
         UstawModyfikacje(false);
     }
     DodajLog(QStringLiteral("FormActivate"), QStringLiteral("Koniec"));
+}
+
+void TFormManager::OtworzPrzyStarcie()
+{
+    bool opened = false;
+    QString error;
+    // Anything at the remembered path is tried (a folder, a FIFO or a symlink loop too), so that
+    // what the safe opener refuses is told like any other project that cannot be read; only a
+    // project that is gone is forgotten without a word.
+    const QFileInfo last(QString(PlikProjektu).replace(u'\\', u'/'));
+    if (!PlikProjektu.isEmpty() && (last.exists() || last.isSymLink())) {
+        const QString path = PlikProjektu;
+        bool cancelled = false;
+        try {
+            opened = OtworzProjekt(path, false, true, &error, &cancelled);
+        } catch (...) {
+            error = Aplikacja::KomunikatBledu(std::current_exception());
+        }
+        if (cancelled) {
+            // Not now, but not forgotten: the settings keep naming it, and nothing is told.
+            ZachowanyOstatniProjekt = path;
+        } else if (!opened) {
+            // The remembered project cannot be read: say so once and forget it.
+            NieudanyOstatniProjekt = path;
+            PlikProjektu.clear();
+            UstawieniaProgramu(false);
+            const QString text = error;
+            KomunikatyStartu.append([this, text] { hooks().error(this, QStringLiteral("Uwaga"), text); });
+        }
+    }
+    if (opened)
+        return;
+    PlikProjektu.clear();
+    QString emptyError;
+    if (!OtworzProjekt(PustySzablon(), true, true, &emptyError)) {
+        // Without the empty template the program still runs, on the built-in defaults.
+        PlikProjektu.clear();
+        Projekt->NazwaPliku.clear();
+        if (Projekt->Width <= 0 || Projekt->Height <= 0) {
+            Projekt->Width = 29.7;
+            Projekt->Height = 21.0;
+        }
+        OdswiezWidok();
+        KomunikatyStartu.append(
+            [this, emptyError] { hooks().error(this, QStringLiteral("Uwaga"), emptyError); });
+    }
+    UstawModyfikacje(false);
+    PokazKreatorPoStarcie = true;
 }
 
 void TFormManager::PierwszaAktywacjaZakolejkowana()
@@ -473,15 +653,22 @@ void TFormManager::FormResize()
 {
     if (Zamykanie || !PaintBoxDraw)
         return;
+    if (Otwieranie) {
+        // The open paints at the end; a new size is taken then.
+        PominietaZmianaRozmiaru = true;
+        return;
+    }
     DodajLog(QStringLiteral("FormResize"), QStringLiteral("Zmiana rozmiaru"));
     PrzygotujPowierzchnie();
     if (PierwszaZmianaRozmiaru) {
         PierwszaZmianaRozmiaru = false;
-        OdswiezWidok();
+        // The window has its size: the project is opened and painted at it.
+        OtworzPrzyStarcie();
         PaintBoxDraw->setFocus(); // arrows and keys go to the page
         // Messages and windows are not opened inside the resize: queued after the event, when the
         // main window has its place.
         QTimer::singleShot(0, this, [this] { PoStarcie(); });
+        return;
     }
     gView.PaintView();
 }
@@ -508,6 +695,10 @@ void TFormManager::PanelBackResize()
 {
     if (PierwszaAktywacja || Zamykanie || !PaintBoxDraw)
         return;
+    if (Otwieranie) {
+        PominietaZmianaRozmiaru = true;
+        return;
+    }
     DodajLog(QStringLiteral("Panel resize"), QString());
     PrzygotujPowierzchnie();
     gView.PaintView();
@@ -552,6 +743,11 @@ void TFormManager::resizeEvent(QResizeEvent* event)
 
 void TFormManager::closeEvent(QCloseEvent* event)
 {
+    if (Otwieranie) {
+        // The window closes once the open has ended (cancel it with "Anuluj").
+        event->ignore();
+        return;
+    }
     if (FormClose()) {
         Zamykanie = true;
         if (FormStartProgram)

@@ -37,6 +37,7 @@ class QWidget;
 class GF_WachlarzProjekt;
 struct GF_DaneItem;
 class PageWidget;
+class PostepOtwierania;
 struct WynikUstawien;
 
 /// The main window's trace log (formerly a memo on a hidden panel): "tarnika.manager".
@@ -90,6 +91,11 @@ public:
     bool LiniaZMenu = false; ///< the pending line insert comes from the context menu
     /// The last project that could not be read at start-up (its message is queued), else empty.
     QString NieudanyOstatniProjekt;
+    /// The last project whose opening at start-up the user cancelled: the settings keep naming it
+    /// while the window holds no project of a file (until a project is opened or saved).
+    QString ZachowanyOstatniProjekt;
+    /// A project is being opened: resizes and paints of the window wait for its end.
+    bool Otwieranie = false;
 
     // ----- controls (objectName = the field's name) -----
     QToolBar* AdvPanel1 = nullptr; ///< the tool bar
@@ -187,15 +193,25 @@ public:
     void UstawModyfikacje(bool modified);
     /// "Tarnika v. <version> | <file or Nowy projekt>[ *]".
     QString Tytul() const;
-    /// Brings the view in line with the current project (picture reload, page size, fit, paint).
-    void OdswiezWidok();
+    /// Brings the view in line with the current project (picture reload, page size, fit, paint). With
+    /// an open's progress, each pass reports to it and stops when the user cancels: false then, with
+    /// the view to be put back by the caller.
+    bool OdswiezWidok(PostepOtwierania* postep = nullptr);
     /// Trace log line (logging category lcManager).
     void DodajLog(const QString& where, const QString& what);
     /// Loads a project or template file into the current project. On success: copy buffer and undo
     /// emptied, delete/edit disabled, the window's path set (asNew: emptied, with the project's),
     /// the view refreshed when asked, caption not modified. On failure nothing of the current
-    /// project, path, undo or caption changes and error receives a message naming the file.
-    bool OtworzProjekt(const QString& fileName, bool asNew, bool refresh, QString* error = nullptr);
+    /// project, path, undo, view or caption changes and error receives a message naming the file.
+    /// The whole open (the read, the pictures, the first paint) shows its progress after half a second
+    /// and can be cancelled at any point: then cancelled is set, error receives the text that tells
+    /// the cancel, and everything stays as it was. An exception (no memory) puts everything back
+    /// before it leaves.
+    bool OtworzProjekt(const QString& fileName, bool asNew, bool refresh, QString* error = nullptr,
+        bool* cancelled = nullptr);
+    /// Tells the outcome of an open that did not succeed: a cancel as information, a failure as an
+    /// error.
+    void ZglosNieotwarty(bool cancelled, const QString& text);
     /// Settings file: load = true reads it into the program-wide variables (PlikProjektu := LastProject),
     /// false writes them (LastProject := PlikProjektu).
     void UstawieniaProgramu(bool load);
@@ -369,11 +385,17 @@ private:
     /// then the version check, the quick-start window and the template chooser, in that order.
     void PoStarcie();
 
+    /// At start-up: opens the remembered project, or the empty template when there is none or it
+    /// cannot be opened (a cancel keeps it remembered).
+    void OtworzPrzyStarcie();
+    /// The path the settings file remembers as the last project.
+    QString OstatniProjektDoUstawien() const;
     /// Messages of the start-up, shown by PoStarcie before any other window opens.
     QList<std::function<void()>> KomunikatyStartu;
     bool Uruchamianie = false; ///< from the first activation till PoStarcie: messages wait for it
     QMap<int, QCursor> Kursory; ///< the program's cursor table (numbers 20 to 25)
     bool Zamykanie = false; ///< closing: resizes do nothing
+    bool PominietaZmianaRozmiaru = false; ///< a resize came while a project was being opened
 };
 
 /// The program's main window (null until created).

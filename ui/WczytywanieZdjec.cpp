@@ -9,7 +9,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 #include <limits>
+#include <thread>
 
 int WczytywanieZdjec::OpoznienieOkna = 500;
 
@@ -19,8 +22,19 @@ WczytywanieZdjec::WczytywanieZdjec(QWidget* parent)
     gView.BeginPictureBatch();
 }
 
+WczytywanieZdjec::WczytywanieZdjec(Postep postep)
+    : PostepZewnetrzny(std::move(postep))
+    , WyjatkiNaStarcie(std::uncaught_exceptions())
+{
+    gView.BeginPictureBatch();
+}
+
 WczytywanieZdjec::~WczytywanieZdjec()
 {
+    if (PostepZewnetrzny && std::uncaught_exceptions() > WyjatkiNaStarcie) {
+        Porzuc();
+        return;
+    }
     // A destructor throws nothing: a picture that failed (no memory for it) is reported as a failed
     // handler is, and the items without a finished picture keep their placeholders.
     try {
@@ -30,12 +44,47 @@ WczytywanieZdjec::~WczytywanieZdjec()
     }
 }
 
-void WczytywanieZdjec::Zakoncz()
+bool WczytywanieZdjec::Zakoncz()
+{
+    if (Zakonczone)
+        return true;
+    Zakonczone = true;
+    bool dokonczone = true;
+    gView.EndPictureBatch([this, &dokonczone](std::vector<GFView::PictureJob>& zadania) {
+        dokonczone = PostepZewnetrzny ? Uruchom(zadania, PostepZewnetrzny) : Uruchom(zadania, Rodzic);
+    });
+    return dokonczone;
+}
+
+void WczytywanieZdjec::Porzuc()
 {
     if (Zakonczone)
         return;
     Zakonczone = true;
-    gView.EndPictureBatch([this](std::vector<GFView::PictureJob>& zadania) { Uruchom(zadania, Rodzic); });
+    gView.EndPictureBatch([](std::vector<GFView::PictureJob>&) {});
+}
+
+bool WczytywanieZdjec::Uruchom(std::vector<GFView::PictureJob>& zadania, const Postep& postep)
+{
+    if (zadania.empty())
+        return true;
+    TWaitCursor wait;
+    const int n = int(zadania.size());
+    PaintJobBatch zdjecia(
+        n, [&zadania](int i) { GFView::MakePicture(zadania[size_t(i)]); },
+        std::max(1, PaintJobThreads() - 1));
+    bool dalej = true;
+    while (!zdjecia.Idle()) {
+        dalej = postep(zdjecia.Finished(), n);
+        if (!dalej) {
+            zdjecia.Stop();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Every picture started has been made; a picture that failed fails the batch here.
+    zdjecia.Wait();
+    return dalej && postep(n, n);
 }
 
 bool WczytywanieZdjec::Uruchom(std::vector<GFView::PictureJob>& zadania, QWidget* parent)

@@ -1,5 +1,6 @@
 // Project commands: the save question, save and reopen, templates, failed open and save, close.
 #include "commands_support.h"
+#include "otwieranie_support.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -7,6 +8,11 @@
 #include "model/GfPlikProjektu.h"
 #include "model/Pp_settings.h"
 #include "render/Gfviewunit.h"
+
+#include <cstdlib>
+#include <new>
+#include <ostream>
+#include <string>
 
 using namespace commandstest;
 
@@ -295,3 +301,122 @@ TEST_F(ProjectTest, CancelledPhotoBatchChangesNothing)
     EXPECT_EQ(before.size(), 3 * 8);
     EXPECT_EQ(linieZdjec(saved), before);
 }
+
+namespace {
+
+struct AnulowaneOtwarcie {
+    const char* nazwa;
+    EtapOtwierania etap;
+    double czesc; ///< from how far into the stage
+    otwieranie::Sposob sposob;
+};
+
+void PrintTo(const AnulowaneOtwarcie& c, std::ostream* os)
+{
+    *os << c.nazwa;
+}
+
+/// The pixels of two images of one size whose channels differ by more than `tolerance`.
+int differingPixels(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++n;
+        }
+    return n;
+}
+
+class CancelledOpen : public ProjectTest, public ::testing::WithParamInterface<AnulowaneOtwarcie> { };
+
+} // namespace
+
+// Opening a large project is cancelled (or fails for want of memory) at each of its stages: the read,
+// the pictures, the first paint (its start, and its bands). The open stops at that stage, and the
+// project, its path, undo, copy buffer, caption and the page on the screen are as they were; a cancel
+// is told as information, with no error.
+TEST_P(CancelledOpen, LeavesEverythingAsItWas)
+{
+    const AnulowaneOtwarcie& c = GetParam();
+    const QString photo = png(QStringLiteral("zdjecie.png"), 90, 120, Qt::blue);
+    const QString large
+        = otwieranie::zapiszDuzyProjekt(dir.filePath(QStringLiteral("duzy.tnk")), 6000, photo);
+
+    // The open project: saved, then changed (an undo step, the modified mark), zoomed in and copied from.
+    const QString own = dir.filePath(QStringLiteral("wlasny.tnk"));
+    rec.saveFileResult = own;
+    const int id = add(GF_TypObraz, 120, 80, 100, 60);
+    item(id).ImgFileName = png(QStringLiteral("obraz.png"));
+    gView.LoadItemImage(item(id), gPathTemp, true);
+    w->Zapiszjako1Click();
+    ZapamietajCofniecie(list(), -1, GF_CofnijPrzesuniecie, item(id));
+    item(id).X = 150;
+    w->UstawModyfikacje(true);
+    w->BuforKopii = id;
+    gView.RestoreViewState(1.2, -1, -1, 0, 0);
+    gView.PaintView();
+    const QImage screen = w->PaintBoxDraw->Canvas.copy();
+    const QString caption = w->windowTitle();
+    const double zoom = gView.Zoom, scrollX = gView.ScrollX, scrollY = gView.ScrollY;
+
+    otwieranie::Anulowanie cancel(c.etap, c.czesc, c.sposob);
+    rec.answers = { Odpowiedz::Nie };
+    rec.openFileResult = large;
+    if (c.sposob == otwieranie::Sposob::BrakPamieci) {
+        EXPECT_THROW(w->Otwrz1Click(), std::bad_alloc);
+        EXPECT_TRUE(rec.infos.isEmpty());
+    } else {
+        w->Otwrz1Click();
+        ASSERT_EQ(rec.infos.size(), 1);
+        EXPECT_EQ(rec.infos[0],
+            QStringLiteral("Wczytywanie projektu [%1] przerwano. Otwarty projekt pozostał bez zmian.")
+                .arg(large));
+    }
+    ASSERT_TRUE(cancel.wyslane);
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(u'\n').toStdString();
+    // Read at the stage it was given in: no later stage ran.
+    EXPECT_EQ(cancel.ostatniEtap, c.etap);
+
+    EXPECT_EQ(w->PlikProjektu, own);
+    EXPECT_EQ(gProjekt.NazwaPliku, own);
+    ASSERT_EQ(list().LiczbaElementow(), 1);
+    EXPECT_EQ(list().Elementy[0].X, 150);
+    EXPECT_TRUE(list().Elementy[0].Image);
+    EXPECT_EQ(list().Cofania.size(), 1u);
+    EXPECT_EQ(w->BuforKopii, id);
+    EXPECT_TRUE(w->Zmodyfikowany);
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_DOUBLE_EQ(gView.Zoom, zoom);
+    EXPECT_DOUBLE_EQ(gView.ScrollX, scrollX);
+    EXPECT_DOUBLE_EQ(gView.ScrollY, scrollY);
+    // As painted before: the same page at the same place (the edges of the corner glyph may be shaded a
+    // few levels apart, as the view's kept layers differ from one paint to another).
+    EXPECT_EQ(differingPixels(w->PaintBoxDraw->Canvas, screen, 8), 0) << "the page on the screen differs";
+    EXPECT_FALSE(w->Otwieranie);
+    EXPECT_EQ(gView.Progress, nullptr);
+
+    // Left to run, the same open replaces the project.
+    PostepOtwierania::Obserwator = nullptr;
+    rec.answers = { Odpowiedz::Nie };
+    w->Otwrz1Click();
+    EXPECT_EQ(w->PlikProjektu, large);
+    EXPECT_EQ(list().LiczbaElementow(), 6000);
+    EXPECT_TRUE(list().Cofania.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapy, CancelledOpen,
+    ::testing::Values(
+        AnulowaneOtwarcie { "OdczytPrzycisk", EtapOtwierania::Odczyt, 0.3, otwieranie::Sposob::Przycisk },
+        AnulowaneOtwarcie { "ZdjeciaEsc", EtapOtwierania::Zdjecia, 0.0, otwieranie::Sposob::Esc },
+        AnulowaneOtwarcie {
+            "RysowaniePrzycisk", EtapOtwierania::Rysowanie, 0.0, otwieranie::Sposob::Przycisk },
+        AnulowaneOtwarcie {
+            "PasyZamkniecie", EtapOtwierania::Rysowanie, 0.5, otwieranie::Sposob::Zamkniecie },
+        AnulowaneOtwarcie {
+            "RysowanieBrakPamieci", EtapOtwierania::Rysowanie, 0.2, otwieranie::Sposob::BrakPamieci }),
+    [](const ::testing::TestParamInfo<AnulowaneOtwarcie>& info) { return std::string(info.param.nazwa); });

@@ -1,6 +1,8 @@
 // Start-up of the main window: folders and caption on a clean profile, the remembered project, a broken
-// remembered project, cursors, the modified mark, the version check without a service, quick start.
+// remembered project, a cancelled load of it, cursors, the modified mark, the version check without a
+// service, quick start.
 #include "mainwin_support.h"
+#include "otwieranie_support.h"
 
 #include "model/GfPlikProjektu.h"
 #include "render/Gfviewunit.h"
@@ -381,4 +383,58 @@ TEST_F(MainWinTest, FirstStartShowsDefaultTreeGradientAndCorners)
                     ++dark;
         EXPECT_GT(dark, r.width() * r.height() / 50) << "corner at " << r.x() << "," << r.y();
     }
+}
+
+// The remembered project's loading at start-up is cancelled, in its read and in its first paint: the
+// program goes on with the empty template as a new project, tells nothing (no error over the empty
+// project), and the settings keep naming the last project, also after the window has closed; the next
+// start opens it.
+TEST_F(MainWinTest, CancelledLoadAtStartKeepsTheLastProject)
+{
+    QImage photo(90, 120, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    const QString photoPath = root.filePath(QStringLiteral("zdjecie.png"));
+    ASSERT_TRUE(photo.save(photoPath));
+    const QString path
+        = otwieranie::zapiszDuzyProjekt(root.filePath(QStringLiteral("duzy.tnk")), 6000, photoPath);
+    const struct {
+        EtapOtwierania etap;
+        otwieranie::Sposob sposob;
+    } rows[] = {
+        { EtapOtwierania::Odczyt, otwieranie::Sposob::Przycisk },
+        { EtapOtwierania::Rysowanie, otwieranie::Sposob::Esc },
+    };
+    for (const auto& row : rows) {
+        ustawienie(QStringLiteral("Ogolne"), QStringLiteral("LastProject"), path);
+        auto* chooser = new LicznikKreatora;
+        UstawDialogi(std::unique_ptr<Dialogi>(chooser));
+        {
+            otwieranie::Anulowanie cancel(row.etap, 0.3, row.sposob);
+            TFormManager& w = startAndActivate();
+            ASSERT_TRUE(cancel.wyslane);
+            EXPECT_EQ(cancel.ostatniEtap, row.etap);
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+            EXPECT_TRUE(infos.isEmpty()) << infos.join(u'\n').toStdString();
+            EXPECT_TRUE(w.PlikProjektu.isEmpty());
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarnika v. 2.0.2.0 | Nowy projekt"));
+            EXPECT_EQ(gProjekt.Dane.LiczbaElementow(), 0);
+            EXPECT_DOUBLE_EQ(gProjekt.Width, 29.7);
+            EXPECT_GT(gView.Zoom, 0.0);
+            EXPECT_FALSE(w.Otwieranie);
+            // As at any start without a project: the template chooser follows.
+            EXPECT_EQ(chooser->calls, 1);
+        }
+        IniFile ini;
+        ASSERT_TRUE(ini.load(iniPath));
+        EXPECT_EQ(ini.readString(QStringLiteral("Ogolne"), QStringLiteral("LastProject")), path);
+        // Closed with the empty project still open, the settings go on naming the last project.
+        EXPECT_TRUE(window->FormClose());
+        window.reset();
+        ASSERT_TRUE(ini.load(iniPath));
+        EXPECT_EQ(ini.readString(QStringLiteral("Ogolne"), QStringLiteral("LastProject")), path);
+    }
+    TFormManager& w = startAndActivate();
+    EXPECT_EQ(w.PlikProjektu, path);
+    EXPECT_EQ(gProjekt.Dane.LiczbaElementow(), 6000);
+    EXPECT_TRUE(errors.isEmpty());
 }
