@@ -335,6 +335,8 @@ bool TFormManager::OtworzProjekt(const QString& fileName, bool asNew, bool refre
     GFTloSVG* previousTheme = gView.CurrentTheme;
     gView.CurrentTheme = nullptr; // the view looks the project's theme up again
     QString why;
+    // Messages that arrive on their own during the load wait until it ends.
+    const ZadanieModalne zadanie;
     // A load that takes longer than half a second shows how far it has come, and can be cancelled.
     QProgressDialog postep(QStringLiteral("Wczytywanie projektu…"), QStringLiteral("Anuluj"), 0, 100, this);
     postep.setWindowTitle(gTytulAplikacji);

@@ -379,6 +379,10 @@ void TFormEdycjaPerson::Zastosuj(bool podglad)
         cel.Crop.PI_ImgW = -1.0;
         cel.Crop.PI_Scale = 0.0;
         cel.Crop.PI_ScaleInner = 1.0;
+        // An address that was not downloaded gives no picture: the item takes a working copy of its
+        // own, so that it does not go on showing the photo it had (another person's).
+        if (IsRemoteUrl(cel.ImgFileName))
+            cel.ImgFileNameMD5 = GFView::NewWorkingName(cel.ImgFileName);
     }
     gView.LoadItemImage(cel, gWachlarzDraw.MediaFolder, zmienionoPlik);
 
