@@ -240,13 +240,7 @@ TEST_P(FileErrorTest, MessagesGiveTheReason)
 
     const QString tapeta = folder + QStringLiteral("/Tapeta.jpg");
     // Noise, so that the picture does not fit in the few KB a short write leaves.
-    QImage obraz(256, 192, QImage::Format_RGB32);
-    quint32 los = 12345;
-    for (int y = 0; y < obraz.height(); ++y)
-        for (int x = 0; x < obraz.width(); ++x) {
-            los = los * 1664525u + 1013904223u;
-            obraz.setPixel(x, y, los >> 8);
-        }
+    const QImage obraz = downloadtest::szum();
     QString blad;
     EXPECT_FALSE(WriteImage(obraz, tapeta, &blad));
     EXPECT_EQ(blad, QStringLiteral("Nie można zapisać obrazu do pliku [%1]!").arg(tapeta) + powod());

@@ -55,6 +55,45 @@ protected:
         gBazaWT = WT_Baza();
         CommandsTest::TearDown();
     }
+
+    /// The one message of a photo not downloaded, with its reason; none when `powod` is null.
+    void komunikat(const QString& adres, const char* powod)
+    {
+        if (!powod) {
+            EXPECT_TRUE(rec.warnings.isEmpty()) << rec.warnings.join(u'\n').toStdString();
+            return;
+        }
+        ASSERT_EQ(rec.warnings.size(), 1);
+        EXPECT_EQ(rec.warnings[0],
+            QStringLiteral("Nie pobrano zdjęcia z internetu:\n\n") + adres + QStringLiteral(" – ")
+                + QString::fromUtf8(powod) + u'.');
+    }
+
+    /// Hooks whose download question answers with the button `przycisk` and whose download writes a
+    /// picture, or fails with `niepowodzenie` (404 for the network), recording both.
+    Hooks falszywe(int przycisk, DownloadFailure niepowodzenie)
+    {
+        Hooks h;
+        h.taskDialog = [this, przycisk](QWidget*, const QString&, const QString& tresc, const QStringList&) {
+            pytania << tresc;
+            return przycisk;
+        };
+        h.download = [this, niepowodzenie](const DownloadRequest& r) {
+            pobrania << r.url.toString();
+            DownloadResult wynik;
+            if (niepowodzenie == DownloadFailure::None) {
+                QImage obraz(40, 80, QImage::Format_RGB32);
+                obraz.fill(Qt::green);
+                wynik.ok = obraz.save(r.path, "PNG");
+            } else {
+                wynik.failure = niepowodzenie;
+                wynik.cancelled = niepowodzenie == DownloadFailure::Cancelled;
+                wynik.status = niepowodzenie == DownloadFailure::Network ? 404 : 0;
+            }
+            return wynik;
+        };
+        return h;
+    }
 };
 
 class EditorTypedAddress : public EditorDownload, public ::testing::WithParamInterface<Wpisany> { };
@@ -64,25 +103,7 @@ class EditorTypedAddress : public EditorDownload, public ::testing::WithParamInt
 TEST_P(EditorTypedAddress, SaveDownloadsOrRefuses)
 {
     const Wpisany& p = GetParam();
-    Hooks h;
-    h.taskDialog = [&](QWidget*, const QString&, const QString& tresc, const QStringList&) {
-        pytania << tresc;
-        return p.przycisk;
-    };
-    h.download = [&](const DownloadRequest& r) {
-        pobrania << r.url.toString();
-        DownloadResult wynik;
-        if (p.serwerOdpowiada) {
-            QImage obraz(40, 80, QImage::Format_RGB32);
-            obraz.fill(Qt::green);
-            wynik.ok = obraz.save(r.path, "PNG");
-        } else {
-            wynik.failure = DownloadFailure::Network;
-            wynik.status = 404;
-        }
-        return wynik;
-    };
-    ScopedHooks pobieranie(h);
+    ScopedHooks pobieranie(falszywe(p.przycisk, p.serwerOdpowiada ? DownloadFailure::None : DownloadFailure::Network));
 
     const int id = add(GF_TypOsoba, 100, 100, 72, 96);
     item(id).UstawPlikZdjecia(stare);
@@ -104,14 +125,7 @@ TEST_P(EditorTypedAddress, SaveDownloadsOrRefuses)
     EXPECT_EQ(item(id).ImgFileName, oczekiwany);
     EXPECT_EQ(f.AdvFileNameEditFile->text(), oczekiwany);
     EXPECT_EQ(bool(item(id).Image), true);
-    if (p.powod) {
-        ASSERT_EQ(rec.warnings.size(), 1);
-        EXPECT_EQ(rec.warnings[0],
-            QStringLiteral("Nie pobrano zdjęcia z internetu:\n\n") + adres + QStringLiteral(" – ")
-                + QString::fromUtf8(p.powod) + u'.');
-    } else {
-        EXPECT_TRUE(rec.warnings.isEmpty()) << rec.warnings.join(u'\n').toStdString();
-    }
+    komunikat(adres, p.powod);
     EXPECT_EQ(QFileInfo::exists(wPamieci), p.pobrane);
     f.close();
 }
@@ -155,26 +169,7 @@ TEST_P(EditorFetch, CancelledOrFailedChangesNothing)
 {
     const Pobranie& p = GetParam();
     const QString adres = QStringLiteral("http://zdjecia.example.pl/jan.jpg");
-    Hooks h;
-    h.taskDialog = [&](QWidget*, const QString&, const QString& tresc, const QStringList&) {
-        pytania << tresc;
-        return p.przycisk;
-    };
-    h.download = [&](const DownloadRequest& r) {
-        pobrania << r.url.toString();
-        DownloadResult wynik;
-        if (p.niepowodzenie == DownloadFailure::None) {
-            QImage obraz(40, 80, QImage::Format_RGB32);
-            obraz.fill(Qt::green);
-            wynik.ok = obraz.save(r.path, "PNG");
-        } else {
-            wynik.failure = p.niepowodzenie;
-            wynik.cancelled = p.niepowodzenie == DownloadFailure::Cancelled;
-            wynik.status = p.niepowodzenie == DownloadFailure::Network ? 404 : 0;
-        }
-        return wynik;
-    };
-    ScopedHooks pobieranie(h);
+    ScopedHooks pobieranie(falszywe(p.przycisk, p.niepowodzenie));
     WT_Osoba jan;
     jan.Id = 17;
     jan.Imiona = QStringLiteral("Jan");
@@ -221,14 +216,7 @@ TEST_P(EditorFetch, CancelledOrFailedChangesNothing)
         EXPECT_EQ(item(id).ImgFileName, stare);
         EXPECT_TRUE(item(id).Image);
     }
-    if (p.powod) {
-        ASSERT_EQ(rec.warnings.size(), 1);
-        EXPECT_EQ(rec.warnings[0],
-            QStringLiteral("Nie pobrano zdjęcia z internetu:\n\n") + adres + QStringLiteral(" – ")
-                + QString::fromUtf8(p.powod) + u'.');
-    } else {
-        EXPECT_TRUE(rec.warnings.isEmpty()) << rec.warnings.join(u'\n').toStdString();
-    }
+    komunikat(adres, p.powod);
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, EditorFetch,

@@ -24,8 +24,8 @@ inline QByteArray pngBytes()
     return bytes;
 }
 
-/// A picture of noise whose PNG file takes about 150 KB.
-inline QByteArray szumPng()
+/// A picture of noise (256 × 192): its PNG file takes about 150 KB.
+inline QImage szum()
 {
     QImage image(256, 192, QImage::Format_RGB32);
     quint32 los = 12345;
@@ -34,10 +34,15 @@ inline QByteArray szumPng()
             los = los * 1664525u + 1013904223u;
             image.setPixel(x, y, los >> 8);
         }
+    return image;
+}
+
+inline QByteArray szumPng()
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    szum().save(&buffer, "PNG");
     return bytes;
 }
 
