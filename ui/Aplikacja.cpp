@@ -4,9 +4,9 @@
 #include "ui/Hooks.h"
 #include "ui/Rtf.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMetaObject>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
