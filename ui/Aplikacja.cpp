@@ -4,6 +4,7 @@
 #include "ui/Hooks.h"
 #include "ui/Rtf.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QScreen>
@@ -83,16 +84,25 @@ void WysrodkujOkno(QWidget* okno, const QWidget* nad)
 {
     if (!okno || !nad)
         return;
-    // A window not shown yet has no frame: it will get one like the other window's.
+    // The size the window will show at: one not shown yet takes its size hint when it has not been given
+    // one, and gets a frame like the other window's.
     QSize size = okno->frameGeometry().size();
-    if (!okno->isVisible())
+    if (!okno->isVisible()) {
+        if (!okno->testAttribute(Qt::WA_Resized))
+            size = okno->sizeHint().expandedTo(okno->minimumSize()).boundedTo(okno->maximumSize());
         size += nad->frameGeometry().size() - nad->geometry().size();
-    QRect rect(QPoint(0, 0), size);
-    rect.moveCenter(nad->frameGeometry().center());
-    if (const QScreen* screen = nad->screen()) {
-        const QRect free = screen->availableGeometry();
-        rect.moveLeft(std::max(free.left(), std::min(rect.left(), free.right() + 1 - rect.width())));
-        rect.moveTop(std::max(free.top(), std::min(rect.top(), free.bottom() + 1 - rect.height())));
     }
+    // Centred on the screen the other window is on, not on that window: at start-up the window manager
+    // may not have placed (maximised) the main window yet, and its first place can be anywhere.
+    const QScreen* screen = nad->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    QRect rect(QPoint(0, 0), size);
+    rect.moveCenter(free.center());
+    rect.moveLeft(std::max(free.left(), std::min(rect.left(), free.right() + 1 - rect.width())));
+    rect.moveTop(std::max(free.top(), std::min(rect.top(), free.bottom() + 1 - rect.height())));
     okno->move(rect.topLeft());
 }

@@ -9,8 +9,9 @@
 
 class QWidget;
 
-/// Places a top-level window centred on another one (its frame on the other's), within the screen's
-/// free area: a window that opens over the main window is centred on it every time it opens.
+/// Places a top-level window centred on the free area of the screen another window (the main window) is
+/// on, every time it opens: where the main window stands at that moment (at start-up the window manager
+/// may not have placed it yet) does not move it.
 void WysrodkujOkno(QWidget* okno, const QWidget* nad);
 
 class Aplikacja : public QApplication {

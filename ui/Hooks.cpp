@@ -12,6 +12,9 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -21,7 +24,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
@@ -34,11 +40,41 @@
 
 namespace {
 
+// A message opens above the modal window on top (a progress window, the picker), so that it is seen and
+// answered there and not hidden under it; a parent inside that window is kept.
+QWidget* rodzicKomunikatu(QWidget* parent)
+{
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top || (parent && (parent->window() == top || top->isAncestorOf(parent))))
+        return parent;
+    return top;
+}
+
+// The box's text with long addresses and paths shortened in their middle: the box then keeps the width
+// it takes for ordinary text and wraps between words. The whole text is the label's tooltip.
+void ustawTekst(QMessageBox& box, const QString& text)
+{
+    if (Qt::mightBeRichText(text)) {
+        box.setText(text);
+        return;
+    }
+    QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QFontMetrics metrics(label ? label->font() : box.font());
+    int width = 500;
+    if (const QScreen* screen = box.screen())
+        width = std::min(screen->availableGeometry().width() / 2, width);
+    const QString shown = SkrocDlugieSlowa(text, metrics, std::max(120, width - 40));
+    box.setText(shown);
+    if (shown != text)
+        (label ? static_cast<QWidget*>(label) : &box)->setToolTip(text);
+}
+
 // A message box whose standard buttons carry Polish texts.
 QMessageBox::StandardButton pokazKomunikat(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
     const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def)
 {
-    QMessageBox box(icon, caption, text, buttons, parent);
+    QMessageBox box(icon, caption, QString(), buttons, rodzicKomunikatu(parent));
+    ustawTekst(box, text);
     const struct {
         QMessageBox::StandardButton button;
         const char* text;
@@ -57,9 +93,29 @@ QMessageBox::StandardButton pokazKomunikat(QWidget* parent, QMessageBox::Icon ic
     return static_cast<QMessageBox::StandardButton>(result);
 }
 
+// The task dialog: only its own buttons answer, but Esc and the window's close button close it without
+// one (the caller's "none chosen").
+class OknoZadania : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    // A message box without an escape button refuses to close; this one closes as rejected.
+    void closeEvent(QCloseEvent* event) override { QDialog::closeEvent(event); }
+};
+
 int pokazZadanie(QWidget* parent, const QString& title, const QString& content, const QStringList& buttons)
 {
-    QMessageBox box(QMessageBox::Question, title, content, QMessageBox::NoButton, parent);
+    OknoZadania box(QMessageBox::Question, title, QString(), QMessageBox::NoButton, rodzicKomunikatu(parent));
+    ustawTekst(box, content);
     QList<QAbstractButton*> added;
     for (const QString& text : buttons)
         added.append(box.addButton(text, QMessageBox::ActionRole));
@@ -109,18 +165,40 @@ QString tekstBleduSieci(QNetworkReply* reply)
     }
 }
 
-// While a download shows its progress dialog, the user's input reaches that dialog only: the rest of
-// the program answers no click, key, shortcut or close until the download ends.
+// While a download shows its progress dialog, the windows that were open when it began (the main window,
+// a modal picker) answer no click, key, shortcut or close until the download ends. The dialog takes
+// input, and so does any window that opens while the download runs (a message): it shows above the
+// dialog and is answered there.
 class TylkoDialog : public QObject {
 public:
     explicit TylkoDialog(QWidget* dialog)
         : dialog_(dialog)
     {
+        // A window that closes during the download is forgotten: its address may be a new window's.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != dialog && w->isVisible()) {
+                widgets_.insert(w);
+                connect(w, &QObject::destroyed, this, [this, w] { widgets_.remove(w); });
+            }
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->isVisible() && (!dialog || w != dialog->windowHandle())) {
+                windows_.insert(w);
+                connect(w, &QObject::destroyed, this, [this, w] { windows_.remove(w); });
+            }
         qApp->installEventFilter(this);
     }
     ~TylkoDialog() override { qApp->removeEventFilter(this); }
     TylkoDialog(const TylkoDialog&) = delete;
     TylkoDialog& operator=(const TylkoDialog&) = delete;
+
+    /// The top modal window when it opened after the download began (the dialog must not cover it).
+    QWidget* nowyNaWierzchu() const
+    {
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top || top == dialog_ || widgets_.contains(top))
+            return nullptr;
+        return top;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -150,20 +228,30 @@ protected:
         default:
             return false;
         }
-        // The dialog, its controls and its own shortcuts (Esc) take input; so does its window.
-        if (dialog_) {
-            for (const QObject* o = watched; o; o = o->parent())
-                if (o == dialog_)
-                    return false;
-            if (auto* window = qobject_cast<QWindow*>(watched); window && window == dialog_->windowHandle())
-                return false;
-        }
+        if (!zablokowany(watched))
+            return false;
         event->ignore(); // a close request refused stays refused
         return true;
     }
 
 private:
+    // Whether the object belongs to a window that was open when the download began.
+    bool zablokowany(QObject* watched) const
+    {
+        if (auto* window = qobject_cast<QWindow*>(watched))
+            return windows_.contains(window);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        QWidget* window = widget->window();
+        if (dialog_ && (window == dialog_ || dialog_->isAncestorOf(widget)))
+            return false;
+        return widgets_.contains(window);
+    }
+
     QPointer<QWidget> dialog_;
+    QSet<QWidget*> widgets_; ///< the windows open when the download began
+    QSet<QWindow*> windows_;
 };
 
 // Milliseconds before a download's progress dialog shows: a quick download shows none.
@@ -286,10 +374,30 @@ bool wykonajGet(const HttpRequest& request, int& status, QString& error, Downloa
     return ok;
 }
 
+// A downloaded file is named after its address's digest, which tells the user nothing: the message
+// names the folder it goes to.
 QString bladZapisu(const QString& path, const QFileDevice& file)
 {
-    return QStringLiteral("Nie można zapisać pliku „") + QFileInfo(path).fileName() + QStringLiteral("”: ")
+    return QStringLiteral("Nie można zapisać pobranego pliku w folderze [")
+        + QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + QStringLiteral("]: ")
         + BezpiecznyPlik::Powod(file) + u'.';
+}
+
+// The progress dialog's text with a long address shortened in its middle, the whole text as its
+// tooltip; the dialog never grows wider than the screen's free area.
+void ustawOpisPostepu(QProgressDialog& progress, const QString& text)
+{
+    auto* label = new QLabel(&progress);
+    const QScreen* screen = progress.screen();
+    const int free = screen ? screen->availableGeometry().width() : 1024;
+    const int width = std::min(kSzerokoscPostepu, free) - 40;
+    const QString shown = SkrocDlugieSlowa(text, QFontMetrics(label->font()), std::max(120, width));
+    label->setText(shown);
+    if (shown != text)
+        label->setToolTip(text);
+    progress.setLabel(label);
+    progress.setMinimumWidth(std::min(kSzerokoscPostepu, free)); // the title reads whole
+    progress.setMaximumWidth(free);
 }
 
 } // namespace
@@ -308,6 +416,8 @@ HttpReply hooksimpl::httpGet(const HttpRequest& request)
 DownloadResult hooksimpl::download(const DownloadRequest& request)
 {
     DownloadResult out;
+    // Messages that arrive on their own wait until the download ends.
+    const ZadanieModalne zadanie;
     QSaveFile file(request.path);
     // Unbuffered: a write that fails (a full disk, say) fails at once, with the system's reason.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -323,21 +433,28 @@ DownloadResult hooksimpl::download(const DownloadRequest& request)
         // Owned by the window the user is looking at (a modal picker too): it stays above that window,
         // and its "Anuluj" and Esc are not blocked by it.
         progress = std::make_unique<QProgressDialog>(
-            request.progressLabel, QStringLiteral("Anuluj"), 0, 0, OknoUzytkownika());
+            QString(), QStringLiteral("Anuluj"), 0, 0, OknoUzytkownika());
         progress->setWindowTitle(QStringLiteral("Pobieranie zdjęć z internetu"));
-        progress->setMinimumWidth(kSzerokoscPostepu); // the title reads whole
+        ustawOpisPostepu(*progress, request.progressLabel);
         progress->setWindowModality(Qt::ApplicationModal);
         progress->setAutoClose(false);
         progress->setAutoReset(false);
-        progress->setMinimumDuration(kPokazPostepuMs);
+        // Shown only by the timer below, never by the dialog's own clock.
+        progress->setMinimumDuration(std::numeric_limits<int>::max());
         onlyDialog = std::make_unique<TylkoDialog>(progress.get());
-        // Shown on top, with the focus, so that Esc reaches it.
+        // Shown on top, with the focus, so that Esc reaches it; but not over a window that opened
+        // meanwhile (a message): the dialog waits until that one is answered.
         showProgress.setSingleShot(true);
-        QObject::connect(&showProgress, &QTimer::timeout, progress.get(), [p = progress.get()] {
-            p->show();
-            p->raise();
-            p->activateWindow();
-        });
+        QObject::connect(&showProgress, &QTimer::timeout, progress.get(),
+            [p = progress.get(), only = onlyDialog.get(), timer = &showProgress] {
+                if (only->nowyNaWierzchu()) {
+                    timer->start(100);
+                    return;
+                }
+                p->show();
+                p->raise();
+                p->activateWindow();
+            });
         showProgress.start(kPokazPostepuMs);
     }
     HttpRequest get;
@@ -393,6 +510,70 @@ QWidget* OknoUzytkownika()
         if (qobject_cast<QMainWindow*>(w) && w->isVisible())
             return w;
     return QApplication::activeWindow();
+}
+
+namespace {
+
+int gZadania = 0; // tasks running
+QList<std::function<void()>>& czekajace()
+{
+    static QList<std::function<void()>> lista;
+    return lista;
+}
+
+} // namespace
+
+ZadanieModalne::ZadanieModalne()
+{
+    ++gZadania;
+}
+
+ZadanieModalne::~ZadanieModalne()
+{
+    if (--gZadania > 0 || czekajace().isEmpty())
+        return;
+    // Shown from the event loop, after the task has unwound, one after another.
+    QTimer::singleShot(0, qApp, [] {
+        while (gZadania == 0 && !czekajace().isEmpty())
+            czekajace().takeFirst()();
+    });
+}
+
+bool ZadanieModalne::Trwa()
+{
+    return gZadania > 0;
+}
+
+void PokazPoZadaniu(std::function<void()> pokaz)
+{
+    if (!pokaz)
+        return;
+    if (gZadania == 0)
+        pokaz();
+    else
+        czekajace().append(std::move(pokaz));
+}
+
+QString SkrocDlugieSlowa(const QString& tekst, const QFontMetrics& czcionka, int szerokosc)
+{
+    QString wynik;
+    wynik.reserve(tekst.size());
+    qsizetype i = 0;
+    while (i < tekst.size()) {
+        if (tekst.at(i).isSpace()) {
+            wynik += tekst.at(i++);
+            continue;
+        }
+        qsizetype j = i;
+        while (j < tekst.size() && !tekst.at(j).isSpace())
+            ++j;
+        const QString slowo = tekst.mid(i, j - i);
+        wynik += czcionka.horizontalAdvance(slowo) > szerokosc
+            ? czcionka.elidedText(slowo, Qt::ElideMiddle, szerokosc)
+            : slowo;
+        i = j;
+    }
+    return wynik;
 }
 
 Hooks defaultHooks()
@@ -538,10 +719,13 @@ bool OtworzWPowloce(QWidget* parent, const QUrl& url, const QString& komunikat)
     const WynikOtwarcia result = hooks().openUrl(url);
     if (result.Proces) {
         // Told when the opener ends with a failure; the window goes on meanwhile.
+        // A failure that comes while a download or a load runs waits until it ends.
         QObject::connect(result.Proces, &QProcess::finished, result.Proces,
             [window = QPointer<QWidget>(parent), url, komunikat](int code, QProcess::ExitStatus status) {
                 if (status != QProcess::NormalExit || code != 0)
-                    zglosNieotwarte(window, url, komunikat);
+                    PokazPoZadaniu([window, url, komunikat] {
+                        zglosNieotwarte(window ? window.data() : OknoUzytkownika(), url, komunikat);
+                    });
             });
         return true;
     }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class QFontMetrics;
 class QWidget;
 
 /// Answer of the "Uwaga" Yes/No/Cancel question. Closing the box counts as Cancel.
@@ -157,6 +158,30 @@ private:
 /// The window the user is looking at: the top modal dialog, else the program's main window (else the
 /// active window). Windows that show while some work runs take it as their parent, so they stay above it.
 QWidget* OknoUzytkownika();
+
+/// A long task that holds the rest of the program's input while it runs (a download with its progress
+/// window, the load of a project), as a scope around it. Tasks nest. While one runs, a message that
+/// arrives on its own (the opener of a link that fails late) waits: PokazPoZadaniu shows it from the
+/// event loop once the last task has ended, so that no window opens under or inside the task.
+class ZadanieModalne {
+public:
+    ZadanieModalne();
+    ~ZadanieModalne();
+    ZadanieModalne(const ZadanieModalne&) = delete;
+    ZadanieModalne& operator=(const ZadanieModalne&) = delete;
+
+    /// True while some task runs.
+    static bool Trwa();
+};
+
+/// Runs `pokaz` (which shows a message) at once when no ZadanieModalne runs; otherwise when the last
+/// one has ended, in the order the calls came.
+void PokazPoZadaniu(std::function<void()> pokaz);
+
+/// The text with every run of non-blank characters (an address, a path) wider than `szerokosc` pixels
+/// in the font shortened in its middle with "…", so that a window never grows wider than the screen nor
+/// cuts a name at its edge; the rest of the text is kept as it is, to be wrapped between words.
+QString SkrocDlugieSlowa(const QString& tekst, const QFontMetrics& czcionka, int szerokosc);
 
 // The default implementations, callable directly (tests exercise them against a local server).
 namespace hooksimpl {

@@ -284,7 +284,10 @@ TFormListaOsobPW::TFormListaOsobPW(QWidget* parent)
     for (QCheckBox* c : { CheckBoxKobiety, CheckBoxMezczyzni, CheckBoxZyjace, CheckBoxZmarle,
              AdvOfficeCheckBoxZdjecieDomyslne, AdvOfficeCheckBoxShowOnyl200 })
         connect(c, &QCheckBox::clicked, this, [this] { ZnajdzDane(); });
-    connect(wyczysc, &QPushButton::clicked, this, [this] { wyczyscfiltr(); });
+    connect(wyczysc, &QPushButton::clicked, this, [this] {
+        mFiltrPlci.reset(); // the user's own clearing ticks everyone
+        wyczyscfiltr();
+    });
     connect(znajdz, &QPushButton::clicked, this, [this] { ZnajdzDane(); });
     connect(wybierz, &QPushButton::clicked, this, [this] { wybierzOsobe(); });
     connect(zamknij, &QPushButton::clicked, this, &QDialog::reject);
@@ -322,6 +325,8 @@ void TFormListaOsobPW::UstawFiltrPlci(bool kobiety, bool mezczyzni)
     CheckBoxZmarle->setTristate(true);
     CheckBoxZmarle->setCheckState(Qt::PartiallyChecked);
     OdswiezPrzyPokazaniu = true;
+    // Kept for this showing: a data file loaded on activation clears the filters, but not this preset.
+    mFiltrPlci = std::pair { kobiety, mezczyzni };
 }
 
 const WT_Osoba* TFormListaOsobPW::OsobaWiersza(int wiersz) const
@@ -431,6 +436,12 @@ void TFormListaOsobPW::wyczyscfiltr()
     CheckBoxZyjace->setChecked(true);
     AdvOfficeCheckBoxZdjecieDomyslne->setChecked(false);
     EditSzukaj->clear();
+    if (mFiltrPlci) {
+        CheckBoxKobiety->setChecked(mFiltrPlci->first);
+        CheckBoxMezczyzni->setChecked(mFiltrPlci->second);
+        CheckBoxZmarle->setTristate(true);
+        CheckBoxZmarle->setCheckState(Qt::PartiallyChecked);
+    }
     WypelnijListe();
 }
 
@@ -573,6 +584,7 @@ bool TFormListaOsobPW::FormShortCut(int klawisz)
         ZnajdzDane();
         return true;
     case Qt::Key_F10:
+        mFiltrPlci.reset();
         wyczyscfiltr();
         return true;
     case Qt::Key_Up:
@@ -627,6 +639,7 @@ void TFormListaOsobPW::hideEvent(QHideEvent* e)
     // However the picker was left (Wybierz, Zamknij, Esc, the close button), a preview that was still
     // pending for the last selection is dropped with it.
     TimerPokazZdjecie->stop();
+    mFiltrPlci.reset(); // the sex preset was for this showing only
     QDialog::hideEvent(e);
 }
 

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -47,6 +49,7 @@ public:
     /// Prepares the next showing: the data file, refill on activation, download folder for photos.
     void Przygotuj(const QString& plik, bool odswiez, const QString& folderZdjec);
     /// Sets the sex filters, puts the deceased filter into its grey state and asks for a refill on show.
+    /// The preset holds for the showing that follows, also when a data file is loaded on activation.
     void UstawFiltrPlci(bool kobiety, bool mezczyzni);
     /// Refills the list from the store.
     void WypelnijListe();
@@ -93,6 +96,7 @@ private:
     std::vector<WT_Osoba> mOsobyWierszy; ///< each row's own copy of its person
     bool mWypelnianie = false;
     bool mAktywacjaWToku = false;
+    std::optional<std::pair<bool, bool>> mFiltrPlci; ///< the sexes UstawFiltrPlci preset for this showing
 };
 
 /// The one picker of the program (created on first use).

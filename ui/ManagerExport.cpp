@@ -6,6 +6,7 @@
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/Rotate.h"
+#include "ui/Foldery.h"
 #include "ui/Hooks.h"
 #include "ui/TWaitCursor.h"
 
@@ -36,6 +37,28 @@ QString tapetaWejsciowa()
 QString tapeta()
 {
     return QDir(folderEksportu(QStringLiteral("JPEG"))).filePath(QStringLiteral("Tapeta.jpg"));
+}
+
+/// Makes the folder of an export target when it is one of the export folder's own kind folders ("PDF",
+/// "PNG", "JPEG") and is missing, as the program makes its folders at start-up. The export folder
+/// itself is the user's choice in the settings (a drive that is not there must not get a new tree of
+/// folders), and so is any other folder: those are never made, and the export says the folder does not
+/// exist. False, with the explanation for the message, when the kind folder cannot be made.
+bool utworzFolderRodzaju(const QString& target, QString* explanation)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (QFileInfo(folder).isDir() || !QFileInfo(gDokumentyPathE).isDir())
+        return true;
+    for (const char* kind : { "PDF", "PNG", "JPEG" }) {
+        if (QDir::cleanPath(folder) != QDir::cleanPath(QFileInfo(folderEksportu(QLatin1String(kind))).absoluteFilePath()))
+            continue;
+        QString powod;
+        if (UtworzFolder(folder, &powod))
+            return true;
+        *explanation = QStringLiteral("Nie można utworzyć folderu [%1]: %2.").arg(QDir::toNativeSeparators(folder), powod);
+        return false;
+    }
+    return true;
 }
 
 /// A failure's headline with the exporter's explanation under it (the explanation gives the reason).
@@ -74,9 +97,9 @@ bool TFormManager::EksportujDoPliku(int kind, int dpi, const QString& fileName)
 
     if (kind == kEksportTapeta) {
         TWaitCursor wait;
-        QDir().mkpath(QFileInfo(fileName).absolutePath());
         QString error;
-        if (gWachlarzDraw.Export(Projekt, fileName, GF_ExportJpeg, dpi, gPathTemp, &error))
+        if (utworzFolderRodzaju(fileName, &error)
+            && gWachlarzDraw.Export(Projekt, fileName, GF_ExportJpeg, dpi, gPathTemp, &error))
             return true;
         hooks().error(this, gTytulAplikacji,
             zPowodem(QStringLiteral("Nie można zapisać obrazu strony do pliku [%1]!").arg(fileName), error));
@@ -88,9 +111,13 @@ bool TFormManager::EksportujDoPliku(int kind, int dpi, const QString& fileName)
     const QString safeName = BezpiecznaNazwaPliku(NazwaProjektu(Projekt->NazwaPliku));
     const QString folder = folderEksportu(ext.toUpper());
     QString target;
+    QString error;
     if (kind == GF_ExportPdfFolder) {
         target = QDir(folder).filePath(safeName + QLatin1Char('.') + ext);
     } else {
+        // The dialog opens in the kind's folder, made first when it is missing.
+        utworzFolderRodzaju(QDir(folder).filePath(safeName + QLatin1Char('.') + ext), &error);
+        error.clear();
         target = hooks().saveFile(this, QStringLiteral("Zapisz do pliku ") + ext.toUpper(),
             QDir(folder).filePath(safeName + QLatin1Char('.') + ext),
             QStringLiteral("Pliki (*.") + ext + QLatin1Char(')'), ext);
@@ -99,12 +126,10 @@ bool TFormManager::EksportujDoPliku(int kind, int dpi, const QString& fileName)
     }
 
     bool ok = false;
-    QString error;
     {
         TWaitCursor wait;
-        QDir().mkpath(QFileInfo(target).absolutePath());
         // The exporter replaces the target only by a complete new file: an old file stays when it fails.
-        ok = gWachlarzDraw.Export(Projekt, target, kind, dpi, gPathTemp, &error);
+        ok = utworzFolderRodzaju(target, &error) && gWachlarzDraw.Export(Projekt, target, kind, dpi, gPathTemp, &error);
     }
     if (!ok) {
         hooks().error(this, gTytulAplikacji,

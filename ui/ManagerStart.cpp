@@ -419,6 +419,8 @@ bool TFormManager::OtworzProjekt(
             gView.PaintView();
         }
     });
+    // Messages that arrive on their own during the open wait until it ends.
+    const ZadanieModalne zadanie;
     PostepOtwierania postep(this);
     const auto przerwane = [&] {
         if (cancelled)

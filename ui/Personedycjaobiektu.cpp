@@ -5,6 +5,7 @@
 #include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
+#include "render/Rotate.h"
 #include "ui/Dialogi.h"
 #include "ui/EdycjaLiczby.h"
 #include "ui/Edytory.h"
@@ -250,8 +251,27 @@ TFormEdycjaPerson::TFormEdycjaPerson(TFormManager& manager)
     connect(Edytujdo1, &QAction::triggered, this, &TFormEdycjaPerson::Edytujdo1Click);
 }
 
+std::pair<bool, bool> PlecDlaGrupy(int grupa)
+{
+    switch (grupa) {
+    case 0: // Kobieta
+    case 2: // Dziewczynka
+    case 5: // Mama
+    case 7: // Babcia
+        return { true, false };
+    case 1: // Mężczyzna
+    case 3: // Chłopiec
+    case 6: // Tata
+    case 8: // Dziadek
+        return { false, true };
+    default: // Osoba główna [wyróżniona], Nieokreślona
+        return { true, true };
+    }
+}
+
 void TFormEdycjaPerson::UstawObiekt(GF_DaneItem& item)
 {
+    adresBezZdjecia_.clear();
     TEdytorElementu::UstawObiekt(item);
     AdvFileNameEditFile->UstawFolderStartowy(gDokumentyPathMultimedia);
 }
@@ -359,6 +379,10 @@ void TFormEdycjaPerson::Zastosuj(bool podglad)
         cel.Crop.PI_ImgW = -1.0;
         cel.Crop.PI_Scale = 0.0;
         cel.Crop.PI_ScaleInner = 1.0;
+        // An address that was not downloaded gives no picture: the item takes a working copy of its
+        // own, so that it does not go on showing the photo it had (another person's).
+        if (IsRemoteUrl(cel.ImgFileName))
+            cel.ImgFileNameMD5 = GFView::NewWorkingName(cel.ImgFileName);
     }
     gView.LoadItemImage(cel, gWachlarzDraw.MediaFolder, zmienionoPlik);
 
@@ -371,11 +395,22 @@ void TFormEdycjaPerson::Zastosuj(bool podglad)
 void TFormEdycjaPerson::ZastosujZapis()
 {
     // An address typed as the photo is downloaded as in the picker; when it gives no file, the item
-    // keeps the photo it had (the user has been told why, unless they declined).
+    // keeps the photo it had (the user has been told why, unless they declined). The address of the
+    // person just taken from the data, whose download was declined, is not asked about again: it is
+    // kept as the person's photo, as person placement keeps it.
     const QString wpisany = AdvFileNameEditFile->text().trimmed();
-    if (Obiekt && IsRemoteUrl(wpisany)) {
+    if (Obiekt && IsRemoteUrl(wpisany) && wpisany != adresBezZdjecia_) {
         const QString plik = PobierzWpisaneZdjecie(this, gBazaWT, wpisany);
         AdvFileNameEditFile->setText(plik.isEmpty() ? Obiekt->ImgFileName : plik);
+    }
+    // A file that is not a readable picture is refused as in the picture editor: the item keeps its
+    // photo, and the path of a file that cannot be shown never reaches the project.
+    const QString plik = AdvFileNameEditFile->text();
+    QString powod;
+    if (Obiekt && !plik.isEmpty() && !IsRemoteUrl(plik) && plik != Obiekt->ImgFileName
+        && !ObrazDoOdczytu(RozwinSciezkeMultimediow(plik), &powod)) {
+        hooks().error(this, gTytulAplikacji, CannotRead(RozwinSciezkeMultimediow(plik), powod));
+        return;
     }
     Zastosuj(false);
 }
@@ -476,10 +511,8 @@ void TFormEdycjaPerson::ComboBoxTypOsobyChange()
 
 void TFormEdycjaPerson::SpeedButton1Click()
 {
-    const int grupa = ComboBoxTypOsoby->currentIndex();
-    const bool kobiety = grupa == 0 || grupa == 2 || grupa == 4;
-    const bool mezczyzni = grupa == 1 || grupa == 3 || grupa == 4;
     if (TFormListaOsobPW* picker = FormListaOsobPW(&Manager())) {
+        const auto [kobiety, mezczyzni] = PlecDlaGrupy(ComboBoxTypOsoby->currentIndex());
         picker->JedenWybor = true;
         picker->UstawFiltrPlci(kobiety, mezczyzni);
     }
@@ -487,12 +520,27 @@ void TFormEdycjaPerson::SpeedButton1Click()
     if (wybrane.isEmpty())
         return;
     const int id = wybrane.first();
-    const WT_Osoba* osoba = gBazaWT.ZnajdzOsobe(id);
-    if (!osoba)
+    const WT_Osoba* znaleziona = gBazaWT.ZnajdzOsobe(id);
+    if (!znaleziona)
         return; // an id the store no longer knows fills nothing
+    const WT_Osoba osoba = *znaleziona;
+
+    // The photo comes first: when its download is cancelled or fails, nothing of the person changes,
+    // so that a name never stands with another person's photo (the user has been told why).
+    QString plik;
+    bool nieudane = false;
+    {
+        PartiaPobierania pobranie(this);
+        PartiaPobierania& partia = *PartiaPobierania::Biezaca();
+        const int przed = partia.Niepowodzenia();
+        plik = gBazaWT.PlikZdjecia(osoba.IdZdjecieDomyslne, true);
+        nieudane = partia.Niepowodzenia() > przed;
+    }
+    if (nieudane)
+        return;
 
     GF_DaneItem dane;
-    UstawDaneOsoby(dane, *osoba);
+    UstawDaneOsoby(dane, osoba);
     AdvEditOpis->clear();
     AdvEditImie->setText(dane.PersonForename);
     AdvEditNazwisko->setText(dane.PersonSurename);
@@ -501,7 +549,7 @@ void TFormEdycjaPerson::SpeedButton1Click()
     AdvEditDataUr->setText(dane.PersonBirthDate);
     Kopia.GenoID = id;
 
-    const int g = GrupaOsoby(*osoba, dzisiaj());
+    const int g = GrupaOsoby(osoba, dzisiaj());
     if (g != ComboBoxTypOsoby->currentIndex()) {
         const bool ladowanie = Ladowanie;
         Ladowanie = true;
@@ -509,12 +557,8 @@ void TFormEdycjaPerson::SpeedButton1Click()
         Ladowanie = ladowanie;
         zapytajOStylGrupy();
     }
-    const int idZdjecia = osoba->IdZdjecieDomyslne;
-    QString plik;
-    {
-        PartiaPobierania pobranie(this);
-        plik = gBazaWT.PlikZdjecia(idZdjecia, true);
-    }
+    // A photo whose download was declined stays an address, as person placement leaves it.
+    adresBezZdjecia_ = IsRemoteUrl(plik) ? plik : QString();
     AdvFileNameEditFile->setText(plik);
     RysujPodglad();
 }

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -95,7 +97,13 @@ private:
     void zmiana();
 
     QString podpisDomyslnych_; ///< the first pop-up entry's own caption
+    QString adresBezZdjecia_; ///< the photo address "Pobierz z WT" gave whose download was declined
 };
+
+/// The sexes the person picker of "Pobierz z WT" presets for a person group (women, men): women for
+/// "Kobieta", "Dziewczynka", "Mama" and "Babcia", men for "Mężczyzna", "Chłopiec", "Tata" and "Dziadek",
+/// both for "Osoba główna [wyróżniona]" and "Nieokreślona".
+std::pair<bool, bool> PlecDlaGrupy(int grupa);
 
 /// The person editor of the main window (made on first use).
 TFormEdycjaPerson& FormEdycjaPerson(TFormManager& manager);

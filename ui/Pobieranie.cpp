@@ -4,6 +4,7 @@
 #include "genealogy/WtBaza.h"
 #include "model/BezpiecznyPlik.h"
 #include "model/Globalneunit.h"
+#include "ui/Foldery.h"
 #include "ui/Hooks.h"
 #include "ui/TWaitCursor.h"
 
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -106,8 +108,10 @@ PartiaPobierania::~PartiaPobierania()
 {
     if (std::uncaught_exceptions() > 0) {
         // The command is being abandoned: its handler tells the user; no message box meanwhile.
-        if (gPartia == this)
+        if (gPartia == this) {
             gPartia = nullptr;
+            zakonczTakNaWszystkie();
+        }
         mZakonczona = true;
         return;
     }
@@ -127,6 +131,8 @@ void PartiaPobierania::Dodaj(const QString& url, BrakZdjecia powod, const QStrin
 {
     if (powod == BrakZdjecia::Przerwano)
         mPrzerwana = true;
+    if (powod != BrakZdjecia::Adres)
+        ++mNiepowodzenia;
     for (const Brak& b : mBraki)
         if (b.url == url)
             return; // one photo is named once, with its first reason
@@ -183,6 +189,20 @@ QString PartiaPobierania::Komunikat() const
     return QStringLiteral("Nie pobrano zdjęć z internetu (%1):\n\n").arg(ile) + linie.join(u'\n');
 }
 
+void PartiaPobierania::TakNaWszystkie(WT_Baza& baza)
+{
+    baza.PobierajWszystkie = true;
+    PartiaPobierania* zewnetrzna = gPartia ? gPartia : this;
+    if (!zewnetrzna->mBazy.contains(&baza))
+        zewnetrzna->mBazy.append(&baza);
+}
+
+void PartiaPobierania::zakonczTakNaWszystkie()
+{
+    for (WT_Baza* baza : std::exchange(mBazy, {}))
+        baza->PobierajWszystkie = false;
+}
+
 void PartiaPobierania::Zakoncz()
 {
     if (mZakonczona)
@@ -191,6 +211,8 @@ void PartiaPobierania::Zakoncz()
     if (gPartia != this)
         return; // an inner batch: the outermost one tells
     gPartia = nullptr;
+    // "Tak na wszystkie" was an answer for this command only: the next one asks again.
+    zakonczTakNaWszystkie();
     const QString tekst = Komunikat();
     if (!tekst.isEmpty())
         hooks().warning(mRodzic ? mRodzic : OknoUzytkownika(), kTytul, tekst);
@@ -252,7 +274,7 @@ int PytajOPobranie(WT_Baza&, const QString& url)
     const QStringList przyciski { QStringLiteral("Tak"), QStringLiteral("Tak na wszystkie"),
         QStringLiteral("Nie"), QStringLiteral("Nie na wszystkie") };
     const int indeks = hooks().taskDialog(
-        QApplication::activeWindow(), QStringLiteral("Pobieranie zdjęć z internetu"), tresc, przyciski);
+        OknoUzytkownika(), QStringLiteral("Pobieranie zdjęć z internetu"), tresc, przyciski);
     if (indeks < 0 || indeks > 3)
         return PobierzNie;
     return PobierzTak + indeks;
@@ -276,7 +298,19 @@ bool PobierzPlik(const QString& url, const QString& plik, bool skipIfPresent)
             partia->Dodaj(url, BrakZdjecia::Adres);
         return false;
     }
-    QDir().mkpath(QFileInfo(plik).absolutePath());
+    // The download folder is the program's own: made when missing, and when it cannot be, the user is
+    // told why, naming it.
+    const QString folder = QFileInfo(plik).absolutePath();
+    QString powodFolderu;
+    if (!UtworzFolder(folder, &powodFolderu)) {
+        const QString blad = QStringLiteral("Nie można zapisać pobranego pliku w folderze [%1]: %2.")
+                                 .arg(QDir::toNativeSeparators(folder), powodFolderu);
+        if (partia)
+            partia->Dodaj(url, BrakZdjecia::Zapis, wTresci(blad));
+        else
+            hooks().warning(OknoUzytkownika(), kTytul, blad);
+        return false;
+    }
     const LimityPobierania& limity = limityPobierania();
     DownloadRequest zadanie;
     zadanie.url = adres;
@@ -291,7 +325,7 @@ bool PobierzPlik(const QString& url, const QString& plik, bool skipIfPresent)
         wynik = hooks().download(zadanie);
     }
     if (wynik.fileError && !partia)
-        hooks().warning(OknoUzytkownika(), kTytul, QStringLiteral("Nie można zapisać pobranego zdjęcia. ") + wynik.error);
+        hooks().warning(OknoUzytkownika(), kTytul, wynik.error);
     // Neither a failed transfer nor a body that is not a picture may stay: later runs would take the
     // file for the photo.
     bool dobry = wynik.ok && istnieje(plik);
@@ -336,7 +370,7 @@ QString zdjecieZUrl(WT_Baza& baza, const QString& url, const QString& folder)
         const int odpowiedz = PytajOPobranie(baza, url);
         pobierz = odpowiedz == PobierzTak || odpowiedz == PobierzTakWszystkie;
         if (odpowiedz == PobierzTakWszystkie)
-            baza.PobierajWszystkie = true;
+            partia.TakNaWszystkie(baza);
         if (odpowiedz == PobierzNieWszystkie)
             baza.PobieranieWlaczone = false;
         if (pobierz)

@@ -77,11 +77,17 @@ public:
     static PartiaPobierania* Biezaca();
     /// True when the user cancelled a download of the batch.
     bool Przerwana() const { return mPrzerwana; }
+    /// How many downloads of the batch were cancelled or failed so far (an address that is never
+    /// downloaded does not count): a caller compares it before and after a photo.
+    int Niepowodzenia() const { return mNiepowodzenia; }
     /// Records a photo that was not downloaded, and why (tekst: a detail such as the size limit or the
     /// write error; empty for the reason's own words). A cancel ends the batch.
     void Dodaj(const QString& url, BrakZdjecia powod, const QString& tekst = QString());
     /// Records that the user answered the download question with yes.
     void Zgoda() { mZgoda = true; }
+    /// The answer "Tak na wszystkie": the store's `PobierajWszystkie` is set until the outermost batch
+    /// ends (the end of the command), cancelled or not; the next command asks again.
+    void TakNaWszystkie(WT_Baza& baza);
     /// The message as it stands (empty when nothing is to be told).
     QString Komunikat() const;
 
@@ -91,12 +97,16 @@ private:
         BrakZdjecia powod;
         QString tekst;
     };
+    void zakonczTakNaWszystkie();
+
     QWidget* mRodzic;
     bool mNaZyczenie;
     bool mZakonczona = false;
     bool mPrzerwana = false;
     bool mZgoda = false;
+    int mNiepowodzenia = 0;
     QList<Brak> mBraki;
+    QList<WT_Baza*> mBazy; ///< the stores whose "Tak na wszystkie" ends with this batch
 };
 
 /// The Polish reason of a photo that was not downloaded, for the batch's message.

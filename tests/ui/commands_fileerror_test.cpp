@@ -1,16 +1,19 @@
 // File errors and their Polish reasons: a full disk, a disk with a few KB free (a short write), a
 // read-only disk (a new file and an old one to replace), a folder without write permission, a missing
 // folder and a symlink loop, each met by the project save, the template save, the PDF, PNG and JPEG
-// export and the wallpaper picture, each message naming the file and the reason. The small disks are
+// export, the wallpaper picture and a photo download, each message naming the file (for a download,
+// its folder) and the reason; and the export's own folders, made when missing or said to be missing. The small disks are
 // tmpfs mounted for the test; where mounting is not allowed those rows are skipped (a device that takes
 // only part of a write stands in for the short write below). A folder without permission needs the
 // root's override of file permissions dropped; it is dropped for this thread only.
 
 #include "commands_support.h"
+#include "download_support.h"
 
 #include "model/GfPlikProjektu.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/Rotate.h"
+#include "ui/Pobieranie.h"
 
 #include <QFileInfo>
 
@@ -237,13 +240,7 @@ TEST_P(FileErrorTest, MessagesGiveTheReason)
 
     const QString tapeta = folder + QStringLiteral("/Tapeta.jpg");
     // Noise, so that the picture does not fit in the few KB a short write leaves.
-    QImage obraz(256, 192, QImage::Format_RGB32);
-    quint32 los = 12345;
-    for (int y = 0; y < obraz.height(); ++y)
-        for (int x = 0; x < obraz.width(); ++x) {
-            los = los * 1664525u + 1013904223u;
-            obraz.setPixel(x, y, los >> 8);
-        }
+    const QImage obraz = downloadtest::szum();
     QString blad;
     EXPECT_FALSE(WriteImage(obraz, tapeta, &blad));
     EXPECT_EQ(blad, QStringLiteral("Nie można zapisać obrazu do pliku [%1]!").arg(tapeta) + powod());
@@ -257,6 +254,25 @@ TEST_P(FileErrorTest, MessagesGiveTheReason)
         EXPECT_EQ(why,
             QStringLiteral("Nie można zapisać pliku „%1”: %2.").arg(QLatin1String(nazwa), QString::fromUtf8(GetParam().powod)));
     }
+    // A photo downloaded into that folder: the message names the folder (the file's digest name tells
+    // the user nothing). A missing download folder is the program's own and is made.
+    downloadtest::Serwer serwer;
+    const QString zdjecie = folder + QStringLiteral("/5F81A0.png");
+    rec.warnings.clear();
+    const bool pobrane = PobierzPlik(serwer.url("/szum.png"), zdjecie, true);
+    if (GetParam().blad == Blad::BrakFolderu) {
+        EXPECT_TRUE(pobrane);
+        EXPECT_TRUE(rec.warnings.isEmpty()) << rec.warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(QFileInfo(zdjecie).isFile());
+    } else {
+        EXPECT_FALSE(pobrane);
+        EXPECT_EQ(rec.warnings.join(u'\n').toStdString(),
+            QStringLiteral("Nie można zapisać pobranego pliku w folderze [%1]: %2.")
+                .arg(folder, QString::fromUtf8(GetParam().powod))
+                .toStdString());
+        EXPECT_FALSE(QFileInfo::exists(zdjecie));
+    }
+
     // Nothing half-written is left: an old file stays as it was, and where there was none, none is made.
     for (const QString& plik : QStringList { projekt, szablon, tapeta } + eksporty) {
         if (GetParam().staryPlik)
@@ -325,3 +341,79 @@ TEST(FileErrorDevice, ShortWriteGivesNoSpace)
 }
 
 } // namespace
+
+namespace {
+
+class ExportFolderTest : public CommandsTest {
+protected:
+    QString saved;
+    std::unique_ptr<BezNadpisaniaUprawnien> bezNadpisania;
+
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        saved = gDokumentyPathE;
+    }
+    void TearDown() override
+    {
+        bezNadpisania.reset();
+        ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("zamkniety"))).constData(), 0755);
+        gDokumentyPathE = saved;
+        CommandsTest::TearDown();
+    }
+};
+
+} // namespace
+
+// The export's own kind folder ("PDF") missing in the export folder is made, as at start-up; the export
+// folder chosen in the settings, or a folder chosen in the dialog, that is not there is not made and the
+// message says the folder does not exist; a kind folder that may not be made says why.
+TEST_F(ExportFolderTest, MissingFoldersAreMadeOrTold)
+{
+    // The kind folder is made.
+    gDokumentyPathE = dir.filePath(QStringLiteral("Eksport"));
+    ASSERT_TRUE(QDir().mkpath(gDokumentyPathE));
+    withTag(10, &TFormManager::EksportdoPDF1Click);
+    EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(gDokumentyPathE + QStringLiteral("/PDF/nowy projekt.pdf")).isFile());
+
+    // The export folder itself is missing (a drive that is not there): nothing is made.
+    gDokumentyPathE = dir.filePath(QStringLiteral("dysk/Eksport"));
+    const QString cel = gDokumentyPathE + QStringLiteral("/PDF/nowy projekt.pdf");
+    rec.errors.clear();
+    withTag(10, &TFormManager::EksportdoPDF1Click);
+    ASSERT_EQ(rec.errors.size(), 1);
+    EXPECT_EQ(rec.errors[0].toStdString(),
+        QStringLiteral("Nie można wyeksportować projektu do pliku [%1]!\nNie można zapisać pliku „nowy projekt.pdf”: "
+                       "folder nie istnieje.")
+            .arg(cel)
+            .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("dysk"))));
+
+    // A folder typed in the dialog that is not there.
+    gDokumentyPathE = dir.filePath(QStringLiteral("Eksport"));
+    rec.errors.clear();
+    rec.saveFileResult = dir.filePath(QStringLiteral("literowka/strona.png"));
+    withTag(2, &TFormManager::EksportdoPDF1Click);
+    ASSERT_EQ(rec.errors.size(), 1);
+    EXPECT_TRUE(rec.errors[0].endsWith(QStringLiteral("„strona.png”: folder nie istnieje."))) << rec.errors[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("literowka"))));
+    EXPECT_TRUE(rec.opened.size() == 1); // only the first export was opened
+
+    // An export folder without write permission: the kind folder cannot be made, and the message says why.
+    gDokumentyPathE = dir.filePath(QStringLiteral("zamkniety"));
+    ASSERT_TRUE(QDir().mkpath(gDokumentyPathE));
+    ::chmod(QFile::encodeName(gDokumentyPathE).constData(), 0555);
+    if (::geteuid() == 0)
+        bezNadpisania = std::make_unique<BezNadpisaniaUprawnien>();
+    if (QDir().mkdir(gDokumentyPathE + QStringLiteral("/proba")))
+        GTEST_SKIP() << "the folder without write permission still takes folders here";
+    rec.errors.clear();
+    withTag(10, &TFormManager::EksportdoPDF1Click);
+    ASSERT_EQ(rec.errors.size(), 1);
+    EXPECT_EQ(rec.errors[0].toStdString(),
+        QStringLiteral("Nie można wyeksportować projektu do pliku [%1/PDF/nowy projekt.pdf]!\n"
+                       "Nie można utworzyć folderu [%1/PDF]: brak uprawnień do tego miejsca.")
+            .arg(gDokumentyPathE)
+            .toStdString());
+}

@@ -162,7 +162,10 @@ TEST_F(DownloadLimits, FileErrorsAreReportedInPolish)
     const DownloadResult result = hooksimpl::download(request);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.fileError);
-    EXPECT_TRUE(result.error.startsWith(QStringLiteral("Nie można zapisać pliku „4F2A.jpg”: ")))
+    // The message names the folder; the file's digest name tells the user nothing.
+    EXPECT_EQ(result.error,
+        QStringLiteral("Nie można zapisać pobranego pliku w folderze [%1]: folder nie istnieje.")
+            .arg(dir.filePath(QStringLiteral("plik"))))
         << result.error.toStdString();
 
     // A full disk as the download reports it: the user is told, and no file stays.

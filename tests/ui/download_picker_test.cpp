@@ -246,6 +246,56 @@ TEST_F(PhotoDownload, UnaskedPreviewIsSilentAboutTheNetwork)
         << ostrzezenia[1].tekst.toStdString();
 }
 
+// "Tak na wszystkie" holds for the command it was given in: after a batch whose download was cancelled,
+// a click on a person in the picker asks again, and so does "Zapisz" of an address in the person editor.
+TEST_F(PhotoDownload, TakNaWszystkieEndsWithItsCommand)
+{
+    osobaZeZdjeciem(31, "/kropla-31.jpg");
+    osobaZeZdjeciem(32, "/zdjecie.png");
+    odpowiedz = 1; // "Tak na wszystkie"
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QProgressDialog* dialog = visibleProgress())
+            anuluj(dialog, false);
+    });
+    poll.start(20);
+    {
+        const testsupport::HangGuard guard;
+        PartiaPobierania polecenie; // placing a person, say
+        EXPECT_EQ(gBazaWT.PlikZdjecia(31, true), serwer.url("/kropla-31.jpg"));
+        EXPECT_TRUE(gBazaWT.PobierajWszystkie);
+    }
+    poll.stop();
+    EXPECT_EQ(pytania.size(), 1);
+    EXPECT_FALSE(gBazaWT.PobierajWszystkie);
+    ASSERT_EQ(ostrzezenia.size(), 1); // the cancelled photo
+
+    // A click on a person in the picker: the preview asks before it downloads.
+    odpowiedz = 2; // "Nie"
+    TFormListaOsobPW picker;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!picker.isVisible() || picker.ListViewOsoby->topLevelItemCount() == 0)
+            return;
+        for (int i = 0; i < picker.ListViewOsoby->topLevelItemCount(); ++i)
+            if (picker.OsobaWiersza(i)->Id == 32 && !picker.ListViewOsoby->topLevelItem(i)->isSelected())
+                picker.ListViewOsoby->topLevelItem(i)->setSelected(true);
+        if (pytania.size() == 2)
+            picker.reject();
+    });
+    poll.start(20);
+    {
+        const testsupport::HangGuard guard;
+        picker.exec();
+    }
+    poll.stop();
+    EXPECT_EQ(pytania.size(), 2);
+
+    // "Zapisz" of an address in the person editor asks too.
+    EXPECT_TRUE(PobierzWpisaneZdjecie(nullptr, gBazaWT, serwer.url("/zdjecie.png")).isEmpty());
+    EXPECT_EQ(pytania.size(), 3);
+    EXPECT_EQ(serwer.sciezki, QByteArrayList { "/kropla-31.jpg" });
+}
+
 // Without a modal dialog the progress window and the messages belong to the main window, also when no
 // window is active (just after a question closed); a modal dialog above it takes them over.
 TEST(DownloadParent, TopModalDialogElseMainWindow)

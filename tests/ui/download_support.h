@@ -24,7 +24,29 @@ inline QByteArray pngBytes()
     return bytes;
 }
 
-/// The server. Paths: "/zdjecie.png" a picture; "/tekst.jpg" an HTML page; "/bez-konca.jpg" an endless
+/// A picture of noise (256 × 192): its PNG file takes about 150 KB.
+inline QImage szum()
+{
+    QImage image(256, 192, QImage::Format_RGB32);
+    quint32 los = 12345;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            los = los * 1664525u + 1013904223u;
+            image.setPixel(x, y, los >> 8);
+        }
+    return image;
+}
+
+inline QByteArray szumPng()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    szum().save(&buffer, "PNG");
+    return bytes;
+}
+
+/// The server. Paths: "/zdjecie.png" a picture; "/szum.png" a picture of about 150 KB; "/tekst.jpg" an HTML page; "/bez-konca.jpg" an endless
 /// body without a length; "/za-duzy.jpg" 2 GB announced; "/cisza.jpg" a few bytes, then nothing;
 /// "/kropla…" (any path so beginning) a byte every 20 ms, never finishing; "/brak…" status 404;
 /// "/akt.php…" an endless reply beginning "OK:2.0.3.0".
@@ -80,6 +102,8 @@ private:
         sciezki << path;
         if (path == "/zdjecie.png") {
             cala(socket, "200 OK", pngBytes());
+        } else if (path == "/szum.png") {
+            cala(socket, "200 OK", szumPng());
         } else if (path == "/tekst.jpg") {
             cala(socket, "200 OK", QByteArray("<html>To nie jest zdjęcie</html>").repeated(100));
         } else if (path == "/bez-konca.jpg") {

@@ -4,9 +4,14 @@
 
 #include "commands_support.h"
 #include "genealogy/WtBaza.h"
+#include "picture_support.h"
+#include "render/Rotate.h"
 #include "ui/EdycjaLiczby.h"
 #include "ui/Edytory.h"
+#include "ui/DialogiProgramu.h"
+#include "ui/Listaosobpw.h"
 #include "ui/Personedycjaobiektu.h"
+#include "ui/Pictureedycjaobiektu.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +20,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
 
 using namespace commandstest;
 
@@ -261,6 +271,153 @@ TEST_F(EditorPerson, PhotoChangeAndPreview)
     EXPECT_LT(centre.blue(), 60);
     h.grab().save(QStringLiteral("/tmp/tarnika_editor_person.png"));
     h.close();
+}
+
+// "Pobierz z WT" opens the real person picker.
+struct PrawdziwyWybor : FakeDialogi {
+    QList<int> WybierzOsoby(TFormManager& manager, const QString& plikWT, bool multi) override
+    {
+        return PokazWyborOsob(manager, plikWT, multi);
+    }
+};
+
+// The picker that "Pobierz z WT" opens presets the sexes of the edited person's group, and keeps the
+// preset when it loads the data file on its first showing: women for Kobieta, Dziewczynka, Mama and
+// Babcia, men for Mężczyzna, Chłopiec, Tata and Dziadek, both for Osoba główna and Nieokreślona
+// (deceased persons hidden by the grey box in every case).
+TEST_F(EditorPerson, PickerPresetForEveryGroup)
+{
+    const QString dane = dir.filePath(QStringLiteral("rodzina.ged"));
+    testsupport::writeAll(dane,
+        "0 HEAD\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NAME Anna /Nowak/\n1 SEX F\n1 BIRT\n2 DATE 1950\n"
+        "0 @I2@ INDI\n1 NAME Maria /Nowak/\n1 SEX F\n1 BIRT\n2 DATE 1975\n"
+        "0 @I3@ INDI\n1 NAME Jan /Nowak/\n1 SEX M\n1 BIRT\n2 DATE 1948\n"
+        "0 @I4@ INDI\n1 NAME Piotr /Nowak/\n1 SEX M\n1 BIRT\n2 DATE 1972\n"
+        "0 @I5@ INDI\n1 NAME Zofia /Nowak/\n1 SEX F\n1 BIRT\n2 DATE 1920\n1 DEAT\n2 DATE 1990\n"
+        "0 @I6@ INDI\n1 NAME Adam /Kowalski/\n1 SEX M\n1 BIRT\n2 DATE 2001\n"
+        "0 TRLR\n");
+    const QString savedPlik = gPlikWT;
+    gPlikWT = dane;
+    UstawDialogi(std::make_unique<PrawdziwyWybor>());
+    dialogs = nullptr;
+
+    const struct {
+        int grupa;
+        bool kobiety, mezczyzni;
+        int lista; // persons listed: living women 2, living men 3
+    } wiersze[] = {
+        { 0, true, false, 2 }, { 1, false, true, 3 }, { 2, true, false, 2 }, { 3, false, true, 3 },
+        { 4, true, true, 5 }, { 5, true, false, 2 }, { 6, false, true, 3 }, { 7, true, false, 2 },
+        { 8, false, true, 3 }, { 9, true, true, 5 },
+    };
+    for (const bool pierwszeWczytanie : { true, false }) {
+        for (const auto& r : wiersze) {
+            SCOPED_TRACE(testing::Message() << "grupa " << r.grupa << (pierwszeWczytanie ? ", first load" : ""));
+            if (pierwszeWczytanie) {
+                gBazaWT = WT_Baza();
+                FormListaOsobPW(w.get())->BiezacyPlik.clear();
+            }
+            item(id).PersonGroup = r.grupa;
+            TFormEdycjaPerson& f = open();
+            bool widziany = false, kobiety = false, mezczyzni = false;
+            Qt::CheckState zmarle = Qt::Checked;
+            int wiersze = -1;
+            QString licznik;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                TFormListaOsobPW* picker = FormListaOsobPW(w.get());
+                if (!picker->isVisible() || picker->Przygotowany)
+                    return;
+                widziany = true;
+                kobiety = picker->CheckBoxKobiety->isChecked();
+                mezczyzni = picker->CheckBoxMezczyzni->isChecked();
+                zmarle = picker->CheckBoxZmarle->checkState();
+                wiersze = picker->ListViewOsoby->topLevelItemCount();
+                licznik = picker->LabelIlosc->text();
+                poll.stop();
+                picker->reject();
+            });
+            poll.start(10);
+            {
+                testsupport::HangGuard guard;
+                f.Button1->click();
+            }
+            f.close();
+            ASSERT_TRUE(widziany);
+            EXPECT_EQ(kobiety, r.kobiety);
+            EXPECT_EQ(mezczyzni, r.mezczyzni);
+            EXPECT_EQ(zmarle, Qt::PartiallyChecked);
+            EXPECT_EQ(wiersze, r.lista);
+            EXPECT_EQ(licznik, QStringLiteral("Liczba osób spełniających kryteria: %1 z 6").arg(r.lista));
+        }
+    }
+    // The preset was for those showings: "Wyczyść (F10)" ticks everyone.
+    TFormListaOsobPW* picker = FormListaOsobPW(w.get());
+    picker->UstawFiltrPlci(true, false);
+    QTest::keyClick(picker, Qt::Key_F10);
+    EXPECT_TRUE(picker->CheckBoxMezczyzni->isChecked());
+    EXPECT_EQ(picker->CheckBoxZmarle->checkState(), Qt::Checked);
+    EXPECT_EQ(picker->ListViewOsoby->topLevelItemCount(), 6);
+    gPlikWT = savedPlik;
+}
+
+// A photo file that is not a readable picture (a FIFO, a text file named .jpg, a PNG whose header names
+// 60000 × 60000 pixels) is refused on "Zapisz" with the picture editor's message: nothing is applied,
+// the person keeps its photo, and the bad path never reaches the project.
+TEST_F(EditorPerson, UnreadablePhotoIsRefused)
+{
+    const QString stare = png(QStringLiteral("stare.png"), 60, 80, Qt::blue);
+    item(id).UstawPlikZdjecia(stare);
+    item(id).PersonForename = QStringLiteral("Anna");
+    gView.LoadItemImage(item(id), gWachlarzDraw.MediaFolder, true);
+    ASSERT_TRUE(item(id).Image);
+    const QString fifo = dir.filePath(QStringLiteral("kolejka.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString tekst = dir.filePath(QStringLiteral("tekst.jpg"));
+    testsupport::writeAll(tekst, "to nie jest zdjęcie");
+    const struct {
+        QString plik;
+        const char* powod;
+    } pliki[] = {
+        { fifo, "to nie jest zwykły plik" },
+        { tekst, "plik nie zawiera obrazu w znanym formacie" },
+        { picturetest::bombaPng(QDir(dir.path())), "obraz jest za duży (60000 × 60000 pikseli)" },
+    };
+    const int obraz = add(GF_TypObraz, 300, 100, 60, 80);
+    item(obraz).UstawPlikZdjecia(stare);
+    for (const auto& p : pliki) {
+        SCOPED_TRACE(p.plik.toStdString());
+        rec.errors.clear();
+        TFormEdycjaPerson& f = open();
+        {
+            testsupport::HangGuard guard;
+            f.AdvEditImie->setText(QStringLiteral("Zofia"));
+            f.AdvFileNameEditFile->setText(p.plik);
+            f.AdvGlowButtonZastosuj->click();
+        }
+        f.close();
+        ASSERT_EQ(rec.errors.size(), 1);
+        EXPECT_TRUE(rec.errors[0].startsWith(QStringLiteral("Nie można wczytać obrazu z pliku [%1]: ").arg(p.plik)))
+            << rec.errors[0].toStdString();
+        EXPECT_TRUE(rec.errors[0].contains(QString::fromUtf8(p.powod))) << rec.errors[0].toStdString();
+        EXPECT_EQ(item(id).ImgFileName, stare);
+        EXPECT_EQ(item(id).PersonForename, QStringLiteral("Anna"));
+        EXPECT_TRUE(item(id).Image);
+
+        // The picture editor says the same of the same file.
+        TFormEdycjaPicture& g = FormEdycjaPicture(*w);
+        g.UstawObiekt(item(obraz));
+        g.show();
+        {
+            testsupport::HangGuard guard;
+            g.AdvFileNameEditFile->setText(p.plik);
+            g.AdvGlowButtonZastosuj->click();
+        }
+        g.close();
+        ASSERT_EQ(rec.errors.size(), 2);
+        EXPECT_EQ(rec.errors[1], rec.errors[0]);
+    }
 }
 
 } // namespace

@@ -1,17 +1,27 @@
 // The platform hooks: scoped overrides, Polish buttons of the real boxes, the real HTTP calls against
 // a local server, and the wait cursor.
+#include "genealogy/WtBaza.h"
 #include "ui/Hooks.h"
+#include "ui/Pobieranie.h"
 #include "ui/TWaitCursor.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include "testsupport.h"
 
@@ -166,6 +176,134 @@ TEST(Hooks, DownloadWritesOnlyOnSuccess)
 
     EXPECT_FALSE(hooksimpl::download(zadanie(server.url("/brak"), dir.filePath("nowy.jpg"), 5000)).ok);
     EXPECT_FALSE(QFile::exists(dir.filePath("nowy.jpg")));
+}
+
+// The download question closes as "Nie" by Esc and by its window's close button; Enter takes "Tak", and
+// each button gives its own answer.
+TEST(Hooks, DownloadQuestionAnswersEscAndClose)
+{
+    Hooks real;
+    real.taskDialog = defaultHooks().taskDialog;
+    ScopedHooks scope(real);
+    WT_Baza baza;
+    const QString url = QStringLiteral("http://zdjecia.example.pl/anna.jpg");
+    const struct {
+        const char* nazwa;
+        std::function<void(QMessageBox*)> odpowiedz;
+        int wynik;
+    } przypadki[] = {
+        { "Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, PobierzNie },
+        { "Close", [](QMessageBox* box) { box->close(); }, PobierzNie },
+        { "Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, PobierzTak },
+        { "NieNaWszystkie",
+            [](QMessageBox* box) {
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QStringLiteral("Nie na wszystkie"))
+                        QTest::mouseClick(b, Qt::LeftButton);
+            },
+            PobierzNieWszystkie },
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        bool widziany = false, zamkniety = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            widziany = true;
+            p.odpowiedz(box);
+            zamkniety = !box->isVisible();
+        });
+        const testsupport::HangGuard guard;
+        EXPECT_EQ(PytajOPobranie(baza, url), p.wynik);
+        EXPECT_TRUE(widziany);
+        EXPECT_TRUE(zamkniety);
+    }
+}
+
+// A long address (283 characters) is shortened in its middle in the question, in a message and in the
+// progress window, which keep within the screen; the whole text stays in the tooltip.
+TEST(Hooks, LongAddressesAreShortenedInTheMiddle)
+{
+    LocalServer server;
+    const QString poczatek = server.url("/kropla/archiwum-rodzinne/skany/zdjecie-slubne-dziadkow-").toString();
+    const QString nazwa = QStringLiteral("zdjecie-slubne-dziadkow-") + QString(283 - poczatek.size() - 4, u'x');
+    const QUrl adres(poczatek + QString(283 - poczatek.size() - 4, u'x') + QStringLiteral(".jpg"));
+    const QString url = adres.toString();
+    ASSERT_EQ(url.size(), 283);
+    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+
+    // The text itself: only the run too wide is shortened, keeping its beginning and its end.
+    const QFontMetrics metryka(QApplication::font());
+    const QString tekst = QStringLiteral("Nie pobrano zdjęcia z internetu:\n\n") + url + QStringLiteral(" – pobieranie przerwano.");
+    const QString krotki = SkrocDlugieSlowa(tekst, metryka, 300);
+    EXPECT_TRUE(krotki.startsWith(QStringLiteral("Nie pobrano zdjęcia z internetu:\n\nhttp://127.0.0.1")));
+    EXPECT_TRUE(krotki.endsWith(QStringLiteral("x.jpg – pobieranie przerwano.")));
+    EXPECT_TRUE(krotki.contains(QChar(0x2026)));
+    for (const QString& slowo : krotki.split(QRegularExpression(QStringLiteral("\\s+"))))
+        EXPECT_LE(metryka.horizontalAdvance(slowo), 300) << slowo.toStdString();
+    EXPECT_EQ(SkrocDlugieSlowa(QStringLiteral("Krótki tekst\nw dwóch liniach"), metryka, 300),
+        QStringLiteral("Krótki tekst\nw dwóch liniach"));
+
+    // The real question and message: within the screen, shortened, the whole text in the tooltip.
+    const auto sprawdzOkno = [&](const char* okno) {
+        QTimer::singleShot(0, [&, okno] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << okno;
+            EXPECT_LE(box->frameGeometry().width(), ekran.width()) << okno;
+            EXPECT_TRUE(box->text().contains(QChar(0x2026))) << okno;
+            auto* etykieta = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(etykieta, nullptr);
+            EXPECT_TRUE(etykieta->toolTip().contains(nazwa)) << okno;
+            EXPECT_LE(etykieta->width(), ekran.width()) << okno;
+            box->reject();
+            box->close();
+        });
+    };
+    {
+        Hooks real;
+        real.taskDialog = defaultHooks().taskDialog;
+        real.warning = defaultHooks().warning;
+        ScopedHooks scope(real);
+        WT_Baza baza;
+        sprawdzOkno("pytanie");
+        PytajOPobranie(baza, url);
+        sprawdzOkno("komunikat");
+        hooks().warning(nullptr, QStringLiteral("Pobieranie zdjęć z internetu"), tekst);
+    }
+
+    // The progress window of a download of that address.
+    QTemporaryDir dir;
+    DownloadRequest request = zadanie(adres, dir.filePath(QStringLiteral("4F2A.jpg")), 10000);
+    request.progressLabel = QStringLiteral("Pobieranie zdjęcia z internetu:\n") + url;
+    bool widziany = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* postep = qobject_cast<QProgressDialog*>(w);
+            if (!postep || !postep->isVisible())
+                continue;
+            widziany = true;
+            EXPECT_LE(postep->frameGeometry().width(), ekran.width());
+            bool etykieta = false;
+            for (QLabel* l : postep->findChildren<QLabel*>())
+                if (l->toolTip() == request.progressLabel) {
+                    etykieta = true;
+                    EXPECT_TRUE(l->text().contains(QChar(0x2026)));
+                    EXPECT_TRUE(l->text().endsWith(QStringLiteral("x.jpg")));
+                }
+            EXPECT_TRUE(etykieta);
+            poll.stop();
+            for (QAbstractButton* b : postep->findChildren<QAbstractButton*>())
+                if (b->text() == QStringLiteral("Anuluj"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        }
+    });
+    poll.start(20);
+    {
+        const testsupport::HangGuard guard;
+        EXPECT_TRUE(hooksimpl::download(request).cancelled);
+    }
+    EXPECT_TRUE(widziany);
 }
 
 // The wait cursor shows the hour-glass for its scope and nests.

@@ -1,5 +1,6 @@
 // Paths from a project, a template or the user's choice that name a FIFO, a device, a folder or a file
 // over the cap: every use answers at once, says why, and the open project stays as it was.
+#include "picture_support.h"
 #include "settings_dialog_support.h"
 
 #include "model/BezpiecznyPlik.h"
@@ -10,7 +11,6 @@
 #include <QElapsedTimer>
 
 #include <sys/stat.h>
-#include <zlib.h>
 
 using namespace commandstest;
 using settingstest::SettingsDialogTest;
@@ -144,31 +144,7 @@ TEST_F(HostilePathsTest, TextureAndPictureTheme)
     gView.CurrentTheme = nullptr;
 }
 
-// A PNG whose header names a picture of 60000 × 60000 pixels (a "decompression bomb": its header and
-// a first bit of data, which is all a reader needs to refuse it).
-QString bombaPng(const QDir& dir)
-{
-    const auto chunk = [](const char* type, const QByteArray& data) {
-        QByteArray body = QByteArray(type, 4) + data;
-        QByteArray out;
-        QDataStream s(&out, QIODevice::WriteOnly);
-        s << quint32(data.size());
-        out += body;
-        QDataStream t(&out, QIODevice::Append);
-        t << quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
-        return out;
-    };
-    QByteArray header;
-    QDataStream h(&header, QIODevice::WriteOnly);
-    h << quint32(60000) << quint32(60000) << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
-    const QString path = dir.filePath(QStringLiteral("bomba.png"));
-    // The reader looks for the first data chunk before it tells the size: a few compressed bytes.
-    const QByteArray data = qCompress(QByteArray(64, '\0')).mid(4);
-    testsupport::writeAll(path,
-        QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data)
-            + chunk("IEND", QByteArray()));
-    return path;
-}
+using picturetest::bombaPng;
 
 // Chosen as a picture or as photos of persons: refused at once with "Nie można wczytać obrazu z pliku
 // [path]: <reason>!", a decompression bomb and a file that is no picture too; nothing is placed, and

@@ -136,7 +136,7 @@ TEST_F(PlacementPhoto, UnusableExtensionsAreNeverCached)
     EXPECT_TRUE(QDir(gPathDownload).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
-// The four answers (and a dialog closed without one) for a first and a second photo.
+// The four answers (and a dialog closed without one) for a first and a second photo of one command.
 TEST_F(PlacementPhoto, FourAnswers)
 {
     struct Przypadek {
@@ -160,14 +160,19 @@ TEST_F(PlacementPhoto, FourAnswers)
         pobrania.clear();
         odpowiedz = p.przycisk;
 
-        const QString pierwszy = gBazaWT.PlikZdjecia(1, true);
-        EXPECT_EQ(pierwszy, p.pierwszyPobrany ? wPamieci(kUrl) : kUrl);
-        EXPECT_EQ(pytania.size(), 1);
-        const QString drugi = gBazaWT.PlikZdjecia(2, true);
-        EXPECT_EQ(drugi, p.drugiPobrany ? wPamieci(kUrl2) : kUrl2);
-        EXPECT_EQ(pytania.size(), p.drugiePytanie ? 2 : 1);
-        EXPECT_EQ(int(pobrania.size()), int(p.pierwszyPobrany) + int(p.drugiPobrany));
-        EXPECT_EQ(gBazaWT.PobierajWszystkie, p.przycisk == 1);
+        {
+            PartiaPobierania polecenie; // both photos belong to one command
+            const QString pierwszy = gBazaWT.PlikZdjecia(1, true);
+            EXPECT_EQ(pierwszy, p.pierwszyPobrany ? wPamieci(kUrl) : kUrl);
+            EXPECT_EQ(pytania.size(), 1);
+            const QString drugi = gBazaWT.PlikZdjecia(2, true);
+            EXPECT_EQ(drugi, p.drugiPobrany ? wPamieci(kUrl2) : kUrl2);
+            EXPECT_EQ(pytania.size(), p.drugiePytanie ? 2 : 1);
+            EXPECT_EQ(int(pobrania.size()), int(p.pierwszyPobrany) + int(p.drugiPobrany));
+            EXPECT_EQ(gBazaWT.PobierajWszystkie, p.przycisk == 1);
+        }
+        // "Tak na wszystkie" ends with its command; "Nie na wszystkie" lasts while the program runs.
+        EXPECT_FALSE(gBazaWT.PobierajWszystkie);
         EXPECT_EQ(gBazaWT.PobieranieWlaczone, p.przycisk != 3);
     }
     EXPECT_EQ(PytajOPobranie(gBazaWT, kUrl), PobierzNie);
