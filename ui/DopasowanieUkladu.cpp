@@ -299,18 +299,31 @@ public:
         }
     }
 
-    // The persons outside the group whose captions do not fit, by name.
+    // The persons outside the group whose captions do not fit among the others outside it, by name.
     QStringList niezmieszczeni() const
     {
         QStringList wynik;
         for (size_t n = 0; n < osoby_.size(); ++n)
-            if (stala(n) && podpisKoliduje(n))
+            if (stala(n) && podpisKoliduje(n, false))
                 wynik << nazwaOsoby(projekt_.Dane.Elementy[osoby_[n].Indeks]);
         wynik.removeDuplicates();
         return wynik;
     }
 
     bool ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc);
+    void debug() const
+    {
+        for (size_t n = 0; n < osoby_.size(); ++n) {
+            const auto& e = projekt_.Dane.Elementy[osoby_[n].Indeks];
+            const auto r = osoby_[n].Obrys.Ramka, p = osoby_[n].Obrys.Podpis;
+            qDebug("%zu id=%d font=%d rola=%d rzad=%d X=%g Y=%g ramka %g %g %g %g podpis %g %g %g %g kol=%d/%d", n, e.GenoID,
+                e.Style.SignatureFrameFontSize, osoby_[n].Rola, int(osoby_[n].WRzedzie), e.X, e.Y, r.left(), r.top(), r.right(), r.bottom(),
+                p.left(), p.top(), p.right(), p.bottom(), int(podpisKoliduje(n)), int(ramkaKoliduje(n)));
+        }
+        for (const auto& c : narozniki_)
+            qDebug("corner %g %g %g %g", c.left(), c.top(), c.right(), c.bottom());
+        qDebug("area %g %g %g %g", obszar_.left(), obszar_.top(), obszar_.right(), obszar_.bottom());
+    }
 
 private:
     // The rows: the persons outside the group and the places of missing relatives whose slots stand at
@@ -372,16 +385,23 @@ private:
             std::reverse(lewe.begin(), lewe.end()); // inner first
             // Distances from the mirror line, and what each place takes toward it and away from it.
             struct Strona1 {
-                std::vector<double> d, ku, od;
+                std::vector<double> d0, d, ku, od;
+                // A place moves outward by whole points (its position stays whole), at least as far as asked.
+                void ustaw(size_t k, double najmniej)
+                {
+                    if (najmniej > d[k] + 1e-6)
+                        d[k] = d0[k] + std::ceil(najmniej - d0[k] - 1e-6);
+                }
             };
             const auto przygotuj = [&](const std::vector<const Miejsce*>& strona, bool prawa) {
                 Strona1 s;
                 for (const Miejsce* m : strona) {
                     const auto [l, p] = zasieg(*m);
-                    s.d.push_back(std::fabs(m->X0 - srodek_));
+                    s.d0.push_back(std::fabs(m->X0 - srodek_));
                     s.ku.push_back(prawa ? l : p);
                     s.od.push_back(prawa ? p : l);
                 }
+                s.d = s.d0;
                 return s;
             };
             Strona1 L = przygotuj(lewe, false), P = przygotuj(prawe, true);
@@ -391,20 +411,19 @@ private:
                 srodekL = std::max(srodekL, l - (srodek_ - m->X0));
                 srodekP = std::max(srodekP, p + (srodek_ - m->X0));
             }
+            // The template's rows are symmetric up to the whole points its places were cut to.
             bool symetryczny = L.d.size() == P.d.size();
             for (size_t k = 0; symetryczny && k < L.d.size(); ++k)
-                symetryczny = std::fabs(L.d[k] - P.d[k]) < 1.5;
+                symetryczny = std::fabs(L.d[k] - P.d[k]) < 3.0;
             const auto przejdz = [&](Strona1& s, double odSrodka) {
                 for (size_t k = 0; k < s.d.size(); ++k) {
-                    double najmniej = -1e18;
                     if (k == 0 && !srodkowe.empty())
-                        najmniej = odSrodka + g + s.ku[k];
+                        s.ustaw(k, odSrodka + g + s.ku[k]);
                     else if (k > 0)
-                        najmniej = s.d[k - 1] + s.od[k - 1] + g + s.ku[k];
-                    s.d[k] = std::max(s.d[k], najmniej);
+                        s.ustaw(k, s.d[k - 1] + s.od[k - 1] + g + s.ku[k]);
                 }
             };
-            for (int runda = 0; runda < 6; ++runda) {
+            for (int runda = 0; runda < 8; ++runda) {
                 const std::vector<double> przed = P.d;
                 const std::vector<double> przedL = L.d;
                 przejdz(P, srodekP);
@@ -412,21 +431,25 @@ private:
                 // Without a place on the mirror line the two inner places keep apart from each other.
                 if (srodkowe.empty() && !L.d.empty() && !P.d.empty()) {
                     const double brak = L.ku[0] + P.ku[0] + g - (L.d[0] + P.d[0]);
-                    if (brak > 0) {
-                        L.d[0] += brak / 2;
-                        P.d[0] += brak / 2;
+                    if (brak > 1e-6) {
+                        L.ustaw(0, L.d[0] + brak / 2);
+                        P.ustaw(0, P.d[0] + brak / 2);
                     }
                 }
                 if (symetryczny)
-                    for (size_t k = 0; k < L.d.size(); ++k)
-                        L.d[k] = P.d[k] = std::max(L.d[k], P.d[k]);
+                    for (size_t k = 0; k < L.d.size(); ++k) {
+                        // Both places as far out as the farther one.
+                        const double dalej = std::max(L.d[k] - L.d0[k], P.d[k] - P.d0[k]);
+                        L.ustaw(k, L.d0[k] + dalej);
+                        P.ustaw(k, P.d0[k] + dalej);
+                    }
                 if (przed == P.d && przedL == L.d)
                     break;
             }
             const auto przesun = [&](const std::vector<const Miejsce*>& strona, const Strona1& s, double znak) {
                 for (size_t k = 0; k < strona.size(); ++k) {
                     const Miejsce& m = *strona[k];
-                    const double dx = std::round(srodek_ + znak * s.d[k] - m.X0);
+                    const double dx = znak * std::round(s.d[k] - s.d0[k]);
                     if (dx == 0)
                         continue;
                     if (m.Osoba >= 0) {
@@ -438,6 +461,13 @@ private:
                     }
                 }
             };
+            if (qEnvironmentVariableIsSet("TARNIKA_DEBUG_FIT")) {
+                for (size_t k = 0; k < L.d.size(); ++k)
+                    qDebug("L %zu d0=%g d=%g ku=%g od=%g x0=%g", k, L.d0[k], L.d[k], L.ku[k], L.od[k], lewe[k]->X0);
+                for (size_t k = 0; k < P.d.size(); ++k)
+                    qDebug("P %zu d0=%g d=%g ku=%g od=%g x0=%g", k, P.d0[k], P.d[k], P.ku[k], P.od[k], prawe[k]->X0);
+                qDebug("sym %d srodek %g", int(symetryczny), srodek_);
+            }
             przesun(lewe, L, -1);
             przesun(prawe, P, 1);
         }
@@ -481,7 +511,9 @@ std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar,
         std::vector<std::pair<double, double>> wolne { { obszar.left(), obszar.right() } };
         const QRectF pas(obszar.left(), gora, obszar.width(), h);
         for (const QRectF& r : przeszkody) {
-            const QRectF z = r.adjusted(-g, -g, g, g);
+            // An obstacle at exactly that distance from the band leaves it free.
+            const double o = g - kTolerancja;
+            const QRectF z = r.adjusted(-o, -o, o, o);
             if (!nakladaja(pas, z))
                 continue;
             std::vector<std::pair<double, double>> reszta;
@@ -672,5 +704,7 @@ WynikDopasowania DopasujWygenerowane(GF_WachlarzProjekt& projekt, size_t od, con
     }
     wynik.Miesci = !strona.kolizja();
     wynik.Niezmieszczeni = strona.niezmieszczeni();
+    if (qEnvironmentVariableIsSet("TARNIKA_DEBUG_FIT"))
+        strona.debug();
     return wynik;
 }

@@ -387,11 +387,13 @@ QString odmowa(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, co
 
     QString tekst = QStringLiteral("Szablon „") + tytulSzablonu(wybor.NazwaSzablonu) + QStringLiteral("” ");
     const QStringList& nazwy = proba.Dopasowanie.Niezmieszczeni;
+    const auto listaNazw = [&]() -> QString {
+        return (nazwy.size() == 1 ? QStringLiteral("podpisu osoby: ") : QStringLiteral("podpisów osób: "))
+            + nazwy.join(QStringLiteral(", ")) + u'.';
+    };
     const bool zaDlugie = (!liczWnuki || proba.Wnukow <= kMaxOsob) && proba.Dopasowanie.Pojemnosc < 0;
     if (zaDlugie) {
-        tekst += (nazwy.size() == 1 ? QStringLiteral("nie pomieści w całości podpisu osoby: ")
-                                    : QStringLiteral("nie pomieści w całości podpisów osób: "))
-            + nazwy.join(QStringLiteral(", ")) + u'.';
+        tekst += QStringLiteral("nie pomieści w całości ") + listaNazw();
     } else {
         tekst += QStringLiteral("mieści najwyżej ");
         const int grupa = proba.Dopasowanie.Grupa;
@@ -410,6 +412,9 @@ QString odmowa(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, co
             tekst += liczebnik(proba.Dopasowanie.Pojemnosc, QStringLiteral("osobę rodzeństwa"),
                          QStringLiteral("osoby rodzeństwa"), QStringLiteral("osób rodzeństwa"))
                 + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(grupa) + u'.';
+        // Names too long for the page are told as well.
+        if (!nazwy.isEmpty())
+            tekst += QStringLiteral(" Nie pomieści też w całości ") + listaNazw();
     }
 
     // The larger templates of the same language and kind, the first that holds the choice.
