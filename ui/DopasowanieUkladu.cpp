@@ -299,12 +299,15 @@ public:
         }
     }
 
-    // The persons outside the group whose captions do not fit among the others outside it, by name.
-    QStringList niezmieszczeni() const
+    // The persons outside the group whose captions do not fit among the others outside it, or whose row
+    // their neighbours' captions spread beyond what the page allows, by name.
+    QStringList niezmieszczeni()
     {
         QStringList wynik;
         for (size_t n = 0; n < osoby_.size(); ++n)
-            if (stala(n) && podpisKoliduje(n, false))
+            if (stala(n)
+                && (podpisKoliduje(n, false)
+                    || (element(n).X != osoby_[n].Szablon.x() && ramkaKoliduje(n, false))))
                 wynik << nazwaOsoby(projekt_.Dane.Elementy[osoby_[n].Indeks]);
         wynik.removeDuplicates();
         return wynik;
@@ -414,7 +417,7 @@ private:
             // The template's rows are symmetric up to the whole points its places were cut to.
             bool symetryczny = L.d.size() == P.d.size();
             for (size_t k = 0; symetryczny && k < L.d.size(); ++k)
-                symetryczny = std::fabs(L.d[k] - P.d[k]) < 3.0;
+                symetryczny = std::fabs(L.d[k] - P.d[k]) < 5.0;
             const auto przejdz = [&](Strona1& s, double odSrodka) {
                 for (size_t k = 0; k < s.d.size(); ++k) {
                     if (k == 0 && !srodkowe.empty())

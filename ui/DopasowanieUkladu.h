@@ -88,8 +88,8 @@ struct WynikDopasowania {
     /// How many persons the group has.
     int Grupa = 0;
     /// The names of the persons outside the group whose captions cannot be printed whole (clear of every
-    /// other person, the print margin and the ornaments), even at the smallest size and with their rows
-    /// spread as far as the page allows.
+    /// other person, the print margin and the ornaments) even at the smallest size, or whose row the
+    /// captions would spread beyond the page or onto an ornament.
     QStringList Niezmieszczeni;
 };
 

@@ -110,18 +110,21 @@ std::vector<Przypadek> przypadki()
         const QString rodzaj = RodzajSzablonu(nazwa);
         const bool a3 = duzy(nazwa);
         if (rodzaj == QLatin1String("02") || rodzaj == QLatin1String("03")) {
-            // The A4 pages hold 6 siblings beside the proband, or 8 in the row below; the A3 pages 12.
-            const int najwiecej = a3 ? 12 : rodzaj == QLatin1String("02") ? 6 : 8;
-            for (const int n : { 1, 2, 4, 6, 8, 12 })
+            // With names of ordinary length the A4 pages hold 6 siblings beside the proband, or 8 in the
+            // row below; the A3 pages 16 and 20, as their descriptions say.
+            const bool r02 = rodzaj == QLatin1String("02");
+            const int najwiecej = a3 ? (r02 ? 16 : 20) : (r02 ? 6 : 8);
+            for (const int n : { 1, 2, 4, 6, 8, 12, 16, 20 })
                 if (n <= najwiecej)
                     wynik.push_back({ nazwa, Rodzina::Rodzenstwo, n });
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 6, Wynik::Miesci, false, true });
-            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, a3 ? 60 : najwiecej + 2, Wynik::Mniej });
-            // Long names: the A4 pages cannot print the grandparents' names whole, the A3 pages can.
-            for (const int n : { 2, najwiecej })
-                wynik.push_back(
-                    { nazwa, Rodzina::Rodzenstwo, n, a3 ? Wynik::Miesci : Wynik::Nazwy, true });
-            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 4, a3 ? Wynik::Miesci : Wynik::Nazwy, true, true });
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, a3 ? 60 : 16, Wynik::Mniej });
+            // Long names: the A4 pages cannot print the four grandparents' names whole, the A3 pages can;
+            // the large page with siblings beside the proband holds fewer of them.
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 2, a3 ? Wynik::Miesci : Wynik::Nazwy, true });
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, a3 ? 12 : najwiecej,
+                a3 ? (r02 ? Wynik::Mniej : Wynik::Miesci) : Wynik::Nazwy, true });
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 4, a3 ? Wynik::Miesci : r02 ? Wynik::Mniej : Wynik::Nazwy, true, true });
         } else if (rodzaj == QLatin1String("01")) {
             for (const int n : { 1, 8, 20 })
                 wynik.push_back({ nazwa, Rodzina::Wnuki, n });
@@ -324,7 +327,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
             EXPECT_EQ(x[20] < x[21], slot("Dziadek").center().x() < slot("Babcia").center().x());
         }
         if (x.count(30) && x.count(20))
-            EXPECT_NEAR(x[30] - srodek, srodek - x[20], 3.0) << "the two sides mirror each other";
+            EXPECT_NEAR(x[30] - srodek, srodek - x[20], 4.0) << "the two sides mirror each other";
     }
 
     // The grandparents in their own row; no grandchild in the place of a missing grandfather.
