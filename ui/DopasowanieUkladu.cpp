@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -314,20 +315,6 @@ public:
     }
 
     bool ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc);
-    void debug() const
-    {
-        for (size_t n = 0; n < osoby_.size(); ++n) {
-            const auto& e = projekt_.Dane.Elementy[osoby_[n].Indeks];
-            const auto r = osoby_[n].Obrys.Ramka, p = osoby_[n].Obrys.Podpis;
-            qDebug("%zu id=%d font=%d rola=%d rzad=%d X=%g Y=%g ramka %g %g %g %g podpis %g %g %g %g kol=%d/%d", n, e.GenoID,
-                e.Style.SignatureFrameFontSize, osoby_[n].Rola, int(osoby_[n].WRzedzie), e.X, e.Y, r.left(), r.top(), r.right(), r.bottom(),
-                p.left(), p.top(), p.right(), p.bottom(), int(podpisKoliduje(n)), int(ramkaKoliduje(n)));
-        }
-        for (const auto& c : narozniki_)
-            qDebug("corner %g %g %g %g", c.left(), c.top(), c.right(), c.bottom());
-        qDebug("area %g %g %g %g", obszar_.left(), obszar_.top(), obszar_.right(), obszar_.bottom());
-    }
-
 private:
     // The rows: the persons outside the group and the places of missing relatives whose slots stand at
     // one height.
@@ -418,6 +405,10 @@ private:
             bool symetryczny = L.d.size() == P.d.size();
             for (size_t k = 0; symetryczny && k < L.d.size(); ++k)
                 symetryczny = std::fabs(L.d[k] - P.d[k]) < 5.0;
+            if (!symetryczny) {
+                ulozRzadBezSymetrii(rzad);
+                continue;
+            }
             const auto przejdz = [&](Strona1& s, double odSrodka) {
                 for (size_t k = 0; k < s.d.size(); ++k) {
                     if (k == 0 && !srodkowe.empty())
@@ -464,15 +455,66 @@ private:
                     }
                 }
             };
-            if (qEnvironmentVariableIsSet("TARNIKA_DEBUG_FIT")) {
-                for (size_t k = 0; k < L.d.size(); ++k)
-                    qDebug("L %zu d0=%g d=%g ku=%g od=%g x0=%g", k, L.d0[k], L.d[k], L.ku[k], L.od[k], lewe[k]->X0);
-                for (size_t k = 0; k < P.d.size(); ++k)
-                    qDebug("P %zu d0=%g d=%g ku=%g od=%g x0=%g", k, P.d0[k], P.d[k], P.ku[k], P.od[k], prawe[k]->X0);
-                qDebug("sym %d srodek %g", int(symetryczny), srodek_);
-            }
             przesun(lewe, L, -1);
             przesun(prawe, P, 1);
+        }
+    }
+
+    // A row without a mirror: places whose inks come too near each other move apart as a block, about
+    // the mean of where the template puts them, and the row is then held within the print area; the
+    // order stays.
+    void ulozRzadBezSymetrii(const std::vector<Miejsce>& rzad)
+    {
+        // Positions are whole points: a point more than the distance between persons.
+        const double g = odstepTuszu() + 1;
+        const size_t n = rzad.size();
+        std::vector<double> c(n), L(n), R(n), od(n, 0.0);
+        for (size_t i = 0; i < n; ++i) {
+            c[i] = rzad[i].X0;
+            std::tie(L[i], R[i]) = zasieg(rzad[i]);
+            if (i > 0)
+                od[i] = od[i - 1] + R[i - 1] + g + L[i];
+        }
+        struct Blok {
+            size_t a, b;
+            double start; ///< where place a stands
+        };
+        std::vector<Blok> bloki;
+        for (size_t i = 0; i < n; ++i) {
+            bloki.push_back({ i, i, c[i] });
+            while (bloki.size() >= 2) {
+                const Blok& poprzedni = bloki[bloki.size() - 2];
+                const Blok& ten = bloki.back();
+                const double koniec = poprzedni.start + od[poprzedni.b] - od[poprzedni.a];
+                if (ten.start - koniec >= od[ten.a] - od[poprzedni.b] - 1e-9)
+                    break;
+                Blok razem { poprzedni.a, ten.b, 0.0 };
+                for (size_t j = razem.a; j <= razem.b; ++j)
+                    razem.start += c[j] - (od[j] - od[razem.a]);
+                razem.start /= double(razem.b - razem.a + 1);
+                bloki.pop_back();
+                bloki.back() = razem;
+            }
+        }
+        std::vector<double> x(n);
+        for (const Blok& b : bloki)
+            for (size_t j = b.a; j <= b.b; ++j)
+                x[j] = b.start + od[j] - od[b.a];
+        for (size_t j = 0; j < n; ++j)
+            x[j] = std::max(x[j], j == 0 ? obszar_.left() + L[0] : x[j - 1] + R[j - 1] + g + L[j]);
+        for (size_t j = n; j-- > 0;)
+            x[j] = std::min(x[j], j + 1 == n ? obszar_.right() - R[j] : x[j + 1] - L[j + 1] - g - R[j]);
+        for (size_t j = 0; j < n; ++j) {
+            const double dx = std::round(x[j] - c[j]);
+            if (dx == 0)
+                continue;
+            if (rzad[j].Osoba >= 0) {
+                element(size_t(rzad[j].Osoba)).X += dx;
+                zmierz(size_t(rzad[j].Osoba));
+            } else {
+                puste_[size_t(rzad[j].Puste)].Zajmuje.translate(dx, 0);
+                puste_[size_t(rzad[j].Puste)].Slot.translate(dx, 0);
+            }
         }
     }
 
@@ -707,7 +749,5 @@ WynikDopasowania DopasujWygenerowane(GF_WachlarzProjekt& projekt, size_t od, con
     }
     wynik.Miesci = !strona.kolizja();
     wynik.Niezmieszczeni = strona.niezmieszczeni();
-    if (qEnvironmentVariableIsSet("TARNIKA_DEBUG_FIT"))
-        strona.debug();
     return wynik;
 }

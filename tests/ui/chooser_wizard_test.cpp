@@ -123,6 +123,59 @@ TEST_F(WizardFromWindowTest, GalleryRefusesMorePersonsThanItHolds)
         EXPECT_FALSE(e.TypeItem == GF_TypOsoba && e.GenoID > 0) << e.GenoID;
 }
 
+// Kind "01" for a grandmother with 21 grandchildren: the chooser counts them all before it closes, says
+// that no template of the kind takes them and stays open; nothing is placed.
+TEST_F(WizardFromWindowTest, GrandchildrenBeyondTheLimitRefusedByTheChooser)
+{
+    gBazaWT.Wyczysc();
+    dodajOsoby(1, 3); // the grandmother 1 (a woman), her husband 2 and their son 3
+    dodajOsoby(100, 120); // 21 grandchildren
+    dodajOsoby(4, 4); // the son's wife
+    WT_Rodzina dziadkowie;
+    dziadkowie.Id = 500;
+    dziadkowie.Maz = 2;
+    dziadkowie.Zona = 1;
+    dziadkowie.IdDzieci = { 3 };
+    WT_Rodzina syna;
+    syna.Id = 501;
+    syna.Maz = 3;
+    syna.Zona = 4;
+    for (int id = 100; id <= 120; ++id)
+        syna.IdDzieci.push_back(id);
+    gBazaWT.DodajRodzine(dziadkowie);
+    gBazaWT.DodajRodzine(syna);
+    for (WT_Osoba& o : gBazaWT.Osoby) {
+        if (o.Id == 1 || o.Id == 2)
+            o.DodajRodzine(500);
+        if (o.Id == 3 || o.Id == 4)
+            o.DodajRodzine(501);
+    }
+    startAndActivate();
+    UstawDialogi(std::make_unique<DialogiProgramu>());
+    bool otwarty = false;
+    QTimer::singleShot(0, [&] {
+        TFormSzablonWybor* form = FormSzablonWybor();
+        KafelkiLista* lista = form->ListViewMotywy;
+        for (int i = 0; i < lista->LiczbaKafelkow(); ++i)
+            if (lista->KafelekNr(i).Tekst == QStringLiteral("pl_01_dziadkowie i wnuki"))
+                lista->Zaznacz(i);
+        form->AdvGlowButtonZastosuj->click();
+        form->AdvOfficeCheckBoxWczytajDane->click();
+        form->WyborOsob = [](QWidget*, const QString&, bool) { return QList<int> { 1 }; };
+        form->WybierzOsobyClick();
+        form->AdvGlowButtonZastosuj->click();
+        otwarty = form->isVisible();
+        form->AdvGlowButtonAnuluj->click();
+    });
+    window->NowyZKreatora1Click();
+    EXPECT_TRUE(otwarty);
+    EXPECT_EQ(infos,
+        QStringList { QStringLiteral("Szablon „Dziadkowie i wnuki” mieści najwyżej 20 wnuków, a wybrana osoba "
+                                     "ma ich 21. Nie pomieści ich żaden szablon tego rodzaju.") });
+    for (const GF_DaneItem& e : gProjekt.Dane.Elementy)
+        EXPECT_FALSE(e.TypeItem == GF_TypOsoba && e.GenoID > 0) << e.GenoID;
+}
+
 // "Anuluj" leaves the project as it was.
 TEST_F(WizardFromWindowTest, CancelChangesNothing)
 {
