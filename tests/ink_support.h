@@ -6,13 +6,15 @@
 // ornament's ink.
 //
 // An item is exported in a window of the page around it, shifted by whole points (the export truncates
-// item positions to whole points, and at Dpi a point is two whole pixels), so each pixel is the one the
+// item positions to whole points, and a point is a whole number of pixels), so each pixel is the one the
 // whole page gets; a window whose border the ink reaches is made larger until the ink lies inside.
 
 #include "model/Gfprojektunit.h"
 #include "render/Gfwachlarzdraw.h"
+#include "render/ZasiegWydruku.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QRect>
 #include <QTemporaryDir>
@@ -24,50 +26,32 @@
 
 namespace inktest {
 
-/// Pixels per inch of the measured inks: two pixels to a point.
-inline constexpr int Dpi = 144;
-inline constexpr int PxNaPt = Dpi / 72;
+/// Pixels to a point of the measured inks, by default: a pixel to a point (72 dpi), a third of the least
+/// distance the wizard keeps between persons.
+inline constexpr int PxNaPt = 1;
 
 /// The ground the items are exported over: a magenta no style of the program draws.
 inline const QColor Tlo(255, 0, 255);
 
-/// The ink of one thing on the page: its pixels at Dpi in page pixels.
+/// The ink of one thing on the page: its pixels in page pixels.
 struct Tusz {
+    int Skala = PxNaPt; ///< pixels to a point
     QRect Obszar; ///< the pixels' bounding box (empty: no ink)
     std::vector<uint8_t> Maska; ///< one byte per pixel of Obszar, row by row
 
     bool pusty() const { return Obszar.isEmpty(); }
     bool at(int x, int y) const
     {
-        return Obszar.contains(x, y)
-            && Maska[size_t((y - Obszar.top()) * Obszar.width() + (x - Obszar.left()))] != 0;
+        const int dx = x - Obszar.left(), dy = y - Obszar.top();
+        return dx >= 0 && dy >= 0 && dx < Obszar.width() && dy < Obszar.height()
+            && Maska[size_t(dy) * size_t(Obszar.width()) + size_t(dx)] != 0;
     }
     /// The bounding box in page points.
     QRectF wPunktach() const
     {
         return pusty() ? QRectF()
-                       : QRectF(double(Obszar.left()) / PxNaPt, double(Obszar.top()) / PxNaPt,
-                           double(Obszar.width()) / PxNaPt, double(Obszar.height()) / PxNaPt);
-    }
-    /// Adds another ink's pixels.
-    void dodaj(const Tusz& inny)
-    {
-        if (inny.pusty())
-            return;
-        if (pusty()) {
-            *this = inny;
-            return;
-        }
-        Tusz razem;
-        razem.Obszar = Obszar.united(inny.Obszar);
-        razem.Maska.assign(size_t(razem.Obszar.width()) * size_t(razem.Obszar.height()), 0);
-        for (int y = razem.Obszar.top(); y <= razem.Obszar.bottom(); ++y)
-            for (int x = razem.Obszar.left(); x <= razem.Obszar.right(); ++x)
-                if (at(x, y) || inny.at(x, y))
-                    razem.Maska[size_t((y - razem.Obszar.top()) * razem.Obszar.width()
-                        + (x - razem.Obszar.left()))]
-                        = 1;
-        *this = std::move(razem);
+                       : QRectF(double(Obszar.left()) / Skala, double(Obszar.top()) / Skala,
+                           double(Obszar.width()) / Skala, double(Obszar.height()) / Skala);
     }
 };
 
@@ -92,6 +76,12 @@ inline bool stykaja(const Tusz& a, const Tusz& b)
     return false;
 }
 
+/// Whether an ink touches any of several.
+inline bool stykaja(const Tusz& a, const std::vector<Tusz>& inne)
+{
+    return std::any_of(inne.begin(), inne.end(), [&](const Tusz& b) { return stykaja(a, b); });
+}
+
 /// The smallest distance (points) between two inks' bounding boxes' pixels, 0 when they touch.
 inline double odstep(const Tusz& a, const Tusz& b)
 {
@@ -100,14 +90,16 @@ inline double odstep(const Tusz& a, const Tusz& b)
     const QRect ra = a.Obszar, rb = b.Obszar;
     const int dx = std::max({ 0, rb.left() - ra.right() - 1, ra.left() - rb.right() - 1 });
     const int dy = std::max({ 0, rb.top() - ra.bottom() - 1, ra.top() - rb.bottom() - 1 });
-    return std::hypot(dx, dy) / PxNaPt;
+    return std::hypot(dx, dy) / a.Skala;
 }
 
 /// Exports windows of pages.
 class Eksport {
 public:
-    explicit Eksport(QString media = QString())
-        : media_(std::move(media))
+    explicit Eksport(QString media = QString(), int skala = PxNaPt)
+        : skala_(skala)
+        , media_(std::move(media))
+        , tmp_(folderRoboczy())
     {
     }
 
@@ -132,6 +124,12 @@ public:
         p.Width = GF_WachlarzDraw::PtToCm(rozmiar.width());
         p.Height = GF_WachlarzDraw::PtToCm(rozmiar.height());
         for (GF_DaneItem e : elementy) {
+            // The export truncates a person's or picture's position toward zero: truncated first, the
+            // position moves by whole points whatever side of the window's corner it lies.
+            if (e.TypeItem == GF_TypOsoba || e.TypeItem == GF_TypObraz) {
+                e.X = std::trunc(e.X);
+                e.Y = std::trunc(e.Y);
+            }
             e.X -= okno.left();
             e.Y -= okno.top();
             if (e.TypeItem == GF_TypLinia) {
@@ -152,9 +150,10 @@ public:
         GF_WachlarzProjekt* poprzedni = gWachlarzDraw.Project;
         const QString plik = tmp_.filePath(QStringLiteral("okno.png"));
         QString blad;
-        const bool ok = draw.Export(&p, plik, GF_ExportPng, Dpi, media_, &blad);
+        const bool ok = draw.Export(&p, plik, GF_ExportPng, 72 * skala_, media_, &blad);
         gWachlarzDraw.Project = poprzedni;
         Tusz t;
+        t.Skala = skala_;
         if (!ok)
             return t;
         const QImage obraz = QImage(plik).convertToFormat(QImage::Format_RGB32);
@@ -185,8 +184,8 @@ public:
         for (int y = y0; y <= y1; ++y)
             std::copy_n(wszystko.data() + size_t(y) * size_t(W) + size_t(x0), size_t(t.Obszar.width()),
                 t.Maska.data() + size_t(y - y0) * size_t(t.Obszar.width()));
-        t.Obszar.translate(okno.left() * PxNaPt, okno.top() * PxNaPt);
-        okno_ = QRect(okno.topLeft() * PxNaPt, okno.size() * PxNaPt);
+        t.Obszar.translate(okno.left() * skala_, okno.top() * skala_);
+        okno_ = QRect(okno.topLeft() * skala_, okno.size() * skala_);
         return t;
     }
 
@@ -210,11 +209,14 @@ public:
         }
     }
 
-    /// A person or picture: a window a little larger than its photo and caption usually take.
+    /// A person or picture: a window a little larger than the print measure gives (the window grows where
+    /// the ink reaches its border, so the measure only saves work).
     Tusz osoby(const GF_WachlarzProjekt& strona, const GF_DaneItem& e)
     {
-        return elementu(
-            strona, e, QRectF(e.X, e.Y, e.Width, e.Height).adjusted(-e.Width - 60, -30, e.Width + 60, 120));
+        QRectF start = ZasiegNaWydruku(e, strona).Calosc();
+        if (start.isEmpty())
+            start = QRectF(e.X, e.Y, e.Width, e.Height);
+        return elementu(strona, e, start.adjusted(-12, -12, 12, 12));
     }
 
     /// A line with its arrowheads.
@@ -223,15 +225,15 @@ public:
         return elementu(strona, e, QRectF(QPointF(e.X, e.Y), QPointF(e.XTO, e.YTO)).normalized().adjusted(-20, -20, 20, 20));
     }
 
-    /// The ink of the page's corner ornaments. Each ornament keeps its place from its own two edges of
-    /// the page, so they are drawn on a page no larger than they need, whose far halves are then moved by
-    /// whole pixels to the page's far edges.
-    Tusz naroznikow(const GF_WachlarzProjekt& strona)
+    /// The inks of the page's corner ornaments, one for each corner. Each ornament keeps its place from its
+    /// own two edges of the page, so they are drawn on a page no larger than they need, whose far halves
+    /// are then moved by whole pixels to the page's far edges.
+    std::vector<Tusz> naroznikow(const GF_WachlarzProjekt& strona)
     {
         const QSizeF kartka(GF_WachlarzDraw::CmToPt(strona.Width), GF_WachlarzDraw::CmToPt(strona.Height));
         const GF_Narozniki& n = strona.Narozniki;
         if (n.Type == 0 || n.Char.isEmpty())
-            return Tusz();
+            return {};
         const double potrzeba = 2 * GF_WachlarzDraw::CmToPt(n.Width + std::max({ n.MarginLeft, n.MarginRight,
                                         n.MarginTop, n.MarginBottom }))
             + 40;
@@ -239,33 +241,36 @@ public:
         const auto bok = [&](double cala) {
             if (cala <= potrzeba + 1)
                 return cala;
-            return cala - std::floor((cala - potrzeba) * PxNaPt) / PxNaPt;
+            return cala - std::floor((cala - potrzeba) * skala_) / skala_;
         };
         const double w = bok(kartka.width()), h = bok(kartka.height());
         GF_WachlarzProjekt maly = strona;
         maly.Dane.Elementy.clear();
         maly.Width = GF_WachlarzDraw::PtToCm(w);
         maly.Height = GF_WachlarzDraw::PtToCm(h);
-        Tusz t = wOknie(maly, QRect(0, 0, int(std::ceil(w)), int(std::ceil(h))), {}, true, QSizeF(w, h));
-        if (t.pusty() || (w == kartka.width() && h == kartka.height()))
-            return t;
-        const int dx = int(std::lround((kartka.width() - w) * PxNaPt));
-        const int dy = int(std::lround((kartka.height() - h) * PxNaPt));
-        const int pw = int(std::lround(w * PxNaPt / 2)), ph = int(std::lround(h * PxNaPt / 2));
-        Tusz wynik;
+        const Tusz t = wOknie(maly, QRect(0, 0, int(std::ceil(w)), int(std::ceil(h))), {}, true, QSizeF(w, h));
+        if (t.pusty())
+            return {};
+        const int dx = int(std::lround((kartka.width() - w) * skala_));
+        const int dy = int(std::lround((kartka.height() - h) * skala_));
+        const int pw = int(std::lround(w * skala_ / 2)), ph = int(std::lround(h * skala_ / 2));
+        std::vector<Tusz> wynik;
         for (int cw = 0; cw < 4; ++cw) {
-            const QRect cwiartka((cw % 2) ? pw : 0, (cw / 2) ? ph : 0, pw + 1, ph + 1);
+            constexpr int daleko = 1 << 24;
+            const QRect cwiartka(QPoint((cw % 2) ? pw : 0, (cw / 2) ? ph : 0),
+                QPoint((cw % 2) ? daleko : pw - 1, (cw / 2) ? daleko : ph - 1));
             const QRect r = t.Obszar & cwiartka;
             if (r.isEmpty())
                 continue;
             Tusz czesc;
+            czesc.Skala = skala_;
             czesc.Obszar = r;
             czesc.Maska.assign(size_t(r.width()) * size_t(r.height()), 0);
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x)
                     czesc.Maska[size_t((y - r.top()) * r.width() + (x - r.left()))] = t.at(x, y) ? 1 : 0;
             czesc.Obszar.translate((cw % 2) ? dx : 0, (cw / 2) ? dy : 0);
-            wynik.dodaj(czesc);
+            wynik.push_back(std::move(czesc));
         }
         return wynik;
     }
@@ -285,6 +290,16 @@ public:
     }
 
 private:
+    // The windows are written and read again many times: in memory where the system has such a folder.
+    static QString folderRoboczy()
+    {
+        const QString pamiec = QStringLiteral("/dev/shm");
+        const QString wzor = QStringLiteral("/tarnika-ink-XXXXXX");
+        return QFileInfo(pamiec).isDir() && QFileInfo(pamiec).isWritable() ? pamiec + wzor
+                                                                          : QDir::tempPath() + wzor;
+    }
+
+    int skala_;
     QString media_;
     QTemporaryDir tmp_;
     QRect okno_; ///< the last window in page pixels

@@ -65,7 +65,8 @@ TEST_P(PrintReach, HoldsTheInkOfTheExportedPage)
     strona.Line3Type = 5;
 
     const ZasiegWydruku miara = ZasiegNaWydruku(e, strona);
-    inktest::Eksport eksport;
+    // Four pixels to a point: the measure is checked to a quarter of a point.
+    inktest::Eksport eksport(QString(), 4);
     // The frame and photo alone, then the whole person.
     GF_DaneItem bezPodpisu = e;
     bezPodpisu.PersonForename.clear();
@@ -73,7 +74,7 @@ TEST_P(PrintReach, HoldsTheInkOfTheExportedPage)
     bezPodpisu.PersonBirthDate.clear();
     const QRectF ramka = eksport.osoby(strona, bezPodpisu).wPunktach();
     const QRectF calosc = eksport.osoby(strona, e).wPunktach();
-    const double piksel = 1.0 / inktest::PxNaPt;
+    const double piksel = 0.25;
     if (p.ramka >= 9) {
         EXPECT_TRUE(miara.Ramka.isEmpty());
         EXPECT_TRUE(ramka.isEmpty());

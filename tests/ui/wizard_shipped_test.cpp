@@ -413,10 +413,10 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
                 GF_ExportPng, 72, gWachlarzDraw.MediaFolder, &blad);
         }
         inktest::Eksport eksport(gWachlarzDraw.MediaFolder);
-        const double m = GF_WachlarzDraw::MmToPt(MarginesDrukuMm) - 0.5 / inktest::PxNaPt;
+        const double m = GF_WachlarzDraw::MmToPt(MarginesDrukuMm) - 0.5;
         const QRectF druk = QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height))
                                 .adjusted(m, m, -m, -m);
-        const inktest::Tusz narozniki = eksport.naroznikow(projekt);
+        const std::vector<inktest::Tusz> narozniki = eksport.naroznikow(projekt);
         const inktest::Tusz teksty = eksport.tekstow(projekt);
         std::vector<inktest::Tusz> linie;
         for (const GF_DaneItem& e : projekt.Dane.Elementy)
