@@ -72,6 +72,7 @@ struct Osoba {
     bool WGrupie;
     int Rola = -1;
     bool WRzedzie = false;
+    int Rzad = -1; ///< the row it stands in
     QPointF Szablon; ///< the position the expansion gave it
     ObrysOsoby Obrys;
 };
@@ -103,7 +104,7 @@ public:
             const bool wGrupie = grupa
                 && std::find(grupa->Elementy.begin(), grupa->Elementy.end(), i) != grupa->Elementy.end();
             poPozycji[i] = osoby_.size();
-            osoby_.push_back({ i, i >= od, wGrupie, -1, false, QPointF(e.X, e.Y),
+            osoby_.push_back({ i, i >= od, wGrupie, -1, false, -1, QPointF(e.X, e.Y),
                 zmierzWWidoku(widok_.View, e, projekt_) });
         }
         for (const std::vector<size_t>& rola : uklad.Role) {
@@ -224,8 +225,20 @@ public:
                 e.Style.SignatureFrameFontSize = czcionkiRol_[size_t(osoby_[n].Rola)];
                 zmierz(n);
             }
-            przywrocPuste();
-            rozsunRzedy();
+            // The rows spread; a caption that still reaches a person of another row (a parent's caption
+            // over the proband's photo below) moves out sideways, with its row, as far as clears it.
+            najmniejOdSrodka_.clear();
+            for (int proba = 0; proba < 6; ++proba) {
+                for (size_t n = 0; n < osoby_.size(); ++n)
+                    if (stala(n) && osoby_[n].WRzedzie && element(n).X != osoby_[n].Szablon.x()) {
+                        element(n).X = osoby_[n].Szablon.x();
+                        zmierz(n);
+                    }
+                przywrocPuste();
+                rozsunRzedy();
+                if (!odsunOdInnychRzedow())
+                    break;
+            }
             std::vector<int> doZmiany;
             for (size_t n = 0; n < osoby_.size(); ++n) {
                 if (!stala(n))
@@ -245,6 +258,38 @@ public:
             if (!zmiana)
                 return;
         }
+    }
+
+    // For every row member whose caption comes near a person outside its row (the group aside), the
+    // least distance from the mirror line that clears it; whether any was found.
+    bool odsunOdInnychRzedow()
+    {
+        const double g = odstepTuszu();
+        bool nowe = false;
+        for (size_t n = 0; n < osoby_.size(); ++n) {
+            if (!stala(n) || !osoby_[n].WRzedzie)
+                continue;
+            const QRectF& p = osoby_[n].Obrys.Podpis;
+            const QRectF& r0 = osoby_[n].Obrys.Ramka;
+            const double srodekOsoby = r0.center().x();
+            const double d = srodekOsoby - srodek_;
+            if (p.isEmpty() || std::fabs(d) < 0.5)
+                continue;
+            double potrzeba = 0;
+            for (size_t m = 0; m < osoby_.size(); ++m) {
+                if (m == n || osoby_[m].WGrupie || (osoby_[m].Rzad >= 0 && osoby_[m].Rzad == osoby_[n].Rzad))
+                    continue;
+                for (const QRectF& r : { osoby_[m].Obrys.Ramka, osoby_[m].Obrys.Podpis })
+                    if (blisko(p, r))
+                        potrzeba = std::max(potrzeba, d > 0 ? r.right() + g - p.left() : p.right() - (r.left() - g));
+            }
+            if (potrzeba <= 0)
+                continue;
+            const double juz = najmniejOdSrodka_.count(n) ? najmniejOdSrodka_[n] : 0.0;
+            najmniejOdSrodka_[n] = std::max(juz, std::fabs(d) + potrzeba);
+            nowe = true;
+        }
+        return nowe;
     }
 
     // The group's captions at their own places: set smaller together, one point at a time, while any of
@@ -339,8 +384,10 @@ private:
                 rzad.push_back(miejsca[j].second);
             std::sort(rzad.begin(), rzad.end(), [](const Miejsce& a, const Miejsce& b) { return a.X0 < b.X0; });
             for (const Miejsce& m : rzad)
-                if (m.Osoba >= 0)
+                if (m.Osoba >= 0) {
                     osoby_[size_t(m.Osoba)].WRzedzie = true;
+                    osoby_[size_t(m.Osoba)].Rzad = int(rzedy_.size());
+                }
             rzedy_.push_back(std::move(rzad));
             i = j;
         }
@@ -392,6 +439,9 @@ private:
                     s.od.push_back(prawa ? p : l);
                 }
                 s.d = s.d0;
+                for (size_t k = 0; k < strona.size(); ++k)
+                    if (const int o = strona[k]->Osoba; o >= 0 && najmniejOdSrodka_.count(size_t(o)))
+                        s.ustaw(k, najmniejOdSrodka_.at(size_t(o)));
                 return s;
             };
             Strona1 L = przygotuj(lewe, false), P = przygotuj(prawe, true);
@@ -404,7 +454,7 @@ private:
             // The template's rows are symmetric up to the whole points its places were cut to.
             bool symetryczny = L.d.size() == P.d.size();
             for (size_t k = 0; symetryczny && k < L.d.size(); ++k)
-                symetryczny = std::fabs(L.d[k] - P.d[k]) < 5.0;
+                symetryczny = std::fabs(L.d0[k] - P.d0[k]) < 5.0;
             if (!symetryczny) {
                 ulozRzadBezSymetrii(rzad);
                 continue;
@@ -528,6 +578,7 @@ private:
     std::vector<int> czcionkiRol_;
     std::vector<std::vector<Miejsce>> rzedy_;
     double srodek_ = 0;
+    std::map<size_t, double> najmniejOdSrodka_; ///< row members kept this far from the mirror line
 };
 
 // Cells for inks of w x h (the cells' pitch is the ink and the least distance between persons) in rows of

@@ -187,6 +187,7 @@ TEST_F(WizardTemplate, MissingRelatives)
     dodajRodzine(rodzina(100, -1, 11, { 1 }));
     dodajRodzine(rodzina(102, 30, 31, { 11 }));
     otworzSzablon(QStringLiteral("pl_03_Rodzina"), { kJa, kBrat, kSiostra, kTata, kMama, kDziadek, kBabcia });
+    bezPodpisow();
     ASSERT_EQ(rozwin(QStringLiteral("pl_03_Rodzina"), 1), 1);
     EXPECT_EQ(osoby(), (Osoby { { 1, 300, 300 }, { 11, 400, 150 }, { 30, 530, 20 }, { 31, 410, 20 } }));
 }
