@@ -166,8 +166,8 @@ public:
             uint8_t* m = wszystko.data() + size_t(y) * size_t(W);
             for (int x = 0; x < W; ++x) {
                 const QRgb c = w[x];
-                const int d = std::max(
-                    { std::abs(int(qRed(c)) - tr), std::abs(int(qGreen(c)) - tg), std::abs(int(qBlue(c)) - tb) });
+                const int d = std::max({ std::abs(int(qRed(c)) - tr), std::abs(int(qGreen(c)) - tg),
+                    std::abs(int(qBlue(c)) - tb) });
                 if (d < 40)
                     continue;
                 m[x] = 1;
@@ -222,7 +222,8 @@ public:
     /// A line with its arrowheads.
     Tusz linii(const GF_WachlarzProjekt& strona, const GF_DaneItem& e)
     {
-        return elementu(strona, e, QRectF(QPointF(e.X, e.Y), QPointF(e.XTO, e.YTO)).normalized().adjusted(-20, -20, 20, 20));
+        return elementu(strona, e,
+            QRectF(QPointF(e.X, e.Y), QPointF(e.XTO, e.YTO)).normalized().adjusted(-20, -20, 20, 20));
     }
 
     /// The inks of the page's corner ornaments, one for each corner. Each ornament keeps its place from its
@@ -234,8 +235,9 @@ public:
         const GF_Narozniki& n = strona.Narozniki;
         if (n.Type == 0 || n.Char.isEmpty())
             return {};
-        const double potrzeba = 2 * GF_WachlarzDraw::CmToPt(n.Width + std::max({ n.MarginLeft, n.MarginRight,
-                                        n.MarginTop, n.MarginBottom }))
+        const double potrzeba = 2
+                * GF_WachlarzDraw::CmToPt(
+                    n.Width + std::max({ n.MarginLeft, n.MarginRight, n.MarginTop, n.MarginBottom }))
             + 40;
         // The far edges move by whole pixels: the small page is the page less whole pixels.
         const auto bok = [&](double cala) {
@@ -248,7 +250,8 @@ public:
         maly.Dane.Elementy.clear();
         maly.Width = GF_WachlarzDraw::PtToCm(w);
         maly.Height = GF_WachlarzDraw::PtToCm(h);
-        const Tusz t = wOknie(maly, QRect(0, 0, int(std::ceil(w)), int(std::ceil(h))), {}, true, QSizeF(w, h));
+        const Tusz t
+            = wOknie(maly, QRect(0, 0, int(std::ceil(w)), int(std::ceil(h))), {}, true, QSizeF(w, h));
         if (t.pusty())
             return {};
         const int dx = int(std::lround((kartka.width() - w) * skala_));
@@ -296,7 +299,7 @@ private:
         const QString pamiec = QStringLiteral("/dev/shm");
         const QString wzor = QStringLiteral("/tarnika-ink-XXXXXX");
         return QFileInfo(pamiec).isDir() && QFileInfo(pamiec).isWritable() ? pamiec + wzor
-                                                                          : QDir::tempPath() + wzor;
+                                                                           : QDir::tempPath() + wzor;
     }
 
     int skala_;

@@ -285,7 +285,8 @@ int main(int argc, char** argv)
         QStringLiteral(
             "Rodzina wybranej osoby na stronie A3: rodzeństwo, rodzice oraz dziadkowie ze strony ojca "
             "i matki.\n\nWybierz osobę główną: kreator wstawi ją na dole strony, obok niej braci i siostry "
-            "(do 16 osób), nad nią rodziców, a najwyżej obie pary dziadków. Zdjęcia są większe niż na stronie "
+            "(do 16 osób), nad nią rodziców, a najwyżej obie pary dziadków. Zdjęcia są większe niż na "
+            "stronie "
             "A4 i jest więcej miejsca na długie imiona i nazwiska."));
     opis(QStringLiteral("03"),
         QStringLiteral(
@@ -306,9 +307,10 @@ int main(int argc, char** argv)
             "ustaw liczbę pokoleń, wymiary zdjęć, marginesy i odstępy. Bez wybranej osoby powstanie "
             "pusty wachlarz do samodzielnego wypełnienia."));
     opis(QStringLiteral("05"),
-        QStringLiteral("Dowolnie wybrane osoby.\n\nWybierz do 8 osób: zajmą one ponumerowane miejsca "
-                       "szablonu. Kolejne trzy (przy krótkich imionach i nazwiskach cztery) zostaną ułożone pod "
-                       "nimi, z mniejszymi zdjęciami. Przy większej liczbie wybierz galerię dwudziestu osób."));
+        QStringLiteral(
+            "Dowolnie wybrane osoby.\n\nWybierz do 8 osób: zajmą one ponumerowane miejsca "
+            "szablonu. Kolejne trzy (przy krótkich imionach i nazwiskach cztery) zostaną ułożone pod "
+            "nimi, z mniejszymi zdjęciami. Przy większej liczbie wybierz galerię dwudziestu osób."));
     opis(QStringLiteral("pl_05_galeria dwudziestu osób, duży format"),
         QStringLiteral("Dowolnie wybrane osoby na stronie A3.\n\nWybierz do 20 osób: pierwsze osiem zajmie "
                        "ponumerowane miejsca szablonu, kolejne zostaną ułożone w rzędach w dolnej części "

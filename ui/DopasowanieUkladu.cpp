@@ -111,7 +111,8 @@ public:
             const int r = int(czcionkiRol_.size());
             czcionkiRol_.push_back(0);
             for (const size_t i : rola)
-                if (const auto it = poPozycji.find(i); it != poPozycji.end() && osoby_[it->second].Wygenerowana)
+                if (const auto it = poPozycji.find(i);
+                    it != poPozycji.end() && osoby_[it->second].Wygenerowana)
                     osoby_[it->second].Rola = r;
         }
         // The group's members share one size, unless told otherwise.
@@ -131,8 +132,8 @@ public:
             }
         for (Osoba& o : osoby_)
             if (o.Wygenerowana)
-                czcionkiRol_[size_t(o.Rola)] = std::max(
-                    czcionkiRol_[size_t(o.Rola)], projekt.Dane.Elementy[o.Indeks].Style.SignatureFrameFontSize);
+                czcionkiRol_[size_t(o.Rola)] = std::max(czcionkiRol_[size_t(o.Rola)],
+                    projekt.Dane.Elementy[o.Indeks].Style.SignatureFrameFontSize);
         if (std::isfinite(uklad.Srodek))
             zbudujRzedy(uklad.Srodek);
     }
@@ -198,7 +199,10 @@ public:
         return !naStronie(r) || naZastrzezonym(n, r) || nakrywaInnych(n, r, zGrupa);
     }
 
-    bool koliduje(size_t n, bool zGrupa = true) const { return podpisKoliduje(n, zGrupa) || ramkaKoliduje(n, zGrupa); }
+    bool koliduje(size_t n, bool zGrupa = true) const
+    {
+        return podpisKoliduje(n, zGrupa) || ramkaKoliduje(n, zGrupa);
+    }
 
     bool kolizja() const
     {
@@ -281,7 +285,8 @@ public:
                     continue;
                 for (const QRectF& r : { osoby_[m].Obrys.Ramka, osoby_[m].Obrys.Podpis })
                     if (blisko(p, r))
-                        potrzeba = std::max(potrzeba, d > 0 ? r.right() + g - p.left() : p.right() - (r.left() - g));
+                        potrzeba = std::max(
+                            potrzeba, d > 0 ? r.right() + g - p.left() : p.right() - (r.left() - g));
             }
             if (potrzeba <= 0)
                 continue;
@@ -360,6 +365,7 @@ public:
     }
 
     bool ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc);
+
 private:
     // The rows: the persons outside the group and the places of missing relatives whose slots stand at
     // one height.
@@ -382,7 +388,8 @@ private:
             size_t j = i;
             for (; j < miejsca.size() && miejsca[j].first - miejsca[i].first < 1.0; ++j)
                 rzad.push_back(miejsca[j].second);
-            std::sort(rzad.begin(), rzad.end(), [](const Miejsce& a, const Miejsce& b) { return a.X0 < b.X0; });
+            std::sort(
+                rzad.begin(), rzad.end(), [](const Miejsce& a, const Miejsce& b) { return a.X0 < b.X0; });
             for (const Miejsce& m : rzad)
                 if (m.Osoba >= 0) {
                     osoby_[size_t(m.Osoba)].WRzedzie = true;
@@ -399,7 +406,8 @@ private:
     // What a place takes left and right of its centre.
     std::pair<double, double> zasieg(const Miejsce& m) const
     {
-        const QRectF r = m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Zajmuje;
+        const QRectF r
+            = m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Zajmuje;
         return { m.X0 - r.left(), r.right() - m.X0 };
     }
 
@@ -490,21 +498,22 @@ private:
                 if (przed == P.d && przedL == L.d)
                     break;
             }
-            const auto przesun = [&](const std::vector<const Miejsce*>& strona, const Strona1& s, double znak) {
-                for (size_t k = 0; k < strona.size(); ++k) {
-                    const Miejsce& m = *strona[k];
-                    const double dx = znak * std::round(s.d[k] - s.d0[k]);
-                    if (dx == 0)
-                        continue;
-                    if (m.Osoba >= 0) {
-                        element(size_t(m.Osoba)).X += dx;
-                        zmierz(size_t(m.Osoba));
-                    } else {
-                        puste_[size_t(m.Puste)].Zajmuje.translate(dx, 0);
-                        puste_[size_t(m.Puste)].Slot.translate(dx, 0);
-                    }
-                }
-            };
+            const auto przesun
+                = [&](const std::vector<const Miejsce*>& strona, const Strona1& s, double znak) {
+                      for (size_t k = 0; k < strona.size(); ++k) {
+                          const Miejsce& m = *strona[k];
+                          const double dx = znak * std::round(s.d[k] - s.d0[k]);
+                          if (dx == 0)
+                              continue;
+                          if (m.Osoba >= 0) {
+                              element(size_t(m.Osoba)).X += dx;
+                              zmierz(size_t(m.Osoba));
+                          } else {
+                              puste_[size_t(m.Puste)].Zajmuje.translate(dx, 0);
+                              puste_[size_t(m.Puste)].Slot.translate(dx, 0);
+                          }
+                      }
+                  };
             przesun(lewe, L, -1);
             przesun(prawe, P, 1);
         }
@@ -585,8 +594,8 @@ private:
 // the area, the rows nearest srodekY first; in each row the stretches free of obstacles (kept at that
 // distance) are packed with cells toward the middle line, and the cells nearest it are taken first; at
 // most n of them. Gives the top-left corners of the cells' inks.
-std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar, double srodek, double srodekY,
-    const std::vector<QRectF>& przeszkody)
+std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar, double srodek,
+    double srodekY, const std::vector<QRectF>& przeszkody)
 {
     std::vector<QPointF> wynik;
     if (n == 0 || !(w > 0) || !(h > 0) || obszar.isEmpty())
@@ -596,9 +605,8 @@ std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar,
     std::vector<double> wiersze;
     for (double gora = obszar.top(); gora + h <= obszar.bottom() + kTolerancja; gora += ch)
         wiersze.push_back(gora);
-    std::stable_sort(wiersze.begin(), wiersze.end(), [&](double a, double b) {
-        return std::fabs(a + h / 2 - srodekY) < std::fabs(b + h / 2 - srodekY);
-    });
+    std::stable_sort(wiersze.begin(), wiersze.end(),
+        [&](double a, double b) { return std::fabs(a + h / 2 - srodekY) < std::fabs(b + h / 2 - srodekY); });
     for (const double gora : wiersze) {
         if (wynik.size() >= n)
             break;
@@ -719,7 +727,8 @@ bool Strona::ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc)
     }
     // At the smallest size: how many cells of the group's size the area has.
     if (pojemnosc)
-        *pojemnosc = int(komorki(size_t(1) << 20, w, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody).size());
+        *pojemnosc
+            = int(komorki(size_t(1) << 20, w, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody).size());
     // Failing its area, the group keeps its places and the page does not hold it.
     for (size_t c = 0; c < czlonkowie.size(); ++c) {
         GF_DaneItem& e = element(czlonkowie[c]);

@@ -90,8 +90,8 @@ Rozwiniecie wybraneOsoby(QWidget* parent, const QList<int>& ids, bool komunikaty
                 continue;
             if (GF_DaneItem* zywy = projekt.Dane.ZnajdzPoID(slot.ItemID, false))
                 zywy->Wyczysc();
-            if (WstawOsobeWTZRola(osoba, QString(), Obetnij(slot.X), Obetnij(slot.Y), slot.Width,
-                    slot.Height, GF_ParametryGraficzneGrupy(), true, -1))
+            if (WstawOsobeWTZRola(osoba, QString(), Obetnij(slot.X), Obetnij(slot.Y), slot.Width, slot.Height,
+                    GF_ParametryGraficzneGrupy(), true, -1))
                 uklad.Role.front().push_back(projekt.Dane.Elementy.size() - 1);
             w = Obetnij(slot.Width);
             h = Obetnij(slot.Height);
@@ -374,8 +374,8 @@ namespace {
 
 // The refusal of a choice the template cannot hold (empty: it holds it). Grandchildren beyond the limit
 // are counted when asked (the chooser); the expansion itself places the first ones and names the others.
-QString odmowa(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, const QString& folder,
-    bool liczWnuki)
+QString odmowa(
+    const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, const QString& folder, bool liczWnuki)
 {
     const QString rodzaj = RodzajSzablonu(wybor.NazwaSzablonu);
     if (!rodzajZOsobami(rodzaj) || wybor.Proband == -1
@@ -403,11 +403,12 @@ QString odmowa(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, co
                 + QStringLiteral(", a wybrano ")
                 + QString::number(std::min<qsizetype>(wybor.WybraneOsoby.size(), kMaxOsob)) + u'.';
         else if (rodzaj == QLatin1String("01"))
-            tekst += liczebnik(proba.Dopasowanie.Pojemnosc < 0 ? kMaxOsob
-                                                                 : std::min(kMaxOsob, proba.Dopasowanie.Pojemnosc),
+            tekst += liczebnik(proba.Dopasowanie.Pojemnosc < 0
+                             ? kMaxOsob
+                             : std::min(kMaxOsob, proba.Dopasowanie.Pojemnosc),
                          QStringLiteral("wnuka"), QStringLiteral("wnuki"), QStringLiteral("wnuków"))
-                + QStringLiteral(", a wybrana osoba ma ich ")
-                + QString::number(std::max(proba.Wnukow, grupa)) + u'.';
+                + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(std::max(proba.Wnukow, grupa))
+                + u'.';
         else
             tekst += liczebnik(proba.Dopasowanie.Pojemnosc, QStringLiteral("osobę rodzeństwa"),
                          QStringLiteral("osoby rodzeństwa"), QStringLiteral("osób rodzeństwa"))
@@ -511,7 +512,8 @@ bool DialogiWstawiania::WczytajDaneWT(TFormManager& manager, const QString& plik
     return ::WczytajDaneWT(plik, &manager);
 }
 
-bool DialogiWstawiania::WstawOsobeWT(TFormManager& manager, int id, int x, int y, double& width, double& height)
+bool DialogiWstawiania::WstawOsobeWT(
+    TFormManager& manager, int id, int x, int y, double& width, double& height)
 {
     width = 0;
     height = 0;

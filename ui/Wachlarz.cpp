@@ -137,7 +137,10 @@ void WstawWachlarz(int idProbanta, const ParametryWachlarza& p)
         mw.Tusz = zasieg.Podpis.isEmpty() ? mw.Ramka : mw.Ramka.united(zasieg.Podpis);
     }
     // Whether the lines lead from slot s (a child) up to its parents.
-    const auto linie = [&](int s) { return 2 * s + 1 < int(sloty.size()) && (showMissing || sloty[size_t(2 * s)] || sloty[size_t(2 * s + 1)]); };
+    const auto linie = [&](int s) {
+        return 2 * s + 1 < int(sloty.size())
+            && (showMissing || sloty[size_t(2 * s)] || sloty[size_t(2 * s + 1)]);
+    };
 
     // The connectors: half the width of a line with its arrowhead, and a little for its outline.
     const double polowaLinii = 1.5 * GF_WachlarzDraw::MmToPt(projekt.DomyslnaLinia.LineWidth) + 1.0;
@@ -190,8 +193,8 @@ void WstawWachlarz(int idProbanta, const ParametryWachlarza& p)
                 if (!miejsca[size_t(s)].Dodany)
                     continue;
                 if (poprzedni >= 0) {
-                    const double brak = lewe[size_t(poprzedni)] + miejsca[size_t(poprzedni)].Tusz.right() + odstep
-                        - (lewe[size_t(s)] + miejsca[size_t(s)].Tusz.left());
+                    const double brak = lewe[size_t(poprzedni)] + miejsca[size_t(poprzedni)].Tusz.right()
+                        + odstep - (lewe[size_t(s)] + miejsca[size_t(s)].Tusz.left());
                     if (brak > 0.01) {
                         dodatek[size_t(granica(poprzedni, g))] += int(std::ceil(brak));
                         zmiana = true;
@@ -208,11 +211,15 @@ void WstawWachlarz(int idProbanta, const ParametryWachlarza& p)
                         continue;
                     const double cx = lewe[size_t(dziecko)] + PW / 2;
                     double brak = 0;
-                    const auto zasieg = [&](int k) { return notMirror ? miejsca[size_t(k)].Ramka : miejsca[size_t(k)].Tusz; };
+                    const auto zasieg = [&](int k) {
+                        return notMirror ? miejsca[size_t(k)].Ramka : miejsca[size_t(k)].Tusz;
+                    };
                     if (miejsca[size_t(s)].Dodany)
-                        brak = std::max(brak, lewe[size_t(s)] + zasieg(s).right() + odstep + polowaLinii - cx);
+                        brak
+                            = std::max(brak, lewe[size_t(s)] + zasieg(s).right() + odstep + polowaLinii - cx);
                     if (miejsca[size_t(s + 1)].Dodany)
-                        brak = std::max(brak, cx + polowaLinii + odstep - (lewe[size_t(s + 1)] + zasieg(s + 1).left()));
+                        brak = std::max(
+                            brak, cx + polowaLinii + odstep - (lewe[size_t(s + 1)] + zasieg(s + 1).left()));
                     if (brak > 0.01) {
                         dodatek[size_t(granica(s, g))] += int(std::ceil(2 * brak));
                         zmiana = true;
@@ -248,9 +255,12 @@ void WstawWachlarz(int idProbanta, const ParametryWachlarza& p)
                     if (!t.adjusted(-odstep, -odstep, odstep, odstep).intersects(r))
                         continue;
                     // The smaller of moving the ink sideways or up or down clear of the ornament.
-                    const bool lewy = r.center().x() < szerokosc / 2.0, gorny = r.center().y() < wysokosc / 2.0;
-                    const int bok = int(std::ceil(lewy ? r.right() + odstep - t.left() : t.right() + odstep - r.left()));
-                    const int pion = int(std::ceil(gorny ? r.bottom() + odstep - t.top() : t.bottom() + odstep - r.top()));
+                    const bool lewy = r.center().x() < szerokosc / 2.0,
+                               gorny = r.center().y() < wysokosc / 2.0;
+                    const int bok = int(
+                        std::ceil(lewy ? r.right() + odstep - t.left() : t.right() + odstep - r.left()));
+                    const int pion = int(
+                        std::ceil(gorny ? r.bottom() + odstep - t.top() : t.bottom() + odstep - r.top()));
                     if (bok <= pion)
                         (lewy ? dL : dR) = std::max(lewy ? dL : dR, bok);
                     else

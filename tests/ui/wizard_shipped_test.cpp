@@ -42,8 +42,9 @@ const QStringList kKrotkieImiona { QStringLiteral("Jan"), QStringLiteral("Ewa"),
     QStringLiteral("Łucja"), QStringLiteral("Zoja"), QStringLiteral("Ida") };
 // Two forenames and a double surname: 40 to 55 characters, ordinary in Polish families.
 const QStringList kDlugieImiona { QStringLiteral("Krzysztof Grzegorz"), QStringLiteral("Małgorzata Bożena"),
-    QStringLiteral("Przemysław Józef"), QStringLiteral("Agnieszka Żaneta"), QStringLiteral("Władysław Ignacy"),
-    QStringLiteral("Zuzanna Łucja"), QStringLiteral("Stanisław Bartłomiej"), QStringLiteral("Jadwiga Ścisława") };
+    QStringLiteral("Przemysław Józef"), QStringLiteral("Agnieszka Żaneta"),
+    QStringLiteral("Władysław Ignacy"), QStringLiteral("Zuzanna Łucja"),
+    QStringLiteral("Stanisław Bartłomiej"), QStringLiteral("Jadwiga Ścisława") };
 const QStringList kDlugieNazwiska { QStringLiteral("Brzęczyszczykiewicz-Wiśniewski"),
     QStringLiteral("Źdźbłowska-Grzegorzewska"), QStringLiteral("Szczepańczyk-Dąbrowski"),
     QStringLiteral("Żółtowska-Łęczycka"), QStringLiteral("Chrząszczewski-Kołłątaj") };
@@ -76,14 +77,15 @@ bool duzy(const QString& szablon)
 
 std::string nazwaPrzypadku(const Przypadek& p)
 {
-    QString t = QStringLiteral("%1_%2_n%3")
-                    .arg(RodzajSzablonu(p.szablon), duzy(p.szablon) ? QStringLiteral("A3") : QStringLiteral("A4"))
-                    .arg(p.n);
+    QString t
+        = QStringLiteral("%1_%2_n%3")
+              .arg(RodzajSzablonu(p.szablon), duzy(p.szablon) ? QStringLiteral("A3") : QStringLiteral("A4"))
+              .arg(p.n);
     if (RodzajSzablonu(p.szablon) == QLatin1String("05") && p.szablon.contains(QStringLiteral("dwudziestu")))
         t += QStringLiteral("_20");
-    for (const auto& [jest, przyrostek] : { std::pair { p.dlugie, "_dlugie" }, { p.krotkie, "_krotkie" },
-             { p.bezDziadkow, "_bez_dziadkow" },
-             { p.luki, "_luki" }, { p.lustro, "_lustro" }, { p.ciasno, "_ciasno" } })
+    for (const auto& [jest, przyrostek] :
+        { std::pair { p.dlugie, "_dlugie" }, { p.krotkie, "_krotkie" }, { p.bezDziadkow, "_bez_dziadkow" },
+            { p.luki, "_luki" }, { p.lustro, "_lustro" }, { p.ciasno, "_ciasno" } })
         if (jest)
             t += QLatin1String(przyrostek);
     return t.toStdString();
@@ -92,7 +94,9 @@ std::string nazwaPrzypadku(const Przypadek& p)
 void PrintTo(const Przypadek& p, std::ostream* os)
 {
     *os << p.szablon.toStdString() << ' ' << nazwaPrzypadku(p)
-        << (p.wynik == Wynik::Miesci ? "" : p.wynik == Wynik::Mniej ? " (holds fewer)" : " (names too long)");
+        << (p.wynik == Wynik::Miesci         ? ""
+                   : p.wynik == Wynik::Mniej ? " (holds fewer)"
+                                             : " (names too long)");
 }
 
 QDir katalogSzablonow()
@@ -124,7 +128,11 @@ std::vector<Przypadek> przypadki()
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 2, a3 ? Wynik::Miesci : Wynik::Nazwy, true });
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, a3 ? 12 : najwiecej,
                 a3 ? (r02 ? Wynik::Mniej : Wynik::Miesci) : Wynik::Nazwy, true });
-            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 4, a3 ? Wynik::Miesci : r02 ? Wynik::Mniej : Wynik::Nazwy, true, true });
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 4,
+                a3        ? Wynik::Miesci
+                    : r02 ? Wynik::Mniej
+                          : Wynik::Nazwy,
+                true, true });
         } else if (rodzaj == QLatin1String("01")) {
             for (const int n : { 1, 8, 20 })
                 wynik.push_back({ nazwa, Rodzina::Wnuki, n });
@@ -157,8 +165,8 @@ std::vector<Przypadek> przypadki()
                 for (const bool ciasno : { false, true })
                     for (const bool dlugie : { false, true })
                         if (lustro || ciasno || dlugie)
-                            wynik.push_back(
-                            { nazwa, Rodzina::Przodkowie, 4, Wynik::Miesci, dlugie, false, false, lustro, ciasno });
+                            wynik.push_back({ nazwa, Rodzina::Przodkowie, 4, Wynik::Miesci, dlugie, false,
+                                false, lustro, ciasno });
             wynik.push_back({ nazwa, Rodzina::Przodkowie, 5, Wynik::Miesci, true, false, true, true, true });
         }
     }
@@ -279,7 +287,8 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
     {
         GF_WachlarzProjekt s;
         QString blad;
-        EXPECT_TRUE(WczytajPlikProjektu(s, katalog().filePath(GetParam().szablon + QStringLiteral(".stnk")), &blad));
+        EXPECT_TRUE(
+            WczytajPlikProjektu(s, katalog().filePath(GetParam().szablon + QStringLiteral(".stnk")), &blad));
         return s;
     }
 
@@ -370,7 +379,8 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
                 continue;
             if (!rozmiar.count(r))
                 rozmiar[r] = e.Style.SignatureFrameFontSize;
-            EXPECT_EQ(e.Style.SignatureFrameFontSize, rozmiar[r]) << "person " << e.GenoID << " of role " << r;
+            EXPECT_EQ(e.Style.SignatureFrameFontSize, rozmiar[r])
+                << "person " << e.GenoID << " of role " << r;
         }
     }
 
@@ -414,8 +424,9 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         }
         inktest::Eksport eksport(gWachlarzDraw.MediaFolder);
         const double m = GF_WachlarzDraw::MmToPt(MarginesDrukuMm) - 0.5;
-        const QRectF druk = QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height))
-                                .adjusted(m, m, -m, -m);
+        const QRectF druk
+            = QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height))
+                  .adjusted(m, m, -m, -m);
         const std::vector<inktest::Tusz> narozniki = eksport.naroznikow(projekt);
         const inktest::Tusz teksty = eksport.tekstow(projekt);
         std::vector<inktest::Tusz> linie;
@@ -428,8 +439,9 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
             if (e.TypeItem != GF_TypOsoba)
                 continue;
             osoby.push_back(eksport.osoby(projekt, e));
-            kto.push_back(QString(QString::number(e.GenoID) + u' ' + e.PersonForename + u' ' + e.PersonSurename)
-                              .toStdString());
+            kto.push_back(
+                QString(QString::number(e.GenoID) + u' ' + e.PersonForename + u' ' + e.PersonSurename)
+                    .toStdString());
             EXPECT_FALSE(osoby.back().pusty()) << kto.back();
         }
         ASSERT_FALSE(osoby.empty());
@@ -485,7 +497,8 @@ TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
     if (p.rodzina == Rodzina::Wnuki && p.n > 20) {
         // The chooser refuses more grandchildren than any template takes; the expansion called without it
         // places the first 20 and names those left out.
-        EXPECT_TRUE(odmowaWybieraka.contains(QStringLiteral("mieści najwyżej"))) << odmowaWybieraka.toStdString();
+        EXPECT_TRUE(odmowaWybieraka.contains(QStringLiteral("mieści najwyżej")))
+            << odmowaWybieraka.toStdString();
         EXPECT_TRUE(odmowaWybieraka.contains(QStringLiteral("a wybrana osoba ma ich %1.").arg(p.n)))
             << odmowaWybieraka.toStdString();
         EXPECT_TRUE(odmowaWybieraka.endsWith(QStringLiteral(" Nie pomieści ich żaden szablon tego rodzaju.")))
@@ -493,7 +506,8 @@ TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
         std::cout << "[refusal] " << nazwaPrzypadku(p) << ": " << odmowaWybieraka.toStdString() << '\n';
         ASSERT_EQ(wynik, 1);
         ASSERT_EQ(komunikaty.size(), 1);
-        EXPECT_TRUE(komunikaty[0].startsWith(QStringLiteral("Maksymalnie można wstawić 20 wnuków! Pominięto wnuki: ")))
+        EXPECT_TRUE(komunikaty[0].startsWith(
+            QStringLiteral("Maksymalnie można wstawić 20 wnuków! Pominięto wnuki: ")))
             << komunikaty[0].toStdString();
         EXPECT_EQ(elementy(GF_TypOsoba).size(), size_t(22));
         sprawdzTusz();
