@@ -10,6 +10,7 @@
 #include "ui/WstawianieOsob.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -128,7 +129,7 @@ void WstawWachlarz(int idProbanta, const ParametryWachlarza& p)
         item.Style = projekt.ParametryGrupy(grupa);
         item.Width = PW;
         item.Height = PH;
-        const int z = s - (1 << (31 - __builtin_clz(unsigned(s))));
+        const int z = s - (1 << (std::bit_width(unsigned(s)) - 1));
         const size_t partner = size_t(z % 2 == 1 ? s - 1 : s + 1);
         const bool partnerJest = s > 1 && partner < sloty.size() && sloty[partner];
         mw.Dodany = showMissing || sloty[size_t(s)] || partnerJest;
