@@ -153,7 +153,8 @@ int main(int argc, char** argv)
     gView.ThemeCatalog.Load(gAssets + QStringLiteral("/Background/"), tmp.filePath(QStringLiteral("Motywy")),
         QString(), tmp.path());
 
-    // A4 landscape, and A3 landscape for the larger variants; k scales positions, not photo sizes.
+    // A4 landscape, and A3 landscape for the larger variants: k scales positions and photo sizes alike, so
+    // the large format is the small one enlarged, with bigger photos and its rows over the whole page.
     constexpr double A4W = 842;
     constexpr double k3 = 1.4142;
     std::vector<Szablon> szablony;
@@ -167,11 +168,12 @@ int main(int argc, char** argv)
     // Kind 01: the grandparents in the middle, the grandchildren around them.
     const auto rodzaj01 = [&](double k) {
         const double cx = A4W * k / 2;
+        const double pw = PW * k, ph = PH * k, mw = MW * k, mh = MH * k;
         return Szablon { QString(), QStringLiteral("KORZ_dr2"),
             {
-                { QStringLiteral("Babcia"), cx - PW - 40, 250 * k, PW, PH, 7 },
-                { QStringLiteral("Dziadek"), cx + 40, 250 * k, PW, PH, 8 },
-                { QStringLiteral("Wnuczek"), cx - MW / 2, 110 * k, MW, MH, 3 },
+                { QStringLiteral("Babcia"), cx - pw - 40 * k, 250 * k, pw, ph, 7 },
+                { QStringLiteral("Dziadek"), cx + 40 * k, 250 * k, pw, ph, 8 },
+                { QStringLiteral("Wnuczek"), cx - mw / 2, 110 * k, mw, mh, 3 },
             },
             { { QStringLiteral("Dziadkowie i wnuki"), cx - 150, 16, 24, 0x1E3987 } } };
     };
@@ -189,16 +191,16 @@ int main(int argc, char** argv)
     // its photos for captions of three lines; grandparent centres 150 points apart (A4).
     const auto rodzaj02 = [&](double k) {
         const double cx = A4W * k / 2;
-        const double gw = k > 1 ? PW : MW, gh = k > 1 ? PH : MH;
+        const double pw = PW * k, ph = PH * k, mw = MW * k, mh = MH * k;
         return Szablon { QString(), QStringLiteral("KLAS_dr4"),
             {
-                { QStringLiteral("Ja"), cx - PW / 2, 340 * k, PW, PH, 4 },
-                { QStringLiteral("Brat"), cx - PW / 2 - MW - 110 * k, 360 * k, MW, MH, 1 },
-                { QStringLiteral("Siostra"), cx + PW / 2 + 110 * k, 360 * k, MW, MH, 0 },
-                { QStringLiteral("Tata"), cx - PW - 50 * k, 172 * k, PW, PH, 6 },
-                { QStringLiteral("Mama"), cx + 50 * k, 172 * k, PW, PH, 5 },
-                { QStringLiteral("Dziadek"), cx - 225 * k - gw / 2, 18 * k, gw, gh, 8 },
-                { QStringLiteral("Babcia"), cx - 75 * k - gw / 2, 18 * k, gw, gh, 7 },
+                { QStringLiteral("Ja"), cx - pw / 2, 340 * k, pw, ph, 4 },
+                { QStringLiteral("Brat"), cx - pw / 2 - mw - 110 * k, 360 * k, mw, mh, 1 },
+                { QStringLiteral("Siostra"), cx + pw / 2 + 110 * k, 360 * k, mw, mh, 0 },
+                { QStringLiteral("Tata"), cx - pw - 50 * k, 172 * k, pw, ph, 6 },
+                { QStringLiteral("Mama"), cx + 50 * k, 172 * k, pw, ph, 5 },
+                { QStringLiteral("Dziadek"), cx - 225 * k - mw / 2, 18 * k, mw, mh, 8 },
+                { QStringLiteral("Babcia"), cx - 75 * k - mw / 2, 18 * k, mw, mh, 7 },
             },
             {} };
     };
@@ -211,17 +213,17 @@ int main(int argc, char** argv)
     // (1.5 photo heights below the chosen person's top, so a tall photo leaves room for its caption).
     const auto rodzaj03 = [&](double k) {
         const double cx = A4W * k / 2;
-        const double gw = k > 1 ? PW : MW, gh = k > 1 ? PH : MH;
-        constexpr double JW = 90, JH = 124;
+        const double pw = PW * k, ph = PH * k, mw = MW * k, mh = MH * k;
+        const double jw = 90 * k, jh = 124 * k;
         return Szablon { QString(), QStringLiteral("PODST_dr15"),
             {
-                { QStringLiteral("Ja"), cx - JW / 2, 172 * k, JW, JH, 4 },
-                { QStringLiteral("Brat"), cx - MW / 2, 360 * k, MW, MH, 1 },
-                { QStringLiteral("Siostra"), cx + MW, 360 * k, MW, MH, 0 },
-                { QStringLiteral("Tata"), cx - 200 * k - PW / 2, 172 * k, PW, PH, 6 },
-                { QStringLiteral("Mama"), cx + 200 * k - PW / 2, 172 * k, PW, PH, 5 },
-                { QStringLiteral("Dziadek"), cx - 225 * k - gw / 2, 18 * k, gw, gh, 8 },
-                { QStringLiteral("Babcia"), cx - 75 * k - gw / 2, 18 * k, gw, gh, 7 },
+                { QStringLiteral("Ja"), cx - jw / 2, 172 * k, jw, jh, 4 },
+                { QStringLiteral("Brat"), cx - mw / 2, 360 * k, mw, mh, 1 },
+                { QStringLiteral("Siostra"), cx + mw, 360 * k, mw, mh, 0 },
+                { QStringLiteral("Tata"), cx - 200 * k - pw / 2, 172 * k, pw, ph, 6 },
+                { QStringLiteral("Mama"), cx + 200 * k - pw / 2, 172 * k, pw, ph, 5 },
+                { QStringLiteral("Dziadek"), cx - 225 * k - mw / 2, 18 * k, mw, mh, 8 },
+                { QStringLiteral("Babcia"), cx - 75 * k - mw / 2, 18 * k, mw, mh, 7 },
             },
             {} };
     };
@@ -237,22 +239,23 @@ int main(int argc, char** argv)
 
     // Kind 05: eight numbered slots in two rows, the first below the top ornaments' band; the larger page
     // keeps its lower half free for the persons beyond the eighth.
-    const auto rodzaj05 = [&](double k, double gora, double krokX, double krokY) {
+    const auto rodzaj05 = [&](double k, double gora, double krokX, double krokY, double skala) {
         const double cx = A4W * k / 2;
+        const double pw = PW * skala, ph = PH * skala;
         Szablon s { QString(), QStringLiteral("GALE_dr1"), {},
             { { QStringLiteral("Nasza rodzina"), cx - 140, 16, 24, 0x233D55 } } };
         for (int i = 0; i < 8; ++i) {
             const int wiersz = i / 4, kolumna = i % 4;
-            s.sloty.push_back({ QString::number(i + 1), cx + (kolumna - 1.5) * krokX - PW / 2,
-                gora + wiersz * krokY, PW, PH, 9 });
+            s.sloty.push_back({ QString::number(i + 1), cx + (kolumna - 1.5) * krokX - pw / 2,
+                gora + wiersz * krokY, pw, ph, 9 });
         }
         return s;
     };
-    Szablon s05 = rodzaj05(1, 118, 190, 180);
+    Szablon s05 = rodzaj05(1, 118, 190, 180, 1);
     s05.nazwa = QStringLiteral("pl_05_galeria ośmiu osób");
     szablony.push_back(s05);
     szablony.push_back(
-        duzy(rodzaj05(k3, 80, 250, 190), QStringLiteral("pl_05_galeria dwudziestu osób, duży format")));
+        duzy(rodzaj05(k3, 80, 250, 225, 1.2), QStringLiteral("pl_05_galeria dwudziestu osób, duży format")));
 
     int bledy = 0;
     for (const Szablon& s : szablony) {
@@ -276,31 +279,38 @@ int main(int argc, char** argv)
             "Rodzina wybranej osoby: rodzeństwo, rodzice oraz dziadkowie ze strony ojca i matki.\n\n"
             "Wybierz osobę główną: kreator wstawi ją na dole strony, obok niej braci i siostry, "
             "nad nią rodziców, a najwyżej obie pary dziadków. Na stronie A4 mieści się do 6 rodzeństwa; "
-            "przy większej liczbie wybierz szablon w dużym formacie."));
+            "przy większej liczbie, a także przy długich imionach i nazwiskach, wybierz szablon w dużym "
+            "formacie."));
     opis(QStringLiteral("pl_02_rodzina z rodzeństwem, duży format"),
         QStringLiteral(
             "Rodzina wybranej osoby na stronie A3: rodzeństwo, rodzice oraz dziadkowie ze strony ojca "
             "i matki.\n\nWybierz osobę główną: kreator wstawi ją na dole strony, obok niej braci i siostry "
-            "(do 12 osób), nad nią rodziców, a najwyżej obie pary dziadków."));
+            "(do 16 osób), nad nią rodziców, a najwyżej obie pary dziadków. Zdjęcia są większe niż na "
+            "stronie "
+            "A4 i jest więcej miejsca na długie imiona i nazwiska."));
     opis(QStringLiteral("03"),
         QStringLiteral(
             "Rodzina wybranej osoby z rodzeństwem w jednym rzędzie.\n\nWybierz osobę główną: "
             "kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry w rzędzie pod nią. "
             "Na stronie A4 mieści się do 8 rodzeństwa, przy licznym rodzeństwie zdjęcia będą mniejsze; "
-            "przy większej liczbie wybierz szablon w dużym formacie."));
+            "przy większej liczbie, a także przy długich imionach i nazwiskach, wybierz szablon w dużym "
+            "formacie."));
     opis(QStringLiteral("pl_03_rodzina w rzędzie, duży format"),
         QStringLiteral(
             "Rodzina wybranej osoby z rodzeństwem w jednym rzędzie, na stronie A3.\n\nWybierz osobę "
-            "główną: kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry (do 12 osób) "
-            "w rzędach pod nią."));
+            "główną: kreator wstawi obok niej rodziców, nad nimi dziadków, a braci i siostry (do 20 osób) "
+            "w rzędach pod nią. Zdjęcia są większe niż na stronie A4 i jest więcej miejsca "
+            "na długie imiona i nazwiska."));
     opis(QStringLiteral("04"),
         QStringLiteral(
             "Wachlarz przodków: kolejne pokolenia przodków wybranej osoby.\n\nNa następnej stronie "
             "ustaw liczbę pokoleń, wymiary zdjęć, marginesy i odstępy. Bez wybranej osoby powstanie "
             "pusty wachlarz do samodzielnego wypełnienia."));
     opis(QStringLiteral("05"),
-        QStringLiteral("Dowolnie wybrane osoby.\n\nWybierz do 8 osób: zajmą one ponumerowane miejsca "
-                       "szablonu. Przy większej liczbie wybierz galerię dwudziestu osób."));
+        QStringLiteral(
+            "Dowolnie wybrane osoby.\n\nWybierz do 8 osób: zajmą one ponumerowane miejsca "
+            "szablonu. Kolejne trzy (przy krótkich imionach i nazwiskach cztery) zostaną ułożone pod "
+            "nimi, z mniejszymi zdjęciami. Przy większej liczbie wybierz galerię dwudziestu osób."));
     opis(QStringLiteral("pl_05_galeria dwudziestu osób, duży format"),
         QStringLiteral("Dowolnie wybrane osoby na stronie A3.\n\nWybierz do 20 osób: pierwsze osiem zajmie "
                        "ponumerowane miejsca szablonu, kolejne zostaną ułożone w rzędach w dolnej części "

@@ -1,14 +1,18 @@
 #pragma once
-// Keeps the persons the wizard generates within the printable page and clear of each other: no photo
-// frame or caption comes closer than MarginesDruku to the page edge or covers a corner ornament's
-// square; captions that cannot be held by the template's spacing are set smaller (not below
-// NajmniejszyPodpis points), a person the template puts too near the edge is moved in, and a generated
-// group whose own positions do not fit is laid out afresh in rows inside its own area, its photos scaled
-// down as far as needed. Pages whose persons fit are left unchanged.
+// Keeps the persons the wizard generates within the printable page and clear of each other, measured as
+// they print: no photo, frame line or caption box comes closer than MarginesDruku to the page edge,
+// covers a corner ornament's square or comes within OdstepTuszu of another person's ink. Where captions
+// of the persons in the template's own places would touch, their rows are spread apart, keeping the
+// template's order and symmetry, as far as the page allows; then the captions of a role are set smaller
+// together, down to NajmniejszyPodpis points. A generated group whose own positions do not fit is laid out
+// afresh in rows inside its own area, its photos scaled down as far as needed. Pages whose persons fit
+// are left unchanged.
 
 #include <QRectF>
+#include <QStringList>
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 class GF_WachlarzProjekt;
@@ -20,8 +24,12 @@ inline constexpr int NajmniejszyPodpis = 8;
 /// The print margin (millimetres): no generated photo frame or caption comes nearer the page edge.
 inline constexpr double MarginesDrukuMm = 5.0;
 
-/// A person item's photo frame and caption box on the page (page units), measured as the page view
-/// draws them; the caption box is empty when the person shows no caption.
+/// The least distance (millimetres) between the inks of two persons.
+inline constexpr double OdstepTuszuMm = 1.0;
+
+/// A person item's photo with its frame lines and its caption box on the page (page units), measured
+/// as they print and as the page view draws them (the larger of the two); the caption box is empty when
+/// the person shows no caption.
 struct ObrysOsoby {
     QRectF Ramka;
     QRectF Podpis;
@@ -48,6 +56,27 @@ struct GrupaDoUlozenia {
     std::vector<QRectF> Zastrzezone;
 };
 
+/// The place of a missing relative in the template: its slot, and what it keeps free for them (the slot
+/// with room for a caption). It moves with its row.
+struct PusteMiejsce {
+    QRectF Slot;
+    QRectF Zajmuje;
+};
+
+/// How the generated persons belong together.
+struct UkladWygenerowanych {
+    /// Persons whose captions are set in one size (list positions): the smallest that fits them all.
+    /// A generated person in no role is a role of its own.
+    std::vector<std::vector<size_t>> Role;
+    /// The mirror line of the template's rows: the generated persons outside the group whose slots
+    /// stand at one height form a row, which may be spread about this line. NaN: rows are not spread.
+    double Srodek = std::numeric_limits<double>::quiet_NaN();
+    /// The places of missing relatives, kept in their rows and from the group.
+    std::vector<PusteMiejsce> Puste;
+    /// The group that may be laid out afresh (null: none).
+    const GrupaDoUlozenia* Grupa = nullptr;
+};
+
 /// What the fitting achieved.
 struct WynikDopasowania {
     /// Every generated person lies within the print area, clear of the corner ornaments, of the places
@@ -58,11 +87,15 @@ struct WynikDopasowania {
     int Pojemnosc = -1;
     /// How many persons the group has.
     int Grupa = 0;
+    /// The names of the persons outside the group whose captions cannot be printed whole (clear of every
+    /// other person, the print margin and the ornaments) even at the smallest size, or whose row the
+    /// captions would spread beyond the page or onto an ornament.
+    QStringList Niezmieszczeni;
 };
 
 /// Mends the persons at list positions from `od` on (the ones just generated): when all of them already
-/// fit nothing changes; otherwise the group (when given and involved) is laid out in its own area,
-/// persons outside the print area are moved in where that is free, and the captions that still cover a
-/// neighbour or leave the print area are set smaller, one point at a time, down to NajmniejszyPodpis.
+/// fit nothing changes; otherwise the rows of persons in the template's places are spread and their
+/// roles' captions set smaller until they fit, the group (when given and involved) is laid out in its
+/// own area, and persons in no row that reach beyond the print area are moved in where that is free.
 WynikDopasowania DopasujWygenerowane(
-    GF_WachlarzProjekt& projekt, size_t od, const GrupaDoUlozenia* grupa = nullptr);
+    GF_WachlarzProjekt& projekt, size_t od, const UkladWygenerowanych& uklad = UkladWygenerowanych());

@@ -1,5 +1,6 @@
 #include "ui/Kreator.h"
 
+#include "genealogy/Osobatekst.h"
 #include "genealogy/WtBaza.h"
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
@@ -36,8 +37,8 @@ struct Kaskada {
     }
 };
 
-// The strip of the page below every person already on it: the persons beyond the numbered slots go
-// there and nowhere else (it may hold none).
+// The strip of the page below every person already on it, at the least distance between persons: the
+// persons beyond the numbered slots go there and nowhere else (it may hold none).
 QRectF wolnyPasDolny(GF_WachlarzProjekt& projekt, size_t doPozycji)
 {
     const double w = GF_WachlarzDraw::CmToPt(projekt.Width);
@@ -48,6 +49,7 @@ QRectF wolnyPasDolny(GF_WachlarzProjekt& projekt, size_t doPozycji)
         if (e.TypeItem == GF_TypOsoba)
             dol = std::max(dol, ZmierzOsobe(e, projekt).Calosc().bottom());
     }
+    dol += GF_WachlarzDraw::MmToPt(OdstepTuszuMm);
     return QRectF(0, dol, w, std::max(0.0, h - dol));
 }
 
@@ -55,6 +57,7 @@ QRectF wolnyPasDolny(GF_WachlarzProjekt& projekt, size_t doPozycji)
 struct Rozwiniecie {
     WynikDopasowania Dopasowanie;
     int Miejsca = 0; ///< the template's own places of the kind's persons beside the group (kind "05")
+    int Wnukow = 0; ///< kind "01": how many grandchildren the chosen person has, also beyond the limit
 };
 
 Rozwiniecie wybraneOsoby(QWidget* parent, const QList<int>& ids, bool komunikaty)
@@ -66,8 +69,10 @@ Rozwiniecie wybraneOsoby(QWidget* parent, const QList<int>& ids, bool komunikaty
         if (ZnajdzElementSzablonu(projekt.Dane, QString::number(i + 1)).ItemID != -1)
             ++wynik.Miejsca;
     // The persons beyond the numbered slots: their cascade, or rows in the free strip below the slots
-    // when it overlaps.
+    // when it overlaps. The persons in the numbered slots share one caption size.
     GrupaDoUlozenia grupa;
+    UkladWygenerowanych uklad;
+    uklad.Role.resize(1);
     size_t poczatekKaskady = projekt.Dane.Elementy.size();
     Kaskada kaskada;
     int w = 0, h = 0;
@@ -85,8 +90,9 @@ Rozwiniecie wybraneOsoby(QWidget* parent, const QList<int>& ids, bool komunikaty
                 continue;
             if (GF_DaneItem* zywy = projekt.Dane.ZnajdzPoID(slot.ItemID, false))
                 zywy->Wyczysc();
-            WstawOsobeWTZRola(osoba, QString(), Obetnij(slot.X), Obetnij(slot.Y), slot.Width, slot.Height,
-                GF_ParametryGraficzneGrupy(), true, -1);
+            if (WstawOsobeWTZRola(osoba, QString(), Obetnij(slot.X), Obetnij(slot.Y), slot.Width, slot.Height,
+                    GF_ParametryGraficzneGrupy(), true, -1))
+                uklad.Role.front().push_back(projekt.Dane.Elementy.size() - 1);
             w = Obetnij(slot.Width);
             h = Obetnij(slot.Height);
         } else {
@@ -100,7 +106,9 @@ Rozwiniecie wybraneOsoby(QWidget* parent, const QList<int>& ids, bool komunikaty
     }
     grupa.Obszar = wolnyPasDolny(projekt, poczatekKaskady);
     grupa.Srodek = GF_WachlarzDraw::CmToPt(projekt.Width) / 2;
-    wynik.Dopasowanie = DopasujWygenerowane(projekt, od, &grupa);
+    uklad.Srodek = grupa.Srodek;
+    uklad.Grupa = &grupa;
+    wynik.Dopasowanie = DopasujWygenerowane(projekt, od, uklad);
     return wynik;
 }
 
@@ -131,8 +139,10 @@ const std::vector<std::vector<Pozycja>>& pozycjeWnukow()
     return tabela;
 }
 
-void wnukiDziadkow(
-    QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, GrupaDoUlozenia& grupa, bool komunikaty)
+// Places the grandparents and their grandchildren; returns how many grandchildren there are (also those
+// beyond the limit, who are left out).
+int wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, GrupaDoUlozenia& grupa,
+    UkladWygenerowanych& uklad, bool komunikaty)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const bool kobieta = proband.JestKobieta();
@@ -140,24 +150,32 @@ void wnukiDziadkow(
     const GF_DaneItem& slotPartnera = kobieta ? r.Dziadek : r.Babcia;
     const int idProbanta = proband.Id;
     const std::vector<int> rodzinyProbanta = proband.IdRodzin;
-    WstawOsobeWTZRola(&proband, slotProbanta.PersonInfo, Obetnij(slotProbanta.X), Obetnij(slotProbanta.Y),
-        slotProbanta.Width, slotProbanta.Height, slotProbanta.Style, false, kobieta ? 7 : 8);
+    uklad.Role.resize(1);
+    uklad.Srodek = Obetnij(r.Babcia.X + (r.Dziadek.X + r.Dziadek.Width - r.Babcia.X) * 0.5);
+    if (WstawOsobeWTZRola(&proband, slotProbanta.PersonInfo, Obetnij(slotProbanta.X), Obetnij(slotProbanta.Y),
+            slotProbanta.Width, slotProbanta.Height, slotProbanta.Style, false, kobieta ? 7 : 8))
+        uklad.Role.front().push_back(projekt.Dane.Elementy.size() - 1);
 
     if (rodzinyProbanta.empty())
-        return;
+        return 0;
     const WT_Rodzina* rodzina = gBazaWT.ZnajdzRodzine(rodzinyProbanta.front());
     if (!rodzina)
-        return;
+        return 0;
     const int idPartnera = rodzina->Maz == idProbanta ? rodzina->Zona : rodzina->Maz;
     const std::vector<int> dzieci = rodzina->IdDzieci;
-    if (WT_Osoba* partner = gBazaWT.ZnajdzOsobe(idPartnera))
-        WstawOsobeWTZRola(partner, slotPartnera.PersonInfo, Obetnij(slotPartnera.X), Obetnij(slotPartnera.Y),
-            slotPartnera.Width, slotPartnera.Height, slotPartnera.Style, false, kobieta ? 8 : 7);
-    else
-        grupa.Zastrzezone.push_back(
+    if (WT_Osoba* partner = gBazaWT.ZnajdzOsobe(idPartnera)) {
+        if (WstawOsobeWTZRola(partner, slotPartnera.PersonInfo, Obetnij(slotPartnera.X),
+                Obetnij(slotPartnera.Y), slotPartnera.Width, slotPartnera.Height, slotPartnera.Style, false,
+                kobieta ? 8 : 7))
+            uklad.Role.front().push_back(projekt.Dane.Elementy.size() - 1);
+    } else {
+        // The partner's place stays free, as large as the proband's.
+        uklad.Puste.push_back({ QRectF(Obetnij(slotPartnera.X), Obetnij(slotPartnera.Y), slotPartnera.Width,
+                                    slotPartnera.Height),
             ZmierzOsobe(projekt.Dane.Elementy.back(), projekt)
                 .Calosc()
-                .translated(slotPartnera.X - slotProbanta.X, slotPartnera.Y - slotProbanta.Y));
+                .translated(slotPartnera.X - slotProbanta.X, slotPartnera.Y - slotProbanta.Y) });
+    }
 
     std::vector<int> wnuki;
     for (const int idDziecka : dzieci) {
@@ -168,12 +186,23 @@ void wnukiDziadkow(
             if (const WT_Rodzina* rodzinaDziecka = gBazaWT.ZnajdzRodzine(idRodziny))
                 wnuki.insert(wnuki.end(), rodzinaDziecka->IdDzieci.begin(), rodzinaDziecka->IdDzieci.end());
     }
+    const int wszystkich = int(wnuki.size());
     if (wnuki.empty())
-        return;
-    if (int(wnuki.size()) > kMaxOsob) {
-        if (komunikaty)
-            hooks().information(
-                parent, gTytulAplikacji, QStringLiteral("Maksymalnie można wstawić 20 wnuków!"));
+        return 0;
+    if (wszystkich > kMaxOsob) {
+        // Those left out are named.
+        if (komunikaty) {
+            QStringList pominieci;
+            for (size_t i = kMaxOsob; i < wnuki.size(); ++i)
+                if (const WT_Osoba* wnuk = gBazaWT.ZnajdzOsobe(wnuki[i]))
+                    pominieci << FormatujNazweOsoby(*wnuk, TrybNazwyOsoby::ImieNazwisko, false);
+            QString tekst = QStringLiteral("Maksymalnie można wstawić 20 wnuków!");
+            if (!pominieci.isEmpty())
+                tekst += (pominieci.size() == 1 ? QStringLiteral(" Pominięto wnuka: ")
+                                                : QStringLiteral(" Pominięto wnuki: "))
+                    + pominieci.join(QStringLiteral(", ")) + u'.';
+            hooks().information(parent, gTytulAplikacji, tekst);
+        }
         wnuki.resize(kMaxOsob);
     }
 
@@ -212,11 +241,12 @@ void wnukiDziadkow(
     projekt.Line1Type = 8;
     projekt.Line2Type = 0;
     projekt.Line3Type = -1;
+    return wszystkich;
 }
 
 // Grandchildren that the ring around the grandparents cannot hold go into rows on the free page, below
 // the texts (a title) that stand above the grandparents.
-WynikDopasowania dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, bool komunikaty)
+Rozwiniecie dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, bool komunikaty)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const size_t od = projekt.Dane.Elementy.size();
@@ -228,8 +258,12 @@ WynikDopasowania dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Oso
     GrupaDoUlozenia grupa;
     grupa.Obszar = QRectF(
         0, std::min(gora, wysokosc), GF_WachlarzDraw::CmToPt(projekt.Width), std::max(0.0, wysokosc - gora));
-    wnukiDziadkow(parent, r, proband, grupa, komunikaty);
-    return DopasujWygenerowane(projekt, od, &grupa);
+    UkladWygenerowanych uklad;
+    Rozwiniecie wynik;
+    wynik.Wnukow = wnukiDziadkow(parent, r, proband, grupa, uklad, komunikaty);
+    uklad.Grupa = &grupa;
+    wynik.Dopasowanie = DopasujWygenerowane(projekt, od, uklad);
+    return wynik;
 }
 
 RoleSzablonu roleSzablonu(const GF_Dane& dane)
@@ -270,7 +304,7 @@ Rozwiniecie rozwinOsoby(QWidget* parent, const WyborKreatora& wybor, bool komuni
     if (!proband)
         return wynik;
     if (rodzaj == QLatin1String("01"))
-        wynik.Dopasowanie = dziadkowieIWnuki(parent, r, *proband, komunikaty);
+        wynik = dziadkowieIWnuki(parent, r, *proband, komunikaty);
     else
         wynik.Dopasowanie = RozwinUkladRodziny(rodzaj, r, *proband);
     return wynik;
@@ -293,10 +327,12 @@ Rozwiniecie sprobuj(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybo
     return rozwinOsoby(nullptr, wybor, false);
 }
 
-bool miesci(const Rozwiniecie& r)
+// Whether the page holds the family whole: no grandchild left out, the group found room, and every name
+// outside the group prints whole.
+bool miesci(const Rozwiniecie& r, bool liczWnuki = true)
 {
-    // A page whose group found room holds the family even where some caption could not be mended.
-    return r.Dopasowanie.Miesci || r.Dopasowanie.Pojemnosc < 0;
+    return (!liczWnuki || r.Wnukow <= kMaxOsob) && r.Dopasowanie.Pojemnosc < 0
+        && r.Dopasowanie.Niezmieszczeni.isEmpty();
 }
 
 // "1 osobę", "3 osoby", "5 osób": the noun's form for the number.
@@ -334,30 +370,53 @@ GF_DaneItem ZnajdzElementSzablonu(const GF_Dane& lista, const QString& tekst)
     return pusty;
 }
 
-QString SzablonNieMiesci(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, const QString& folder)
+namespace {
+
+// The refusal of a choice the template cannot hold (empty: it holds it). Grandchildren beyond the limit
+// are counted when asked (the chooser); the expansion itself places the first ones and names the others.
+QString odmowa(
+    const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, const QString& folder, bool liczWnuki)
 {
     const QString rodzaj = RodzajSzablonu(wybor.NazwaSzablonu);
     if (!rodzajZOsobami(rodzaj) || wybor.Proband == -1
         || (rodzaj != QLatin1String("05") && !gBazaWT.ZnajdzOsobe(wybor.Proband)))
         return QString();
     const Rozwiniecie proba = sprobuj(szablon, wybor);
-    if (miesci(proba))
+    if (miesci(proba, liczWnuki))
         return QString();
 
-    const int miejsc = proba.Miejsca + proba.Dopasowanie.Pojemnosc;
-    QString tekst = QStringLiteral("Szablon „") + tytulSzablonu(wybor.NazwaSzablonu)
-        + QStringLiteral("” mieści najwyżej ");
-    if (rodzaj == QLatin1String("05"))
-        tekst += liczebnik(miejsc, QStringLiteral("osobę"), QStringLiteral("osoby"), QStringLiteral("osób"))
-            + QStringLiteral(", a wybrano ")
-            + QString::number(std::min<qsizetype>(wybor.WybraneOsoby.size(), kMaxOsob)) + u'.';
-    else if (rodzaj == QLatin1String("01"))
-        tekst += liczebnik(miejsc, QStringLiteral("wnuka"), QStringLiteral("wnuki"), QStringLiteral("wnuków"))
-            + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(proba.Dopasowanie.Grupa) + u'.';
-    else
-        tekst += liczebnik(miejsc, QStringLiteral("osobę rodzeństwa"), QStringLiteral("osoby rodzeństwa"),
-                     QStringLiteral("osób rodzeństwa"))
-            + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(proba.Dopasowanie.Grupa) + u'.';
+    QString tekst = QStringLiteral("Szablon „") + tytulSzablonu(wybor.NazwaSzablonu) + QStringLiteral("” ");
+    const QStringList& nazwy = proba.Dopasowanie.Niezmieszczeni;
+    const auto listaNazw = [&]() -> QString {
+        return (nazwy.size() == 1 ? QStringLiteral("podpisu osoby: ") : QStringLiteral("podpisów osób: "))
+            + nazwy.join(QStringLiteral(", ")) + u'.';
+    };
+    const bool zaDlugie = (!liczWnuki || proba.Wnukow <= kMaxOsob) && proba.Dopasowanie.Pojemnosc < 0;
+    if (zaDlugie) {
+        tekst += QStringLiteral("nie pomieści w całości ") + listaNazw();
+    } else {
+        tekst += QStringLiteral("mieści najwyżej ");
+        const int grupa = proba.Dopasowanie.Grupa;
+        if (rodzaj == QLatin1String("05"))
+            tekst += liczebnik(proba.Miejsca + proba.Dopasowanie.Pojemnosc, QStringLiteral("osobę"),
+                         QStringLiteral("osoby"), QStringLiteral("osób"))
+                + QStringLiteral(", a wybrano ")
+                + QString::number(std::min<qsizetype>(wybor.WybraneOsoby.size(), kMaxOsob)) + u'.';
+        else if (rodzaj == QLatin1String("01"))
+            tekst += liczebnik(proba.Dopasowanie.Pojemnosc < 0
+                             ? kMaxOsob
+                             : std::min(kMaxOsob, proba.Dopasowanie.Pojemnosc),
+                         QStringLiteral("wnuka"), QStringLiteral("wnuki"), QStringLiteral("wnuków"))
+                + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(std::max(proba.Wnukow, grupa))
+                + u'.';
+        else
+            tekst += liczebnik(proba.Dopasowanie.Pojemnosc, QStringLiteral("osobę rodzeństwa"),
+                         QStringLiteral("osoby rodzeństwa"), QStringLiteral("osób rodzeństwa"))
+                + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(grupa) + u'.';
+        // Names too long for the page are told as well.
+        if (!nazwy.isEmpty())
+            tekst += QStringLiteral(" Nie pomieści też w całości ") + listaNazw();
+    }
 
     // The larger templates of the same language and kind, the first that holds the choice.
     const QDir katalog(folder);
@@ -374,13 +433,22 @@ QString SzablonNieMiesci(const GF_WachlarzProjekt& szablon, const WyborKreatora&
         QString blad;
         if (!WczytajPlikProjektu(wiekszy, katalog.filePath(plik), &blad))
             continue;
-        if (miesci(sprobuj(wiekszy, inny)))
+        if (miesci(sprobuj(wiekszy, inny), liczWnuki))
             return tekst + QStringLiteral(" Wybierz szablon „") + tytulSzablonu(inny.NazwaSzablonu)
                 + QStringLiteral("”.");
     }
+    if (zaDlugie)
+        return tekst + QStringLiteral(" Nie pomieści ich w całości żaden szablon tego rodzaju.");
     return tekst
         + (rodzaj == QLatin1String("05") ? QStringLiteral(" Wybierz mniej osób.")
                                          : QStringLiteral(" Nie pomieści ich żaden szablon tego rodzaju."));
+}
+
+} // namespace
+
+QString SzablonNieMiesci(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, const QString& folder)
+{
+    return odmowa(szablon, wybor, folder, true);
 }
 
 QString SzablonNieMiesci(const WyborKreatora& wybor, const QString& folder)
@@ -402,9 +470,9 @@ int RozwinSzablon(QWidget* parent, const WyborKreatora& wybor)
     if (wybor.Proband == -1 && rodzaj != QLatin1String("04"))
         return 0;
     // A choice the template cannot hold is refused before anything is placed.
-    const QString odmowa = SzablonNieMiesci(projekt, wybor, gPathTemplate);
-    if (!odmowa.isEmpty()) {
-        hooks().information(parent, gTytulAplikacji, odmowa);
+    const QString nieMiesci = odmowa(projekt, wybor, gPathTemplate, false);
+    if (!nieMiesci.isEmpty()) {
+        hooks().information(parent, gTytulAplikacji, nieMiesci);
         return 0;
     }
 
@@ -444,7 +512,8 @@ bool DialogiWstawiania::WczytajDaneWT(TFormManager& manager, const QString& plik
     return ::WczytajDaneWT(plik, &manager);
 }
 
-bool DialogiWstawiania::WstawOsobeWT(TFormManager& manager, int id, int x, int y, double& width, double& height)
+bool DialogiWstawiania::WstawOsobeWT(
+    TFormManager& manager, int id, int x, int y, double& width, double& height)
 {
     width = 0;
     height = 0;

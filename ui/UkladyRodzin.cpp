@@ -18,6 +18,7 @@ namespace {
 struct MiejsceRoli {
     QRectF Slot;
     std::optional<size_t> Pozycja;
+    int Rola = 0; ///< 0 the proband, 1 the parents, 2 the grandparents
 };
 using MiejscaRol = std::vector<MiejsceRoli>;
 
@@ -25,7 +26,8 @@ using MiejscaRol = std::vector<MiejsceRoli>;
 // whether or not the person is there.
 void doSlotu(WT_Osoba* osoba, const GF_DaneItem& slot, int x, int y, int grupa, MiejscaRol& miejsca)
 {
-    MiejsceRoli m { QRectF(x, y, slot.Width, slot.Height), std::nullopt };
+    const int rola = grupa == 4 ? 0 : grupa == 5 || grupa == 6 ? 1 : 2;
+    MiejsceRoli m { QRectF(x, y, slot.Width, slot.Height), std::nullopt, rola };
     if (osoba
         && WstawOsobeWTZRola(osoba, slot.PersonInfo, x, y, slot.Width, slot.Height, slot.Style, false, grupa))
         m.Pozycja = ProjektWstawiania().Dane.Elementy.size() - 1;
@@ -64,7 +66,7 @@ void rozwin(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, Gru
     if (!rodzina) {
         // The parents' and grandparents' places stay empty.
         for (const GF_DaneItem* slot : { &r.Tata, &r.Mama })
-            miejsca.push_back({ QRectF(slot->X, slot->Y, slot->Width, slot->Height), std::nullopt });
+            miejsca.push_back({ QRectF(slot->X, slot->Y, slot->Width, slot->Height), std::nullopt, 1 });
         dziadkowie(r, nullptr, -1.0, miejsca);
         dziadkowie(r, nullptr, 1.0, miejsca);
         return;
@@ -164,38 +166,42 @@ WynikDopasowania RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& r
     MiejscaRol miejsca;
     rozwin(rodzaj, r, proband, grupa, miejsca);
 
-    // The places of missing relatives are kept for them: the slot with room for a caption as tall and
-    // wide as the tallest and widest of the persons placed.
-    double podpisW = 0, podpisH = 0;
+    // The places of missing relatives are kept for them: the slot with room below it for a caption as
+    // tall as the tallest of the persons placed.
+    double podpisH = 0;
     for (const MiejsceRoli& m : miejsca) {
         if (!m.Pozycja)
             continue;
         const ObrysOsoby o = ZmierzOsobe(projekt.Dane.Elementy[*m.Pozycja], projekt);
-        podpisW = std::max(podpisW, o.Podpis.width());
         podpisH = std::max(podpisH, o.Calosc().bottom() - o.Ramka.bottom());
     }
     const double mm = GF_WachlarzDraw::MmToPt(1);
     const auto zajmuje = [&](const MiejsceRoli& m) {
         if (m.Pozycja)
             return ZmierzOsobe(projekt.Dane.Elementy[*m.Pozycja], projekt).Calosc();
-        const double w = std::max(m.Slot.width(), podpisW);
-        return QRectF(m.Slot.center().x() - w / 2, m.Slot.top(), w, m.Slot.height() + podpisH)
+        return QRectF(m.Slot.left(), m.Slot.top(), m.Slot.width(), m.Slot.height() + podpisH)
             .adjusted(-mm, -mm, mm, mm);
     };
     // The siblings' own area: the rows below every role whose photo ends above the sibling slots (for
     // "02" the parents and grandparents, for "03" the proband's row too), down to the page's foot.
     const double rzadRodzenstwa = std::min(r.Brat.Y, r.Siostra.Y);
     double gora = 0;
+    UkladWygenerowanych uklad;
+    uklad.Role.resize(3);
     for (const MiejsceRoli& m : miejsca) {
         const QRectF z = zajmuje(m);
-        if (!m.Pozycja)
-            grupa.Zastrzezone.push_back(z);
+        if (m.Pozycja)
+            uklad.Role[size_t(m.Rola)].push_back(*m.Pozycja);
+        else
+            uklad.Puste.push_back({ m.Slot, z });
         if (m.Slot.bottom() <= rzadRodzenstwa)
-            gora = std::max(gora, z.bottom() + mm);
+            gora = std::max(gora, z.bottom() + GF_WachlarzDraw::MmToPt(OdstepTuszuMm));
     }
     const double wysokosc = GF_WachlarzDraw::CmToPt(projekt.Height);
     grupa.Obszar = QRectF(0, gora, GF_WachlarzDraw::CmToPt(projekt.Width), std::max(0.0, wysokosc - gora));
     grupa.Srodek = r.Ja.X + r.Ja.Width * 0.5;
     grupa.SrodekY = rzadRodzenstwa + r.Brat.Height * 0.5;
-    return DopasujWygenerowane(projekt, od, &grupa);
+    uklad.Srodek = grupa.Srodek;
+    uklad.Grupa = &grupa;
+    return DopasujWygenerowane(projekt, od, uklad);
 }

@@ -44,6 +44,30 @@ struct WizardFromWindowTest : mainwin::MainWinTest {
         gBazaWT.Wyczysc();
         MainWinTest::TearDown();
     }
+    // "Nowy z kreatora ..." with a template and the persons chosen for it, finished and then cancelled:
+    // whether the chooser was still open after "Zakończ" (it refused the choice).
+    bool odmowaWybieraka(const QString& szablon, const QList<int>& ids)
+    {
+        startAndActivate();
+        UstawDialogi(std::make_unique<DialogiProgramu>());
+        bool otwarty = false;
+        QTimer::singleShot(0, [&] {
+            TFormSzablonWybor* form = FormSzablonWybor();
+            KafelkiLista* lista = form->ListViewMotywy;
+            for (int i = 0; i < lista->LiczbaKafelkow(); ++i)
+                if (lista->KafelekNr(i).Tekst == szablon)
+                    lista->Zaznacz(i);
+            form->AdvGlowButtonZastosuj->click();
+            form->AdvOfficeCheckBoxWczytajDane->click();
+            form->WyborOsob = [&](QWidget*, const QString&, bool) { return ids; };
+            form->WybierzOsobyClick();
+            form->AdvGlowButtonZastosuj->click();
+            otwarty = form->isVisible();
+            form->AdvGlowButtonAnuluj->click();
+        });
+        window->NowyZKreatora1Click();
+        return otwarty;
+    }
 };
 
 // Kind "05" with three persons: the numbered slots 1 to 3 take them, the slots 4 to 8 stay.
@@ -94,31 +118,49 @@ TEST_F(WizardFromWindowTest, GalleryRefusesMorePersonsThanItHolds)
     QList<int> ids;
     for (int id = 1; id <= 20; ++id)
         ids << id;
-    startAndActivate();
-    UstawDialogi(std::make_unique<DialogiProgramu>());
-    bool otwarty = false;
-    QTimer::singleShot(0, [&] {
-        TFormSzablonWybor* form = FormSzablonWybor();
-        KafelkiLista* lista = form->ListViewMotywy;
-        for (int i = 0; i < lista->LiczbaKafelkow(); ++i)
-            if (lista->KafelekNr(i).Tekst == QStringLiteral("pl_05_galeria ośmiu osób"))
-                lista->Zaznacz(i);
-        form->AdvGlowButtonZastosuj->click();
-        form->AdvOfficeCheckBoxWczytajDane->click();
-        form->WyborOsob = [&](QWidget*, const QString&, bool) { return ids; };
-        form->WybierzOsobyClick();
-        form->AdvGlowButtonZastosuj->click();
-        otwarty = form->isVisible();
-        form->AdvGlowButtonAnuluj->click();
-    });
-    window->NowyZKreatora1Click();
-    EXPECT_TRUE(otwarty);
+    EXPECT_TRUE(odmowaWybieraka(QStringLiteral("pl_05_galeria ośmiu osób"), ids));
     ASSERT_EQ(infos.size(), 1);
     EXPECT_TRUE(infos[0].startsWith(QStringLiteral("Szablon „Galeria ośmiu osób” mieści najwyżej ")))
         << infos[0].toStdString();
     EXPECT_TRUE(infos[0].contains(QStringLiteral(", a wybrano 20.")));
     EXPECT_TRUE(infos[0].endsWith(QStringLiteral(" Wybierz szablon „Galeria dwudziestu osób, duży format”.")))
         << infos[0].toStdString();
+    for (const GF_DaneItem& e : gProjekt.Dane.Elementy)
+        EXPECT_FALSE(e.TypeItem == GF_TypOsoba && e.GenoID > 0) << e.GenoID;
+}
+
+// Kind "01" for a grandmother with 21 grandchildren: the chooser counts them all before it closes, says
+// that no template of the kind takes them and stays open; nothing is placed.
+TEST_F(WizardFromWindowTest, GrandchildrenBeyondTheLimitRefusedByTheChooser)
+{
+    gBazaWT.Wyczysc();
+    dodajOsoby(1, 3); // the grandmother 1 (a woman), her husband 2 and their son 3
+    dodajOsoby(100, 120); // 21 grandchildren
+    dodajOsoby(4, 4); // the son's wife
+    WT_Rodzina dziadkowie;
+    dziadkowie.Id = 500;
+    dziadkowie.Maz = 2;
+    dziadkowie.Zona = 1;
+    dziadkowie.IdDzieci = { 3 };
+    WT_Rodzina syna;
+    syna.Id = 501;
+    syna.Maz = 3;
+    syna.Zona = 4;
+    for (int id = 100; id <= 120; ++id)
+        syna.IdDzieci.push_back(id);
+    gBazaWT.DodajRodzine(dziadkowie);
+    gBazaWT.DodajRodzine(syna);
+    for (WT_Osoba& o : gBazaWT.Osoby) {
+        if (o.Id == 1 || o.Id == 2)
+            o.DodajRodzine(500);
+        if (o.Id == 3 || o.Id == 4)
+            o.DodajRodzine(501);
+    }
+    EXPECT_TRUE(odmowaWybieraka(QStringLiteral("pl_01_dziadkowie i wnuki"), { 1 }));
+    EXPECT_EQ(infos,
+        QStringList {
+            QStringLiteral("Szablon „Dziadkowie i wnuki” mieści najwyżej 20 wnuków, a wybrana osoba "
+                           "ma ich 21. Nie pomieści ich żaden szablon tego rodzaju.") });
     for (const GF_DaneItem& e : gProjekt.Dane.Elementy)
         EXPECT_FALSE(e.TypeItem == GF_TypOsoba && e.GenoID > 0) << e.GenoID;
 }

@@ -310,6 +310,8 @@ struct WizardPhotos : WizardFixture {
         }
         wybor.Proband = 201;
         otworzSzablon(wybor.NazwaSzablonu, sloty);
+        // Slots 60 points apart hold no printed caption: the page shows photos only.
+        projekt.Line1Type = projekt.Line2Type = projekt.Line3Type = -1;
     }
 
     /// The picture every earlier version showed: the whole photo decoded upright and scaled to a third.

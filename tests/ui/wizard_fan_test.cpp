@@ -2,6 +2,7 @@
 
 #include "wizard_support.h"
 
+#include "ui/DopasowanieUkladu.h"
 #include "ui/Kreator.h"
 #include "ui/Wachlarz.h"
 
@@ -62,15 +63,24 @@ TEST_F(WizardFan, ReadingTheValues)
     p.Pokolenia = QStringLiteral("0");
     EXPECT_EQ(OdczytajWymiary(p).Pokolenia, 1);
 
-    // Every length 0: the page still gets a size, that of the margins held at 18 points each.
+    // Every length 0: the page still gets a size, at least that of the margins held at 18 points each,
+    // and the frames of no size are kept apart, each within the print margin.
     ParametryWachlarza zera;
     for (QString* t : { &zera.ZdjecieW, &zera.ZdjecieH, &zera.MarginLeft, &zera.MarginRight, &zera.MarginTop,
              &zera.MarginBottom, &zera.SpaceX, &zera.SpaceY, &zera.SpaceF })
         *t = QStringLiteral("0");
     WstawWachlarz(-1, zera);
-    EXPECT_NEAR(projekt.Width, GF_WachlarzDraw::PtToCm(36), 1e-9);
-    EXPECT_NEAR(projekt.Height, GF_WachlarzDraw::PtToCm(36), 1e-9);
-    EXPECT_EQ(elementy(GF_TypOsoba).size(), 31u);
+    EXPECT_GE(projekt.Width, GF_WachlarzDraw::PtToCm(36));
+    EXPECT_GE(projekt.Height, GF_WachlarzDraw::PtToCm(36));
+    std::vector<GF_DaneItem> osoby = elementy(GF_TypOsoba);
+    EXPECT_EQ(osoby.size(), 31u);
+    const QRectF druk = ObszarDruku(projekt);
+    for (size_t i = 0; i < osoby.size(); ++i) {
+        const QRectF a = ZmierzOsobe(osoby[i], projekt).Calosc();
+        EXPECT_TRUE(a.isEmpty() || druk.contains(a)) << i; // a scalloped frame of no size prints nothing
+        for (size_t j = i + 1; j < osoby.size(); ++j)
+            EXPECT_FALSE(a.intersects(ZmierzOsobe(osoby[j], projekt).Calosc())) << i << " " << j;
+    }
 }
 
 // Page margins below the print margin are held where no photo frame comes within 5 mm of the page edge.

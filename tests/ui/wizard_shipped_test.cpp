@@ -1,32 +1,35 @@
-// Every shipped template expanded with generated families of real size: every photo frame and caption box,
-// as the page view draws them, lies on the page at least 5 mm from its edge and clear of the corner
-// ornaments; no caption box covers another caption box or another person's frame; no caption is set
-// smaller than 8 pt; each relative stays in their own role's place; a family or a choice of persons
-// that a template cannot hold gets a message naming the larger template, and nothing is placed.
+// Every shipped template expanded with generated families of real size, judged as the page prints: every
+// person, connecting line and text is exported alone and its ink measured on the exported pixels. No
+// person's ink touches another person's, a line, a text or a corner ornament's ink, and none comes within
+// 5 mm of the page's edge, so every name prints whole; no caption is set smaller than 8 pt and the persons
+// of one role share one size; each relative stays in their own role's place. Names of 40 to 55
+// characters with Polish letters go into every role. A family or a choice of persons that a template
+// cannot hold gets one message, naming what it holds or whose names it cannot print whole, and the larger
+// template only when that one holds them; nothing is placed then.
 //
 // With TARNIKA_WIZARD_PNG set to a folder, every page is also exported there as a PNG to look at.
 
 #include "wizard_support.h"
 
+#include "ink_support.h"
 #include "model/Globalneunit.h"
-#include "render/GfTloRysowanie.h"
-#include "render/GfViewItems.h"
 #include "testsupport.h"
 #include "ui/DopasowanieUkladu.h"
 #include "ui/Kreator.h"
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QPainter>
 
 #include <cmath>
+#include <iostream>
+#include <map>
 #include <ostream>
 
 using namespace placementtest;
 
 namespace {
 
-// Forenames and surnames that make full names of up to 30 characters.
+// Forenames and surnames of ordinary length: full names of up to 30 characters.
 const QStringList kImiona { QStringLiteral("Krzysztof Grzegorz"), QStringLiteral("Małgorzata"),
     QStringLiteral("Jan"), QStringLiteral("Zofia Maria"), QStringLiteral("Przemysław"),
     QStringLiteral("Agnieszka Joanna"), QStringLiteral("Bożena"), QStringLiteral("Władysław"),
@@ -34,25 +37,66 @@ const QStringList kImiona { QStringLiteral("Krzysztof Grzegorz"), QStringLiteral
 const QStringList kNazwiska { QStringLiteral("Wiśniewski"), QStringLiteral("Brzęczyszczykiewicz"),
     QStringLiteral("Nowak"), QStringLiteral("Grzybowska-Żak"), QStringLiteral("Lis"),
     QStringLiteral("Szczepańska"), QStringLiteral("Kowalczyk"), QStringLiteral("Dąbrowski") };
+// Names of up to 12 characters.
+const QStringList kKrotkieImiona { QStringLiteral("Jan"), QStringLiteral("Ewa"), QStringLiteral("Olaf"),
+    QStringLiteral("Łucja"), QStringLiteral("Zoja"), QStringLiteral("Ida") };
+// Two forenames and a double surname: 40 to 55 characters, ordinary in Polish families.
+const QStringList kDlugieImiona { QStringLiteral("Krzysztof Grzegorz"), QStringLiteral("Małgorzata Bożena"),
+    QStringLiteral("Przemysław Józef"), QStringLiteral("Agnieszka Żaneta"),
+    QStringLiteral("Władysław Ignacy"), QStringLiteral("Zuzanna Łucja"),
+    QStringLiteral("Stanisław Bartłomiej"), QStringLiteral("Jadwiga Ścisława") };
+const QStringList kDlugieNazwiska { QStringLiteral("Brzęczyszczykiewicz-Wiśniewski"),
+    QStringLiteral("Źdźbłowska-Grzegorzewska"), QStringLiteral("Szczepańczyk-Dąbrowski"),
+    QStringLiteral("Żółtowska-Łęczycka"), QStringLiteral("Chrząszczewski-Kołłątaj") };
 
 // One template with one generated family: siblings (kinds "02", "03"), grandchildren ("01"), chosen
 // persons ("05") or generations of ancestors ("04"). `bezDziadkow`: the maternal grandparents are missing
-// (for grandchildren: the grandfather);
-// `luki`: ancestor lines die out early. `miesci`: whether the template holds the family.
+// (for grandchildren: the grandfather); `luki`: ancestor lines die out early; `dlugie`: every name is
+// 40 to 55 characters long; `lustro`, `ciasno`: the fan mirrored, at margins typed as 0 and the least
+// gaps. `wynik`: whether the template holds the family, or says what it holds, or whose names it cannot
+// print whole.
 enum class Rodzina { Rodzenstwo, Wnuki, Wybrane, Przodkowie };
+enum class Wynik { Miesci, Mniej, Nazwy };
 struct Przypadek {
     QString szablon;
     Rodzina rodzina;
     int n;
-    bool miesci = true;
+    Wynik wynik = Wynik::Miesci;
+    bool dlugie = false; ///< names of 40 to 55 characters (false: up to 30)
     bool bezDziadkow = false;
     bool luki = false;
+    bool lustro = false;
+    bool ciasno = false;
+    bool krotkie = false; ///< names of up to 12 characters
 };
+
+bool duzy(const QString& szablon)
+{
+    return szablon.endsWith(DuzyFormat);
+}
+
+std::string nazwaPrzypadku(const Przypadek& p)
+{
+    QString t
+        = QStringLiteral("%1_%2_n%3")
+              .arg(RodzajSzablonu(p.szablon), duzy(p.szablon) ? QStringLiteral("A3") : QStringLiteral("A4"))
+              .arg(p.n);
+    if (RodzajSzablonu(p.szablon) == QLatin1String("05") && p.szablon.contains(QStringLiteral("dwudziestu")))
+        t += QStringLiteral("_20");
+    for (const auto& [jest, przyrostek] :
+        { std::pair { p.dlugie, "_dlugie" }, { p.krotkie, "_krotkie" }, { p.bezDziadkow, "_bez_dziadkow" },
+            { p.luki, "_luki" }, { p.lustro, "_lustro" }, { p.ciasno, "_ciasno" } })
+        if (jest)
+            t += QLatin1String(przyrostek);
+    return t.toStdString();
+}
 
 void PrintTo(const Przypadek& p, std::ostream* os)
 {
-    *os << p.szablon.toStdString() << " n=" << p.n << (p.bezDziadkow ? " without maternal grandparents" : "")
-        << (p.luki ? " with gaps" : "") << (p.miesci ? "" : " (does not fit)");
+    *os << p.szablon.toStdString() << ' ' << nazwaPrzypadku(p)
+        << (p.wynik == Wynik::Miesci         ? ""
+                   : p.wynik == Wynik::Mniej ? " (holds fewer)"
+                                             : " (names too long)");
 }
 
 QDir katalogSzablonow()
@@ -68,43 +112,70 @@ std::vector<Przypadek> przypadki()
     for (const QString& plik : szablony) {
         const QString nazwa = plik.chopped(5);
         const QString rodzaj = RodzajSzablonu(nazwa);
-        const bool duzy = nazwa.endsWith(DuzyFormat);
+        const bool a3 = duzy(nazwa);
         if (rodzaj == QLatin1String("02") || rodzaj == QLatin1String("03")) {
-            // The A4 pages hold 6 siblings beside the proband, or 8 in the row below; the A3 pages 12.
-            const int najwiecej = duzy ? 12 : rodzaj == QLatin1String("02") ? 6 : 8;
-            for (const int n : { 1, 2, 4, 6, 8, 12 })
+            // With names of ordinary length the A4 pages hold 6 siblings beside the proband, or 8 in the
+            // row below; the A3 pages 16 and 20, as their descriptions say.
+            const bool r02 = rodzaj == QLatin1String("02");
+            const int najwiecej = a3 ? (r02 ? 16 : 20) : (r02 ? 6 : 8);
+            for (const int n : { 1, 2, 4, 6, 8, 12, 16, 20 })
                 if (n <= najwiecej)
                     wynik.push_back({ nazwa, Rodzina::Rodzenstwo, n });
-            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 6, true, true });
-            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, duzy ? 60 : najwiecej + 2, false });
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 6, Wynik::Miesci, false, true });
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, a3 ? 60 : 16, Wynik::Mniej });
+            // Long names: the A4 pages cannot print the four grandparents' names whole, the A3 pages can;
+            // the large page with siblings beside the proband holds fewer of them.
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 2, a3 ? Wynik::Miesci : Wynik::Nazwy, true });
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, a3 ? 12 : najwiecej,
+                a3 ? (r02 ? Wynik::Mniej : Wynik::Miesci) : Wynik::Nazwy, true });
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 4,
+                a3        ? Wynik::Miesci
+                    : r02 ? Wynik::Mniej
+                          : Wynik::Nazwy,
+                true, true });
         } else if (rodzaj == QLatin1String("01")) {
             for (const int n : { 1, 8, 20 })
                 wynik.push_back({ nazwa, Rodzina::Wnuki, n });
-            wynik.push_back({ nazwa, Rodzina::Wnuki, 20, true, true });
+            wynik.push_back({ nazwa, Rodzina::Wnuki, 20, Wynik::Miesci, false, true });
+            wynik.push_back({ nazwa, Rodzina::Wnuki, 23, Wynik::Mniej });
+            for (const int n : { 4, 20 })
+                wynik.push_back({ nazwa, Rodzina::Wnuki, n, Wynik::Miesci, true });
         } else if (rodzaj == QLatin1String("05")) {
-            for (const int n : { 1, 8, 12, 20 })
-                wynik.push_back({ nazwa, Rodzina::Wybrane, n, duzy || n <= 8 });
+            if (a3) {
+                for (const int n : { 1, 8, 12, 20 })
+                    wynik.push_back({ nazwa, Rodzina::Wybrane, n });
+                wynik.push_back({ nazwa, Rodzina::Wybrane, 20, Wynik::Miesci, true });
+            } else {
+                for (const int n : { 1, 8, 11 })
+                    wynik.push_back({ nazwa, Rodzina::Wybrane, n });
+                // The gallery of eight holds a few more below its slots.
+                for (const int n : { 9, 10, 11, 12 }) {
+                    Przypadek krotkie { nazwa, Rodzina::Wybrane, n };
+                    krotkie.krotkie = true;
+                    wynik.push_back(krotkie);
+                }
+                wynik.push_back({ nazwa, Rodzina::Wybrane, 20, Wynik::Mniej });
+                wynik.push_back({ nazwa, Rodzina::Wybrane, 8, Wynik::Nazwy, true });
+            }
         } else if (rodzaj == QLatin1String("04")) {
             for (const bool luki : { false, true })
                 for (int g = 2; g <= 7; ++g)
-                    wynik.push_back({ nazwa, Rodzina::Przodkowie, g, true, false, luki });
+                    wynik.push_back({ nazwa, Rodzina::Przodkowie, g, Wynik::Miesci, false, false, luki });
+            for (const bool lustro : { false, true })
+                for (const bool ciasno : { false, true })
+                    for (const bool dlugie : { false, true })
+                        if (lustro || ciasno || dlugie)
+                            wynik.push_back({ nazwa, Rodzina::Przodkowie, 4, Wynik::Miesci, dlugie, false,
+                                false, lustro, ciasno });
+            wynik.push_back({ nazwa, Rodzina::Przodkowie, 5, Wynik::Miesci, true, false, true, true, true });
         }
     }
     return wynik;
 }
 
-std::string nazwaPrzypadku(const ::testing::TestParamInfo<Przypadek>& info)
+std::string nazwaTestu(const ::testing::TestParamInfo<Przypadek>& info)
 {
-    const Przypadek& p = info.param;
-    QString t = QStringLiteral("%1_%2_n%3%4%5")
-                    .arg(RodzajSzablonu(p.szablon),
-                        p.szablon.endsWith(DuzyFormat) ? QStringLiteral("A3") : QStringLiteral("A4"))
-                    .arg(p.n)
-                    .arg(p.bezDziadkow ? QStringLiteral("_bez_dziadkow") : QString(),
-                        p.luki ? QStringLiteral("_luki") : QString());
-    if (RodzajSzablonu(p.szablon) == QLatin1String("05") && p.szablon.contains(QStringLiteral("dwudziestu")))
-        t += QStringLiteral("_20");
-    return t.toStdString();
+    return nazwaPrzypadku(info.param);
 }
 
 struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
@@ -116,6 +187,10 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         UstawFormatDaty(QStringLiteral("dd-MMM-yyyy"), true);
         savedPathTemplate = gPathTemplate;
         gPathTemplate = katalogSzablonow().path() + QLatin1Char('/');
+        // The corner ornaments' face, as the program registers it at start-up.
+        static const int czcionka
+            = QFontDatabase::addApplicationFont(testsupport::assetPath(QStringLiteral("TarnikaFont.ttf")));
+        (void)czcionka;
     }
     void TearDown() override
     {
@@ -123,13 +198,27 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         WizardFixture::TearDown();
     }
 
-    // A person with a name of up to 30 characters, born on 15 March and, before 1950, died in 2001.
+    // A person born on 15 March and, before 1950, died in 2001; a name of up to 30 characters, or of 40
+    // to 55 when the case asks for long names.
     void dodajOsobe(int id, int plec, int rok)
     {
-        QString imie = kImiona[id % kImiona.size()];
-        const QString nazwisko = kNazwiska[(id * 7 / 3) % kNazwiska.size()];
-        if (imie.size() + 1 + nazwisko.size() > 30)
-            imie = imie.section(QLatin1Char(' '), 0, 0);
+        QString imie, nazwisko;
+        if (GetParam().dlugie) {
+            imie = kDlugieImiona[id % kDlugieImiona.size()];
+            nazwisko = kDlugieNazwiska[(id * 7 / 3) % kDlugieNazwiska.size()];
+            while (imie.size() + 1 + nazwisko.size() < 40)
+                nazwisko += QStringLiteral("-Kołodziej");
+            if (imie.size() + 1 + nazwisko.size() > 55)
+                nazwisko = nazwisko.section(u'-', 0, 0) + QStringLiteral("-Lis");
+        } else if (GetParam().krotkie) {
+            imie = kKrotkieImiona[id % kKrotkieImiona.size()];
+            nazwisko = kNazwiska[(id * 7 / 3) % kNazwiska.size()].left(12 - imie.size() - 1);
+        } else {
+            imie = kImiona[id % kImiona.size()];
+            nazwisko = kNazwiska[(id * 7 / 3) % kNazwiska.size()];
+            if (imie.size() + 1 + nazwisko.size() > 30)
+                imie = imie.section(QLatin1Char(' '), 0, 0);
+        }
         WT_Osoba o = osoba(id, imie, nazwisko, plec, rok);
         if (rok < 1950) {
             o.Zmarla = 1;
@@ -141,15 +230,15 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         gBazaWT.DodajOsobe(o);
     }
 
-    // Kinds "02" and "03": the proband 1 with n siblings, parents 10, 11 and grandparents 20, 21, 30, 31
-    // (the last two missing when asked).
+    // Kinds "02" and "03": the proband 1 with n siblings 200.., parents 10, 11 and grandparents 20, 21,
+    // 30, 31 (the last two missing when asked).
     void rodzina(int n, bool bezDziadkow)
     {
         dodajOsobe(1, 1, 1980);
         std::vector<int> dzieci { 1 };
         for (int i = 0; i < n; ++i) {
-            dodajOsobe(2 + i, i % 2, 1975 + i);
-            dzieci.push_back(2 + i);
+            dodajOsobe(200 + i, i % 2, 1975 + i);
+            dzieci.push_back(200 + i);
         }
         dodajOsobe(10, 1, 1950);
         dodajOsobe(11, 0, 1952);
@@ -194,17 +283,23 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
                 dodajRodzine(placementtest::rodzina(1000 + s, 2 * s, 2 * s + 1, { s }));
     }
 
+    GF_WachlarzProjekt szablon() const
+    {
+        GF_WachlarzProjekt s;
+        QString blad;
+        EXPECT_TRUE(
+            WczytajPlikProjektu(s, katalog().filePath(GetParam().szablon + QStringLiteral(".stnk")), &blad));
+        return s;
+    }
+
     // Each relative in their own place: no sibling covers the place the template gives another role (the
     // grandparents' on either side), every sibling lies below the rows above the sibling slots, and the
     // grandparents stay in their row.
     void sprawdzRole()
     {
-        GF_WachlarzProjekt szablon;
-        QString blad;
-        ASSERT_TRUE(WczytajPlikProjektu(
-            szablon, katalog().filePath(GetParam().szablon + QStringLiteral(".stnk")), &blad));
+        const GF_WachlarzProjekt wzor = szablon();
         const auto slot = [&](const char* rola) {
-            const GF_DaneItem e = ZnajdzElementSzablonu(szablon.Dane, QString::fromLatin1(rola));
+            const GF_DaneItem e = ZnajdzElementSzablonu(wzor.Dane, QString::fromLatin1(rola));
             return QRectF(e.X, e.Y, e.Width, e.Height);
         };
         const QRectF ja = slot("Ja");
@@ -221,36 +316,75 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
                 powyzej = std::max(powyzej, r.bottom());
         for (const GF_DaneItem& e : elementy(GF_TypOsoba)) {
             const QRectF ramka(e.X, e.Y, e.Width, e.Height);
-            if (e.GenoID >= 2 && e.GenoID < 10) {
+            if (e.GenoID >= 200) {
                 EXPECT_GT(ramka.top(), powyzej) << "sibling " << e.GenoID << " above the sibling rows";
                 for (const QRectF& r : inne)
                     EXPECT_FALSE(ramka.intersects(r)) << "sibling " << e.GenoID << " in another role's place";
-            } else if (e.GenoID >= 20) {
+            } else if (e.GenoID >= 20 && e.GenoID < 40) {
                 EXPECT_EQ(e.Y, slot(e.GenoID % 2 == 0 ? "Dziadek" : "Babcia").top()) << e.GenoID;
             }
         }
+        // The paternal grandparents left of the proband's middle, the maternal ones right of it, in the
+        // template's order.
+        const double srodek = ja.center().x();
+        std::map<int, double> x;
+        for (const GF_DaneItem& e : elementy(GF_TypOsoba))
+            x[e.GenoID] = e.X + e.Width / 2;
+        if (x.count(20) && x.count(21)) {
+            EXPECT_LT(x[20], srodek);
+            EXPECT_LT(x[21], srodek);
+            EXPECT_EQ(x[20] < x[21], slot("Dziadek").center().x() < slot("Babcia").center().x());
+        }
+        if (x.count(30) && x.count(20))
+            EXPECT_NEAR(x[30] - srodek, srodek - x[20], 4.0) << "the two sides mirror each other";
     }
 
-    // The grandparents in their own slots; no grandchild in the place of a missing grandfather.
+    // The grandparents in their own row; no grandchild in the place of a missing grandfather.
     void sprawdzDziadkow()
     {
-        GF_WachlarzProjekt szablon;
-        QString blad;
-        ASSERT_TRUE(WczytajPlikProjektu(
-            szablon, katalog().filePath(GetParam().szablon + QStringLiteral(".stnk")), &blad));
-        const GF_DaneItem babcia = ZnajdzElementSzablonu(szablon.Dane, QStringLiteral("Babcia"));
-        const GF_DaneItem dziadek = ZnajdzElementSzablonu(szablon.Dane, QStringLiteral("Dziadek"));
+        const GF_WachlarzProjekt wzor = szablon();
+        const GF_DaneItem babcia = ZnajdzElementSzablonu(wzor.Dane, QStringLiteral("Babcia"));
+        const GF_DaneItem dziadek = ZnajdzElementSzablonu(wzor.Dane, QStringLiteral("Dziadek"));
         const QRectF miejsceDziadka(dziadek.X, dziadek.Y, dziadek.Width, dziadek.Height);
         const GF_DaneItem ona = osobaNaStronie(50);
-        EXPECT_EQ(QPointF(ona.X, ona.Y), QPointF(babcia.X, babcia.Y));
+        EXPECT_EQ(ona.Y, babcia.Y);
+        EXPECT_LE(ona.X, babcia.X);
         for (const GF_DaneItem& e : elementy(GF_TypOsoba))
             if (e.GenoID >= 1000)
                 EXPECT_FALSE(QRectF(e.X, e.Y, e.Width, e.Height).intersects(miejsceDziadka))
                     << "grandchild " << e.GenoID << " in the grandfather's place";
     }
 
-    int rozwin(const QString& nazwa, int proband, const QList<int>& wybrane = {}, int pokolenia = 0,
-        bool ukryj = false)
+    // One caption size per role: the persons of each role share their caption's size.
+    void sprawdzRozmiary()
+    {
+        const auto rola = [&](int id) {
+            switch (GetParam().rodzina) {
+            case Rodzina::Rodzenstwo:
+                return id == 1 ? 0 : id >= 200 ? 1 : id < 20 ? 2 : 3;
+            case Rodzina::Wnuki:
+                return id >= 1000 ? 1 : 0;
+            case Rodzina::Wybrane:
+                return id <= 8 ? 0 : 1;
+            case Rodzina::Przodkowie:
+                return -1;
+            }
+            return -1;
+        };
+        std::map<int, int> rozmiar;
+        for (const GF_DaneItem& e : elementy(GF_TypOsoba)) {
+            EXPECT_GE(e.Style.SignatureFrameFontSize, NajmniejszyPodpis) << e.GenoID;
+            const int r = rola(e.GenoID);
+            if (r < 0)
+                continue;
+            if (!rozmiar.count(r))
+                rozmiar[r] = e.Style.SignatureFrameFontSize;
+            EXPECT_EQ(e.Style.SignatureFrameFontSize, rozmiar[r])
+                << "person " << e.GenoID << " of role " << r;
+        }
+    }
+
+    int rozwin(const QString& nazwa, int proband, const QList<int>& wybrane = {})
     {
         QString blad;
         EXPECT_TRUE(WczytajPlikProjektu(projekt, katalog().filePath(nazwa + QStringLiteral(".stnk")), &blad))
@@ -259,85 +393,86 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         w.NazwaSzablonu = nazwa;
         w.Proband = proband;
         w.WybraneOsoby = wybrane;
-        if (pokolenia > 0)
-            w.Wachlarz.Pokolenia = QString::number(pokolenia);
-        w.Wachlarz.HidePerson = ukryj;
+        const Przypadek& p = GetParam();
+        if (p.rodzina == Rodzina::Przodkowie) {
+            w.Wachlarz.Pokolenia = QString::number(p.n);
+            w.Wachlarz.HidePerson = p.luki;
+            w.Wachlarz.Mirror = p.lustro;
+            if (p.ciasno) {
+                for (QString* t : { &w.Wachlarz.MarginLeft, &w.Wachlarz.MarginRight, &w.Wachlarz.MarginTop,
+                         &w.Wachlarz.MarginBottom })
+                    *t = QStringLiteral("0");
+                for (QString* t : { &w.Wachlarz.SpaceX, &w.Wachlarz.SpaceY, &w.Wachlarz.SpaceF })
+                    *t = QStringLiteral("1");
+            }
+        }
+        // The chooser's refusal is the one the expansion gives (and the chooser counts every grandchild).
+        odmowaWybieraka = SzablonNieMiesci(w, katalog().path());
         return RozwinSzablon(nullptr, w);
     }
 
     static QDir katalog() { return katalogSzablonow(); }
 
-    // The checks on the page as the view draws it at zoom 1.
-    void sprawdzStrone()
+    // The page as it prints: every person, line and text exported alone and measured on the pixels.
+    void sprawdzTusz()
     {
         if (const QString folder = qEnvironmentVariable("TARNIKA_WIZARD_PNG"); !folder.isEmpty()) {
-            static const int czcionka = QFontDatabase::addApplicationFont(
-                testsupport::assetPath(QStringLiteral("TarnikaFont.ttf")));
-            (void)czcionka;
             QString blad;
-            const std::string nazwa = nazwaPrzypadku({ GetParam(), 0 });
             gWachlarzDraw.Export(&projekt,
-                folder + u'/' + QString::fromStdString(nazwa) + QStringLiteral(".png"), GF_ExportPng, 72,
-                gWachlarzDraw.MediaFolder, &blad);
+                folder + u'/' + QString::fromStdString(nazwaPrzypadku(GetParam())) + QStringLiteral(".png"),
+                GF_ExportPng, 72, gWachlarzDraw.MediaFolder, &blad);
         }
-        GFView view;
-        view.Project = &projekt;
-        view.Zoom = 1;
-        QImage obraz(4, 4, QImage::Format_ARGB32);
-        QPainter painter(&obraz);
-        const double margines = GF_WachlarzDraw::MmToPt(5);
-        const QRectF kartka
+        inktest::Eksport eksport(gWachlarzDraw.MediaFolder);
+        const double m = GF_WachlarzDraw::MmToPt(MarginesDrukuMm) - 0.5;
+        const QRectF druk
             = QRectF(0, 0, GF_WachlarzDraw::CmToPt(projekt.Width), GF_WachlarzDraw::CmToPt(projekt.Height))
-                  .adjusted(margines - 0.01, margines - 0.01, 0.01 - margines, 0.01 - margines);
-        std::vector<QRectF> narozniki;
-        for (const GFNaroznik& c : UkladNaroznikow(projekt.Narozniki, GF_WachlarzDraw::CmToPt(projekt.Width),
-                 GF_WachlarzDraw::CmToPt(projekt.Height), 0, 0, 1)
-                                       .Corners)
-            narozniki.push_back(c.Square);
-        // A scalloped photo and the outer frame line reach a millimetre beyond the item's box.
-        const double mm = GF_WachlarzDraw::MmToPt(1);
-        std::vector<QRectF> ramki, podpisy;
-        std::vector<QString> nazwy;
-        int osob = 0;
-        for (GF_DaneItem e : projekt.Dane.Elementy) {
+                  .adjusted(m, m, -m, -m);
+        const std::vector<inktest::Tusz> narozniki = eksport.naroznikow(projekt);
+        const inktest::Tusz teksty = eksport.tekstow(projekt);
+        std::vector<inktest::Tusz> linie;
+        for (const GF_DaneItem& e : projekt.Dane.Elementy)
+            if (e.TypeItem == GF_TypLinia)
+                linie.push_back(eksport.linii(projekt, e));
+        std::vector<inktest::Tusz> osoby;
+        std::vector<std::string> kto;
+        for (const GF_DaneItem& e : projekt.Dane.Elementy) {
             if (e.TypeItem != GF_TypOsoba)
                 continue;
-            ++osob;
-            view.DrawPersonItem(painter, e);
-            ramki.push_back(QRectF(e.X, e.Y, e.Width, e.Height).adjusted(-mm, -mm, mm, mm));
-            podpisy.push_back(e.HasCaptionBox ? e.CaptionBox : QRectF());
-            nazwy.push_back(e.PersonForename + u' ' + e.PersonSurename + u' ' + e.PersonInfo);
-            if (e.HasCaptionBox)
-                EXPECT_GE(e.Style.SignatureFrameFontSize, 8) << nazwy.back().toStdString();
+            osoby.push_back(eksport.osoby(projekt, e));
+            kto.push_back(
+                QString(QString::number(e.GenoID) + u' ' + e.PersonForename + u' ' + e.PersonSurename)
+                    .toStdString());
+            EXPECT_FALSE(osoby.back().pusty()) << kto.back();
         }
-        EXPECT_GT(osob, 0);
-        for (size_t i = 0; i < ramki.size(); ++i) {
-            const std::string kto = nazwy[i].toStdString();
-            EXPECT_TRUE(kartka.contains(ramki[i])) << kto;
-            for (const QRectF& c : narozniki) {
-                EXPECT_FALSE(ramki[i].intersects(c)) << kto << " over a corner ornament";
-                EXPECT_FALSE(podpisy[i].intersects(c)) << kto << "'s caption over a corner ornament";
-            }
-            if (podpisy[i].isEmpty())
-                continue;
-            EXPECT_TRUE(kartka.contains(podpisy[i])) << kto;
-            for (size_t j = 0; j < ramki.size(); ++j) {
-                if (j == i)
-                    continue;
-                EXPECT_FALSE(podpisy[i].intersects(ramki[j])) << kto << " | " << nazwy[j].toStdString();
-                if (j > i && !podpisy[j].isEmpty())
-                    EXPECT_FALSE(podpisy[i].intersects(podpisy[j])) << kto << " | " << nazwy[j].toStdString();
-            }
+        ASSERT_FALSE(osoby.empty());
+        int styki = 0;
+        for (size_t i = 0; i < osoby.size(); ++i) {
+            const inktest::Tusz& t = osoby[i];
+            const QRectF r = t.wPunktach();
+            EXPECT_TRUE(druk.contains(r)) << kto[i] << " within 5 mm of the page's edge: " << r.left() << ' '
+                                          << r.top() << ' ' << r.right() << ' ' << r.bottom();
+            EXPECT_FALSE(inktest::stykaja(t, narozniki)) << kto[i] << " on a corner ornament";
+            EXPECT_FALSE(inktest::stykaja(t, teksty)) << kto[i] << " on a text";
+            for (const inktest::Tusz& l : linie)
+                EXPECT_FALSE(inktest::stykaja(t, l)) << kto[i] << " crossed by a line";
+            for (size_t j = i + 1; j < osoby.size(); ++j)
+                if (inktest::stykaja(t, osoby[j])) {
+                    ++styki;
+                    ADD_FAILURE() << kto[i] << " touches " << kto[j];
+                }
         }
+        std::cout << "[ink] " << nazwaPrzypadku(GetParam()) << ": " << osoby.size() << " persons, " << styki
+                  << " touching pairs\n";
     }
+
+    QString odmowaWybieraka;
 };
 
 } // namespace
 
-TEST_P(WizardShipped, HoldsTheFamilyOrSaysSo)
+TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
 {
     const Przypadek& p = GetParam();
-    const QString rodzaj = RodzajSzablonu(p.szablon);
     int proband = 1;
     QList<int> wybrane;
     switch (p.rodzina) {
@@ -358,40 +493,68 @@ TEST_P(WizardShipped, HoldsTheFamilyOrSaysSo)
         przodkowie(p.luki);
         break;
     }
-    const int wynik = rozwin(p.szablon, proband, wybrane, p.rodzina == Rodzina::Przodkowie ? p.n : 0, p.luki);
-    if (!p.miesci) {
-        // One message naming the template and what it holds, nothing placed: the template as it was opened.
+    const int wynik = rozwin(p.szablon, proband, wybrane);
+    if (p.rodzina == Rodzina::Wnuki && p.n > 20) {
+        // The chooser refuses more grandchildren than any template takes; the expansion called without it
+        // places the first 20 and names those left out.
+        EXPECT_TRUE(odmowaWybieraka.contains(QStringLiteral("mieści najwyżej")))
+            << odmowaWybieraka.toStdString();
+        EXPECT_TRUE(odmowaWybieraka.contains(QStringLiteral("a wybrana osoba ma ich %1.").arg(p.n)))
+            << odmowaWybieraka.toStdString();
+        EXPECT_TRUE(odmowaWybieraka.endsWith(QStringLiteral(" Nie pomieści ich żaden szablon tego rodzaju.")))
+            << odmowaWybieraka.toStdString();
+        std::cout << "[refusal] " << nazwaPrzypadku(p) << ": " << odmowaWybieraka.toStdString() << '\n';
+        ASSERT_EQ(wynik, 1);
+        ASSERT_EQ(komunikaty.size(), 1);
+        EXPECT_TRUE(komunikaty[0].startsWith(
+            QStringLiteral("Maksymalnie można wstawić 20 wnuków! Pominięto wnuki: ")))
+            << komunikaty[0].toStdString();
+        EXPECT_EQ(elementy(GF_TypOsoba).size(), size_t(22));
+        sprawdzTusz();
+        return;
+    }
+    if (p.wynik != Wynik::Miesci) {
+        // One message naming the template and what it holds or whose names it cannot print whole, nothing
+        // placed: the template as it was opened.
         EXPECT_EQ(wynik, 0);
         ASSERT_EQ(komunikaty.size(), 1);
-        EXPECT_TRUE(komunikaty[0].contains(u'„' + PierwszaWielka(p.szablon.mid(6)) + u'”'))
-            << komunikaty[0].toStdString();
-        EXPECT_TRUE(komunikaty[0].contains(QStringLiteral("mieści najwyżej"))) << komunikaty[0].toStdString();
-        if (!p.szablon.endsWith(DuzyFormat))
-            EXPECT_TRUE(komunikaty[0].contains(DuzyFormat + QStringLiteral("”.")))
-                << komunikaty[0].toStdString();
-        GF_WachlarzProjekt szablon;
-        QString blad;
-        ASSERT_TRUE(
-            WczytajPlikProjektu(szablon, katalog().filePath(p.szablon + QStringLiteral(".stnk")), &blad));
-        ASSERT_EQ(projekt.Dane.Elementy.size(), szablon.Dane.Elementy.size());
-        for (size_t i = 0; i < szablon.Dane.Elementy.size(); ++i) {
+        const QString& tekst = komunikaty[0];
+        std::cout << "[refusal] " << nazwaPrzypadku(p) << ": " << tekst.toStdString() << '\n';
+        EXPECT_EQ(tekst, odmowaWybieraka);
+        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Szablon „") + PierwszaWielka(p.szablon.mid(6)) + u'”'))
+            << tekst.toStdString();
+        if (p.wynik == Wynik::Mniej)
+            EXPECT_TRUE(tekst.contains(QStringLiteral("mieści najwyżej"))) << tekst.toStdString();
+        else
+            EXPECT_TRUE(tekst.contains(QStringLiteral("pomieści w całości podpis"))
+                || tekst.contains(QStringLiteral("pomieści też w całości podpis")))
+                << tekst.toStdString();
+        if (!duzy(p.szablon))
+            EXPECT_TRUE(tekst.endsWith(DuzyFormat + QStringLiteral("”."))) << tekst.toStdString();
+        const GF_WachlarzProjekt wzor = szablon();
+        ASSERT_EQ(projekt.Dane.Elementy.size(), wzor.Dane.Elementy.size());
+        for (size_t i = 0; i < wzor.Dane.Elementy.size(); ++i) {
             EXPECT_EQ(projekt.Dane.Elementy[i].GenoID, -1);
-            EXPECT_EQ(projekt.Dane.Elementy[i].PersonInfo, szablon.Dane.Elementy[i].PersonInfo);
-            EXPECT_EQ(projekt.Dane.Elementy[i].X, szablon.Dane.Elementy[i].X);
+            EXPECT_EQ(projekt.Dane.Elementy[i].PersonInfo, wzor.Dane.Elementy[i].PersonInfo);
+            EXPECT_EQ(projekt.Dane.Elementy[i].X, wzor.Dane.Elementy[i].X);
         }
         return;
     }
-    ASSERT_EQ(wynik, 1);
+    ASSERT_EQ(wynik, 1) << komunikaty.join(u'\n').toStdString();
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
+    EXPECT_TRUE(odmowaWybieraka.isEmpty()) << odmowaWybieraka.toStdString();
     if (p.rodzina == Rodzina::Rodzenstwo)
         EXPECT_EQ(elementy(GF_TypOsoba).size(), size_t((p.bezDziadkow ? 5 : 7) + p.n));
     else if (p.rodzina == Rodzina::Wnuki)
         EXPECT_EQ(elementy(GF_TypOsoba).size(), size_t((p.bezDziadkow ? 1 : 2) + p.n));
-    sprawdzStrone();
+    else if (p.rodzina == Rodzina::Wybrane)
+        EXPECT_GE(elementy(GF_TypOsoba).size(), size_t(p.n));
+    sprawdzRozmiary();
     if (p.rodzina == Rodzina::Rodzenstwo)
         sprawdzRole();
     if (p.rodzina == Rodzina::Wnuki)
         sprawdzDziadkow();
+    sprawdzTusz();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, WizardShipped, ::testing::ValuesIn(przypadki()), nazwaPrzypadku);
+INSTANTIATE_TEST_SUITE_P(Shipped, WizardShipped, ::testing::ValuesIn(przypadki()), nazwaTestu);

@@ -50,6 +50,10 @@ struct WizardTemplate : WizardFixture {
         return RozwinSzablon(nullptr, w);
     }
 
+    // The export prints captions even while the view hides them: a test that looks at the places alone
+    // gives the page no caption lines.
+    void bezPodpisow() { projekt.Line1Type = projekt.Line2Type = projekt.Line3Type = -1; }
+
     void bezOsobILiniiSzablonu()
     {
         EXPECT_TRUE(elementy(GF_TypLinia).empty());
@@ -76,6 +80,7 @@ TEST_F(WizardTemplate, Kind02FamilyAroundTheProband)
         otworzSzablon(QStringLiteral("pl_02_Rodzina"),
             { kJa, kBrat, kSiostra, kTata, kMama, lustro ? dziadekPrawy : kDziadek,
                 lustro ? babciaPrawa : kBabcia });
+        bezPodpisow();
         ASSERT_EQ(rozwin(QStringLiteral("pl_02_Rodzina"), 1), 1);
         EXPECT_EQ(osoby(),
             (Osoby { { 1, 300, 300 }, { 2, 150, 320 }, { 3, 500, 320 }, { 10, 200, 150 }, { 11, 400, 150 },
@@ -122,7 +127,7 @@ TEST_F(WizardTemplate, Kind02ManySiblings)
     Slot tata = kTata, mama = kMama;
     tata.y = mama.y = 100;
     otworzSzablon(QStringLiteral("pl_02_Rodzina"), { kJa, kBrat, kSiostra, tata, mama, kDziadek, kBabcia });
-    projekt.ShowCaptions = false;
+    bezPodpisow();
     ASSERT_EQ(rozwin(QStringLiteral("pl_02_Rodzina"), 1), 1);
     const Osoby wszystkie = osoby();
     const Osoby rodzenstwo(wszystkie.begin() + 1, wszystkie.begin() + 7);
@@ -154,6 +159,7 @@ TEST_F(WizardTemplate, Kind03SiblingRow)
         rodzinaProbanta(p.rodzenstwo);
         otworzSzablon(
             QStringLiteral("pl_03_Rodzina"), { kJa, kBrat, kSiostra, kTata, kMama, kDziadek, kBabcia });
+        bezPodpisow();
         ASSERT_EQ(rozwin(QStringLiteral("pl_03_Rodzina"), 1), 1);
         const Osoby wszystkie = osoby();
         EXPECT_EQ(
@@ -181,6 +187,7 @@ TEST_F(WizardTemplate, MissingRelatives)
     dodajRodzine(rodzina(100, -1, 11, { 1 }));
     dodajRodzine(rodzina(102, 30, 31, { 11 }));
     otworzSzablon(QStringLiteral("pl_03_Rodzina"), { kJa, kBrat, kSiostra, kTata, kMama, kDziadek, kBabcia });
+    bezPodpisow();
     ASSERT_EQ(rozwin(QStringLiteral("pl_03_Rodzina"), 1), 1);
     EXPECT_EQ(osoby(), (Osoby { { 1, 300, 300 }, { 11, 400, 150 }, { 30, 530, 20 }, { 31, 410, 20 } }));
 }
@@ -217,8 +224,8 @@ TEST_F(WizardTemplate, PlaceholderLookup)
 
 namespace {
 
-const Slot kBabcia01 { QStringLiteral("Babcia"), 156, 300, 80, 100 };
-const Slot kDziadek01 { QStringLiteral("Dziadek"), 244, 300, 80, 100 };
+const Slot kBabcia01 { QStringLiteral("Babcia"), 160, 300, 76, 100 };
+const Slot kDziadek01 { QStringLiteral("Dziadek"), 244, 300, 76, 100 };
 const Slot kWnuczek { QStringLiteral("Wnuczek"), 0, 0, 60, 70 };
 
 struct WizardGrandchildren : WizardTemplate {
@@ -268,12 +275,10 @@ TEST_F(WizardGrandchildren, Kind01)
         SCOPED_TRACE(p.n);
         komunikaty.clear();
         dziadkowie(p.n);
-        projekt.Line1Type = 1;
-        projekt.ShowCaptions = false;
         ASSERT_EQ(rozwin(QStringLiteral("pl_01_Dziadkowie"), 50), 1);
         const Osoby wszystkie = osoby();
         ASSERT_EQ(int(wszystkie.size()), 2 + std::min(p.n, 20));
-        EXPECT_EQ(wszystkie[0], (std::array<int, 3> { 50, 156, 300 }));
+        EXPECT_EQ(wszystkie[0], (std::array<int, 3> { 50, 160, 300 }));
         EXPECT_EQ(wszystkie[1], (std::array<int, 3> { 51, 244, 300 }));
         EXPECT_EQ(Osoby(wszystkie.begin() + 2, wszystkie.begin() + 2 + long(p.pierwsze.size())), p.pierwsze);
         EXPECT_EQ(osobaNaStronie(50).PersonGroup, 7);
@@ -286,8 +291,9 @@ TEST_F(WizardGrandchildren, Kind01)
         EXPECT_EQ(wnuk.PersonGroup, 3);
         EXPECT_EQ(wnuk.Style, projekt.Grupy[3]);
         EXPECT_EQ(komunikaty.size(), p.komunikatow);
-        if (p.komunikatow)
-            EXPECT_EQ(komunikaty[0], QStringLiteral("Maksymalnie można wstawić 20 wnuków!"));
+        if (p.komunikatow) // the one left out is named
+            EXPECT_EQ(komunikaty[0],
+                QStringLiteral("Maksymalnie można wstawić 20 wnuków! Pominięto wnuka: W20 Kos."));
         EXPECT_EQ(projekt.Line1Type, 8);
         EXPECT_EQ(projekt.Line2Type, 0);
         EXPECT_EQ(projekt.Line3Type, -1);
@@ -322,7 +328,7 @@ TEST_F(WizardTemplate, Kind05ChosenPersons)
     }
     w.Proband = 101;
     otworzSzablon(w.NazwaSzablonu, sloty);
-    projekt.ShowCaptions = false;
+    bezPodpisow();
     ASSERT_EQ(RozwinSzablon(nullptr, w), 1);
 
     const GF_DaneItem pierwsza = osobaNaStronie(101);
