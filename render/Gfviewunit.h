@@ -21,9 +21,11 @@
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHash>
 #include <QPointF>
 #include <QRect>
 #include <QSet>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -464,6 +466,7 @@ public:
         QString Working; ///< the working copy: folder + ImgFileNameMD5
         QString Name; ///< ImgFileNameMD5 of the items it is for
         bool Make = false; ///< the working copy is made (again) from the source
+        QSize Size; ///< the picture's size from its header, when known before it is made or read
         QImage Picture; ///< the picture read, null when none could be read
         bool Done = false; ///< the job ran (a cancelled batch leaves the rest undone)
     };
@@ -593,9 +596,15 @@ public:
     void FillShapePath(int fillClass, const QPainterPath& path, QPainter& painter, bool preview);
 
 private:
+    /// Whether another item of the project names the item's working copy for a source other than
+    /// `source` (so that a copy made from `source` must have a name of its own).
+    bool namedForAnotherSource(const GF_DaneItem& item, const QString& source);
+
     const GFPaintPass* CurrentPass = nullptr; ///< the state of the paint under way (see PassScope)
     int PictureBatchDepth = 0; ///< open picture batches
     std::vector<PictureJob> PendingPictures; ///< jobs of the open batch, one per working copy
+    QHash<QString, size_t> PendingByWorking; ///< the job of a working copy, by its path
+    QHash<QString, size_t> PendingBySource; ///< the job making a working copy, by its source and folder
 };
 
 // ===== free renderer functions =====
