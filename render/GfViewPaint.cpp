@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,20 @@ bool GFView::Reaches(const QPainter& painter, const QRectF& bound)
     return true;
 }
 
+bool GFView::OutOfSight(const QPainter& painter, const QRectF& bound) const
+{
+    const GFPaintPass& pass = Pass();
+    const QRectF r = bound.normalized();
+    if (!pass.PageView || !std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width())
+        || !std::isfinite(r.height()))
+        return false;
+    if (pass.ScaleAheadArea)
+        return !r.intersects(*pass.ScaleAheadArea);
+    if (!MayShow(painter, r))
+        return true;
+    return painter.hasClipping() && !r.intersects(painter.clipBoundingRect());
+}
+
 void GFView::PaintItems(QPainter& painter)
 {
     GF_WachlarzProjekt& project = CurrentProject();
@@ -203,8 +218,11 @@ void GFView::PaintItems(QPainter& painter)
             PaintWindow.height(), project.ShowCaptions, PictureTloShow, PictureTloColor,
             PictureTloTransparent, qGuiApp ? QGuiApplication::palette().cacheKey() : 0, PageCanvas.OriginX,
             PageCanvas.OriginY };
-        if (!(view == ItemTiles.View) || ItemTiles.Tiles.size() > list.Elementy.size() + 64) {
+        if (ItemTiles.Tiles.size() > list.Elementy.size() + 64) {
             ItemTiles.Clear();
+            ItemTiles.View = view;
+        } else if (!(view == ItemTiles.View)) {
+            ItemTiles.Forget();
             ItemTiles.View = view;
         }
         if (ItemTiles.Tiles.size() < list.Elementy.size())
@@ -280,6 +298,12 @@ void GFView::PaintView()
         GroundCache.Clear();
         ItemTiles.Clear();
     }
+    // Text too small on the page view to be read is shown as bars (never on previews or measures).
+    const double greekBefore = TextCache.GreekBelow;
+    TextCache.GreekBelow = GreekBelow;
+    const auto greekAfter = qScopeGuard([&] { TextCache.GreekBelow = greekBefore; });
+    PassScope page(*this);
+    page->PageView = true;
     // White around the page; the page bitmap covers the rest.
     const bool around = PageOffsetX >= 1 || PageOffsetY >= 1 || PageBitmap.width() < BackBuffer.width()
         || PageBitmap.height() < BackBuffer.height();

@@ -146,6 +146,9 @@ struct GFPaintPass {
     std::vector<GFFrameLayer>* FrameLayersOut = nullptr;
     /// Bands: the layers the first pass made for the item drawn.
     const std::vector<GFFrameLayer>* FrameLayers = nullptr;
+    /// A paint of the page view (PaintView): texts wholly out of sight keep the size they have, their
+    /// runs unmeasured (see GFView::OutOfSight).
+    bool PageView = false;
 };
 
 /// The page view; one global instance gView.
@@ -214,6 +217,9 @@ public:
     int ScallopCountX = 0; ///< scallop counts shared by the two passes of a scalloped frame
     int ScallopCountY = 0;
     bool FastThemeBlit = false; ///< theme pictures copied without smoothing
+    /// Text whose font is smaller than this many pixels is shown as bars on the page view's paints
+    /// (GFCachedFont::Greeked); 0: every letter is drawn.
+    double GreekBelow = kGreekBelowPixels;
     GFTextCache TextCache; ///< fonts, measured runs and parsed markup kept between paints
     GFGroundCache GroundCache; ///< the painted page ground, reused while nothing it shows changes
     GFItemTiles ItemTiles; ///< the pixels of unselected items, reused while they and what is under stay
@@ -392,8 +398,10 @@ public:
     bool SignTileFits(const GF_DaneItem& sign) const;
     /// Records on an item's tile the reach of a drawing of `before` (painter coordinates, as Reaches
     /// collected it; `transform` maps them to the canvas), as a first drawing of the item as it is.
-    void KeepItemReach(
-        GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform);
+    /// Returns the change of the bytes the tile keeps, for ItemTiles.Bytes (left to the caller, so
+    /// that the tiles of several items may be kept at once on several threads).
+    qint64 KeepItemReach(
+        GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform) const;
     /// Draws the `source` part of an item's picture stretched over `target` (painter coordinates).
     /// On the view's bitmaps the picture is scaled once per zoom level, kept, and copied to whole
     /// pixels, so that the same page point shows the same pixels whatever the scroll.
@@ -401,6 +409,10 @@ public:
     /// Whether a drawing inside `bound` (painter coordinates) can reach the painter's device; the bound
     /// is added to PaintReach when set. Drawing code asks before each drawing outside its own item.
     bool Reaches(const QPainter& painter, const QRectF& bound);
+    /// On a paint of the page view, whether `bound` (painter coordinates) lies wholly outside what the
+    /// paint shows: the rows the paint's first pass is for, else the painter's device and clip. Outside
+    /// such a paint, false.
+    bool OutOfSight(const QPainter& painter, const QRectF& bound) const;
     /// While a paint draws: the view's scroll set to 0, so that the renderers draw in page pixels on
     /// the page canvas, and the scroll in pixels (OffsetX, OffsetY, to 1/1024 pixel) that places the
     /// page bitmap's window on it. A page point lands on the same canvas pixel whatever the scroll,
@@ -596,6 +608,14 @@ public:
     void FillShapePath(int fillClass, const QPainterPath& path, QPainter& painter, bool preview);
 
 private:
+    /// On a paint of the page view, whether a text item (unselected, placed by its own position, of a
+    /// usable size) lies wholly out of sight, its block at (sx, sy) taken from its characters' advances
+    /// in `faces` (regular, bold, italic, bold italic at fs pixels) and from its size, whichever is
+    /// larger, grown by what its drawing can add. Such a text is neither measured nor drawn: it keeps its
+    /// size, and its reach is that bound.
+    bool OutOfSightText(QPainter& painter, const GF_DaneItem& item, const TextHTML& text,
+        GFCachedFont* const faces[4], double sx, double sy, double fs);
+
     /// Whether another item of the project names the item's working copy for a source other than
     /// `source` (so that a copy made from `source` must have a name of its own).
     bool namedForAnotherSource(const GF_DaneItem& item, const QString& source);
