@@ -139,6 +139,8 @@ struct GFPaintPass {
     std::vector<GF_DaneItem>* SignItems = nullptr; ///< when set, the items signs draw (not the project's)
     bool ItemTilesOn = false; ///< the items are being painted over the whole window (tiles may be used)
     bool StripSkipping = false; ///< the strips of a pan are painted: items known to miss them are skipped
+    /// When set, the strip items are skipped by (painter coordinates), in place of the painter's clip.
+    const QRectF* StripArea = nullptr;
     GFGroundUnder* GroundUnder = nullptr; ///< the ground still to be painted under the theme
     /// First pass: the frames drawn are also drawn onto layers, within this area (device pixels of the
     /// painter's transform), and added to FrameLayersOut.
@@ -438,9 +440,9 @@ public:
     QRect CanvasClip(const QPainter& painter) const;
     /// Copies pixels of the window's size into the window of the page canvas.
     void PutWindow(const QImage& pixels);
-    /// Moves the kept rows `kept` of the page canvas from `shift` rows below (above when negative) to
-    /// their place, through the spare image; false when it cannot have one (then nothing is moved).
-    bool MoveKeptRows(const QRect& kept, int shift);
+    /// Moves the kept pixels `kept` of the page canvas from `shift` pixels away (right and below when
+    /// positive) to their place, through the spare image when it can have one, else in place.
+    void MoveKept(const QRect& kept, const QPoint& shift);
     /// Render hints, the clip (canvas pixels) and the fraction of a pixel of the scroll on a painter
     /// of the page canvas.
     void PagePainter(QPainter& painter, const ScrollOrigin& origin, const QRect& clip);
