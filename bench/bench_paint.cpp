@@ -4,11 +4,13 @@
 // in place of the vector theme; the first frame after the pointer of a pan has moved 100 pixels at
 // zoom 1.5; a move-drag frame beside signs that clip persons with 12-megapixel photos; the frames of
 // pans over a 500 × 500 cm page at zoom 1.5, with the process's peak memory. The zoom steps and pans
-// also count the CPU time of every thread per frame (cpu_all_ms).
+// also count the CPU time of every thread per frame (cpu_all_ms). The same zoom steps and pans (up and
+// down, and sideways) over the project of 100,000 items (Projekt100k.h).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchPoster.h"
 #include "bench/PamiecSzczytowa.h"
+#include "bench/Projekt100k.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 
@@ -59,8 +61,20 @@ struct PaintPoster {
         const BenchPoster& poster = A1BenchPoster();
         project = poster.Project;
         ok = poster.Error.isEmpty() && poster.LoadThemes(view->ThemeCatalog);
-        gWachlarzDraw.Project = &project;
         gWachlarzDraw.MediaFolder = poster.WorkFolder;
+        attach();
+    }
+    // The project of 100,000 items, without a theme.
+    explicit PaintPoster(const GF_WachlarzProjekt* large)
+    {
+        ok = large != nullptr;
+        if (large)
+            project = *large;
+        attach();
+    }
+    void attach()
+    {
+        gWachlarzDraw.Project = &project;
         view->Project = &project;
         view->SetPageSize(project.Width, project.Height);
         view->SetCanvas(true, &canvas, canvas.width(), canvas.height());
@@ -241,13 +255,15 @@ void BM_PaintSignsDrag(benchmark::State& state)
 }
 
 // Pans at the view's zoom: every measured frame follows a pointer motion of 100 pixels up (the page
-// moves up, new rows come into view at the bottom). At the page's end a new pan starts from the top
-// (not timed), `scrollX` giving the page's left edge in view for it.
-void PanFrames(
-    benchmark::State& state, PaintPoster& poster, double pressY, const std::function<double()>& scrollX)
+// moves up, new rows come into view at the bottom), or, `sideways`, 100 pixels to the left. At the
+// page's end (or past `end` page units) a new pan starts from the top (not timed), `scrollX` giving the
+// page's left edge in view for it.
+void PanFrames(benchmark::State& state, PaintPoster& poster, double pressY,
+    const std::function<double()>& scrollX, bool sideways = false, double end = 0)
 {
     GFView& view = *poster.view;
-    const double pointerX = 700;
+    const double pressX = 1400;
+    double pointerX = 0;
     double pointerY = 0;
     const auto press = [&] {
         view.SetDragMode(GFDragNone, false);
@@ -255,20 +271,32 @@ void PanFrames(
         view.ScrollY = 0;
         view.ScrollX = scrollX();
         view.PaintView();
+        pointerX = sideways ? pressX : 700;
         pointerY = pressY;
         view.SetMouseDownPos(pointerX, pointerY);
         view.SetDragMode(GFDragPan, true);
     };
+    const auto atEnd = [&] {
+        if (sideways) {
+            const double right = view.ScrollX + view.DrawToOrig(view.PageAreaWidth + 100);
+            return right > view.PageWidth || (end > 0 && right > end);
+        }
+        const double bottom = view.ScrollY + view.DrawToOrig(view.PageAreaHeight + 100);
+        return bottom > view.PageHeight || (end > 0 && bottom > end);
+    };
     press();
     AllThreadsCpu cpu;
     for (auto _ : state) {
-        if (view.ScrollY + view.DrawToOrig(view.PageAreaHeight + 100) > view.PageHeight) {
+        if (atEnd()) {
             state.PauseTiming();
             press();
             state.ResumeTiming();
         }
         cpu.Start();
-        pointerY -= 100;
+        if (sideways)
+            pointerX -= 100;
+        else
+            pointerY -= 100;
         view.SetMousePos(pointerX, pointerY);
         view.UpdateDragDelta();
         view.PaintView();
@@ -326,6 +354,35 @@ void BM_PaintA1PosterPan(benchmark::State& state)
     state.counters["continued"] = view.PanFrame.Continued;
 }
 
+// One wheel step about the pointer over the project of 100,000 items (in from the fit zoom, out from
+// 1.5), as BM_PaintA1PosterZoomStep.
+void BM_ZoomStep100kItems(benchmark::State& state)
+{
+    PaintPoster poster(Projekt100k());
+    if (!poster.ok) {
+        state.SkipWithError("the project of 100,000 items cannot be made");
+        return;
+    }
+    ZoomStepFrames(state, poster);
+}
+
+// Pans over the items of the project of 100,000 items at zoom 1.5, up and down or sideways, each
+// frame after a pointer motion of 100 pixels.
+void BM_Pan100kItems(benchmark::State& state)
+{
+    PaintPoster poster(Projekt100k());
+    if (!poster.ok) {
+        state.SkipWithError("the project of 100,000 items cannot be made");
+        return;
+    }
+    poster.zoomIn();
+    poster.view->PaintView();
+    // The items lie within 1,200 × 760 points of the page's top-left corner: the pans stay over them.
+    const bool sideways = state.range(0) == 1;
+    const auto left = [] { return 0.0; };
+    PanFrames(state, poster, 900, left, sideways, sideways ? 2200 : 1500);
+}
+
 } // namespace
 
 BENCHMARK(BM_PaintA1Poster)->ArgName("zoomed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -335,3 +392,5 @@ BENCHMARK(BM_PaintPictureThemeZoomStep)->ArgName("from15")->Arg(0)->Arg(1)->Unit
 BENCHMARK(BM_PaintTextureZoomStep)->ArgName("from15")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSignsDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintHugePagePan)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStep100kItems)->ArgName("from15")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pan100kItems)->ArgName("sideways")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

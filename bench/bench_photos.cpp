@@ -1,6 +1,6 @@
 // Photos from phones and cameras: 4000 × 3000 JPEG photos (made here, once) placed into the gallery
-// template by the wizard up to the painted page, and a project of 30 persons opened whose working
-// pictures must all be made.
+// template by the wizard up to the painted page, a project of 30 persons opened whose working
+// pictures must all be made, and a project of 2,000 persons who all show the same photo.
 
 #include "genealogy/WtBaza.h"
 #include "model/GfPlikProjektu.h"
@@ -11,6 +11,7 @@
 #include "render/Gfwachlarzdraw.h"
 #include "ui/Kreator.h"
 
+#include "PamiecSzczytowa.h"
 #include "ZdjecieAparatu.h"
 #include "bench_assets.h"
 
@@ -140,40 +141,57 @@ void BM_WizardGallery12Mp(benchmark::State& state)
     state.counters["pictures"] = pictures;
 }
 
-// A project of 30 persons, each with its own 12-megapixel photo and no working copy yet: opened, its
-// pictures loaded and the page painted.
-void BM_ReloadPictures30x12Mp(benchmark::State& state)
+/// Where the persons of a project go and which photo each shows.
+struct PersonGrid {
+    double WidthCm = 0; ///< the page
+    double HeightCm = 0;
+    int Columns = 1;
+    double Left = 0; ///< the first person's corner and the steps to the next, points
+    double Top = 0;
+    double StepX = 0;
+    double StepY = 0;
+    double Width = 0; ///< each photo's box, points
+    double Height = 0;
+};
+
+/// A project of `count` persons on the grid, person i showing the photo `photo(i)` through the working
+/// picture `working(i)` (none made yet), written to `file`; false when it cannot be written.
+template <class Photo, class Working>
+bool WritePersons(const QString& file, int count, const PersonGrid& grid, Photo photo, Working working)
 {
-    const Photos& source = photos();
-    Stage stage;
     GF_WachlarzProjekt saved;
-    saved.Width = 59.4;
-    saved.Height = 42.0;
-    for (int i = 0; i < 30; ++i) {
+    saved.Width = grid.WidthCm;
+    saved.Height = grid.HeightCm;
+    for (int i = 0; i < count; ++i) {
         GF_DaneItem item;
         item.TypeItem = GF_TypOsoba;
         item.PersonGroup = i % 10;
         item.Style = saved.ParametryGrupy(item.PersonGroup);
         item.PersonForename = QStringLiteral("Jan %1").arg(i);
         item.PersonSurename = QStringLiteral("Kowalski");
-        item.X = 40 + (i % 6) * 260;
-        item.Y = 60 + (i / 6) * 220;
-        item.Width = 150;
-        item.Height = 113;
-        item.ImgFileName = source.files[i];
-        // Projects made so far name every working picture with ".png".
-        item.ImgFileNameMD5 = QStringLiteral("osoba%1.png").arg(i);
+        item.X = grid.Left + (i % grid.Columns) * grid.StepX;
+        item.Y = grid.Top + (i / grid.Columns) * grid.StepY;
+        item.Width = grid.Width;
+        item.Height = grid.Height;
+        item.ImgFileName = photo(i);
+        item.ImgFileNameMD5 = working(i);
         saved.Dane.Dodaj(item);
     }
-    const QString projectFile = stage.dir.filePath(QStringLiteral("trzydziesci.stnk"));
-    if (!ZapiszPlikProjektu(saved, projectFile, false)) {
-        state.SkipWithError("the project cannot be written");
-        return;
-    }
+    return ZapiszPlikProjektu(saved, file, false);
+}
+
+/// Every iteration opens the project file with no working picture made yet, loads its pictures and
+/// paints the page; then the pictures loaded, and the working pictures made, are counted. With
+/// `peak`, the process's peak memory over the iterations is reported too.
+void OpenWithPictures(benchmark::State& state, Stage& stage, const QString& projectFile, bool peak)
+{
+    double largest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         stage.clearWorkingCopies();
         stage.project = GF_WachlarzProjekt();
+        if (peak)
+            ZerujSzczytPamieci();
         state.ResumeTiming();
         if (!WczytajPlikProjektu(stage.project, projectFile)) {
             state.SkipWithError("the project cannot be read");
@@ -181,14 +199,60 @@ void BM_ReloadPictures30x12Mp(benchmark::State& state)
         }
         gView.ReloadItemImages(stage.work);
         stage.paint();
+        if (peak) {
+            state.PauseTiming();
+            largest = std::max(largest, SzczytPamieciMB());
+            state.ResumeTiming();
+        }
     }
     int pictures = 0;
     for (const GF_DaneItem& item : stage.project.Dane.Elementy)
         pictures += item.Image ? 1 : 0;
     state.counters["pictures"] = pictures;
+    state.counters["working_copies"] = double(QDir(stage.work).entryList(QDir::Files).size());
+    if (peak)
+        state.counters["peak_MB"] = largest;
+    stage.project = GF_WachlarzProjekt();
+}
+
+// A project of 30 persons, each with its own 12-megapixel photo and no working copy yet: opened, its
+// pictures loaded and the page painted.
+void BM_ReloadPictures30x12Mp(benchmark::State& state)
+{
+    const Photos& source = photos();
+    Stage stage;
+    const QString projectFile = stage.dir.filePath(QStringLiteral("trzydziesci.stnk"));
+    // Projects made so far name every working picture with ".png".
+    if (!WritePersons(
+            projectFile, 30, { 59.4, 42.0, 6, 40, 60, 260, 220, 150, 113 },
+            [&](int i) { return source.files[i]; },
+            [](int i) { return QStringLiteral("osoba%1.png").arg(i); })) {
+        state.SkipWithError("the project cannot be written");
+        return;
+    }
+    OpenWithPictures(state, stage, projectFile, false);
+}
+
+// A project of 2,000 persons whose photo is one and the same 12-megapixel JPEG, each person naming a
+// working picture of its own (as persons placed one by one do), none made yet: opened, its pictures
+// loaded and the page painted. Reports the peak memory of the process and the working pictures made.
+void BM_OpenSharedPhoto2000(benchmark::State& state)
+{
+    const Photos& source = photos();
+    Stage stage;
+    const QString projectFile = stage.dir.filePath(QStringLiteral("wspolne_zdjecie.tnk"));
+    if (!WritePersons(
+            projectFile, 2000, { 118.9, 84.1, 50, 20, 20, 66, 58, 48, 36 },
+            [&](int) { return source.files[0]; },
+            [](int) -> QString { return NowyGuid() + QStringLiteral(".png"); })) {
+        state.SkipWithError("the project cannot be written");
+        return;
+    }
+    OpenWithPictures(state, stage, projectFile, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_WizardGallery12Mp)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReloadPictures30x12Mp)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenSharedPhoto2000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,8 +1,9 @@
 // Reading and writing a generated project of 2,000 items (persons, texts, pictures, lines); opening
-// a project file of 100,000 items (persons, texts and lines) and painting it once.
+// a project file of 100,000 items (persons, texts and lines, Projekt100k.h) and painting it once.
 #include <benchmark/benchmark.h>
 
 #include "bench/PamiecSzczytowa.h"
+#include "bench/Projekt100k.h"
 #include "model/GfPlikProjektu.h"
 #include "model/Gfprojektunit.h"
 #include "render/Gfviewunit.h"
@@ -82,40 +83,59 @@ void BM_ProjectReadWrite(benchmark::State& state)
     state.counters["bytes"] = double(data.size());
 }
 
-// 100,000 items on an A0 page: persons without photos, texts and lines in turn, each text stored
-// with its rich text alone (as the editor's RTF), so that opening makes its drawn markup.
-void BM_OpenProject100kItems(benchmark::State& state)
+} // namespace
+
+bool ZapiszProjekt100k(const QString& path)
 {
     UstawZnacznikiZRtfModelu();
+    GF_WachlarzProjekt p;
+    p.Width = 118.9;
+    p.Height = 84.1;
+    const int kinds[] = { GF_TypOsoba, GF_TypTekst, GF_TypLinia };
+    for (int i = 0; i < 100000; ++i) {
+        GF_DaneItem item;
+        item.TypeItem = kinds[i % 3];
+        item.X = 2 + 4 * (i % 280);
+        item.Y = 2 + 2 * (i / 280);
+        item.Width = 30;
+        item.Height = 40;
+        item.XTO = item.X + 20;
+        item.YTO = item.Y + 10;
+        item.PersonForename = QStringLiteral("Józef %1").arg(i);
+        item.PersonSurename = QStringLiteral("Żółkiewski");
+        item.PersonBirthDate = QStringLiteral("01-sty-1900");
+        if (item.TypeItem == GF_TypTekst)
+            item.TextR = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Tahoma;}}\\pard\\qc "
+                                        "Ga\\u322\\'b3\\u261\\'b9\\u378\\'9f %1}")
+                             .arg(i);
+        p.Dane.Dodaj(std::move(item));
+    }
+    return ZapiszPlikProjektu(p, path, false);
+}
+
+const GF_WachlarzProjekt* Projekt100k()
+{
+    static const std::unique_ptr<GF_WachlarzProjekt> project = []() -> std::unique_ptr<GF_WachlarzProjekt> {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("duzy.tnk"));
+        auto p = std::make_unique<GF_WachlarzProjekt>();
+        if (!ZapiszProjekt100k(path) || !WczytajPlikProjektu(*p, path) || p->Dane.LiczbaElementow() != 100000)
+            return nullptr;
+        return p;
+    }();
+    return project.get();
+}
+
+namespace {
+
+// Opening the 100,000-item project file and painting it once.
+void BM_OpenProject100kItems(benchmark::State& state)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("duzy.tnk"));
-    {
-        GF_WachlarzProjekt p;
-        p.Width = 118.9;
-        p.Height = 84.1;
-        const int kinds[] = { GF_TypOsoba, GF_TypTekst, GF_TypLinia };
-        for (int i = 0; i < 100000; ++i) {
-            GF_DaneItem item;
-            item.TypeItem = kinds[i % 3];
-            item.X = 2 + 4 * (i % 280);
-            item.Y = 2 + 2 * (i / 280);
-            item.Width = 30;
-            item.Height = 40;
-            item.XTO = item.X + 20;
-            item.YTO = item.Y + 10;
-            item.PersonForename = QStringLiteral("Józef %1").arg(i);
-            item.PersonSurename = QStringLiteral("Żółkiewski");
-            item.PersonBirthDate = QStringLiteral("01-sty-1900");
-            if (item.TypeItem == GF_TypTekst)
-                item.TextR = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Tahoma;}}\\pard\\qc "
-                                            "Ga\\u322\\'b3\\u261\\'b9\\u378\\'9f %1}")
-                                 .arg(i);
-            p.Dane.Dodaj(std::move(item));
-        }
-        if (!ZapiszPlikProjektu(p, path, false)) {
-            state.SkipWithError("the project could not be written");
-            return;
-        }
+    if (!ZapiszProjekt100k(path)) {
+        state.SkipWithError("the project could not be written");
+        return;
     }
     const double plikMB = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);

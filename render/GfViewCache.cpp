@@ -10,21 +10,40 @@
 #include <QSet>
 
 #include <algorithm>
-#include <bit>
+#include <cmath>
+#include <optional>
 
 namespace {
 
-// Past these sizes the caches are emptied between paints (a long session of zooming and editing).
+// Past these sizes the caches are emptied between paints (a long session of zooming and editing). A
+// page of many thousands of texts and captions keeps what it measured at a zoom for its pans and drags.
 constexpr qsizetype kMaxFonts = 512;
-constexpr qsizetype kMaxAdvances = 20000;
-constexpr qsizetype kMaxMarkup = 2000;
-// Stores of earlier rounds read by the helpers of a paint, before they are folded into one.
-constexpr size_t kMaxStores = 64;
+constexpr qsizetype kMaxAdvances = 300000;
+constexpr qsizetype kMaxMarkup = 120000;
+
+// Adds a value under a key not in the table yet; true when it was added.
+template <class Key, class Value>
+bool AddNew(QHash<Key, Value>& table, const Key& key, const Value& value)
+{
+    if (table.contains(key))
+        return false;
+    table.insert(key, value);
+    return true;
+}
+
+// The whole pixels of a font's size, as PainterRules::MakeFont gives the font: runs measured at two
+// sizes of the same whole pixels have the same advances.
+int FontPixels(double pixelSize)
+{
+    return std::isfinite(pixelSize) ? std::max(1, int(std::lround(std::clamp(pixelSize, 1.0, 1.0e5)))) : 1;
+}
 
 } // namespace
 
 QSizeF GFCachedFont::Measure(const QString& text)
 {
+    if (Greeked)
+        return Estimate(text);
     auto it = Advances.constFind(text);
     if (it == Advances.cend()) {
         for (const GFCachedFont* shared : Shared) {
@@ -37,6 +56,38 @@ QSizeF GFCachedFont::Measure(const QString& text)
     return QSizeF(it.value(), LineHeight);
 }
 
+QSizeF GFCachedFont::Estimate(const QString& text) const
+{
+    double width = 0;
+    std::optional<QFontMetricsF> metrics;
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c
+            = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+            ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+            : char32_t(text.at(i).unicode());
+        const qsizetype length = c > 0xFFFF ? 2 : 1;
+        auto it = CharAdvances.constFind(c);
+        if (it == CharAdvances.cend()) {
+            std::optional<double> shared;
+            for (const GFCachedFont* other : Shared)
+                if (const auto found = other->CharAdvances.constFind(c);
+                    found != other->CharAdvances.cend()) {
+                    shared = found.value();
+                    break;
+                }
+            if (!shared) {
+                if (!metrics)
+                    metrics.emplace(Font);
+                shared = metrics->horizontalAdvance(text.mid(i, length));
+            }
+            it = CharAdvances.insert(c, std::isfinite(*shared) ? *shared : 0.0);
+        }
+        width += it.value();
+        i += length;
+    }
+    return QSizeF(width, LineHeight);
+}
+
 void GFCachedFont::DrawTop(
     QPainter& painter, const QPointF& topLeft, const QString& text, const QColor& colour) const
 {
@@ -47,33 +98,44 @@ void GFCachedFont::DrawTop(
     painter.restore();
 }
 
+void GFCachedFont::DrawGreeked(QPainter& painter, const QPointF& topLeft, const QString& text) const
+{
+    const double width = Estimate(text).width();
+    if (!(width > 0) || !(XHeight > 0))
+        return;
+    QColor colour = painter.pen().color();
+    colour.setAlphaF(colour.alphaF() * 0.5);
+    painter.fillRect(QRectF(topLeft.x(), topLeft.y() + Ascent - XHeight, width, XHeight), colour);
+}
+
 size_t qHash(const GFTextCache::FontKey& key, size_t seed) noexcept
 {
-    return qHashMulti(seed, key.Family, key.PixelSize, key.Bold, key.Italic);
+    return qHashMulti(seed, key.Family, key.PixelSize, key.Bold, key.Italic, key.Greeked);
 }
 
 GFCachedFont& GFTextCache::Font(const QString& family, double pixelSize, bool bold, bool italic)
 {
-    const FontKey key { family, std::bit_cast<quint64>(pixelSize), bold, italic };
+    const int pixels = FontPixels(pixelSize);
+    const FontKey key { family, pixels, bold, italic, GreekBelow > 0 && pixels < GreekBelow };
     auto it = own_.Fonts.constFind(key);
     if (it != own_.Fonts.cend())
         return *it.value();
     auto font = std::make_shared<GFCachedFont>();
     if (shared_)
-        for (const auto& store : *shared_) {
-            const auto found = store->Fonts.constFind(key);
-            if (found != store->Fonts.cend())
-                font->Shared.push_back(found.value().get());
-        }
+        if (const auto found = shared_->Fonts.constFind(key); found != shared_->Fonts.cend())
+            font->Shared.push_back(found.value().get());
     // A font of its own, not a copy of the shared one: the caches draw on several threads at once.
     font->Font = PainterRules::MakeFont(family, pixelSize, bold, italic);
+    font->Greeked = key.Greeked;
     if (!font->Shared.empty()) {
         font->Ascent = font->Shared.front()->Ascent;
         font->LineHeight = font->Shared.front()->LineHeight;
+        font->XHeight = font->Shared.front()->XHeight;
     } else {
         const QFontMetricsF metrics(font->Font);
         font->Ascent = metrics.ascent();
         font->LineHeight = metrics.height();
+        font->XHeight = metrics.xHeight();
     }
     return *own_.Fonts.insert(key, std::move(font)).value();
 }
@@ -84,11 +146,8 @@ Value GFTextCache::Kept(QHash<QString, Value> Store::*table, const QString& key,
     auto it = (own_.*table).constFind(key);
     if (it == (own_.*table).cend()) {
         if (shared_)
-            for (const auto& store : *shared_) {
-                const auto found = ((*store).*table).constFind(key);
-                if (found != ((*store).*table).cend())
-                    return found.value();
-            }
+            if (const auto found = ((*shared_).*table).constFind(key); found != ((*shared_).*table).cend())
+                return found.value();
         it = (own_.*table).insert(key, make());
     }
     return it.value();
@@ -130,13 +189,12 @@ bool GFTextCache::Trim()
     qsizetype unescaped = own_.Unescaped.size();
     for (const auto& font : std::as_const(own_.Fonts))
         advances += font->Advances.size();
-    if (shared_)
-        for (const auto& store : *shared_) {
-            fonts += store->Fonts.size();
-            advances += store->Advances;
-            markup += store->Markup.size();
-            unescaped += store->Unescaped.size();
-        }
+    if (shared_) {
+        fonts += shared_->Fonts.size();
+        advances += shared_->Advances;
+        markup += shared_->Markup.size();
+        unescaped += shared_->Unescaped.size();
+    }
     if (fonts > kMaxFonts || advances > kMaxAdvances || markup > kMaxMarkup || unescaped > kMaxAdvances)
         Clear();
     return false;
@@ -150,67 +208,44 @@ void GFTextCache::Clear()
 
 void GFTextCache::Share(const std::vector<GFTextCache*>& caches)
 {
-    // The stores read so far, then what each cache holds of its own, as a store of its own (moved, not
-    // copied).
-    Stores stores;
+    // One store for all: the first one a cache reads, the others' folded into it.
+    std::shared_ptr<Store> common;
     for (const GFTextCache* cache : caches)
-        if (cache->shared_)
-            for (const auto& store : *cache->shared_)
-                if (std::find(stores.begin(), stores.end(), store) == stores.end())
-                    stores.push_back(store);
-    const size_t before = stores.size();
-    bool fresh = false;
-    for (const GFTextCache* cache : caches) {
-        fresh = fresh || !cache->shared_ || cache->shared_->size() != before;
-        fresh = fresh || !cache->own_.Markup.isEmpty() || !cache->own_.Unescaped.isEmpty();
-        for (const auto& font : cache->own_.Fonts)
-            fresh = fresh || !font->Advances.isEmpty();
-    }
-    if (!fresh)
-        return; // nothing new: the caches go on reading the stores they read
-    for (GFTextCache* cache : caches) {
-        Store& own = cache->own_;
-        if (own.Markup.isEmpty() && own.Unescaped.isEmpty()
-            && std::none_of(own.Fonts.cbegin(), own.Fonts.cend(),
-                [](const auto& font) { return !font->Advances.isEmpty(); })) {
-            own.Fonts.clear();
-            continue;
+        if (cache->shared_) {
+            common = cache->shared_;
+            break;
         }
-        for (auto& font : own.Fonts) {
-            font->Shared.clear();
-            own.Advances += font->Advances.size();
-        }
-        stores.push_back(std::make_shared<const Store>(std::move(own)));
-        own = Store();
-    }
-    // Many rounds of small paints: their stores are folded into one.
-    if (stores.size() > kMaxStores) {
-        auto one = std::make_shared<Store>();
-        for (const auto& store : stores) {
-            for (auto it = store->Markup.cbegin(); it != store->Markup.cend(); ++it)
-                one->Markup.insert(it.key(), it.value());
-            for (auto it = store->Unescaped.cbegin(); it != store->Unescaped.cend(); ++it)
-                one->Unescaped.insert(it.key(), it.value());
-            for (auto it = store->Fonts.cbegin(); it != store->Fonts.cend(); ++it) {
-                std::shared_ptr<GFCachedFont>& font = one->Fonts[it.key()];
-                if (!font) {
-                    font = std::make_shared<GFCachedFont>();
-                    font->Font = it.value()->Font;
-                    font->Ascent = it.value()->Ascent;
-                    font->LineHeight = it.value()->LineHeight;
-                }
-                for (auto run = it.value()->Advances.cbegin(); run != it.value()->Advances.cend(); ++run)
-                    font->Advances.insert(run.key(), run.value());
+    if (!common)
+        common = std::make_shared<Store>();
+    const auto add = [&common](Store&& from) {
+        for (auto it = from.Markup.cbegin(); it != from.Markup.cend(); ++it)
+            AddNew(common->Markup, it.key(), it.value());
+        for (auto it = from.Unescaped.cbegin(); it != from.Unescaped.cend(); ++it)
+            AddNew(common->Unescaped, it.key(), it.value());
+        for (auto it = from.Fonts.begin(); it != from.Fonts.end(); ++it) {
+            std::shared_ptr<GFCachedFont>& font = common->Fonts[it.key()];
+            if (!font) {
+                // Taken over whole: its runs are the store's from now on.
+                font = std::move(it.value());
+                font->Shared.clear();
+                common->Advances += font->Advances.size();
+                continue;
             }
+            for (auto run = it.value()->Advances.cbegin(); run != it.value()->Advances.cend(); ++run)
+                if (AddNew(font->Advances, run.key(), run.value()))
+                    ++common->Advances;
+            for (auto c = it.value()->CharAdvances.cbegin(); c != it.value()->CharAdvances.cend(); ++c)
+                AddNew(font->CharAdvances, c.key(), c.value());
         }
-        for (const auto& font : std::as_const(one->Fonts))
-            one->Advances += font->Advances.size();
-        stores.assign(1, std::move(one));
-    }
-    const auto shared = std::make_shared<const Stores>(std::move(stores));
+    };
     for (GFTextCache* cache : caches) {
-        // Fonts are found again (with their twins in the stores) when next asked for.
+        if (cache->shared_ && cache->shared_ != common) {
+            add(std::move(*cache->shared_));
+            cache->shared_.reset();
+        }
+        add(std::move(cache->own_));
+        // Fonts are found again (with their twins in the store) when next asked for.
         cache->own_ = Store();
-        cache->shared_ = shared;
+        cache->shared_ = common;
     }
 }

@@ -47,34 +47,58 @@ constexpr qint64 FrameLayers = 16 * MB; ///< item frames drawn once at the zoom 
 } // namespace GFViewBudget
 
 /// A font of the view (PainterRules::MakeFont) with its metrics and the advances of the runs measured
-/// in it.
+/// in it. A font too small on screen for its text to be read (Greeked) measures its runs from the
+/// advances of their characters, without shaping them, and draws each run as a bar in its colour over
+/// the band of the font's small letters, as page-layout programs show such text.
 struct GFCachedFont {
     QFont Font; ///< the font, its engine loaded once
     double Ascent = 0.0; ///< ascent in pixels
     double LineHeight = 0.0; ///< full line height (ascent plus descent) in pixels
+    double XHeight = 0.0; ///< height of the small letters in pixels
+    bool Greeked = false; ///< runs are measured from their characters and drawn as bars
     QHash<QString, double> Advances; ///< advance widths of the runs measured so far
+    /// Advance widths of single characters (Estimate); written only by the thread using this font.
+    mutable QHash<char32_t, double> CharAdvances;
     /// The same font in the stores the cache shares with others (runs they measured), read only.
     std::vector<const GFCachedFont*> Shared;
 
-    /// The size of a run, as PainterRules::MeasureText gives it.
+    /// The size of a run, as PainterRules::MeasureText gives it; for a greeked font, Estimate's.
     QSizeF Measure(const QString& text);
+    /// The size of a run from the advances of its characters, without shaping it (no kerning and no
+    /// ligatures): close to Measure's, and the same at every zoom but for the font's size.
+    QSizeF Estimate(const QString& text) const;
     /// Draws a run by the top-left corner of its line box, as PainterRules::DrawTextTop does.
     void DrawTop(QPainter& painter, const QPointF& topLeft, const QString& text, const QColor& colour) const;
     /// Draws a run as DrawTop does, with the painter's pen, its font set to this one by the caller (runs
     /// drawn one after another need not save and restore the painter for each).
     void DrawTopAsSet(QPainter& painter, const QPointF& topLeft, const QString& text) const
     {
-        painter.drawText(QPointF(topLeft.x(), topLeft.y() + Ascent), text);
+        if (Greeked)
+            DrawGreeked(painter, topLeft, text);
+        else
+            painter.drawText(QPointF(topLeft.x(), topLeft.y() + Ascent), text);
     }
+    /// Draws a run of a greeked font: a bar of the run's estimated width over the band of the small
+    /// letters, in the pen's colour at half its opacity.
+    void DrawGreeked(QPainter& painter, const QPointF& topLeft, const QString& text) const;
 };
+
+/// Fonts smaller on screen than this many pixels (their em size) show their text as bars, on the page
+/// view's paints (GFTextCache::GreekBelow).
+inline constexpr double kGreekBelowPixels = 7.0;
 
 /// Fonts and parsed markup kept between paints. Font references stay valid until Trim, Clear or Share.
 ///
 /// The helper views that draw the items of one paint on several threads each have a cache of their own:
-/// between two rounds of jobs, Share hands what each has measured and parsed over to all of them, to
-/// read and never change, so that a text measured by one thread is not measured again by another.
+/// between two rounds of jobs, Share adds what each has measured and parsed to one store that all of
+/// them read while the jobs run and none changes, so that a text measured by one thread is not measured
+/// again by another.
 class GFTextCache {
 public:
+    /// Fonts of a pixel size below this are greeked (GFCachedFont::Greeked); 0: none is. The page
+    /// view's paint sets it for its own drawing only.
+    double GreekBelow = 0.0;
+
     /// The font PainterRules::MakeFont(family, pixelSize, bold, italic) makes, kept.
     GFCachedFont& Font(const QString& family, double pixelSize, bool bold = false, bool italic = false);
     /// The markup of a text item parsed by ParseTextHtml (not measured), kept.
@@ -94,9 +118,10 @@ public:
     /// What a font is kept by.
     struct FontKey {
         QString Family;
-        quint64 PixelSize = 0; ///< the bits of the size
+        int PixelSize = 0; ///< the whole pixels of the size, as the font has them
         bool Bold = false;
         bool Italic = false;
+        bool Greeked = false;
         bool operator==(const FontKey&) const = default;
     };
 
@@ -107,13 +132,13 @@ private:
         QHash<QString, QString> Unescaped;
         qsizetype Advances = 0; ///< runs measured, in all fonts
     };
-    using Stores = std::vector<std::shared_ptr<const Store>>;
-    /// The value kept for `key` in `table` of this cache or of a shared store, else made by `make()`
+    /// The value kept for `key` in `table` of this cache or of the shared store, else made by `make()`
     /// and kept in this cache's own.
     template <class Value, class Make>
     Value Kept(QHash<QString, Value> Store::*table, const QString& key, Make make);
     Store own_;
-    std::shared_ptr<const Stores> shared_; ///< read by several caches, changed by none
+    /// Read by several caches; changed only by Share, while none of them is in use.
+    std::shared_ptr<Store> shared_;
     int fontGeneration_ = -1;
 };
 
@@ -218,6 +243,9 @@ struct GFItemTiles {
         Tiles.clear();
         Bytes = 0;
     }
+    /// Forgets what every tile knows and lets go of its pixels, keeping the tiles (a view with many
+    /// items does not make them all again at each zoom); on the paint threads.
+    void Forget();
 };
 
 /// A part of the page at the view's zoom, in page pixels shifted by a fraction of a pixel: the window

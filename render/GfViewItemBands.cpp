@@ -19,6 +19,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -26,16 +27,15 @@ namespace {
 // Canvas rows per band, the grid of the ground's bands: a pan's strip of rows is shared among
 // several threads, and a row of persons across the page among more bands.
 constexpr int kBandRows = 64;
-// Items of the first pass one job draws, but for the persons and pictures on the painted rows.
+// Items of the first pass one job draws, but for the persons and pictures on the painted rows: at least
+// this many, more on a page of very many items (so many jobs would cost more than they share out).
 constexpr size_t kLightItemsPerJob = 4;
+// Jobs of such items per paint thread, about, on a page of very many items.
+constexpr size_t kLightJobsPerThread = 16;
 
 // What drawing one item leaves besides the item itself.
 struct ItemTrace {
     QRectF Reach; ///< the bounds it asked about, painter coordinates
-    bool Arrow = false; ///< it set the view's arrow state
-    std::array<QPointF, 11> ArrowPoints {};
-    QPointF ArrowStartInset;
-    QPointF ArrowEndInset;
     bool Scallops = false; ///< it set the view's scallop counts
     int ScallopCountX = 0;
     int ScallopCountY = 0;
@@ -163,45 +163,63 @@ void GFView::PaintItemBands(
         h.ButtonDown = ButtonDown;
         h.DragMode = DragMode;
         h.FastThemeBlit = FastThemeBlit;
+        h.TextCache.GreekBelow = TextCache.GreekBelow;
         h.TextCache.Trim();
     }
     Helpers pool(ItemPainters);
+    const bool pageView = Pass().PageView;
 
-    // The first pass: reaches, the items as drawn, the view state left.
+    // The first pass: reaches, the items as drawn, the view state left. The items stay as they are in
+    // the project until the end: the bands draw them from there, the first pass draws copies (made by
+    // its jobs).
     const size_t count = drawn.size();
-    std::vector<GF_DaneItem> before(count);
-    for (size_t k = 0; k < count; ++k)
-        before[k] = items[drawn[k]];
-    std::vector<GF_DaneItem> after(before);
+    std::vector<std::unique_ptr<GF_DaneItem>> after(count);
     std::vector<ItemTrace> traces(count);
+    // The view's arrow state is the last line's (in list order).
+    size_t lastLine = count;
+    for (size_t k = count; k-- > 0;)
+        if (items[drawn[k]].TypeItem == GF_TypLinia) {
+            lastLine = k;
+            break;
+        }
+    GFArrowGeometry lastArrow;
     // A sign draws (and leaves its marks on) the persons and pictures it clips: each drawing of it
-    // gets copies of them as they are before the paint.
-    std::vector<std::vector<size_t>> linkedSlots(count);
-    std::vector<std::vector<GF_DaneItem>> linkedBefore(count);
+    // gets copies of them as they are before the paint (by the sign's index among `signs`).
+    std::vector<int> signOf(count, -1);
+    struct Sign {
+        std::vector<size_t> Slots;
+        std::vector<GF_DaneItem> Before;
+        std::vector<GF_DaneItem> After;
+    };
+    std::vector<Sign> signs;
     std::vector<bool> everywhere(count); // drawn in every band: selection marks are drawn without asking
     for (size_t k = 0; k < count; ++k) {
-        everywhere[k] = before[k].Selected;
-        if (before[k].TypeItem != GF_TypZnak || before[k].ClipID == -1)
+        const GF_DaneItem& item = items[drawn[k]];
+        everywhere[k] = item.Selected;
+        if (item.TypeItem != GF_TypZnak || item.ClipID == -1)
             continue;
+        Sign sign;
         for (size_t i = 0; i < items.size(); ++i) {
             const GF_DaneItem& other = items[i];
-            if (other.ClipItemID == before[k].ClipID && i != drawn[k]
+            if (other.ClipItemID == item.ClipID && i != drawn[k]
                 && (other.TypeItem == GF_TypOsoba || other.TypeItem == GF_TypObraz)) {
-                linkedSlots[k].push_back(i);
-                linkedBefore[k].push_back(other);
+                sign.Slots.push_back(i);
+                sign.Before.push_back(other);
                 everywhere[k] = everywhere[k] || other.Selected;
             }
         }
+        sign.After = sign.Before;
+        signOf[k] = int(signs.size());
+        signs.push_back(std::move(sign));
     }
-    std::vector<std::vector<GF_DaneItem>> linkedAfter(linkedBefore);
     const QRectF shownArea = rows.isEmpty() ? QRectF() : transform.inverted().mapRect(QRectF(rows));
     // Persons and pictures on the painted rows first, one a job: they cost the most (frames, photos),
     // and one of them started last would keep every other thread waiting for it. The other items
-    // go four to a job, so that fewer threads load their fonts at a new zoom.
+    // go four or more to a job, so that fewer threads load their fonts at a new zoom.
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t(0));
     const auto heavy = [&](size_t k) {
-        const GF_DaneItem& item = before[k];
+        const GF_DaneItem& item = items[drawn[k]];
         if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
             return false;
         const QRectF box(OrigToDraw(item.X - ScrollX), OrigToDraw(item.Y - ScrollY), OrigToDraw(item.Width),
@@ -212,9 +230,11 @@ void GFView::PaintItemBands(
     const size_t heavyCount
         = size_t(std::stable_partition(order.begin(), order.end(), heavy) - order.begin());
     TellProgress(0.0);
+    const size_t lightPerJob
+        = std::max(kLightItemsPerJob, (count - heavyCount) / (kLightJobsPerThread * helpers));
     std::vector<std::pair<size_t, size_t>> jobs; // ranges of `order`
     for (size_t k = 0; k < count;) {
-        const size_t end = k < heavyCount ? k + 1 : std::min(count, k + kLightItemsPerJob);
+        const size_t end = k < heavyCount ? k + 1 : std::min(count, k + lightPerJob);
         jobs.emplace_back(k, end);
         k = end;
     }
@@ -230,6 +250,7 @@ void GFView::PaintItemBands(
             // The pictures of the photos the bands will show are scaled here, shared among the jobs,
             // rather than by the bands, which would wait for one another.
             GFView::PassScope pass(*helper);
+            pass->PageView = pageView;
             pass->ScaleAheadArea = &shownArea;
             pass->FrameLayerArea = &rows;
             for (size_t j = jobs[size_t(job)].first; j < jobs[size_t(job)].second; ++j) {
@@ -237,14 +258,13 @@ void GFView::PaintItemBands(
                 ItemTrace& trace = traces[k];
                 pass->PaintReach = &trace.Reach;
                 pass->FrameLayersOut = &trace.FrameLayers;
-                pass->SignItems = &linkedAfter[k];
+                pass->SignItems = signOf[k] < 0 ? nullptr : &signs[size_t(signOf[k])].After;
                 helper->ScallopCountX = INT_MIN;
                 helper->ScallopCountY = INT_MIN;
-                helper->DrawItem(p, after[k], moveWholeLine);
-                trace.Arrow = after[k].TypeItem == GF_TypLinia;
-                trace.ArrowPoints = helper->ArrowPoints;
-                trace.ArrowStartInset = helper->ArrowStartInset;
-                trace.ArrowEndInset = helper->ArrowEndInset;
+                after[k] = std::make_unique<GF_DaneItem>(items[drawn[k]]);
+                helper->DrawItem(p, *after[k], moveWholeLine);
+                if (k == lastLine)
+                    lastArrow = { helper->ArrowPoints, helper->ArrowStartInset, helper->ArrowEndInset };
                 trace.Scallops = helper->ScallopCountX != INT_MIN || helper->ScallopCountY != INT_MIN;
                 trace.ScallopCountX = helper->ScallopCountX;
                 trace.ScallopCountY = helper->ScallopCountY;
@@ -266,6 +286,27 @@ void GFView::PaintItemBands(
         textCaches.push_back(&helper->TextCache);
     GFTextCache::Share(textCaches);
 
+    // The items of each band, in list order: those whose reach meets its rows (a reach that is no
+    // number reaches anywhere).
+    const int firstBand = rows.isEmpty() ? 0 : rows.top() / kBandRows;
+    const int bandCount = rows.isEmpty() ? 0 : rows.bottom() / kBandRows - firstBand + 1;
+    std::vector<std::vector<size_t>> bandItems(size_t(std::max(0, bandCount)));
+    for (size_t k = 0; k < count; ++k) {
+        const QRectF& reach = traces[k].Reach;
+        int from = 0;
+        int to = bandCount - 1;
+        if (!everywhere[k] && Finite(reach)) {
+            if (reach.isNull())
+                continue;
+            const QRectF onCanvas = transform.mapRect(reach).adjusted(-4, -4, 4, 4);
+            if (!onCanvas.intersects(QRectF(rows)))
+                continue;
+            from = std::max(from, int(std::floor(onCanvas.top())) / kBandRows - firstBand);
+            to = std::min(to, int(std::ceil(onCanvas.bottom())) / kBandRows - firstBand);
+        }
+        for (int b = from; b <= to; ++b)
+            bandItems[size_t(b)].push_back(k);
+    }
     // The second pass: the bands of rows, each drawing the items that reach it.
     // Once Progress has stopped the paint, the bands under way leave their other items undrawn.
     std::atomic<bool> stopped { false };
@@ -273,18 +314,23 @@ void GFView::PaintItemBands(
         const QRectF band(part);
         const HelperOfJob helper(pool);
         GFView::PassScope pass(*helper);
-        for (size_t k = 0; k < count; ++k) {
+        pass->PageView = pageView;
+        const int b = part.top() / kBandRows - firstBand;
+        if (b < 0 || b >= bandCount)
+            return;
+        for (const size_t k : bandItems[size_t(b)]) {
             if (stopped.load(std::memory_order_relaxed))
                 return;
             const QRectF& reach = traces[k].Reach;
-            // A reach that is no number reaches anywhere.
             const bool meets = everywhere[k] || !Finite(reach)
-                || (!reach.isNull() && transform.mapRect(reach).adjusted(-4, -4, 4, 4).intersects(band));
+                || transform.mapRect(reach).adjusted(-4, -4, 4, 4).intersects(band);
             if (!meets)
                 continue;
-            GF_DaneItem item = before[k];
-            std::vector<GF_DaneItem> linked = linkedBefore[k];
-            pass->SignItems = &linked;
+            GF_DaneItem item = items[drawn[k]];
+            std::vector<GF_DaneItem> linked;
+            if (signOf[k] >= 0)
+                linked = signs[size_t(signOf[k])].Before;
+            pass->SignItems = signOf[k] < 0 ? nullptr : &linked;
             pass->FrameLayers = &traces[k].FrameLayers;
             helper->DrawItem(p, item, moveWholeLine);
         }
@@ -300,32 +346,42 @@ void GFView::PaintItemBands(
     }
 
     TellProgress(1.0);
-    // The items and the view as the drawing one by one leaves them.
-    for (size_t k = 0; k < count; ++k) {
-        items[drawn[k]] = std::move(after[k]);
-        for (size_t j = 0; j < linkedSlots[k].size(); ++j)
-            items[linkedSlots[k][j]] = std::move(linkedAfter[k][j]);
-        const ItemTrace& trace = traces[k];
-        if (trace.Arrow) {
-            ArrowPoints = trace.ArrowPoints;
-            ArrowStartInset = trace.ArrowStartInset;
-            ArrowEndInset = trace.ArrowEndInset;
+    // The tiles keep the reach of each item as the paint found it; then the items are left as the
+    // drawing one by one leaves them. Each job its own items and tiles.
+    const bool keepReach = tiles;
+    constexpr size_t kItemsPerJob = 512;
+    std::vector<qint64> tileBytes((count + kItemsPerJob - 1) / kItemsPerJob, 0);
+    RunPaintJobs(int(tileBytes.size()), [&](int job) {
+        const size_t end = std::min(count, (size_t(job) + 1) * kItemsPerJob);
+        for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k) {
+            GF_DaneItem& item = items[drawn[k]];
+            if (keepReach) {
+                GFItemTile& tile = ItemTiles.Tiles[drawn[k]];
+                if (!item.Selected
+                    && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia
+                        || item.TypeItem == GF_TypOsoba || item.TypeItem == GF_TypObraz))
+                    tileBytes[size_t(job)] += KeepItemReach(tile, item, traces[k].Reach, transform);
+                else
+                    tile.HasReach = false; // drawn without its tile: its reach is not known
+            }
+            item = std::move(*after[k]);
         }
+    });
+    for (const qint64 bytes : tileBytes)
+        ItemTiles.Bytes += bytes;
+    for (Sign& sign : signs)
+        for (size_t j = 0; j < sign.Slots.size(); ++j)
+            items[sign.Slots[j]] = std::move(sign.After[j]);
+    if (lastLine < count) {
+        ArrowPoints = lastArrow.Points;
+        ArrowStartInset = lastArrow.StartInset;
+        ArrowEndInset = lastArrow.EndInset;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        const ItemTrace& trace = traces[k];
         if (trace.Scallops) {
             ScallopCountX = trace.ScallopCountX;
             ScallopCountY = trace.ScallopCountY;
         }
-    }
-    if (!tiles)
-        return;
-    for (size_t k = 0; k < count; ++k) {
-        const GF_DaneItem& item = before[k];
-        GFItemTile& tile = ItemTiles.Tiles[drawn[k]];
-        if (!item.Selected
-            && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia || item.TypeItem == GF_TypOsoba
-                || item.TypeItem == GF_TypObraz))
-            KeepItemReach(tile, item, traces[k].Reach, transform);
-        else
-            tile.HasReach = false; // drawn without its tile: its reach is not known
     }
 }

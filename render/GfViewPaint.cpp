@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,20 @@ bool GFView::Reaches(const QPainter& painter, const QRectF& bound)
     return true;
 }
 
+bool GFView::OutOfSight(const QPainter& painter, const QRectF& bound) const
+{
+    const GFPaintPass& pass = Pass();
+    const QRectF r = bound.normalized();
+    if (!pass.PageView || !std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width())
+        || !std::isfinite(r.height()))
+        return false;
+    if (pass.ScaleAheadArea)
+        return !r.intersects(*pass.ScaleAheadArea);
+    if (!MayShow(painter, r))
+        return true;
+    return painter.hasClipping() && !r.intersects(painter.clipBoundingRect());
+}
+
 void GFView::PaintItems(QPainter& painter)
 {
     GF_WachlarzProjekt& project = CurrentProject();
@@ -203,8 +218,11 @@ void GFView::PaintItems(QPainter& painter)
             PaintWindow.height(), project.ShowCaptions, PictureTloShow, PictureTloColor,
             PictureTloTransparent, qGuiApp ? QGuiApplication::palette().cacheKey() : 0, PageCanvas.OriginX,
             PageCanvas.OriginY };
-        if (!(view == ItemTiles.View) || ItemTiles.Tiles.size() > list.Elementy.size() + 64) {
+        if (ItemTiles.Tiles.size() > list.Elementy.size() + 64) {
             ItemTiles.Clear();
+            ItemTiles.View = view;
+        } else if (!(view == ItemTiles.View)) {
+            ItemTiles.Forget();
             ItemTiles.View = view;
         }
         if (ItemTiles.Tiles.size() < list.Elementy.size())
@@ -220,7 +238,8 @@ void GFView::PaintItems(QPainter& painter)
         // The strips of a pan skip the items whose drawing, as the last whole paint measured it, lies
         // wholly outside them (the items have not changed since).
         if (Pass().StripSkipping && i < ItemTiles.Tiles.size() && ItemTiles.Tiles[i].HasReach
-            && !ItemTiles.Tiles[i].Reach.intersects(painter.clipBoundingRect()))
+            && !ItemTiles.Tiles[i].Reach.intersects(
+                Pass().StripArea ? *Pass().StripArea : painter.clipBoundingRect()))
             continue;
         drawn.push_back(i);
     }
@@ -284,6 +303,12 @@ void GFView::PaintView()
         GroundCache.Clear();
         ItemTiles.Clear();
     }
+    // Text too small on the page view to be read is shown as bars (never on previews or measures).
+    const double greekBefore = TextCache.GreekBelow;
+    TextCache.GreekBelow = GreekBelow;
+    const auto greekAfter = qScopeGuard([&] { TextCache.GreekBelow = greekBefore; });
+    PassScope page(*this);
+    page->PageView = true;
     // White around the page; the page bitmap covers the rest.
     const bool around = PageOffsetX >= 1 || PageOffsetY >= 1 || PageBitmap.width() < BackBuffer.width()
         || PageBitmap.height() < BackBuffer.height();
@@ -479,7 +504,9 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
         && canvas.Image.height() == height && canvas.OriginX == left && top >= canvas.OriginY
         && top + size.height() <= canvas.OriginY + height;
     if (!fits) {
-        const int originY = std::max(0, (top - margin) / grid * grid);
+        // The rows stay where they are while the window stays within them.
+        const bool rowsFit = top >= canvas.OriginY && top + size.height() <= canvas.OriginY + height;
+        const int originY = !rezoomed && rowsFit ? canvas.OriginY : std::max(0, (top - margin) / grid * grid);
         if (canvas.Image.isNull() || canvas.Image.width() != size.width()
             || canvas.Image.height() != height) {
             canvas.Image = QImage();
@@ -488,31 +515,15 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
             PanFrame.Valid = false;
             if (canvas.Image.isNull())
                 return false;
-        } else if (canvas.OriginX != left) {
-            PanFrame.Valid = false;
         } else if (PanFrame.Valid) {
-            // The rows of the last frame move with the origin (by whole tiles of the grid), so that a
-            // pan goes on painting only the rows that come into view.
-            const int shift = originY - canvas.OriginY;
-            const QRect kept = PanFrame.Window.translated(0, -shift) & canvas.Image.rect();
+            // The pixels of the last frame move with the origin (sideways with the window, up and down
+            // by whole tiles of the grid), so that a pan goes on painting only what comes into view.
+            const QPoint shift(left - canvas.OriginX, originY - canvas.OriginY);
+            const QRect kept = PanFrame.Window.translated(-shift) & canvas.Image.rect();
             if (kept.isEmpty()) {
                 PanFrame.Valid = false;
-            } else if (MoveKeptRows(kept, shift)) {
-                PanFrame.Window = kept;
             } else {
-                uchar* const bits = canvas.Image.bits();
-                const qsizetype line = canvas.Image.bytesPerLine();
-                const size_t bytes = size_t(kept.width()) * 4;
-                const auto move = [&](int y) {
-                    std::memmove(bits + y * line + qsizetype(kept.left()) * 4,
-                        bits + (y + shift) * line + qsizetype(kept.left()) * 4, bytes);
-                };
-                if (shift > 0)
-                    for (int y = kept.top(); y <= kept.bottom(); ++y)
-                        move(y);
-                else
-                    for (int y = kept.bottom(); y >= kept.top(); --y)
-                        move(y);
+                MoveKept(kept, shift);
                 PanFrame.Window = kept;
             }
         }
@@ -525,20 +536,33 @@ bool GFView::PreparePageCanvas(const ScrollOrigin& origin, const QSize& size)
     return true;
 }
 
-bool GFView::MoveKeptRows(const QRect& kept, int shift)
+void GFView::MoveKept(const QRect& kept, const QPoint& shift)
 {
     // Copied on the paint threads into the spare image, which then becomes the canvas: a move in place
-    // would have to run row after row on one thread.
+    // has to run row after row on one thread.
     GFPageCanvas& canvas = PageCanvas;
     if (canvas.Spare.size() != canvas.Image.size() || canvas.Spare.format() != canvas.Image.format()) {
         canvas.Spare = QImage();
         canvas.Spare = QImage(canvas.Image.size(), canvas.Image.format());
-        if (canvas.Spare.isNull())
-            return false;
     }
-    CopyPixels(canvas.Spare, kept.topLeft(), canvas.Image, kept.translated(0, shift));
-    std::swap(canvas.Image, canvas.Spare);
-    return true;
+    if (!canvas.Spare.isNull()) {
+        CopyPixels(canvas.Spare, kept.topLeft(), canvas.Image, kept.translated(shift));
+        std::swap(canvas.Image, canvas.Spare);
+        return;
+    }
+    uchar* const bits = canvas.Image.bits();
+    const qsizetype line = canvas.Image.bytesPerLine();
+    const size_t bytes = size_t(kept.width()) * 4;
+    const auto move = [&](int y) {
+        std::memmove(bits + y * line + qsizetype(kept.left()) * 4,
+            bits + (y + shift.y()) * line + qsizetype(kept.left() + shift.x()) * 4, bytes);
+    };
+    if (shift.y() >= 0)
+        for (int y = kept.top(); y <= kept.bottom(); ++y)
+            move(y);
+    else
+        for (int y = kept.bottom(); y >= kept.top(); --y)
+            move(y);
 }
 
 void GFView::PutWindow(const QImage& pixels)
@@ -566,11 +590,9 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
     moved.Snow = SnowItems;
     GFGroundKey kept = last.Ground;
     kept.Snow = SnowItems;
-    // Only up and down: Qt steps gradients along a row from the left edge of what it paints, so the
-    // columns of a sideways pan would not match a whole repaint to the last bit.
     if (!(moved == kept) || last.Look != ItemsLook(CurrentProject())
         || !(last.Items == CurrentProject().Dane.Elementy) || last.FractionX != PageCanvas.FractionX
-        || last.FractionY != PageCanvas.FractionY || last.Window.left() != PaintWindow.left()) {
+        || last.FractionY != PageCanvas.FractionY) {
         last.Valid = false;
         return false;
     }
@@ -598,11 +620,36 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
     // Item reaches known from the last whole paint at this zoom, when the pan started from it.
     PassScope pass(*this);
     pass->StripSkipping = ItemTiles.View.Zoom == Zoom;
-    for (const QRect& part : { rows, cols }) {
-        if (part.isEmpty())
-            continue;
+    // The columns that came into view are painted through whole rows of the window, on the spare
+    // image, and copied from there: Qt steps gradients along a row from the left edge of what it
+    // paints, so columns painted alone would not match a whole repaint to the last bit. Only the
+    // items that reach those columns are drawn.
+    if (!cols.isEmpty()) {
+        GFPageCanvas& canvas = PageCanvas;
+        if (canvas.Spare.size() != canvas.Image.size() || canvas.Spare.format() != canvas.Image.format()) {
+            canvas.Spare = QImage();
+            canvas.Spare = QImage(canvas.Image.size(), canvas.Image.format());
+        }
+        if (canvas.Spare.isNull()) {
+            last.Valid = false;
+            return false;
+        }
+        std::swap(canvas.Image, canvas.Spare);
+        {
+            QPainter painter(&canvas.Image);
+            PagePainter(painter, origin, QRect(now.left(), cols.top(), now.width(), cols.height()));
+            const QRectF strip = painter.transform().inverted().mapRect(QRectF(cols));
+            PassScope columns(*this);
+            columns->StripArea = &strip;
+            PaintGround(painter);
+            PaintItems(painter);
+        }
+        CopyPixels(canvas.Spare, cols.topLeft(), canvas.Image, cols);
+        std::swap(canvas.Image, canvas.Spare);
+    }
+    if (!rows.isEmpty()) {
         QPainter painter(&PageCanvas.Image);
-        PagePainter(painter, origin, part);
+        PagePainter(painter, origin, rows);
         PaintGround(painter);
         PaintItems(painter);
     }

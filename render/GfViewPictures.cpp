@@ -4,12 +4,14 @@
 #include "render/Gfviewunit.h"
 
 #include "model/Gfprojektunit.h"
+#include "model/BezpiecznyPlik.h"
 #include "model/Globalneunit.h"
 #include "model/ViewServices.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/PaintJobs.h"
 #include "render/Rotate.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -49,51 +51,70 @@ bool stampOf(const QString& file, FileStamp& stamp)
     return true;
 }
 
-/// Pictures read from working copies, so that the items of one unchanged working copy share one decoded
-/// picture (each item holds its own QImage over the same pixels; a write into one would copy them first).
-/// An entry is used only while the file is as it was read, and dropped once no item shares its pixels.
+/// Pictures read from working copies, shared by content: the items of working copies with the same
+/// bytes (one copy named by many items, or copies of one source under several names) share one decoded
+/// picture (each item holds its own QImage over the same pixels; a write into one would copy them
+/// first). A file's content is taken again once its stamp changes; a picture is dropped once no item
+/// shares its pixels.
 class ReadPictures {
 public:
-    QImage Find(const QString& file, const FileStamp& stamp)
+    /// The digest of a file's bytes as it is now (stamped `stamp`); empty when it cannot be read.
+    QByteArray Content(const QString& file, const FileStamp& stamp)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        dropUnshared();
-        const auto it = m_entries.find(file);
-        if (it == m_entries.end())
-            return QImage();
-        if (!(it->second.Stamp == stamp)) {
-            m_entries.erase(it);
-            return QImage();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto it = m_contents.find(file);
+            if (it != m_contents.end() && it->second.Stamp == stamp)
+                return it->second.Digest;
         }
-        return it->second.Picture;
+        QFile device;
+        if (!BezpiecznyPlik::Otworz(device, file, BezpiecznyPlik::LimitObrazu))
+            return QByteArray();
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        if (!hash.addData(&device))
+            return QByteArray();
+        const QByteArray digest = hash.result();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_contents[file] = { stamp, digest };
+        return digest;
     }
 
-    void Keep(const QString& file, const FileStamp& stamp, const QImage& picture)
+    QImage Find(const QByteArray& content)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         dropUnshared();
-        m_entries[file] = { stamp, picture };
+        const auto it = m_pictures.find(content);
+        return it == m_pictures.end() ? QImage() : it->second;
     }
 
+    void Keep(const QByteArray& content, const QImage& picture)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropUnshared();
+        m_pictures[content] = picture;
+    }
+
+    /// Forgets what was read of a file about to be written.
     void Forget(const QString& file)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_entries.erase(file);
+        m_contents.erase(file);
     }
 
 private:
     void dropUnshared()
     {
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = it->second.Picture.isDetached() ? m_entries.erase(it) : std::next(it);
+        for (auto it = m_pictures.begin(); it != m_pictures.end();)
+            it = it->second.isDetached() ? m_pictures.erase(it) : std::next(it);
     }
 
-    struct Entry {
+    struct FileContent {
         FileStamp Stamp;
-        QImage Picture;
+        QByteArray Digest;
     };
     std::mutex m_mutex;
-    std::unordered_map<QString, Entry> m_entries;
+    std::unordered_map<QString, FileContent> m_contents; ///< by file
+    std::unordered_map<QByteArray, QImage> m_pictures; ///< by content
 };
 
 ReadPictures& readPictures()
@@ -120,6 +141,14 @@ QString sourcePath(const QString& imgFileName)
     QString path = RozwinSciezkeMultimediow(imgFileName);
     path.replace(u'\\', u'/');
     return path;
+}
+
+/// What tells the working copies of one source in one folder: the folder and the source file, its
+/// links followed (empty for a source that is not there: nothing is made of it).
+QString sourceKey(const QString& folder, const QString& source)
+{
+    const QString file = QFileInfo(source).canonicalFilePath();
+    return file.isEmpty() ? QString() : QDir(folder).absolutePath() + QChar(0) + file;
 }
 
 bool finitePositive(double v)
@@ -152,8 +181,9 @@ GF_Obraz GFView::LoadImageFromFile(const QString& file, double& width, double& h
     const QString key = QFileInfo(file).absoluteFilePath();
     FileStamp before;
     const bool stamped = stampOf(key, before);
-    if (stamped) {
-        const QImage shared = readPictures().Find(key, before);
+    const QByteArray content = stamped ? readPictures().Content(key, before) : QByteArray();
+    if (!content.isEmpty()) {
+        const QImage shared = readPictures().Find(content);
         if (!shared.isNull()) {
             width = shared.width();
             height = shared.height();
@@ -168,8 +198,8 @@ GF_Obraz GFView::LoadImageFromFile(const QString& file, double& width, double& h
     auto read = std::make_shared<QImage>(std::move(picture));
     // Kept for the next reader only when the file did not change while it was read.
     FileStamp after;
-    if (stamped && stampOf(key, after) && after == before)
-        readPictures().Keep(key, before, *read);
+    if (!content.isEmpty() && stampOf(key, after) && after == before)
+        readPictures().Keep(content, *read);
     return read;
 }
 
@@ -230,6 +260,24 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
     job.Working = workingPath(folder, job.Name);
     job.Make = force || !QFileInfo(job.Working).isFile();
 
+    const QString source = PictureBatchDepth > 0 && job.Make ? sourceKey(folder, job.Source) : QString();
+    if (!source.isEmpty()) {
+        // One working copy for the items of one source: an item whose copy is to be made names the copy
+        // the batch already makes from its source.
+        if (const auto made = PendingBySource.constFind(source); made != PendingBySource.cend()) {
+            const PictureJob& maker = PendingPictures[made.value()];
+            item.ImgFileNameMD5 = maker.Name;
+            applyPictureSize(item, maker.Size.width(), maker.Size.height());
+            return;
+        }
+    }
+    // A copy made from this item's source must not replace what other items show of another source.
+    if (job.Make && namedForAnotherSource(item, job.Source)) {
+        item.ImgFileNameMD5 = NewWorkingName(item.ImgFileName);
+        job.Name = item.ImgFileNameMD5;
+        job.Working = workingPath(folder, job.Name);
+    }
+
     if (PictureBatchDepth > 0) {
         // The size now, from the header of the picture the working copy will hold (a third of the
         // source's sides) or already holds; the picture itself at the end of the batch.
@@ -243,12 +291,22 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
             size = ImageHeaderSize(job.Working);
         if (size.isValid()) {
             applyPictureSize(item, size.width(), size.height());
-            const auto same = std::find_if(PendingPictures.begin(), PendingPictures.end(),
-                [&](const PictureJob& j) { return j.Working == job.Working; });
-            if (same == PendingPictures.end())
+            job.Size = size;
+            const auto same = PendingByWorking.constFind(job.Working);
+            if (same == PendingByWorking.cend()) {
+                PendingByWorking.insert(job.Working, PendingPictures.size());
+                if (!source.isEmpty())
+                    PendingBySource.insert(source, PendingPictures.size());
                 PendingPictures.push_back(std::move(job));
-            else
-                same->Make = same->Make || job.Make;
+            } else {
+                PictureJob& pending = PendingPictures[same.value()];
+                if (job.Make && !pending.Make) {
+                    pending.Make = true;
+                    pending.Size = size;
+                    if (!source.isEmpty())
+                        PendingBySource.insert(source, same.value());
+                }
+            }
             return;
         }
         // A picture whose header does not tell its size is read at once.
@@ -263,6 +321,16 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
     applyPictureSize(item, item.Image->width(), item.Image->height());
 }
 
+bool GFView::namedForAnotherSource(const GF_DaneItem& item, const QString& source)
+{
+    for (const GF_DaneItem& other : CurrentProject().Dane.Elementy)
+        if (&other != &item && (other.TypeItem == GF_TypOsoba || other.TypeItem == GF_TypObraz)
+            && other.ImgFileNameMD5 == item.ImgFileNameMD5 && !other.ImgFileName.isEmpty()
+            && sourcePath(other.ImgFileName) != source)
+            return true;
+    return false;
+}
+
 void GFView::BeginPictureBatch()
 {
     ++PictureBatchDepth;
@@ -274,6 +342,8 @@ void GFView::EndPictureBatch(const PictureJobRunner& run)
         return;
     std::vector<PictureJob> jobs = std::move(PendingPictures);
     PendingPictures.clear();
+    PendingByWorking.clear();
+    PendingBySource.clear();
     if (jobs.empty())
         return;
     if (run)

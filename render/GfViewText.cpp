@@ -60,6 +60,49 @@ void ComputeArrowPoints(GFView& view, bool shortHeads, float w, float x1, float 
 
 // ===== texts =====
 
+bool GFView::OutOfSightText(QPainter& painter, const GF_DaneItem& item, const TextHTML& text,
+    GFCachedFont* const faces[4], double sx, double sy, double fs)
+{
+    // Only a text that keeps its place and a usable size, and shows no marks.
+    if (!Pass().PageView || item.Selected || item.CenterH != 0 || item.CenterV != 0
+        || !(item.Width > 0 && std::isfinite(item.Width)) || !(item.Height > 0 && std::isfinite(item.Height)))
+        return false;
+    // The block from its characters' advances, or the size the text has when that is larger.
+    double width = 0;
+    double height = 0;
+    for (const TextLine& line : text.Lines) {
+        double lineWidth = 0;
+        double lineHeight = line.Fragments.isEmpty() ? faces[0]->LineHeight : 0.0;
+        for (const TextFragment& f : line.Fragments) {
+            const QSizeF size
+                = faces[(f.Bold ? 1 : 0) + (f.Italic ? 2 : 0)]->Estimate(TextCache.Unescaped(f.Text));
+            lineWidth += size.width();
+            lineHeight = std::max(lineHeight, size.height());
+        }
+        width = std::max(width, lineWidth);
+        height += lineHeight;
+    }
+    width = std::max(width, OrigToDraw(item.Width));
+    height = std::max(height, OrigToDraw(item.Height));
+    if (!std::isfinite(width) || !std::isfinite(height))
+        return false;
+    QRectF block(sx, sy, width, height);
+    if (item.Align == 1)
+        block.translate(-width / 2, 0);
+    else if (item.Align == 2)
+        block.translate(-width, 0);
+    // Wide enough for what shaping can add to the estimate, the glyphs' overhang and the frames (their
+    // banners reach a text height around the block, their lines 8 mm beside it).
+    const double mm = FrameMillimetre(Zoom);
+    const double dx = 0.25 * width + 2 * fs + 10 * mm;
+    const double dy = height + 2 * fs + 4 * mm;
+    const QRectF bound = block.adjusted(-dx, -dy, dx, dy);
+    if (!OutOfSight(painter, bound))
+        return false;
+    Reaches(painter, bound);
+    return true;
+}
+
 void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
 {
     double fs = OrigToDraw(item.TextSize);
@@ -81,6 +124,8 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     };
     TextHTML text = TextCache.Markup(item.TextD);
     PrzytnijDoStrony(text, PageWidth, PageHeight, DrawToOrig(fs));
+    if (OutOfSightText(painter, item, text, faces, sx, sy, fs))
+        return;
     for (TextLine& line : text.Lines) {
         line.Width = 0;
         line.Height = 0;

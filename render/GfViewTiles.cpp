@@ -6,6 +6,7 @@
 
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
+#include "render/PaintJobs.h"
 
 #include <QScopeGuard>
 #include <QThread>
@@ -82,6 +83,23 @@ std::vector<size_t> LinkedSlots(const std::vector<GF_DaneItem>& list, const GF_D
 
 } // namespace
 
+void GFItemTiles::Forget()
+{
+    constexpr size_t kTilesPerJob = 2048;
+    RunPaintJobs(int((Tiles.size() + kTilesPerJob - 1) / kTilesPerJob), [this](int job) {
+        const size_t end = std::min(Tiles.size(), (size_t(job) + 1) * kTilesPerJob);
+        for (size_t i = size_t(job) * kTilesPerJob; i < end; ++i) {
+            GFItemTile& tile = Tiles[i];
+            tile.Known = false;
+            tile.Valid = false;
+            tile.HasReach = false;
+            tile.Under = QImage();
+            tile.Over = QImage();
+        }
+    });
+    Bytes = 0;
+}
+
 bool GFView::SignTileFits(const GF_DaneItem& sign) const
 {
     // A selected clipped item is seen whole and marked: its sign is drawn every time.
@@ -92,8 +110,8 @@ bool GFView::SignTileFits(const GF_DaneItem& sign) const
     return true;
 }
 
-void GFView::KeepItemReach(
-    GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform)
+qint64 GFView::KeepItemReach(
+    GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform) const
 {
     const qint64 imageKey = before.Image ? before.Image->cacheKey() : 0;
     const QString caption = before.TypeItem == GF_TypOsoba ? TekstOpisu(before, CurrentProject()) : QString();
@@ -101,8 +119,8 @@ void GFView::KeepItemReach(
     tile.Reach = reach.normalized().adjusted(-3, -3, 3, 3);
     // The same item drawn over the same pixels leaves the same pixels: what the tile holds stays true.
     if (tile.Known && tile.ImageKey == imageKey && tile.Caption == caption && tile.Before == before)
-        return;
-    ItemTiles.Bytes -= Bytes(tile);
+        return 0;
+    const qint64 let = Bytes(tile);
     tile.Known = true;
     tile.Valid = false;
     tile.Before = before;
@@ -111,6 +129,7 @@ void GFView::KeepItemReach(
     tile.Area = ReachArea(reach, transform, PaintWindow);
     tile.Under = QImage();
     tile.Over = QImage();
+    return -let;
 }
 
 void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine)

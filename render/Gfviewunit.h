@@ -21,9 +21,11 @@
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHash>
 #include <QPointF>
 #include <QRect>
 #include <QSet>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -138,6 +140,8 @@ struct GFPaintPass {
     std::vector<GF_DaneItem>* SignItems = nullptr; ///< when set, the items signs draw (not the project's)
     bool ItemTilesOn = false; ///< the items are being painted over the whole window (tiles may be used)
     bool StripSkipping = false; ///< the strips of a pan are painted: items known to miss them are skipped
+    /// When set, the strip items are skipped by (painter coordinates), in place of the painter's clip.
+    const QRectF* StripArea = nullptr;
     GFGroundUnder* GroundUnder = nullptr; ///< the ground still to be painted under the theme
     /// First pass: the frames drawn are also drawn onto layers, within this area (device pixels of the
     /// painter's transform), and added to FrameLayersOut.
@@ -145,6 +149,9 @@ struct GFPaintPass {
     std::vector<GFFrameLayer>* FrameLayersOut = nullptr;
     /// Bands: the layers the first pass made for the item drawn.
     const std::vector<GFFrameLayer>* FrameLayers = nullptr;
+    /// A paint of the page view (PaintView): texts wholly out of sight keep the size they have, their
+    /// runs unmeasured (see GFView::OutOfSight).
+    bool PageView = false;
 };
 
 /// Thrown by PaintView when its Progress answered false.
@@ -230,6 +237,9 @@ public:
     int ScallopCountX = 0; ///< scallop counts shared by the two passes of a scalloped frame
     int ScallopCountY = 0;
     bool FastThemeBlit = false; ///< theme pictures copied without smoothing
+    /// Text whose font is smaller than this many pixels is shown as bars on the page view's paints
+    /// (GFCachedFont::Greeked); 0: every letter is drawn.
+    double GreekBelow = kGreekBelowPixels;
     GFTextCache TextCache; ///< fonts, measured runs and parsed markup kept between paints
     GFGroundCache GroundCache; ///< the painted page ground, reused while nothing it shows changes
     GFItemTiles ItemTiles; ///< the pixels of unselected items, reused while they and what is under stay
@@ -408,8 +418,10 @@ public:
     bool SignTileFits(const GF_DaneItem& sign) const;
     /// Records on an item's tile the reach of a drawing of `before` (painter coordinates, as Reaches
     /// collected it; `transform` maps them to the canvas), as a first drawing of the item as it is.
-    void KeepItemReach(
-        GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform);
+    /// Returns the change of the bytes the tile keeps, for ItemTiles.Bytes (left to the caller, so
+    /// that the tiles of several items may be kept at once on several threads).
+    qint64 KeepItemReach(
+        GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform) const;
     /// Draws the `source` part of an item's picture stretched over `target` (painter coordinates).
     /// On the view's bitmaps the picture is scaled once per zoom level, kept, and copied to whole
     /// pixels, so that the same page point shows the same pixels whatever the scroll.
@@ -417,6 +429,10 @@ public:
     /// Whether a drawing inside `bound` (painter coordinates) can reach the painter's device; the bound
     /// is added to PaintReach when set. Drawing code asks before each drawing outside its own item.
     bool Reaches(const QPainter& painter, const QRectF& bound);
+    /// On a paint of the page view, whether `bound` (painter coordinates) lies wholly outside what the
+    /// paint shows: the rows the paint's first pass is for, else the painter's device and clip. Outside
+    /// such a paint, false.
+    bool OutOfSight(const QPainter& painter, const QRectF& bound) const;
     /// While a paint draws: the view's scroll set to 0, so that the renderers draw in page pixels on
     /// the page canvas, and the scroll in pixels (OffsetX, OffsetY, to 1/1024 pixel) that places the
     /// page bitmap's window on it. A page point lands on the same canvas pixel whatever the scroll,
@@ -442,9 +458,9 @@ public:
     QRect CanvasClip(const QPainter& painter) const;
     /// Copies pixels of the window's size into the window of the page canvas.
     void PutWindow(const QImage& pixels);
-    /// Moves the kept rows `kept` of the page canvas from `shift` rows below (above when negative) to
-    /// their place, through the spare image; false when it cannot have one (then nothing is moved).
-    bool MoveKeptRows(const QRect& kept, int shift);
+    /// Moves the kept pixels `kept` of the page canvas from `shift` pixels away (right and below when
+    /// positive) to their place, through the spare image when it can have one, else in place.
+    void MoveKept(const QRect& kept, const QPoint& shift);
     /// Render hints, the clip (canvas pixels) and the fraction of a pixel of the scroll on a painter
     /// of the page canvas.
     void PagePainter(QPainter& painter, const ScrollOrigin& origin, const QRect& clip);
@@ -483,6 +499,7 @@ public:
         QString Working; ///< the working copy: folder + ImgFileNameMD5
         QString Name; ///< ImgFileNameMD5 of the items it is for
         bool Make = false; ///< the working copy is made (again) from the source
+        QSize Size; ///< the picture's size from its header, when known before it is made or read
         QImage Picture; ///< the picture read, null when none could be read
         bool Done = false; ///< the job ran (a cancelled batch leaves the rest undone)
     };
@@ -612,9 +629,23 @@ public:
     void FillShapePath(int fillClass, const QPainterPath& path, QPainter& painter, bool preview);
 
 private:
+    /// On a paint of the page view, whether a text item (unselected, placed by its own position, of a
+    /// usable size) lies wholly out of sight, its block at (sx, sy) taken from its characters' advances
+    /// in `faces` (regular, bold, italic, bold italic at fs pixels) and from its size, whichever is
+    /// larger, grown by what its drawing can add. Such a text is neither measured nor drawn: it keeps its
+    /// size, and its reach is that bound.
+    bool OutOfSightText(QPainter& painter, const GF_DaneItem& item, const TextHTML& text,
+        GFCachedFont* const faces[4], double sx, double sy, double fs);
+
+    /// Whether another item of the project names the item's working copy for a source other than
+    /// `source` (so that a copy made from `source` must have a name of its own).
+    bool namedForAnotherSource(const GF_DaneItem& item, const QString& source);
+
     const GFPaintPass* CurrentPass = nullptr; ///< the state of the paint under way (see PassScope)
     int PictureBatchDepth = 0; ///< open picture batches
     std::vector<PictureJob> PendingPictures; ///< jobs of the open batch, one per working copy
+    QHash<QString, size_t> PendingByWorking; ///< the job of a working copy, by its path
+    QHash<QString, size_t> PendingBySource; ///< the job making a working copy, by its source and folder
 };
 
 // ===== free renderer functions =====

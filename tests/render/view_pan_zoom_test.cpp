@@ -478,8 +478,8 @@ TEST(ViewPanZoom, ShortPageZoomedInLeavesMarginClean)
 }
 
 // A pan at zoom 1.5 by 100 pixels up, by 100 more, then sideways and back, then by a few rows and by
-// many: the frames of the pan up and down paint only the rows that came into view, and every frame
-// equals a full repaint at its scroll.
+// many: the frames of the pan, up and down and sideways, paint only the rows and columns that came into
+// view, and every frame equals a full repaint at its scroll.
 TEST(ViewPanZoom, PanFramesEqualFullRepaint)
 {
     PosterFixture f;
@@ -496,8 +496,8 @@ TEST(ViewPanZoom, PanFramesEqualFullRepaint)
         bool continued; // only what came into view is painted
     };
     const Move moves[] = { { { 400, 300 }, true }, // continues the frame painted before the press
-        { { 400, 200 }, true }, { { 400, 260 }, true }, { { 330, 120 }, false }, // sideways
-        { { 420, 180 }, false }, { { 420, 100 }, true },
+        { { 400, 200 }, true }, { { 400, 260 }, true }, { { 330, 120 }, true }, // sideways
+        { { 420, 180 }, true }, { { 420, 100 }, true },
         // strips of a few rows and one over several row tiles of the ground
         { { 420, 93 }, true }, { { 420, 92 }, true }, { { 420, -200 }, true } };
     for (const Move& m : moves) {

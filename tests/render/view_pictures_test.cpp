@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -239,6 +241,95 @@ TEST(ViewPictures, SameWorkingCopySharesItsPixels)
     ASSERT_TRUE(e.Image);
     EXPECT_EQ(e.Image->size(), QSize(100, 50));
     EXPECT_EQ(e.Image->pixel(0, 0), QColor(Qt::yellow).rgb());
+}
+
+// Persons whose pictures come from one source file share one working copy and one decoded picture; a
+// person of another source, and one whose own copy is there, keep theirs. The page on screen and the
+// exported page are those of the same persons each loaded with a working copy of its own.
+TEST(ViewPictures, OneSourceGivesOneWorkingCopy)
+{
+    QTemporaryDir sources;
+    const QString photo = sources.filePath(QStringLiteral("wspolne.jpg"));
+    const QString other = sources.filePath(QStringLiteral("inne.png"));
+    {
+        QImage image(900, 600, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient g(0, 0, 900, 600);
+        g.setColorAt(0, QColor(230, 60, 40));
+        g.setColorAt(1, QColor(30, 90, 200));
+        p.fillRect(image.rect(), g);
+        p.fillRect(300, 200, 300, 200, QColor(250, 220, 60));
+        p.end();
+        ASSERT_TRUE(image.save(photo, "JPEG", 92));
+        ASSERT_TRUE(solid(300, 300, QColor(20, 160, 60)).save(other));
+    }
+    const auto build = [&](PictureFixture& f) {
+        f.project.Width = 29.7;
+        f.project.Height = 21;
+        f.project.ShowCaptions = false;
+        for (int i = 0; i < 6; ++i) {
+            GF_DaneItem item = f.person(i == 4 ? other : photo, QStringLiteral("p%1.jpg").arg(i), 120, 80);
+            item.X = 40 + (i % 3) * 260;
+            item.Y = 60 + (i / 3) * 260;
+            item.Style.FramePerson = 1;
+            f.project.Dane.Dodaj(item);
+        }
+        // The last person's working copy is there already (a picture its source would not give).
+        ASSERT_TRUE(solid(30, 20, Qt::magenta).save(f.work + QStringLiteral("p5.jpg")));
+    };
+    PictureFixture shared;
+    build(shared);
+    shared.view->ReloadItemImages(shared.work);
+    PictureFixture apart;
+    build(apart);
+    for (GF_DaneItem& item : apart.project.Dane.Elementy)
+        apart.view->LoadItemImage(item, apart.work, false);
+
+    EXPECT_EQ(QDir(shared.work).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(apart.work).entryList(QDir::Files).size(), 6);
+    const auto& items = shared.project.Dane.Elementy;
+    for (size_t i = 0; i < items.size(); ++i) {
+        ASSERT_TRUE(items[i].Image) << i;
+        EXPECT_EQ(items[i].Image->size(), apart.project.Dane.Elementy[i].Image->size()) << i;
+    }
+    for (const size_t i : { 1, 2, 3 }) {
+        EXPECT_EQ(items[i].ImgFileNameMD5, items[0].ImgFileNameMD5);
+        EXPECT_EQ(items[i].Image->constBits(), items[0].Image->constBits());
+    }
+    EXPECT_EQ(items[4].ImgFileNameMD5, QStringLiteral("p4.jpg"));
+    EXPECT_EQ(items[5].ImgFileNameMD5, QStringLiteral("p5.jpg"));
+    EXPECT_EQ(items[5].Image->size(), QSize(30, 20));
+
+    QImage screens[2];
+    QImage exported[2];
+    PictureFixture* fixtures[2] = { &shared, &apart };
+    for (int k = 0; k < 2; ++k) {
+        PictureFixture& f = *fixtures[k];
+        gWachlarzDraw.Project = &f.project;
+        gWachlarzDraw.MediaFolder = f.work;
+        screens[k] = QImage(1000, 720, QImage::Format_ARGB32_Premultiplied);
+        screens[k].fill(Qt::gray);
+        f.view->SetPageSize(f.project.Width, f.project.Height);
+        f.view->SetCanvas(true, &screens[k], screens[k].width(), screens[k].height());
+        f.view->PaintView();
+        const QString png = f.dir.filePath(QStringLiteral("strona.png"));
+        QString error;
+        GF_WachlarzDraw draw;
+        ASSERT_TRUE(draw.Export(&f.project, png, GF_ExportPng, 72, f.work, &error)) << error.toStdString();
+        exported[k] = QImage(png);
+    }
+    gWachlarzDraw.MediaFolder.clear();
+    EXPECT_TRUE(screens[0] == screens[1]);
+    ASSERT_FALSE(exported[0].isNull());
+    EXPECT_TRUE(exported[0] == exported[1]);
+    // The shared picture shows on the page: the yellow middle of the photo of the first person.
+    const GFView& v = *shared.view;
+    const QPointF middle = (QPointF(100, 100) - QPointF(v.ScrollX, v.ScrollY)) * v.Zoom
+        + QPointF(v.Margin + v.PageOffsetX, v.Margin + v.PageOffsetY);
+    const QColor seen = screens[0].pixelColor(middle.toPoint());
+    EXPECT_GT(seen.red(), 200);
+    EXPECT_GT(seen.green(), 180);
+    EXPECT_LT(seen.blue(), 120);
 }
 
 // Copying a frame style to the group changes only persons of that group, and one undo restores them all.
