@@ -448,6 +448,18 @@ bool Fillable(const QImage& image)
 
 } // namespace
 
+double StrokeReach(const QPen& pen)
+{
+    const double width = pen.widthF() > 0 && std::isfinite(pen.widthF()) ? pen.widthF() : 1.0;
+    double reach = pen.capStyle() == Qt::SquareCap ? M_SQRT1_2 : 0.5;
+    const double limit = std::max(pen.miterLimit(), 0.0);
+    if (pen.joinStyle() == Qt::MiterJoin)
+        reach = std::max(reach, std::sqrt(limit * limit + 0.25));
+    else if (pen.joinStyle() == Qt::SvgMiterJoin)
+        reach = std::max(reach, limit / 2);
+    return reach * width;
+}
+
 void FillOnImage(QImage& image, const QPainterPath& path, QRgb premultiplied, const QPointF& shift)
 {
     if (!Fillable(image) || path.isEmpty() || !Finite(shift))

@@ -16,6 +16,12 @@
 /// any other pen or image is stroked through QPainter.
 void StrokeOnImage(QImage& image, const QPainterPath& path, const QPen& pen, const QPointF& shift);
 
+/// How far a stroke of `pen` can reach beyond the control points of the outline it strokes, in the
+/// pen's units: half its width, or for a square cap half its diagonal, and for Qt's miter join the
+/// corner of a miter cut square at its limit (limit pen widths along each outer edge from the edge's
+/// end), at most sqrt(limit² + 1/4) pen widths from the join; a whole miter lies within that too.
+double StrokeReach(const QPen& pen);
+
 /// Fills `path` (any fill rule is taken as non-zero), moved by `shift` pixels, with a premultiplied
 /// colour on a premultiplied ARGB image, antialiased; what lies outside the image is left out.
 void FillOnImage(QImage& image, const QPainterPath& path, QRgb premultiplied, const QPointF& shift);
