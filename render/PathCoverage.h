@@ -12,8 +12,9 @@
 
 /// Strokes `path`, moved by `shift` pixels, on `image` with `pen` (its width, caps, joins and miter
 /// limit), as an antialiased QPainter with that translation would, to within a level of rounding.
-/// Only solid pens of one colour wider than a pixel, on premultiplied ARGB images, are filled here;
-/// any other pen or image is stroked through QPainter.
+/// Only solid pens of one colour wider than a pixel, on premultiplied ARGB images, are filled here, and
+/// not a path of separate segments under flat or square caps (Qt puts each segment over the image on
+/// its own); any other pen, path or image is stroked through QPainter.
 void StrokeOnImage(QImage& image, const QPainterPath& path, const QPen& pen, const QPointF& shift);
 
 /// How far a stroke of `pen` can reach beyond the control points of the outline it strokes, in the
