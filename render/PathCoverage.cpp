@@ -496,6 +496,20 @@ bool Fillable(const QImage& image)
     return image.format() == QImage::Format_ARGB32_Premultiplied && !image.isNull();
 }
 
+// The path with every coordinate below the smallest normal double taken as zero: Qt's stroker does not
+// come back from some curves with such coordinates, which are no distance at any size of pixel.
+QPainterPath WithoutSubnormals(const QPainterPath& path)
+{
+    QPainterPath flushed = path;
+    const auto flush = [](double v) { return std::fpclassify(v) == FP_SUBNORMAL ? 0.0 : v; };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (flush(e.x) != e.x || flush(e.y) != e.y)
+            flushed.setElementPositionAt(i, flush(e.x), flush(e.y));
+    }
+    return flushed;
+}
+
 // Whether Qt's raster engine draws the stroke of `path` segment by segment: a path of separate
 // segments only (a move and a line each) under a pen with flat or square caps is drawn one segment at
 // a time, each put over the image on its own, so that where segments overlap the colour is put twice.
@@ -534,10 +548,11 @@ void FillOnImage(QImage& image, const QPainterPath& path, QRgb premultiplied, co
     coverage.Release();
 }
 
-void StrokeOnImage(QImage& image, const QPainterPath& path, const QPen& pen, const QPointF& shift)
+void StrokeOnImage(QImage& image, const QPainterPath& outline, const QPen& pen, const QPointF& shift)
 {
-    if (path.isEmpty() || pen.style() == Qt::NoPen)
+    if (outline.isEmpty() || pen.style() == Qt::NoPen)
         return;
+    const QPainterPath path = WithoutSubnormals(outline);
     const QBrush& brush = pen.brush();
     const double width = pen.widthF();
     if (!Fillable(image) || pen.style() != Qt::SolidLine || brush.style() != Qt::SolidPattern

@@ -65,6 +65,10 @@ const StrokeCase kCases[] = {
     { "half_transparent_over_colour", Frame(4, 123, 164), 4.2, QColor(0, 120, 0, 128), QPointF(10.1, 9.9),
         QColor(230, 200, 40) },
     { "wound_twice", Star(), 3.0, QColor(120, 0, 120), QPointF(20.25, 30.75), QColor(255, 255, 255, 128) },
+    // Tall and narrow: spikes whole and cut square at the miter limit.
+    { "tall_heart", Frame(2, 24, 170), 3.4, QColor(0, 0, 0), QPointF(60.4, 4.8), Qt::transparent },
+    { "tall_shield_with_dips", Frame(3, 20, 165), 3.4, QColor(30, 60, 200), QPointF(61.7, 21.3),
+        QColor(250, 250, 240) },
 };
 
 class StrokeOnImageTest : public testing::TestWithParam<StrokeCase> { };
