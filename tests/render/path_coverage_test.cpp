@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -78,6 +79,27 @@ QImage Canvas(const QColor& under)
     QImage image(150, 190, QImage::Format_ARGB32_Premultiplied);
     image.fill(under);
     return image;
+}
+
+// The stroke as an antialiased QPainter draws it, moved by `shift`, on a canvas of colour `under`.
+QImage QtStroke(const QPainterPath& path, const QPen& pen, const QPointF& shift, const QColor& under)
+{
+    QImage image = Canvas(under);
+    QPainter painter(&image);
+    PainterRules::ApplyRenderHints(painter);
+    painter.translate(shift);
+    painter.strokePath(path, pen);
+    return image;
+}
+
+// The largest difference of one channel between two images of the same size.
+int Worst(const QImage& a, const QImage& b, int (*channel)(QRgb))
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            worst = std::max(worst, std::abs(channel(a.pixel(x, y)) - channel(b.pixel(x, y))));
+    return worst;
 }
 
 } // namespace
@@ -233,18 +255,13 @@ TEST(FillOnImage, OutlinesNearTheLimitsOfADouble)
     // The diagonal of OutlinesFarAwayOrAroundTheImage, a million pixels out.
     const QImage half = fill(Through({ { -1e6, -1e6 }, { 1e6, 1e6 }, { -1e6, 1e6 } }));
     for (const double far : { 1e200, 1e308, max }) {
-        const QImage diagonal = fill(Through({ { -far, -far }, { far, far }, { -far, far } }));
-        int worst = 0;
-        for (int y = 0; y < half.height(); ++y)
-            for (int x = 0; x < half.width(); ++x)
-                worst = std::max(worst, std::abs(qAlpha(diagonal.pixel(x, y)) - qAlpha(half.pixel(x, y))));
-        EXPECT_LE(worst, 1) << far;
+        EXPECT_LE(Worst(fill(Through({ { -far, -far }, { far, far }, { -far, far } })), half, qAlpha), 1)
+            << far;
         EXPECT_EQ(
             fill(Through({ { -far, -far }, { far, -far }, { far, far }, { -far, far } })), Canvas(Qt::black))
             << far;
         EXPECT_EQ(fill(Through({ { -far, far }, { far, far / 2 }, { far, far } })), Canvas(Qt::transparent))
             << far;
-        EXPECT_EQ(fill(Through({ { -far, 5 }, { far, 50 }, { 20, 20 } }), QPointF(0, 0)).isNull(), false);
     }
     // Points and curves far beyond the image on every side, and ends in it.
     QPainterPath curves;
@@ -255,27 +272,19 @@ TEST(FillOnImage, OutlinesNearTheLimitsOfADouble)
     for (const int i : { 1, 2, 4, 5 })
         curves.setElementPositionAt(i, (i % 2 ? -max : max), (i < 3 ? max : -max));
     fill(curves);
-    StrokeOnImage(*std::make_unique<QImage>(Canvas(Qt::transparent)), curves,
-        PainterRules::MakePen(Qt::black, 3), QPointF(0.5, 0.5));
+    QImage stroked = Canvas(Qt::transparent);
+    StrokeOnImage(stroked, curves, PainterRules::MakePen(Qt::black, 3), QPointF(0.5, 0.5));
     // Moved out of the doubles: refused.
     EXPECT_EQ(fill(Through({ { 1e308, 0 }, { 1.7e308, 0 }, { 1.7e308, 100 } }), QPointF(1e308, 0)),
         Canvas(Qt::transparent));
-    // Nothing is left behind: a frame is filled after all of these as on a fresh image.
+    // Nothing is left behind: a frame is stroked after all of these as on a fresh image.
     const QPen pen = PainterRules::MakePen(QColor(0, 0, 0), 3);
     QImage after = Canvas(Qt::transparent);
     StrokeOnImage(after, Frame(2, 100, 130), pen, QPointF(10, 10));
-    QImage expected = Canvas(Qt::transparent);
-    {
-        QPainter painter(&expected);
-        PainterRules::ApplyRenderHints(painter);
-        painter.translate(10, 10);
-        painter.strokePath(Frame(2, 100, 130), pen);
-    }
-    int worst = 0;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            worst = std::max(worst, std::abs(qAlpha(after.pixel(x, y)) - qAlpha(expected.pixel(x, y))));
-    EXPECT_LE(worst, 9);
+    QImage fresh = Canvas(Qt::transparent);
+    std::thread([&] { StrokeOnImage(fresh, Frame(2, 100, 130), pen, QPointF(10, 10)); }).join();
+    EXPECT_EQ(after, fresh);
+    EXPECT_LE(Worst(after, QtStroke(Frame(2, 100, 130), pen, QPointF(10, 10), Qt::transparent), qAlpha), 6);
 }
 
 // Paths of separate segments (a move and a line each) are drawn as QPainter draws them: under flat and
@@ -296,21 +305,11 @@ TEST(StrokeOnImage, SeparateSegmentsAsQtDrawsThem)
             for (const Qt::PenCapStyle cap : { Qt::FlatCap, Qt::SquareCap, Qt::RoundCap }) {
                 QPen pen = PainterRules::MakePen(colour, 6.5);
                 pen.setCapStyle(cap);
-                QImage expected = Canvas(Qt::white);
-                {
-                    QPainter painter(&expected);
-                    PainterRules::ApplyRenderHints(painter);
-                    painter.translate(3.3, 4.6);
-                    painter.strokePath(path, pen);
-                }
                 QImage actual = Canvas(Qt::white);
                 StrokeOnImage(actual, path, pen, QPointF(3.3, 4.6));
-                int worst = 0;
-                for (int y = 0; y < actual.height(); ++y)
-                    for (int x = 0; x < actual.width(); ++x)
-                        worst = std::max(
-                            worst, std::abs(qBlue(actual.pixel(x, y)) - qBlue(expected.pixel(x, y))));
-                EXPECT_LE(worst, cap == Qt::RoundCap ? 2 : 0) << "cap " << cap << " alpha " << colour.alpha();
+                EXPECT_LE(Worst(actual, QtStroke(path, pen, QPointF(3.3, 4.6), Qt::white), qBlue),
+                    cap == Qt::RoundCap ? 2 : 0)
+                    << "cap " << cap << " alpha " << colour.alpha();
                 if (cap == Qt::SquareCap && path.elementCount() > 4)
                     EXPECT_LT(qRed(actual.pixel(93, 144)), 255) << "the square of the short segment";
             }
