@@ -353,10 +353,10 @@ QImage viewPage(GF_WachlarzProjekt& project, double zoom)
 
 } // namespace
 
-// Photo frames of every kind, tall and narrow, very narrow, wide and flat, and of a photo's shape, with
-// one frame line and with three: the view at zoom 2, the PNG export and the PDF rendered by poppler, both
-// at 144 dpi, show the same lines with their spikes whole (no ink of one lies more than two pixels from
-// ink of another).
+// Frames of persons and pictures of every kind, tall and narrow, very narrow, wide and flat, and of a
+// photo's shape, with one frame line and with three: the view at zoom 2, the PNG export and the PDF rendered
+// by poppler, both at 144 dpi, show the same lines with their spikes whole (no ink of one lies more than two
+// pixels from ink of another).
 TEST_F(ExportScreenAgreement, FrameSpikesAgree)
 {
     PictureTloShow = false;
@@ -384,7 +384,12 @@ TEST_F(ExportScreenAgreement, FrameSpikesAgree)
                     2 * step + row * (shape.h + step), shape.w, shape.h, QString());
                 p.PersonForename.clear();
                 p.PersonSurename.clear();
-                p.Style.FramePerson = kind;
+                if (kind % 2) {
+                    p.Style.FramePerson = kind;
+                } else { // a picture: its own frame field
+                    p.TypeItem = GF_TypObraz;
+                    p.Style.Frame = kind;
+                }
                 p.Style.FrameBorderOutShow = three;
                 p.Style.FrameBorderIn = 0x000000;
                 p.Style.FrameBorderOut = 0x800000; // navy
