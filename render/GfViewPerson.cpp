@@ -257,8 +257,8 @@ void GFView::DrawItemFrame(
     const QPainterPath outer = outerShown ? shape(rect.adjusted(-lw, -lw, lw, lw), true) : QPainterPath();
     const QPainterPath middle
         = outerShown ? shape(rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2), true) : QPainterPath();
-    // A stroke reaches at most its miter length (5 pen widths from the outline's control points).
-    const double reach = 3 * std::max(lw, 1.0);
+    // What the pen's joins can reach, and a pixel of antialiasing.
+    const double reach = StrokeReach(PainterRules::MakePen(Qt::black, lw)) + 1.0;
     const auto bound = [&](const QPainterPath& path) {
         return path.controlPointRect().adjusted(-reach, -reach, reach, reach);
     };

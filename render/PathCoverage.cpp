@@ -25,6 +25,8 @@ namespace {
 
 // Cells of a row per block.
 constexpr int kBlock = 4;
+// A column beyond every image, for an edge that crosses its rows farther out than a double reaches.
+constexpr double kFar = 1e300;
 // How far a curve's control points may lie from a line that stands for it (see AddCurve), and how
 // many times a curve is halved at most.
 constexpr double kFlatness = 0.25;
@@ -131,6 +133,28 @@ inline int Ceil(double x)
     return i + (double(i) < x);
 }
 
+// Where a value going from `from` to `to` (not equal) reaches `at`, as a fraction of the way within
+// [0, 1]; finite for any finite values (their difference may not be).
+inline double Fraction(double from, double to, double at)
+{
+    const double t = (at / 2 - from / 2) / (to / 2 - from / 2);
+    return t > 0 ? (t < 1 ? t : 1) : 0;
+}
+
+// The value a fraction t of the way from p to q; finite for any finite values.
+inline double Lerp(double p, double q, double t)
+{
+    const double d = q - p;
+    return std::isfinite(d) ? p + t * d : (1 - t) * p + t * q;
+}
+
+// The point halfway between two finite points, itself finite.
+inline QPointF Mid(const QPointF& p, const QPointF& q)
+{
+    const QPointF sum = p + q;
+    return Finite(sum) ? sum / 2 : p / 2 + q / 2;
+}
+
 class Coverage {
 public:
     void Reset(int width, int height)
@@ -150,11 +174,38 @@ public:
             First.resize(size_t(H), INT_MAX);
     }
 
-    /// Adds an edge, in pixels.
+    /// Adds an edge, in pixels. Only its part within the image's rows adds anything, and its parts
+    /// left of the image add as the image's left side does: it is cut to those first, by fractions
+    /// and points that stay finite for any finite ends, so that whatever its extent every value
+    /// reaching Edge lies within the image.
     void Line(QPointF a, QPointF b)
     {
         if (a.y() == b.y() || !Finite(a) || !Finite(b))
             return;
+        if ((a.y() <= 0 && b.y() <= 0) || (a.y() >= H && b.y() >= H))
+            return; // above or below every row
+        // An end beyond the rows moves to where the edge crosses the top or bottom row, reckoned by
+        // columns per row from the other end, the second from the first: along an edge far longer
+        // than the image is tall the two crossings are a hair apart as fractions of its length.
+        const bool aOut = a.y() < 0 || a.y() > H;
+        const bool bOut = b.y() < 0 || b.y() > H;
+        if (aOut || bOut) {
+            const double slope = (b.x() / 2 - a.x() / 2) / (b.y() / 2 - a.y() / 2); // columns per row
+            const auto crossing = [&](const QPointF& from, const QPointF& to) {
+                const double side = to.y() < 0 ? 0.0 : double(H);
+                if (!std::isfinite(slope)) // as good as level: its place across hardly matters
+                    return QPointF(Lerp(from.x(), to.x(), Fraction(from.y(), to.y(), side)), side);
+                const double run = (side - from.y()) * slope;
+                const double x = from.x() + run;
+                return QPointF(std::isfinite(x) ? x : std::copysign(kFar, run), side);
+            };
+            if (aOut)
+                a = crossing(b, a);
+            if (bOut)
+                b = crossing(a, b);
+            if (a.y() == b.y())
+                return;
+        }
         if (a.x() >= W && b.x() >= W)
             return; // right of every pixel
         if (a.x() <= 0 && b.x() <= 0) {
@@ -168,31 +219,29 @@ public:
         // Cut where the edge crosses the image's left and right sides.
         double cuts[4] = { 0.0, 1.0, 1.0, 1.0 };
         int n = 1;
-        const double dx = b.x() - a.x();
         for (const double side : { 0.0, double(W) }) {
-            const double t = (side - a.x()) / dx;
+            const double t = Fraction(a.x(), b.x(), side);
             if (t > 0 && t < 1)
                 cuts[n++] = t;
         }
         cuts[n++] = 1.0;
         std::sort(cuts, cuts + n);
-        const double dy = b.y() - a.y();
         for (int i = 0; i + 1 < n; ++i) {
             const double t0 = cuts[i];
             const double t1 = cuts[i + 1];
             if (t1 <= t0)
                 continue;
-            const double y0 = i == 0 ? a.y() : a.y() + t0 * dy;
-            const double y1 = i + 2 == n ? b.y() : a.y() + t1 * dy;
-            const double mid = a.x() + (t0 + t1) / 2 * dx;
+            const double y0 = i == 0 ? a.y() : Lerp(a.y(), b.y(), t0);
+            const double y1 = i + 2 == n ? b.y() : Lerp(a.y(), b.y(), t1);
+            const double mid = Lerp(a.x(), b.x(), (t0 + t1) / 2);
             if (mid >= W)
                 continue;
             if (mid <= 0) {
                 Edge(0, y0, 0, y1);
                 continue;
             }
-            const double x0 = std::clamp(i == 0 ? a.x() : a.x() + t0 * dx, 0.0, double(W));
-            const double x1 = std::clamp(i + 2 == n ? b.x() : a.x() + t1 * dx, 0.0, double(W));
+            const double x0 = std::clamp(i == 0 ? a.x() : Lerp(a.x(), b.x(), t0), 0.0, double(W));
+            const double x1 = std::clamp(i + 2 == n ? b.x() : Lerp(a.x(), b.x(), t1), 0.0, double(W));
             Edge(x0, y0, x1, y1);
         }
     }
@@ -383,12 +432,12 @@ void AddCurve(Coverage& coverage, QPointF p0, QPointF p1, QPointF p2, QPointF p3
             continue;
         }
         // Halved: the first half is cut next, the second waits below it.
-        const QPointF m01 = (b.P[0] + b.P[1]) / 2;
-        const QPointF m12 = (b.P[1] + b.P[2]) / 2;
-        const QPointF m23 = (b.P[2] + b.P[3]) / 2;
-        const QPointF m012 = (m01 + m12) / 2;
-        const QPointF m123 = (m12 + m23) / 2;
-        const QPointF mid = (m012 + m123) / 2;
+        const QPointF m01 = Mid(b.P[0], b.P[1]);
+        const QPointF m12 = Mid(b.P[1], b.P[2]);
+        const QPointF m23 = Mid(b.P[2], b.P[3]);
+        const QPointF m012 = Mid(m01, m12);
+        const QPointF m123 = Mid(m12, m23);
+        const QPointF mid = Mid(m012, m123);
         const int halvings = b.Halvings - 1;
         const Piece first { { b.P[0], m01, m012, mid }, halvings };
         const Piece second { { mid, m123, m23, b.P[3] }, halvings };
@@ -397,12 +446,13 @@ void AddCurve(Coverage& coverage, QPointF p0, QPointF p1, QPointF p2, QPointF p3
     }
 }
 
-// Adds the edges of a path's subpaths, each closed, curves cut into lines.
+// Adds the edges of a path's subpaths, each closed, curves cut into lines. An outline with a point
+// that is no number, or none once moved, is refused (false).
 bool AddPath(Coverage& coverage, const QPainterPath& path, const QPointF& shift)
 {
     const int count = path.elementCount();
     for (int i = 0; i < count; ++i)
-        if (!Finite(path.elementAt(i)))
+        if (!Finite(QPointF(path.elementAt(i)) + shift))
             return false;
     QPointF start;
     QPointF last;
@@ -446,7 +496,46 @@ bool Fillable(const QImage& image)
     return image.format() == QImage::Format_ARGB32_Premultiplied && !image.isNull();
 }
 
+// The path with every coordinate below the smallest normal double taken as zero: Qt's stroker does not
+// come back from some curves with such coordinates, which are no distance at any size of pixel.
+QPainterPath WithoutSubnormals(const QPainterPath& path)
+{
+    QPainterPath flushed = path;
+    const auto flush = [](double v) { return std::fpclassify(v) == FP_SUBNORMAL ? 0.0 : v; };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (flush(e.x) != e.x || flush(e.y) != e.y)
+            flushed.setElementPositionAt(i, flush(e.x), flush(e.y));
+    }
+    return flushed;
+}
+
+// Whether Qt's raster engine draws the stroke of `path` segment by segment: a path of separate
+// segments only (a move and a line each) under a pen with flat or square caps is drawn one segment at
+// a time, each put over the image on its own, so that where segments overlap the colour is put twice.
+bool StrokedBySegments(const QPainterPath& path, const QPen& pen)
+{
+    if (pen.capStyle() == Qt::RoundCap)
+        return false;
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
+            return false;
+    return true;
+}
+
 } // namespace
+
+double StrokeReach(const QPen& pen)
+{
+    const double width = pen.widthF() > 0 && std::isfinite(pen.widthF()) ? pen.widthF() : 1.0;
+    double reach = pen.capStyle() == Qt::SquareCap ? M_SQRT1_2 : 0.5;
+    const double limit = std::max(pen.miterLimit(), 0.0);
+    if (pen.joinStyle() == Qt::MiterJoin)
+        reach = std::max(reach, std::sqrt(limit * limit + 0.25));
+    else if (pen.joinStyle() == Qt::SvgMiterJoin)
+        reach = std::max(reach, limit / 2);
+    return reach * width;
+}
 
 void FillOnImage(QImage& image, const QPainterPath& path, QRgb premultiplied, const QPointF& shift)
 {
@@ -459,14 +548,15 @@ void FillOnImage(QImage& image, const QPainterPath& path, QRgb premultiplied, co
     coverage.Release();
 }
 
-void StrokeOnImage(QImage& image, const QPainterPath& path, const QPen& pen, const QPointF& shift)
+void StrokeOnImage(QImage& image, const QPainterPath& outline, const QPen& pen, const QPointF& shift)
 {
-    if (path.isEmpty() || pen.style() == Qt::NoPen)
+    if (outline.isEmpty() || pen.style() == Qt::NoPen)
         return;
+    const QPainterPath path = WithoutSubnormals(outline);
     const QBrush& brush = pen.brush();
     const double width = pen.widthF();
     if (!Fillable(image) || pen.style() != Qt::SolidLine || brush.style() != Qt::SolidPattern
-        || pen.isCosmetic() || !(width > 1)) {
+        || pen.isCosmetic() || !(width > 1) || StrokedBySegments(path, pen)) {
         // Qt draws pens of a pixel or less as lines a pixel wide, not as their outlines.
         QPainter painter(&image);
         PainterRules::ApplyRenderHints(painter);

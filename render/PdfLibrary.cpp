@@ -12,6 +12,9 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPathStroker>
 #include <QTextLine>
 
 #include <algorithm>
@@ -632,3 +635,78 @@ PdfDocument* PdfLibrary::Document(int handle)
     const auto it = registry().Documents.find(handle);
     return it == registry().Documents.end() ? nullptr : it->second.get();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Strokes in a PDF
+
+namespace PdfStroke {
+
+namespace {
+
+    bool WritesPdf(const QPainter& painter)
+    {
+        const QPaintEngine* engine = painter.paintEngine();
+        return engine && engine->type() == QPaintEngine::Pdf;
+    }
+
+    // The Qt limit a PDF limit of MiterLimit stands for.
+    double QtMiterLimit(double pdfLimit)
+    {
+        return pdfLimit > 1.0 ? std::sqrt(pdfLimit * pdfLimit - 1.0) / 2.0 : 0.0;
+    }
+
+    // Whether Qt strokes every join of `path` with `pen` (a Qt miter pen) as a PDF reader keeps it whole,
+    // with a tenth of the limit to spare. Qt's stroker makes a whole miter of two points, a square cut of
+    // three and a bevel of one: the outline Qt strokes and the one of PDF's rule at nine tenths of the
+    // limit (Qt's SVG miter join) have as many elements exactly when every join is whole in both.
+    bool JoinsWhole(const QPainterPath& path, const QPen& pen)
+    {
+        QPainterPathStroker qt(pen);
+        QPen pdf = pen;
+        pdf.setJoinStyle(Qt::SvgMiterJoin);
+        pdf.setMiterLimit(0.9 * MiterLimit(pen.miterLimit()));
+        QPainterPathStroker reader(pdf);
+        return qt.createStroke(path).elementCount() == reader.createStroke(path).elementCount();
+    }
+
+} // namespace
+
+double MiterLimit(double qtLimit)
+{
+    return std::sqrt(1.0 + 4.0 * qtLimit * qtLimit);
+}
+
+QPen ForDevice(const QPainter& painter, QPen pen)
+{
+    if (pen.joinStyle() == Qt::MiterJoin && WritesPdf(painter))
+        pen.setMiterLimit(MiterLimit(pen.miterLimit()));
+    return pen;
+}
+
+void DrawPath(QPainter& painter, const QPainterPath& path)
+{
+    const QPen pen = painter.pen();
+    if (!WritesPdf(painter) || pen.style() != Qt::SolidLine || pen.joinStyle() != Qt::MiterJoin
+        || pen.isCosmetic()) {
+        painter.drawPath(path);
+        return;
+    }
+    QPen qt = pen;
+    qt.setMiterLimit(QtMiterLimit(pen.miterLimit()));
+    if (JoinsWhole(path, qt)) {
+        painter.drawPath(path);
+        return;
+    }
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    if (painter.brush().style() != Qt::NoBrush)
+        painter.drawPath(path);
+    painter.setBrush(pen.brush());
+    QPainterPathStroker stroker(qt);
+    // Curves cut as finely as a raster page of 300 dpi cuts them (the stroker's default is in points).
+    stroker.setCurveThreshold(0.25 * 72.0 / 300.0);
+    painter.drawPath(stroker.createStroke(path));
+    painter.restore();
+}
+
+} // namespace PdfStroke

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <QPen>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -235,6 +236,28 @@ private:
     QString m_userPassword;
     int m_permissions = 0;
 };
+
+/// Strokes written into a PDF so that a PDF reader draws them where Qt's raster engine does (the PNG
+/// and JPEG pages and the screen are drawn by it).
+namespace PdfStroke {
+
+/// The PDF miter limit for a Qt miter limit. Qt keeps a miter join whole while its corner lies within
+/// `limit` pen widths of the end of the outer edge, that is while cot(a / 2) <= 2 limit for lines meeting
+/// at the angle a, and beyond cuts it square at that distance; PDF keeps it while the miter's length
+/// over the line width, 1 / sin(a / 2), is within its limit, and beyond bevels it. Both keep the same
+/// joins whole when the PDF's limit is sqrt(1 + 4 limit²).
+double MiterLimit(double qtLimit);
+
+/// The pen to set on `painter`: on a painter that writes a PDF, a miter pen carries the PDF's limit
+/// for its own (Qt's PDF engine writes the pen's limit as it stands); any other pen, or painter, keeps it.
+QPen ForDevice(const QPainter& painter, QPen pen);
+
+/// Draws a path with the painter's pen and brush. On a painter that writes a PDF, the stroke of a path
+/// with a join that Qt cuts square, or one that comes within a tenth of the limit, is written as the
+/// outline Qt strokes, filled: a PDF reader would bevel it instead (or, that near the limit, might).
+void DrawPath(QPainter& painter, const QPainterPath& path);
+
+} // namespace PdfStroke
 
 /// The library: documents by handle, as the exporter keeps them (LibraryInstance).
 class PdfLibrary {

@@ -4,6 +4,7 @@
 #define POINTERHOLDER_TRANSITION 4
 #include "render/PdfLibrary.h"
 #include "render/PaintJobs.h"
+#include "render/PathCoverage.h"
 #include "render/PdfText.h"
 
 #include "model/BezpiecznyPlik.h"
@@ -116,7 +117,7 @@ void paintShape(QPainter& painter, const PdfState& s, int option, Draw draw)
         option = 0;
     }
     painter.setOpacity(opacity);
-    painter.setPen(option == 1 ? QPen(Qt::NoPen) : penOf(s));
+    painter.setPen(option == 1 ? QPen(Qt::NoPen) : PdfStroke::ForDevice(painter, penOf(s)));
     painter.setBrush(option == 0 ? QBrush(Qt::NoBrush) : brushOf(s));
     draw();
 }
@@ -125,9 +126,7 @@ void paintShape(QPainter& painter, const PdfState& s, int option, Draw draw)
 // the state or clip, and for texts (their extent is known only once laid out): those always replay.
 std::optional<QRectF> deviceReach(const PdfOp& op, const QTransform& transform)
 {
-    // A stroke reaches at most its miter length (limit 5) beyond the outline.
-    const double pen
-        = op.State.LineWidth > 0.0 && std::isfinite(op.State.LineWidth) ? 3.0 * op.State.LineWidth : 3.0;
+    const double pen = StrokeReach(penOf(op.State));
     QRectF bound;
     switch (op.Kind) {
     case PdfOpKind::DrawImage:
@@ -331,8 +330,8 @@ void PdfDocument::replay(
             paintShape(painter, s, 0, [&] { painter.drawLine(op.Line); });
             break;
         case PdfOpKind::DrawPath:
-            paintShape(
-                painter, s, op.Option, [&] { painter.drawPath(pictures ? privateCopy(op.Path) : op.Path); });
+            paintShape(painter, s, op.Option,
+                [&] { PdfStroke::DrawPath(painter, pictures ? privateCopy(op.Path) : op.Path); });
             break;
         case PdfOpKind::FillThemePath:
             paintShape(painter, s, 1, [&] { painter.drawPath(pictures ? privateCopy(op.Path) : op.Path); });

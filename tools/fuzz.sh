@@ -2,7 +2,8 @@
 # Builds the libFuzzer harnesses of fuzz/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-fuzz/, and runs one reader's harness (or each in turn) for a number of seconds.
 #
-#   tools/fuzz.sh [reader] [seconds]      reader: projekt gedcom xml rtf znaczniki ksztalt ini, or all
+#   tools/fuzz.sh [reader] [seconds]      reader: projekt gedcom xml rtf znaczniki ksztalt ini obrys,
+#                                         or all
 #                                         (default all, 600 s each; 0 s only builds)
 #
 # Seeds come from the tree (tests/data, the assets, fuzz/seeds), a dictionary from fuzz/<reader>.dict
@@ -13,7 +14,7 @@
 # crash); TARNIKA_FUZZ_JOBS sets the build's jobs (3).
 set -eu
 
-READERS="projekt gedcom xml rtf znaczniki ksztalt ini"
+READERS="projekt gedcom xml rtf znaczniki ksztalt ini obrys"
 reader=${1:-all}
 seconds=${2:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,6 +52,7 @@ seeds() {
     znaczniki) echo "$root/fuzz/seeds/znaczniki" ;;
     ksztalt) echo "$root/fuzz/seeds/ksztalt $root/tests/data/render" ;;
     ini) echo "$root/fuzz/seeds/ini" ;;
+    obrys) echo "$root/fuzz/seeds/obrys" ;;
     esac
 }
 

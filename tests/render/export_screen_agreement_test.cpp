@@ -262,3 +262,161 @@ TEST_F(ExportScreenAgreement, BlockArrowGradientAgrees)
         }
     }
 }
+
+// The page's pen keeps a miter join whole for the same angles between two lines in Qt's stroker (screen,
+// PNG) as a PDF reader does by the PDF's rule at the limit the PDF is written with.
+TEST(PdfMiterLimit, WholeForTheSameAnglesAsQt)
+{
+    const QPen pen = PainterRules::MakePen(Qt::black, 10);
+    const double limit = PdfStroke::MiterLimit(pen.miterLimit());
+    EXPECT_NEAR(limit, std::sqrt(101.0), 1e-12);
+    int whole = 0;
+    for (double degrees = 4; degrees <= 40; degrees += 0.05) {
+        const double half = degrees / 2 * M_PI / 180;
+        QPainterPath v; // lines meeting at (0, 0), the join pointing down
+        v.moveTo(-100 * std::sin(half), -100 * std::cos(half));
+        v.lineTo(0, 0);
+        v.lineTo(100 * std::sin(half), -100 * std::cos(half));
+        const double tip = QPainterPathStroker(pen).createStroke(v).boundingRect().bottom();
+        const bool qtWhole = std::abs(tip - 5 / std::sin(half)) < 1e-6;
+        const bool pdfWhole = 1 / std::sin(half) <= limit;
+        if (std::abs(1 / std::sin(half) - limit) > 1e-3)
+            EXPECT_EQ(qtWhole, pdfWhole) << degrees << " degrees";
+        whole += qtWhole;
+    }
+    EXPECT_GT(whole, 0);
+    EXPECT_LT(whole, 721);
+}
+
+namespace {
+
+/// The ink of a picture: pixels darker than mid grey (a frame line at half its coverage or more).
+std::vector<bool> ink(const QImage& image)
+{
+    std::vector<bool> mask(size_t(image.width()) * size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            mask[size_t(y) * size_t(image.width()) + size_t(x)] = qGray(image.pixel(x, y)) < 128;
+    return mask;
+}
+
+/// The ink of `a` farther than `r` pixels (across or along, each) from any ink of `b`: its count and the
+/// first such pixel. Both pictures have the same size.
+int inkAway(const QImage& a, const QImage& b, int r, QPoint& first)
+{
+    const int w = a.width(), h = a.height();
+    const std::vector<bool> from = ink(a), to = ink(b);
+    // `to` widened by r across, then along.
+    std::vector<bool> across(to.size()), near(to.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int d = -r; d <= r && !across[size_t(y) * w + x]; ++d)
+                across[size_t(y) * w + x] = x + d >= 0 && x + d < w && to[size_t(y) * w + x + d];
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int d = -r; d <= r && !near[size_t(y) * w + x]; ++d)
+                near[size_t(y) * w + x] = y + d >= 0 && y + d < h && across[size_t(y + d) * w + x];
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (from[size_t(y) * w + x] && !near[size_t(y) * w + x] && count++ == 0)
+                first = QPoint(x, y);
+    return count;
+}
+
+/// The page as the view paints it at a zoom, in page pixels (white where the view shows none of it).
+QImage viewPage(GF_WachlarzProjekt& project, double zoom)
+{
+    GFView view;
+    view.Project = &project;
+    view.PageWidth = GF_WachlarzDraw::CmToPt(project.Width);
+    view.PageHeight = GF_WachlarzDraw::CmToPt(project.Height);
+    const int w = int(std::ceil(view.PageWidth * zoom)), h = int(std::ceil(view.PageHeight * zoom));
+    // A viewport as large as the page at the zoom, less part of a pixel, so that the zoom is not
+    // raised to fit the page; the view is allowed to zoom that far.
+    const int viewportW = int(view.PageWidth * zoom) + 2 * view.Margin;
+    const int viewportH = int(view.PageHeight * zoom) + 2 * view.Margin;
+    QImage canvas(viewportW, viewportH, QImage::Format_ARGB32_Premultiplied);
+    view.SetCanvas(false, &canvas, viewportW, viewportH);
+    view.MaxZoom = zoom;
+    view.RestoreViewState(zoom, 0, 0, 0, 0);
+    view.PaintView();
+    EXPECT_EQ(view.Zoom, zoom);
+    QImage page(w, h, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    const QRect shown = view.PaintWindow;
+    painter.drawImage(shown.topLeft() + QPoint(view.PageCanvas.OriginX, view.PageCanvas.OriginY),
+        view.PageCanvas.Image.copy(shown));
+    return page;
+}
+
+} // namespace
+
+// Frames of persons and pictures of every kind, tall and narrow, very narrow, wide and flat, and of a
+// photo's shape, with one frame line and with three: the view at zoom 2, the PNG export and the PDF rendered
+// by poppler, both at 144 dpi, show the same lines with their spikes whole (no ink of one lies more than two
+// pixels from ink of another).
+TEST_F(ExportScreenAgreement, FrameSpikesAgree)
+{
+    PictureTloShow = false;
+    const struct {
+        const char* name;
+        double w, h;
+        int columns;
+    } shapes[] = {
+        { "tall", 43, 264, 8 }, // 15 x 93 mm
+        { "very tall", 20, 240, 8 },
+        { "wide", 264, 43, 1 },
+        { "photo", 90, 120, 4 },
+    };
+    for (const auto& shape : shapes) {
+        for (bool three : { false, true }) {
+            const double step = 30; // between items, far more than a spike reaches
+            const int rows = (8 + shape.columns - 1) / shape.columns;
+            const double pageW = 2 * step + shape.columns * (shape.w + step);
+            const double pageH = 2 * step + rows * (shape.h + step);
+            auto project = emptyProject(GF_WachlarzDraw::PtToCm(pageW), GF_WachlarzDraw::PtToCm(pageH));
+            project->ShowCaptions = false;
+            for (int kind = 1; kind <= 8; ++kind) {
+                const int column = (kind - 1) % shape.columns, row = (kind - 1) / shape.columns;
+                GF_DaneItem p = person(2 * step + column * (shape.w + step),
+                    2 * step + row * (shape.h + step), shape.w, shape.h, QString());
+                p.PersonForename.clear();
+                p.PersonSurename.clear();
+                if (kind % 2) {
+                    p.Style.FramePerson = kind;
+                } else { // a picture: its own frame field
+                    p.TypeItem = GF_TypObraz;
+                    p.Style.Frame = kind;
+                }
+                p.Style.FrameBorderOutShow = three;
+                p.Style.FrameBorderIn = 0x000000;
+                p.Style.FrameBorderOut = 0x800000; // navy
+                p.Style.FrameColor = 0x006000; // dark green
+                addItem(*project, p);
+            }
+            const QImage onScreen = viewPage(*project, 2.0);
+            const auto [png, raster] = exportBoth(*project, 144);
+            const std::string where = std::string(shape.name) + (three ? ", three lines" : ", one line");
+            ASSERT_EQ(png.size(), onScreen.size()) << where;
+            ASSERT_EQ(raster.size(), onScreen.size()) << where;
+            const struct {
+                const QImage *a, *b;
+                const char* what;
+            } pairs[] = { { &onScreen, &png, "screen beyond png" }, { &png, &onScreen, "png beyond screen" },
+                { &png, &raster, "png beyond pdf" }, { &raster, &png, "pdf beyond png" } };
+            for (const auto& pair : pairs) {
+                QPoint first;
+                const int away = inkAway(*pair.a, *pair.b, 2, first);
+                EXPECT_EQ(away, 0) << where << ": " << pair.what << ", first at " << first.x() << ","
+                                   << first.y();
+            }
+            if (::testing::Test::HasFailure()) {
+                onScreen.save(QStringLiteral("/tmp/h34/screen_%1_%2.png").arg(shape.name).arg(three));
+                png.save(QStringLiteral("/tmp/h34/png_%1_%2.png").arg(shape.name).arg(three));
+                raster.save(QStringLiteral("/tmp/h34/pdf_%1_%2.png").arg(shape.name).arg(three));
+            }
+        }
+    }
+}
