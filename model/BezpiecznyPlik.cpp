@@ -7,9 +7,11 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,16 +88,29 @@ bool Otworz(QFile& file, const QString& path, qint64 limit, QString* error)
 
 bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error)
 {
+    return Czytaj(path, limit, data, error, {});
+}
+
+bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error,
+    const std::function<bool(qint64, qint64)>& postep)
+{
     QFile file;
     if (!Otworz(file, path, limit, error))
         return false;
     // Read in blocks into a buffer of the file's size (a read of the whole cap at once would reserve
     // the cap's memory for every file); one byte past the cap tells a file that grew while being read.
     QByteArray bytes;
-    bytes.reserve(std::min(file.size(), limit) + 1);
+    const qint64 size = file.size();
+    bytes.reserve(std::min(size, limit) + 1);
     constexpr qint64 kBlock = 1 << 16;
     char block[kBlock];
-    for (;;) {
+    for (int n = 1;; ++n) {
+        // Every 16 MB the caller hears how far the reading has come.
+        if (postep && n % 256 == 0 && !postep(bytes.size(), size)) {
+            if (error)
+                error->clear();
+            return false;
+        }
         const qint64 got = file.read(block, std::min(kBlock, limit + 1 - bytes.size()));
         if (got < 0) {
             if (error)
@@ -113,6 +128,49 @@ bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error)
     }
     data = std::move(bytes);
     return true;
+}
+
+namespace {
+
+// What the process holds besides its heap: code and libraries, stacks, mapped fonts and pictures.
+constexpr qint64 kPozaStosem = 256LL * 1024 * 1024;
+std::atomic<qint64> gLimitPamieci { 0 };
+
+} // namespace
+
+qint64 ZajetaPamiec()
+{
+    // In use: the chunks of every arena plus the large blocks mapped apart.
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks) + qint64(m.hblkhd);
+}
+
+qint64 LimitPamieci()
+{
+    const qint64 ustawiony = gLimitPamieci.load();
+    return ustawiony > 0 ? ustawiony : BudzetPamieci - kPozaStosem;
+}
+
+qint64 UstawLimitPamieci(qint64 bajty)
+{
+    return gLimitPamieci.exchange(std::max<qint64>(bajty, 0));
+}
+
+bool StraznikPamieci::Zmierz()
+{
+    mOdPomiaru = 0;
+    if (mPrzekroczono)
+        return false;
+    const qint64 zostalo = LimitPamieci() - ZajetaPamiec();
+    mPrzekroczono = zostalo < 0;
+    mKrok = std::max<qint64>(16LL << 20, zostalo / 4);
+    return !mPrzekroczono;
+}
+
+QString PowodPamieci()
+{
+    return QStringLiteral("zawiera więcej danych, niż program pomieści w pamięci (ponad %1 GB)")
+        .arg(BudzetPamieci >> 30);
 }
 
 bool JestZwyklymPlikiem(const QString& path, qint64 limit, QString* error)
