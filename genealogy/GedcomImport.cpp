@@ -1,5 +1,6 @@
 #include "genealogy/GedcomImport.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "model/DlugoscTekstu.h"
 
 #include <QFile>
@@ -159,7 +160,12 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
     // The ids of the records are kept beside them too, so that references find them at once.
     std::vector<int> pozycje;
     std::vector<int> idRekordow(czytnik.Osoby.size(), -1);
-    for (int i = 0; i < int(czytnik.Osoby.size()); ++i) {
+    const size_t liczbaOsob = czytnik.Osoby.size();
+    for (int i = 0; i < int(liczbaOsob); ++i) {
+        // The persons take the progress from 82 to 95, the families the rest.
+        czytnik.Zbudowano(qint64(sizeof(WT_Osoba)) + 64);
+        if ((i & 0xFFF) == 0xFFF)
+            czytnik.ZglosPostep(82, 95, i, qint64(liczbaOsob));
         const int id = OsobaZGedcomDoBazy(baza, czytnik, i);
         czytnik.Osoby[size_t(i)].Id = id;
         idRekordow[size_t(i)] = id;
@@ -177,7 +183,11 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
         if (idOsoby >= 0 && size_t(idOsoby) < pozycje.size() && pozycje[size_t(idOsoby)] >= 0)
             baza.PobierzOsobe(pozycje[size_t(idOsoby)]).DodajRodzine(idRodziny);
     };
-    for (const _Fam& f : czytnik.Rodziny) {
+    for (size_t k = 0; k < czytnik.Rodziny.size(); ++k) {
+        const _Fam& f = czytnik.Rodziny[k];
+        czytnik.Zbudowano(qint64(sizeof(WT_Rodzina)) + 64 + qint64(f.Dzieci.size()) * 8);
+        if ((k & 0xFFF) == 0xFFF)
+            czytnik.ZglosPostep(95, 100, qint64(k), qint64(czytnik.Rodziny.size()));
         WT_Rodzina r;
         const int maz = idOsoby(f.Maz);
         const int zona = idOsoby(f.Zona);
@@ -232,22 +242,54 @@ bool parsujIKonwertuj(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QStr
 
 } // namespace
 
+namespace {
+
+// Runs the import's steps with the memory watched. A reading that stops before its end (cancelled,
+// or past the process's memory) lets go at once what it had read and says so.
+template <typename Kroki>
+bool podStraznikiem(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat, Kroki kroki)
+{
+    BezpiecznyPlik::StraznikPamieci straznik;
+    czytnik.Straznik = &straznik;
+    czytnik.Przerwano = false;
+    try {
+        const bool wynik = kroki();
+        czytnik.Straznik = nullptr;
+        return wynik;
+    } catch (const PrzerwanieGedcom& p) {
+        czytnik.Straznik = nullptr;
+        czytnik.WyczyscGedcom();
+        czytnik.ZwolnijLinie();
+        baza.Wyczysc();
+        czytnik.Przerwano = !p.BrakPamieci;
+        if (komunikat && p.BrakPamieci)
+            *komunikat = QStringLiteral("Nie można wczytać danych z pliku [%1]: %2!")
+                             .arg(plik, BezpiecznyPlik::PowodPamieci());
+        else if (komunikat)
+            *komunikat = QStringLiteral("Wczytywanie danych z pliku [%1] przerwano.").arg(plik);
+        return false;
+    }
+}
+
+} // namespace
+
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, QIODevice& urzadzenie, QString* komunikat)
 {
     czytnik.WyczyscGedcom();
     const auto* plik = qobject_cast<const QFile*>(&urzadzenie);
     czytnik.NazwaPliku = plik ? plik->fileName() : QString();
-    if (!czytnik.WczytajGedcom(urzadzenie, komunikat))
-        return false;
-    return parsujIKonwertuj(baza, czytnik, czytnik.NazwaPliku, komunikat);
+    return podStraznikiem(baza, czytnik, czytnik.NazwaPliku, komunikat, [&] {
+        return czytnik.WczytajGedcom(urzadzenie, komunikat)
+            && parsujIKonwertuj(baza, czytnik, czytnik.NazwaPliku, komunikat);
+    });
 }
 
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
 {
     czytnik.WyczyscGedcom();
-    if (!czytnik.WczytajPlikGedcom(plik, komunikat))
-        return false;
-    return parsujIKonwertuj(baza, czytnik, plik, komunikat);
+    return podStraznikiem(baza, czytnik, plik, komunikat, [&] {
+        return czytnik.WczytajPlikGedcom(plik, komunikat) && parsujIKonwertuj(baza, czytnik, plik, komunikat);
+    });
 }
 
 bool WT_Baza::ImportujGedcom(const QString& plik)

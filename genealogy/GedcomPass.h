@@ -75,5 +75,7 @@ void PrzebiegRekordowGedcom(_Gedcom& g, QStringView slowo, std::vector<Rekord>& 
             g.Bledy.append(blad(r, naglowki[k].Wiersz));
             wynik.pop_back();
         }
+        // A record takes its own size, and each of its lines at most a sub-record or a text.
+        g.ZbudowanoRekord(k, naglowki.size(), qint64(sizeof(Rekord)) + qint64(koniec - i) * 128);
     }
 }
