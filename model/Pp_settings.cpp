@@ -117,9 +117,13 @@ PP_Settings::WynikWczytania PP_Settings::WczytajBajty(QByteArray bytes, qsizetyp
     // lines is refused before anything is kept of it.
     qsizetype count = 0;
     qsizetype start = 0;
+    qsizetype nastepny = kKrok; // where the progress is told next
     for (qsizetype i = 0; i <= len; ++i) {
-        if ((i & (kKrok - 1)) == 0 && i > 0 && !dalej(0, i))
-            return WynikWczytania::Przerwano;
+        if (i >= nastepny) {
+            if (!dalej(0, i))
+                return WynikWczytania::Przerwano;
+            nastepny += kKrok;
+        }
         if (i < len && d[i] != u'\r' && d[i] != u'\n')
             continue;
         if (i > start && ++count > maksLinii)
@@ -134,9 +138,13 @@ PP_Settings::WynikWczytania PP_Settings::WczytajBajty(QByteArray bytes, qsizetyp
     QStringList lines;
     lines.reserve(count);
     start = 0;
+    nastepny = kKrok;
     for (qsizetype i = 0; i <= len; ++i) {
-        if ((i & (kKrok - 1)) == 0 && i > 0 && !dalej(1, i))
-            return WynikWczytania::Przerwano;
+        if (i >= nastepny) {
+            if (!dalej(1, i))
+                return WynikWczytania::Przerwano;
+            nastepny += kKrok;
+        }
         if (i < len && d[i] != u'\r' && d[i] != u'\n')
             continue;
         if (i > start)
