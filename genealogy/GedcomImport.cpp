@@ -152,6 +152,8 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
         media += o.Media.size() + (o.ListaZdjec.isEmpty() ? 0 : size_t(o.ListaZdjec.count(u',') + 1));
     for (const _Fam& f : czytnik.Rodziny)
         media += f.Media.size();
+    czytnik.Zarezerwuj(qint64(czytnik.Osoby.size()) * qint64(sizeof(WT_Osoba))
+        + qint64(czytnik.Rodziny.size()) * qint64(sizeof(WT_Rodzina)) + qint64(media) * qint64(sizeof(WT_Miltimedia)));
     baza.Osoby.reserve(baza.Osoby.size() + czytnik.Osoby.size());
     baza.Rodziny.reserve(baza.Rodziny.size() + czytnik.Rodziny.size());
     baza.Zdjecia.reserve(baza.Zdjecia.size() + media);
@@ -211,6 +213,7 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
         zdjeciaObje(baza, f.Media, r.IdZdjecieDomyslne, r.IdZdjec);
         baza.DodajRodzine(std::move(r));
     }
+    czytnik.ZglosPostep(95, 100, 1, 1);
 }
 
 namespace {

@@ -51,6 +51,7 @@ void PrzebiegRekordowGedcom(_Gedcom& g, QStringView slowo, std::vector<Rekord>& 
     for (const auto& h : naglowki)
         if (otwiera(h))
             ++rekordy;
+    g.Zarezerwuj(qint64(rekordy) * qint64(sizeof(Rekord)));
     wynik.reserve(wynik.size() + rekordy);
     const int n = g.LiczbaLinii();
     for (size_t k = 0; k < naglowki.size(); ++k) {

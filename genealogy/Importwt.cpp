@@ -579,7 +579,7 @@ bool WT_Baza::Wczytaj(
         // The XML reader knows why: the callers' sentence is kept and the reason follows it.
         KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik + QStringLiteral("]!");
         const QString powod = OpisBledu.isEmpty()
-            ? QStringLiteral("Plik nie zawiera danych programu genealogicznego (brak elementu BazaWT8).")
+            ? QStringLiteral("Plik nie zawiera danych programu genealogicznego (brak elementu BazaWT8 ani BazaWTGeno).")
             : OpisBledu;
         KomunikatWczytania += u'\n' + powod;
     }
@@ -651,6 +651,9 @@ bool WT_Baza::wczytajXML(QByteArray dane, const QString& plik, bool zeZdjeciami)
         OpisBledu = b.komunikat;
         return false;
     }
+    // "Anuluj" pressed at the very end still leaves the data held as they were.
+    if (!dalej(100))
+        return przerwij();
     PlikDanych = plik;
     return true;
 }

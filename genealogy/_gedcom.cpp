@@ -231,6 +231,7 @@ bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
         return false;
     }
     // Room for the shortest lines; pages of the reserve that no line reaches are never touched.
+    Zarezerwuj(qint64(Tekst.size() / 6 + 16) * qint64(sizeof(_gedcom_linia)));
     Linie.reserve(size_t(Tekst.size()) / 6 + 16);
     Zbudowano(Tekst.size());
 
@@ -401,6 +402,12 @@ void _Gedcom::ZglosPostep(int od, int do_, qint64 czesc, qint64 calosc)
 void _Gedcom::Zbudowano(qint64 koszt)
 {
     if (Straznik && !Straznik->Dodaj(koszt))
+        throw PrzerwanieGedcom { true };
+}
+
+void _Gedcom::Zarezerwuj(qint64 bajty)
+{
+    if (Straznik && !Straznik->Zmiesci(bajty))
         throw PrzerwanieGedcom { true };
 }
 

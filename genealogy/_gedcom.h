@@ -178,6 +178,9 @@ public:
 
     /// About `koszt` bytes were built: the memory is watched (throws PrzerwanieGedcom).
     void Zbudowano(qint64 koszt);
+    /// `bajty` are about to be taken at once (room for all the records of a kind): throws
+    /// PrzerwanieGedcom when they would take the process past its memory.
+    void Zarezerwuj(qint64 bajty);
     /// Record k of n of the pass under way was built, at about `koszt` bytes: the memory is watched and
     /// the progress told (throws PrzerwanieGedcom).
     void ZbudowanoRekord(size_t k, size_t n, qint64 koszt);

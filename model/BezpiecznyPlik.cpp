@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,23 +132,41 @@ bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error,
 
 namespace {
 
-// What the process holds besides its heap: code and libraries, stacks, mapped fonts and pictures.
-constexpr qint64 kPozaStosem = 256LL * 1024 * 1024;
+// What the process needs beyond a reader's data once it has read them: the window, its pictures and
+// the work that follows (the list, the first paint).
+constexpr qint64 kZapas = 256LL * 1024 * 1024;
 std::atomic<qint64> gLimitPamieci { 0 };
 
 } // namespace
 
 qint64 ZajetaPamiec()
 {
-    // In use: the chunks of every arena plus the large blocks mapped apart.
-    const struct mallinfo2 m = mallinfo2();
-    return qint64(m.uordblks) + qint64(m.hblkhd);
+    // The resident pages of the process (the second number of /proc/self/statm): what it really holds,
+    // heap, code and mapped files alike; memory reserved and not yet touched does not count.
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char tekst[128];
+    const ssize_t n = ::read(fd, tekst, sizeof tekst - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    tekst[n] = 0;
+    const char* p = std::strchr(tekst, ' ');
+    return p ? std::strtoll(p + 1, nullptr, 10) * qint64(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+bool StraznikPamieci::Zmiesci(qint64 bajty)
+{
+    if (!mPrzekroczono && ZajetaPamiec() + bajty > LimitPamieci())
+        mPrzekroczono = true;
+    return !mPrzekroczono;
 }
 
 qint64 LimitPamieci()
 {
     const qint64 ustawiony = gLimitPamieci.load();
-    return ustawiony > 0 ? ustawiony : BudzetPamieci - kPozaStosem;
+    return ustawiony > 0 ? ustawiony : BudzetPamieci - kZapas;
 }
 
 qint64 UstawLimitPamieci(qint64 bajty)

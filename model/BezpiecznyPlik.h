@@ -18,29 +18,33 @@ namespace BezpiecznyPlik {
 /// Caps of a whole read, by kind of file.
 inline constexpr qint64 LimitObrazu = 400LL * 1024 * 1024; ///< a picture, photo, texture or theme picture
 // The caps of documents are what this program can open. What a file costs depends on what it holds:
-// measured peak memory per MB of the file, for realistic records and for the cheapest records a
-// well-formed file can hold (empty persons, one-line items or lines that name nothing):
-//   project (UTF-16)  3.2 (100,000 persons, texts and lines)  ·  7 (items of one line)  ·  5.6 (lines "a=")
-//   GEDCOM            8.5 (persons with names, dates, photos)  ·  NN (empty persons "0 @I1@ INDI")
-//   XML data file     6.8 (persons with names, dates, photos)  ·  NN (empty persons <Osoba ID="1"/>)
-// So the size caps alone do not bound the memory. The readers therefore also count what they build
-// (a project at most MaksLiczbaElementow items in MaksLiczbaWierszy lines) and, as they go, watch the
-// memory the process holds (StraznikPamieci): a file that would take the process past BudzetPamieci
-// is refused with a message that names it and the limit, and the data open before stays as it was.
-// A file under its caps that the reader accepts opens within 2 GB of memory and about 10 s.
+// the peak memory of reading it, per MB of the file, for realistic records and for the cheapest records
+// a well-formed file can hold (bench/: BM_OpenProject100kItems, BM_OpenMinimalProject,
+// BM_ImportGedcom100k, BM_OpenMinimalGedcom, BM_ImportXml100k, BM_OpenMinimalXml):
+//   project (UTF-16)   3.2 MB (100,000 persons, texts, lines)   1 to 7 MB (empty lines, lines "a=",
+//                                                               items of one line)
+//   GEDCOM             8.3 MB (persons with names, dates, photos)   86 MB (empty persons "0 @I1@ INDI")
+//   XML data file      5.8 MB (persons with names, dates, photos)   27 MB (empty persons <Osoba ID="1"/>)
+// So the size caps alone do not bound the memory of the cheapest records. The readers therefore also
+// count what they build (a project at most MaksLiczbaElementow items in MaksLiczbaWierszy lines) and,
+// as they go, watch the memory of the process (StraznikPamieci): a file that would take the process
+// past BudzetPamieci is refused, with a message that names it and the limit, and the data open before
+// stay as they were. So a file under its caps opens within 2 GB of memory and about 10 s, or is refused
+// before it takes more: some 1.2 million empty GEDCOM persons (20 MB) still open, 10 million in the
+// 200 MB of the cap do not.
 inline constexpr qint64 LimitProjektu = 256LL * 1024 * 1024; ///< a project, template or shape file
 inline constexpr qint64 LimitGedcom = 200LL * 1024 * 1024; ///< a GEDCOM file
 inline constexpr qint64 LimitDanychXml = 256LL * 1024 * 1024; ///< the genealogy program's XML data file
 inline constexpr qint64 LimitUstawien = 16LL * 1024 * 1024; ///< a settings (INI) file or a small text
 
-/// The memory this program's process may take: readers refuse a file before the memory its heap
-/// holds passes this, less what the process holds besides its heap (code, stacks, mapped fonts).
+/// The memory this program's process may take: readers refuse a file before the process's resident
+/// memory passes this, less room for the work that follows a reading.
 inline constexpr qint64 BudzetPamieci = 2048LL * 1024 * 1024;
 
-/// The bytes the process's allocations hold now (handed out by the allocator and not given back).
+/// The memory the process holds now, in bytes: its resident pages.
 qint64 ZajetaPamiec();
 
-/// The heap size at which readers refuse a file: BudzetPamieci less what the process holds besides.
+/// The resident size at which readers refuse a file: BudzetPamieci less room for what follows.
 qint64 LimitPamieci();
 /// Sets the limit that readers go by (0: back to the default) and gives the previous one; for tests.
 qint64 UstawLimitPamieci(qint64 bajty);
@@ -63,6 +67,9 @@ public:
     }
     /// Measures the memory now; false when it is over the limit.
     bool Zmierz();
+    /// True when `bajty` more (a block about to be taken at once) stay within the limit; when they do
+    /// not, the watch counts as over the limit from then on.
+    bool Zmiesci(qint64 bajty);
     bool Przekroczono() const { return mPrzekroczono; }
 
 private:

@@ -595,7 +595,13 @@ bool WczytajLinieElementow(GF_Dane& list, const PP_Settings& store, QString* err
     if (list.OstatnieID < largest)
         list.OstatnieID = largest;
     const bool searchList = !list.Elementy.empty();
-    list.Elementy.reserve(list.Elementy.size() + size_t(std::min<qsizetype>(largest, rows)));
+    const qsizetype nowe = std::min<qsizetype>(largest, rows);
+    if (straznik && !straznik->Zmiesci(qint64(nowe) * qint64(sizeof(GF_DaneItem)))) {
+        if (error)
+            error->clear();
+        return false;
+    }
+    list.Elementy.reserve(list.Elementy.size() + size_t(nowe));
     QHash<int, int> byNumber; // file number -> slot index
     qsizetype done = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -133,7 +133,7 @@ PP_Settings::WynikWczytania PP_Settings::WczytajBajty(QByteArray bytes, qsizetyp
         start = i + 1;
     }
     // Each line costs the list a string header.
-    if (straznik && !straznik->Dodaj(qint64(count) * qint64(sizeof(QString)) + len * 2))
+    if (straznik && !straznik->Zmiesci(qint64(count) * qint64(sizeof(QString))))
         return WynikWczytania::BrakPamieci;
     QStringList lines;
     lines.reserve(count);

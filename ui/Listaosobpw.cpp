@@ -460,7 +460,7 @@ void TFormListaOsobPW::FormActivate()
                 QStringLiteral("Wczytywanie danych genealogicznych…"), QStringLiteral("Anuluj"), 0, 100, this);
             postep.setWindowTitle(gTytulAplikacji);
             postep.setWindowModality(Qt::WindowModal);
-            postep.setMinimumDuration(500);
+            postep.setMinimumDuration(OpoznieniePostepu);
             postep.setAutoReset(false);
             postep.setAutoClose(false);
             gBazaWT.OpisBledu.clear();
