@@ -149,6 +149,8 @@ void _Gedcom::WyczyscGedcom()
     JestAgelongTree = false;
     Bledy.clear();
     IndeksOsob.wyczysc();
+    OsobyPrzekazane = std::vector<OsobaPrzekazana>();
+    IndeksOsobPrzekazanych.wyczysc();
     IndeksZdjec.wyczysc();
     IndeksObiektow.wyczysc();
     PlikiFolderow.clear();
@@ -741,13 +743,35 @@ void _Gedcom::ParsujGedcom()
     // OBJE pointers of persons and families name records that mostly stand after them.
     przebieg(30, 32, &_Gedcom::ParsujObiekty);
     IndeksObiektow.buduj(Obiekty);
-    przebieg(32, 65, &_Gedcom::ParsujOsoby);
-    przebieg(65, 78, &_Gedcom::ParsujRodziny);
-    przebieg(78, 80, &_Gedcom::ParsujZrodla);
-    przebieg(80, 82, &_Gedcom::ParsujZdjecia);
-    // Look-ups by reference: the first record with a reference wins.
-    IndeksOsob.buduj(Osoby);
+    if (!PrzyOsobie) {
+        przebieg(32, 65, &_Gedcom::ParsujOsoby);
+        przebieg(65, 78, &_Gedcom::ParsujRodziny);
+        przebieg(78, 80, &_Gedcom::ParsujZrodla);
+        przebieg(80, 82, &_Gedcom::ParsujZdjecia);
+        // Look-ups by reference: the first record with a reference wins.
+        IndeksOsob.buduj(Osoby);
+        IndeksZdjec.buduj(Zdjecia);
+        return;
+    }
+    // Persons handed over as they are read want the picture records their PICTURES lists name, and
+    // families the persons: the picture pass comes first here, and what it says of failed records
+    // still follows the others'.
+    const qsizetype przed = Bledy.size();
+    przebieg(32, 34, &_Gedcom::ParsujZdjecia);
     IndeksZdjec.buduj(Zdjecia);
+    const QStringList bledyZdjec = Bledy.mid(przed);
+    Bledy.resize(przed);
+    przebieg(34, 70, &_Gedcom::ParsujOsoby);
+    IndeksOsobPrzekazanych.buduj(OsobyPrzekazane);
+    przebieg(70, 80, &_Gedcom::ParsujRodziny);
+    przebieg(80, 82, &_Gedcom::ParsujZrodla);
+    Bledy += bledyZdjec;
+    IndeksOsob.buduj(Osoby);
+}
+
+int _Gedcom::ZnajdzOsobePrzekazana(const QString& odwolanie) const
+{
+    return IndeksOsobPrzekazanych.znajdz(OsobyPrzekazane, odwolanie);
 }
 
 bool _Gedcom::JestGedcomem() const

@@ -84,6 +84,23 @@ public:
     /// The last reading stopped because Postep answered false.
     bool Przerwano = false;
 
+    /// When set, ParsujGedcom hands every person (family) record over to this function as soon as it is
+    /// read, and keeps only what OsobyPrzekazane holds of it: the import converts the records as they
+    /// come, so that no file needs all its records and all the store's at once.
+    std::function<void(_Osoba&)> PrzyOsobie;
+    std::function<void(_Fam&)> PrzyRodzinie;
+    /// What is kept of a person handed over: its reference, the store id it got (-1: none) and its sex
+    /// code (F 0, M 1, else 2).
+    struct OsobaPrzekazana {
+        QString Xref;
+        int Id = -1;
+        int Plec = 2;
+    };
+    std::vector<OsobaPrzekazana> OsobyPrzekazane;
+    /// Index in OsobyPrzekazane of the first person handed over with this reference, or -1 (the persons
+    /// are indexed once they have all been handed over).
+    int ZnajdzOsobePrzekazana(const QString& odwolanie) const;
+
     void WyczyscGedcom();
     /// Reads the file into lines. False, with a Polish message in `blad`, when it cannot be read.
     bool WczytajPlikGedcom(const QString& sciezka, QString* blad = nullptr);
@@ -257,6 +274,7 @@ private:
         size_t liczba = 0;
     };
     IndeksOdwolan IndeksOsob;
+    IndeksOdwolan IndeksOsobPrzekazanych;
     IndeksOdwolan IndeksZdjec;
     IndeksOdwolan IndeksObiektow;
     // Texts made once per distinct value while the lines are read (see Wspolny, DataWspolna).

@@ -23,15 +23,15 @@ inline constexpr qint64 LimitObrazu = 400LL * 1024 * 1024; ///< a picture, photo
 // BM_ImportGedcom100k, BM_OpenMinimalGedcom, BM_ImportXml100k, BM_OpenMinimalXml):
 //   project (UTF-16)   3.2 MB (100,000 persons, texts, lines)   1 to 7 MB (empty lines, lines "a=",
 //                                                               items of one line)
-//   GEDCOM             8.3 MB (persons with names, dates, photos)   86 MB (empty persons "0 @I1@ INDI")
+//   GEDCOM             5.5 MB (persons with names, dates, photos)   34 MB (empty persons "0 @I1@ INDI")
 //   XML data file      5.8 MB (persons with names, dates, photos)   27 MB (empty persons <Osoba ID="1"/>)
 // So the size caps alone do not bound the memory of the cheapest records. The readers therefore also
 // count what they build (a project at most MaksLiczbaElementow items in MaksLiczbaWierszy lines) and,
 // as they go, watch the memory of the process (StraznikPamieci): a file that would take the process
 // past BudzetPamieci is refused, with a message that names it and the limit, and the data open before
 // stay as they were. So a file under its caps opens within 2 GB of memory and about 10 s, or is refused
-// before it takes more: some 1.2 million empty GEDCOM persons (20 MB) still open, 10 million in the
-// 200 MB of the cap do not.
+// before it takes more: some 3 million empty GEDCOM persons (50 MB) still open, the 12 million of a
+// file at the cap do not.
 inline constexpr qint64 LimitProjektu = 256LL * 1024 * 1024; ///< a project, template or shape file
 inline constexpr qint64 LimitGedcom = 200LL * 1024 * 1024; ///< a GEDCOM file
 inline constexpr qint64 LimitDanychXml = 256LL * 1024 * 1024; ///< the genealogy program's XML data file
