@@ -1,4 +1,5 @@
 // Reading a large GEDCOM file into the genealogical store.
+#include "bench/PamiecSzczytowa.h"
 #include "genealogy/GedcomImport.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -142,3 +144,35 @@ static void BM_ImportGedcom100k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImportGedcom100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The cheapest records a GEDCOM file can hold: `mb` megabytes of persons with nothing but their
+// header line ("0 @I1@ INDI"). What the import keeps per megabyte of such a file bounds what a file
+// at the size cap may cost.
+static void BM_OpenMinimalGedcom(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString sciezka = dir.filePath(QStringLiteral("puste.ged"));
+    const qint64 bajty = state.range(0) << 20;
+    qint64 rekordy = 0;
+    QByteArray t = "0 HEAD\n1 CHAR UTF-8\n";
+    t.reserve(bajty + 64);
+    while (t.size() < bajty - 16)
+        t += "0 @I" + QByteArray::number(++rekordy) + "@ INDI\n";
+    t += "0 TRLR\n";
+    if (!ZapiszWejscie(state, sciezka, std::exchange(t, {})))
+        return;
+    int osoby = 0;
+    QString komunikat;
+    PamiecNaMB(state, sciezka, [&] {
+        auto baza = std::make_unique<WT_Baza>();
+        auto czytnik = std::make_unique<_Gedcom>();
+        ImportujGedcomDoBazy(*baza, *czytnik, sciezka, &komunikat);
+        osoby = baza->LiczbaOsob();
+        benchmark::DoNotOptimize(baza->Osoby.data());
+    });
+    state.counters["records"] = double(rekordy);
+    state.counters["persons"] = double(osoby);
+    if (osoby == 0)
+        state.SetLabel(komunikat.left(120).toStdString());
+}
+BENCHMARK(BM_OpenMinimalGedcom)->Arg(20)->ArgName("MB")->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -170,8 +170,58 @@ void BM_OpenProject100kItems(benchmark::State& state)
     state.counters["peak_MB_per_MB"] = SzczytPamieciMB() / plikMB;
 }
 
+// Project files of 20 MB of the shortest lines, UTF-16 as the program writes them: 0 empty lines
+// after the mark, 1 lines "a=" that name nothing the reader asks for, 2 lines of one item, 3 items of
+// one line each (up to the most items, then lines of the last one). What the reader keeps per
+// megabyte of such a file bounds what a file at the size cap may cost.
+void BM_OpenMinimalProject(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("krotkie.tnk"));
+    QString text = QStringLiteral("GF_Project_Width=29,7\r\n");
+    const qsizetype chars = qsizetype(20) << 19;
+    text.reserve(chars + 64);
+    int n = 0;
+    while (text.size() < chars) {
+        switch (kind) {
+        case 0:
+            text += u'\n';
+            break;
+        case 1:
+            text += QLatin1String("a=\r\n");
+            break;
+        case 2:
+            text += QLatin1String("GF_Item_1_X=1\r\n");
+            break;
+        default:
+            text += QStringLiteral("GF_Item_%1_TypeItem=3\r\n").arg(std::min(++n, 100000));
+            break;
+        }
+    }
+    const QByteArray bytes
+        = QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    text = QString();
+    if (!ZapiszWejscie(state, path, bytes))
+        return;
+    int items = 0;
+    PamiecNaMB(state, path, [&] {
+        GF_WachlarzProjekt project;
+        QString error;
+        WczytajPlikProjektu(project, path, &error);
+        items = project.Dane.LiczbaElementow();
+        benchmark::DoNotOptimize(project.Dane.Elementy.data());
+    });
+    state.counters["items"] = items;
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenMinimalProject)
+    ->DenseRange(0, 3)
+    ->ArgName("kind")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_OpenProject100kItems)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK(BM_ProjectReadWrite)

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 constexpr int kOsoby = 100000;
@@ -156,7 +159,38 @@ void BM_LookupsFamilies35k(benchmark::State& state)
     state.counters["found"] = double(znalezione) / double(state.iterations());
 }
 
+// The cheapest persons a data file can hold: `mb` megabytes of "<Osoba ID="n"/>". What the reader
+// keeps per megabyte of such a file bounds what a file at the size cap may cost.
+void BM_OpenMinimalXml(benchmark::State& state)
+{
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath(QStringLiteral("puste.wt8"));
+    const qint64 bajty = state.range(0) << 20;
+    qint64 zapisane = 0;
+    QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BazaWT8><Osoby>\n";
+    x.reserve(bajty + 64);
+    while (x.size() < bajty - 32)
+        x += "<Osoba ID=\"" + QByteArray::number(++zapisane) + "\"/>\n";
+    x += "</Osoby></BazaWT8>\n";
+    if (!ZapiszWejscie(state, plik, std::exchange(x, {})))
+        return;
+    qint64 osoby = 0;
+    QString opis;
+    PamiecNaMB(state, plik, [&] {
+        auto baza = std::make_unique<WT_Baza>();
+        baza->Wczytaj(plik);
+        osoby = baza->LiczbaOsob();
+        opis = baza->KomunikatWczytania;
+        benchmark::DoNotOptimize(baza->Osoby.data());
+    });
+    state.counters["records"] = double(zapisane);
+    state.counters["persons"] = double(osoby);
+    if (osoby == 0)
+        state.SetLabel(opis.left(120).toStdString());
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenMinimalXml)->Arg(20)->ArgName("MB")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportXml100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LookupsFamilies35k)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "genealogy/GedcomImport.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "model/DlugoscTekstu.h"
 
 #include <QFile>
@@ -87,6 +88,14 @@ bool JestObrazemGedcom(const _Multimedia& media)
 
 int ZnajdzOsobeGedcom(const _Gedcom& czytnik, const QString& odwolanie, int& plec)
 {
+    // The records themselves, or, after an import that converted them as they came, what it kept.
+    if (czytnik.Osoby.empty()) {
+        const int i = czytnik.ZnajdzOsobePrzekazana(odwolanie);
+        if (i < 0)
+            return -1;
+        plec = czytnik.OsobyPrzekazane[size_t(i)].Plec;
+        return czytnik.OsobyPrzekazane[size_t(i)].Id;
+    }
     const int i = czytnik.ZnajdzIndeksOsoby(odwolanie);
     if (i < 0)
         return -1;
@@ -100,9 +109,11 @@ int ZnajdzOsobeGedcom(const QString& odwolanie, int& plec)
     return ZnajdzOsobeGedcom(gGedcom, odwolanie, plec);
 }
 
-int OsobaZGedcomDoBazy(WT_Baza& baza, const _Gedcom& czytnik, int indeks)
+namespace {
+
+// Converts one person record; the new person id, or -1 for a record without reference.
+int osobaDoBazy(WT_Baza& baza, const _Gedcom& czytnik, const _Osoba& r)
 {
-    const _Osoba& r = czytnik.Osoby[size_t(indeks)];
     if (r.Xref.isEmpty())
         return -1;
     // The name parts are completed once more, on a copy of them.
@@ -143,45 +154,38 @@ int OsobaZGedcomDoBazy(WT_Baza& baza, const _Gedcom& czytnik, int indeks)
     return id;
 }
 
-void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
-{
-    baza.OstatnieId = 0;
-    size_t media = 0;
-    for (const _Osoba& o : czytnik.Osoby)
-        media += o.Media.size() + (o.ListaZdjec.isEmpty() ? 0 : size_t(o.ListaZdjec.count(u',') + 1));
-    for (const _Fam& f : czytnik.Rodziny)
-        media += f.Media.size();
-    baza.Osoby.reserve(baza.Osoby.size() + czytnik.Osoby.size());
-    baza.Rodziny.reserve(baza.Rodziny.size() + czytnik.Rodziny.size());
-    baza.Zdjecia.reserve(baza.Zdjecia.size() + media);
-    // Store positions of the converted persons, so that partners are reached without a search.
-    // Ids are small and ascending, so a vector indexed by id holds the position of each person.
-    // The ids of the records are kept beside them too, so that references find them at once.
-    std::vector<int> pozycje;
-    std::vector<int> idRekordow(czytnik.Osoby.size(), -1);
-    for (int i = 0; i < int(czytnik.Osoby.size()); ++i) {
-        const int id = OsobaZGedcomDoBazy(baza, czytnik, i);
-        czytnik.Osoby[size_t(i)].Id = id;
-        idRekordow[size_t(i)] = id;
-        if (id < 0)
-            continue;
-        if (size_t(id) >= pozycje.size())
-            pozycje.resize(size_t(id) + 1, -1);
-        pozycje[size_t(id)] = baza.LiczbaOsob() - 1;
+// The conversion's steps, shared by the conversion of kept records and by the import that converts
+// the records as the reader hands them over: persons, each with the store position of its id, so
+// that partners are reached without a search (ids are small and ascending), then families.
+class Konwersja {
+public:
+    Konwersja(WT_Baza& baza, _Gedcom& czytnik)
+        : mBaza(baza)
+        , mCzytnik(czytnik)
+    {
     }
-    auto idOsoby = [&](const QString& odwolanie) {
-        const int i = czytnik.ZnajdzIndeksOsoby(odwolanie);
-        return i < 0 ? -1 : idRekordow[size_t(i)];
-    };
-    auto dodajRodzineOsobie = [&](int idOsoby, int idRodziny) {
-        if (idOsoby >= 0 && size_t(idOsoby) < pozycje.size() && pozycje[size_t(idOsoby)] >= 0)
-            baza.PobierzOsobe(pozycje[size_t(idOsoby)]).DodajRodzine(idRodziny);
-    };
-    for (const _Fam& f : czytnik.Rodziny) {
+
+    int osoba(const _Osoba& r)
+    {
+        mCzytnik.Zbudowano(qint64(sizeof(WT_Osoba)) + 64);
+        const int id = osobaDoBazy(mBaza, mCzytnik, r);
+        if (id >= 0) {
+            if (size_t(id) >= mPozycje.size())
+                mPozycje.resize(size_t(id) + 1, -1);
+            mPozycje[size_t(id)] = mBaza.LiczbaOsob() - 1;
+        }
+        return id;
+    }
+
+    // idOsoby(reference) gives the store id of a person the family names, or -1.
+    template <typename IdOsoby>
+    void rodzina(const _Fam& f, IdOsoby idOsoby)
+    {
+        mCzytnik.Zbudowano(qint64(sizeof(WT_Rodzina)) + 64 + qint64(f.Dzieci.size()) * 8);
         WT_Rodzina r;
         const int maz = idOsoby(f.Maz);
         const int zona = idOsoby(f.Zona);
-        r.Id = baza.NoweId();
+        r.Id = mBaza.NoweId();
         dodajRodzineOsobie(maz, r.Id);
         dodajRodzineOsobie(zona, r.Id);
         r.Maz = maz;
@@ -198,9 +202,70 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
             if (id != -1)
                 r.DodajDziecko(id);
         }
-        zdjeciaObje(baza, f.Media, r.IdZdjecieDomyslne, r.IdZdjec);
-        baza.DodajRodzine(std::move(r));
+        zdjeciaObje(mBaza, f.Media, r.IdZdjecieDomyslne, r.IdZdjec);
+        mBaza.DodajRodzine(std::move(r));
     }
+
+private:
+    void dodajRodzineOsobie(int idOsoby, int idRodziny)
+    {
+        if (idOsoby >= 0 && size_t(idOsoby) < mPozycje.size() && mPozycje[size_t(idOsoby)] >= 0)
+            mBaza.PobierzOsobe(mPozycje[size_t(idOsoby)]).DodajRodzine(idRodziny);
+    }
+
+    WT_Baza& mBaza;
+    _Gedcom& mCzytnik;
+    std::vector<int> mPozycje;
+};
+
+// Room in the store for `osoby` persons and `rodziny` families at once, when the memory allows.
+void zarezerwujMiejsce(WT_Baza& baza, _Gedcom& czytnik, size_t osoby, size_t rodziny, size_t media)
+{
+    czytnik.Zarezerwuj(qint64(osoby) * qint64(sizeof(WT_Osoba)) + qint64(rodziny) * qint64(sizeof(WT_Rodzina))
+        + qint64(media) * qint64(sizeof(WT_Miltimedia)));
+    baza.Osoby.reserve(baza.Osoby.size() + osoby);
+    baza.Rodziny.reserve(baza.Rodziny.size() + rodziny);
+    baza.Zdjecia.reserve(baza.Zdjecia.size() + media);
+}
+
+} // namespace
+
+int OsobaZGedcomDoBazy(WT_Baza& baza, const _Gedcom& czytnik, int indeks)
+{
+    return osobaDoBazy(baza, czytnik, czytnik.Osoby[size_t(indeks)]);
+}
+
+void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
+{
+    baza.OstatnieId = 0;
+    size_t media = 0;
+    for (const _Osoba& o : czytnik.Osoby)
+        media += o.Media.size() + (o.ListaZdjec.isEmpty() ? 0 : size_t(o.ListaZdjec.count(u',') + 1));
+    for (const _Fam& f : czytnik.Rodziny)
+        media += f.Media.size();
+    zarezerwujMiejsce(baza, czytnik, czytnik.Osoby.size(), czytnik.Rodziny.size(), media);
+    Konwersja konwersja(baza, czytnik);
+    // The ids of the records are kept beside them, so that references find them at once.
+    std::vector<int> idRekordow(czytnik.Osoby.size(), -1);
+    const size_t liczbaOsob = czytnik.Osoby.size();
+    for (size_t i = 0; i < liczbaOsob; ++i) {
+        // The persons take the progress from 82 to 95, the families the rest.
+        if ((i & 0xFFF) == 0xFFF)
+            czytnik.ZglosPostep(82, 95, qint64(i), qint64(liczbaOsob));
+        const int id = konwersja.osoba(czytnik.Osoby[i]);
+        czytnik.Osoby[i].Id = id;
+        idRekordow[i] = id;
+    }
+    const auto idOsoby = [&](const QString& odwolanie) {
+        const int i = czytnik.ZnajdzIndeksOsoby(odwolanie);
+        return i < 0 ? -1 : idRekordow[size_t(i)];
+    };
+    for (size_t k = 0; k < czytnik.Rodziny.size(); ++k) {
+        if ((k & 0xFFF) == 0xFFF)
+            czytnik.ZglosPostep(95, 100, qint64(k), qint64(czytnik.Rodziny.size()));
+        konwersja.rodzina(czytnik.Rodziny[k], idOsoby);
+    }
+    czytnik.ZglosPostep(95, 100, 1, 1);
 }
 
 namespace {
@@ -209,11 +274,39 @@ namespace {
 // message naming it: it holds no persons, or it is no GEDCOM file at all.
 bool parsujIKonwertuj(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
 {
+    // Persons and families are converted as the reader hands them over, and only their references
+    // and ids are kept of them: a file never needs all its records and all the store's at once. The
+    // ids come out as the conversion of kept records gives them: persons in file order, then families.
+    baza.OstatnieId = 0;
+    size_t osoby = 0, rodziny = 0;
+    for (const _Gedcom::Naglowek& h : czytnik.Naglowki()) {
+        osoby += h.KodWartosci == KodZnacznikaGedcom("INDI") ? 1 : 0;
+        rodziny += h.KodWartosci == KodZnacznikaGedcom("FAM") ? 1 : 0;
+    }
+    zarezerwujMiejsce(baza, czytnik, osoby, rodziny, 0);
+    czytnik.OsobyPrzekazane.reserve(osoby);
+    Konwersja konwersja(baza, czytnik);
+    const auto idOsoby = [&czytnik](const QString& odwolanie) {
+        const int i = czytnik.ZnajdzOsobePrzekazana(odwolanie);
+        return i < 0 ? -1 : czytnik.OsobyPrzekazane[size_t(i)].Id;
+    };
+    czytnik.PrzyOsobie = [&](_Osoba& o) {
+        const int id = konwersja.osoba(o);
+        czytnik.OsobyPrzekazane.push_back({ o.Xref, id, PlecZGedcom(o.Plec) });
+    };
+    czytnik.PrzyRodzinie = [&](_Fam& f) { konwersja.rodzina(f, idOsoby); };
+    struct Odlacz {
+        _Gedcom& c;
+        ~Odlacz()
+        {
+            c.PrzyOsobie = nullptr;
+            c.PrzyRodzinie = nullptr;
+        }
+    } odlacz { czytnik };
     czytnik.ParsujGedcom();
+    czytnik.ZglosPostep(95, 100, 1, 1);
     const bool gedcom = czytnik.JestGedcomem();
-    // The records are all the conversion needs: the text and its lines go before the store grows.
     czytnik.ZwolnijLinie();
-    KonwertujGedcomDoBazy(baza, czytnik);
     const QString bledy = czytnik.PodsumowanieBledow();
     if (baza.LiczbaOsob() == 0) {
         if (komunikat) {
@@ -232,22 +325,54 @@ bool parsujIKonwertuj(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QStr
 
 } // namespace
 
+namespace {
+
+// Runs the import's steps with the memory watched. A reading that stops before its end (cancelled,
+// or past the process's memory) lets go at once what it had read and says so.
+template <typename Kroki>
+bool podStraznikiem(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat, Kroki kroki)
+{
+    BezpiecznyPlik::StraznikPamieci straznik;
+    czytnik.Straznik = &straznik;
+    czytnik.Przerwano = false;
+    try {
+        const bool wynik = kroki();
+        czytnik.Straznik = nullptr;
+        return wynik;
+    } catch (const PrzerwanieGedcom& p) {
+        czytnik.Straznik = nullptr;
+        czytnik.WyczyscGedcom();
+        czytnik.ZwolnijLinie();
+        baza.Wyczysc();
+        czytnik.Przerwano = !p.BrakPamieci;
+        if (komunikat && p.BrakPamieci)
+            *komunikat = QStringLiteral("Nie można wczytać danych z pliku [%1]: %2!")
+                             .arg(plik, BezpiecznyPlik::PowodPamieci());
+        else if (komunikat)
+            *komunikat = QStringLiteral("Wczytywanie danych z pliku [%1] przerwano.").arg(plik);
+        return false;
+    }
+}
+
+} // namespace
+
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, QIODevice& urzadzenie, QString* komunikat)
 {
     czytnik.WyczyscGedcom();
     const auto* plik = qobject_cast<const QFile*>(&urzadzenie);
     czytnik.NazwaPliku = plik ? plik->fileName() : QString();
-    if (!czytnik.WczytajGedcom(urzadzenie, komunikat))
-        return false;
-    return parsujIKonwertuj(baza, czytnik, czytnik.NazwaPliku, komunikat);
+    return podStraznikiem(baza, czytnik, czytnik.NazwaPliku, komunikat, [&] {
+        return czytnik.WczytajGedcom(urzadzenie, komunikat)
+            && parsujIKonwertuj(baza, czytnik, czytnik.NazwaPliku, komunikat);
+    });
 }
 
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
 {
     czytnik.WyczyscGedcom();
-    if (!czytnik.WczytajPlikGedcom(plik, komunikat))
-        return false;
-    return parsujIKonwertuj(baza, czytnik, plik, komunikat);
+    return podStraznikiem(baza, czytnik, plik, komunikat, [&] {
+        return czytnik.WczytajPlikGedcom(plik, komunikat) && parsujIKonwertuj(baza, czytnik, plik, komunikat);
+    });
 }
 
 bool WT_Baza::ImportujGedcom(const QString& plik)

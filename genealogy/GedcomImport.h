@@ -9,9 +9,11 @@ class QIODevice;
 
 /// Reads, parses and converts a GEDCOM file into `baza` (which the caller has emptied). False when
 /// the file cannot be read or gives no person (the Polish message, naming the file, in `komunikat`:
-/// it holds no persons, or it is no GEDCOM file). Records that failed are skipped; their summary
-/// (`_Gedcom::PodsumowanieBledow`) is left in `komunikat`, empty when every record was read. The
-/// reader keeps its records but lets its lines go.
+/// it holds no persons, or it is no GEDCOM file), or would take the process past its memory.
+/// Records that failed are skipped; their summary (`_Gedcom::PodsumowanieBledow`) is left in
+/// `komunikat`, empty when every record was read. Persons and families are converted as the reader
+/// reads them: the reader keeps of them only the references, ids and sexes (OsobyPrzekazane, which
+/// ZnajdzOsobeGedcom answers from), its other records, and lets its lines go.
 bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat = nullptr);
 /// The same for a GEDCOM file held by a device (media paths are not resolved against a folder).
 bool ImportujGedcomDoBazy(

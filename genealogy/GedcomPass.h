@@ -3,6 +3,8 @@
 
 #include "genealogy/_gedcom.h"
 
+#include <type_traits>
+
 /// A tag packed at compile time.
 consteval quint64 kz(const char* znacznik)
 {
@@ -11,6 +13,40 @@ consteval quint64 kz(const char* znacznik)
 
 /// Thrown inside a record pass when a record cannot be read; the pass skips that record.
 struct BladRekorduGedcom { };
+
+/// Hands a complete record over when the reader hands records of its kind over (persons and
+/// families, see _Gedcom::PrzyOsobie); true when it did, and the record is then let go.
+inline bool PrzekazRekordGedcom(_Gedcom& g, _Osoba& r)
+{
+    if (!g.PrzyOsobie)
+        return false;
+    g.PrzyOsobie(r);
+    return true;
+}
+inline bool PrzekazRekordGedcom(_Gedcom& g, _Fam& r)
+{
+    if (!g.PrzyRodzinie)
+        return false;
+    g.PrzyRodzinie(r);
+    return true;
+}
+template <typename Rekord>
+bool PrzekazRekordGedcom(_Gedcom&, Rekord&)
+{
+    return false;
+}
+
+/// Records of this kind are handed over rather than kept.
+template <typename Rekord>
+bool PrzekazywaneGedcom(const _Gedcom& g)
+{
+    if constexpr (std::is_same_v<Rekord, _Osoba>)
+        return bool(g.PrzyOsobie);
+    else if constexpr (std::is_same_v<Rekord, _Fam>)
+        return bool(g.PrzyRodzinie);
+    else
+        return false;
+}
 
 /// Joins two texts with a separator, leaving out the separator when either text is empty.
 inline QString PolaczTekstyGedcom(const QString& a, const QString& separator, const QString& b)
@@ -51,7 +87,10 @@ void PrzebiegRekordowGedcom(_Gedcom& g, QStringView slowo, std::vector<Rekord>& 
     for (const auto& h : naglowki)
         if (otwiera(h))
             ++rekordy;
-    wynik.reserve(wynik.size() + rekordy);
+    if (!PrzekazywaneGedcom<Rekord>(g)) {
+        g.Zarezerwuj(qint64(rekordy) * qint64(sizeof(Rekord)));
+        wynik.reserve(wynik.size() + rekordy);
+    }
     const int n = g.LiczbaLinii();
     for (size_t k = 0; k < naglowki.size(); ++k) {
         if (!otwiera(naglowki[k]))
@@ -63,6 +102,7 @@ void PrzebiegRekordowGedcom(_Gedcom& g, QStringView slowo, std::vector<Rekord>& 
         r.Xref = g.Znacznik(i);
         r.PierwszaLinia = i + 1;
         otworz(r);
+        bool przeczytany = true;
         try {
             for (int j = i + 1; j < koniec; ++j) {
                 if (g.Poziom(j) < 0)
@@ -74,6 +114,11 @@ void PrzebiegRekordowGedcom(_Gedcom& g, QStringView slowo, std::vector<Rekord>& 
         } catch (const BladRekorduGedcom&) {
             g.Bledy.append(blad(r, naglowki[k].Wiersz));
             wynik.pop_back();
+            przeczytany = false;
         }
+        if (przeczytany && PrzekazRekordGedcom(g, r))
+            wynik.pop_back();
+        // A record takes its own size, and each of its lines at most a sub-record or a text.
+        g.ZbudowanoRekord(k, naglowki.size(), qint64(sizeof(Rekord)) + qint64(koniec - i) * 128);
     }
 }

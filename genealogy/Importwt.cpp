@@ -3,6 +3,7 @@
 
 #include "model/DlugoscTekstu.h"
 
+#include "genealogy/GedcomImport.h"
 #include "genealogy/ImportwtParser.h"
 
 #include "model/BezpiecznyPlik.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -214,9 +216,15 @@ public:
     }
 
     bool maKorzen() const { return mKorzen; }
+    bool brakPamieci() const { return mStraznik.Przekroczono(); }
+    bool przerwano() const { return mPrzerwano; }
+    /// Told how far the reading has come (0 to 100 of the document) every 4096 records.
+    std::function<bool(int)> postep;
 
     bool PoczatekElementu(int glebokosc, QStringView nazwa, const std::vector<AtrybutXML>& atrybuty) override
     {
+        if (glebokosc == 2 && !zbudowano(nazwa, atrybuty))
+            return false;
         if (glebokosc == 0) {
             mKorzen = nazwa == u"BazaWT8" || nazwa == u"BazaWTGeno";
             return mKorzen; // another root: stop, the document is refused
@@ -266,6 +274,25 @@ public:
 
 private:
     enum Pojemnik { Brak, Osoby, Rodziny, Zdjecia };
+
+    // A record element is about to be read: the memory it takes is told (its record and, at most, a
+    // copy of each attribute's text), and every 4096 records the progress. False stops the reading.
+    bool zbudowano(QStringView nazwa, const std::vector<AtrybutXML>& atrybuty)
+    {
+        qint64 koszt = mPojemnik == Osoby ? qint64(sizeof(WT_Osoba)) : qint64(sizeof(WT_Rodzina));
+        for (const AtrybutXML& a : atrybuty)
+            koszt += qint64(sizeof(WT_PersonAtrValue)) + 32 + 2 * a.surowa.size();
+        if (!mStraznik.Dodaj(koszt))
+            return false;
+        if (postep && (++mRekordy & 0xFFF) == 0) {
+            const qint64 pozycja = nazwa.utf16() - mDokument.utf16();
+            if (!postep(int(pozycja * 100 / std::max<qint64>(mDokument.size(), 1)))) {
+                mPrzerwano = true;
+                return false;
+            }
+        }
+        return true;
+    }
 
     struct Indeksowany {
         int k;
@@ -425,6 +452,9 @@ private:
     std::vector<const AtrybutXML*> mWartosci;
     std::vector<Indeksowany> mIndeksowane;
     std::vector<Zdjecie> mZdjecia;
+    BezpiecznyPlik::StraznikPamieci mStraznik;
+    bool mPrzerwano = false;
+    qint64 mRekordy = 0;
 };
 
 } // namespace
@@ -456,40 +486,103 @@ bool DekodujXML(const QByteArray& dane, QString& tekst, QString& blad)
     return true;
 }
 
-bool WT_Baza::Wczytaj(const QString& plik, bool zeZdjeciami, const QString& folderPobierania)
+bool WT_Baza::wczytajPlik(const QString& plik, bool gedcom, bool zeZdjeciami)
+{
+    if (!gedcom)
+        return WczytajXML(plik, zeZdjeciami);
+    if (!mPostep)
+        return ImportujGedcom(plik);
+    // A load that may be cancelled reads with a reader of its own: the records of the data held stay
+    // in the program's reader until the new ones replace them.
+    OpisBledu.clear();
+    _Gedcom czytnik;
+    czytnik.Postep = mPostep;
+    const bool wynik = ImportujGedcomDoBazy(*this, czytnik, plik, &OpisBledu);
+    czytnik.Postep = nullptr;
+    WczytywaniePrzerwane = czytnik.Przerwano;
+    if (wynik)
+        gGedcom = std::move(czytnik);
+    return wynik;
+}
+
+bool WT_Baza::Wczytaj(
+    const QString& plik, bool zeZdjeciami, const QString& folderPobierania, const std::function<bool(int)>& postep)
 {
     FolderPobierania = folderPobierania;
     KomunikatWczytania.clear();
+    WczytywaniePrzerwane = false;
     if (!OstatniPlik.isEmpty() && plik == OstatniPlik)
         return true;
-    OstatniPlik.clear();
-    Wyczysc();
     const qsizetype kropka = plik.lastIndexOf(QLatin1Char('.'));
     const qsizetype separator
         = std::max(plik.lastIndexOf(QLatin1Char('/')), plik.lastIndexOf(QLatin1Char('\\')));
     const QString rozszerzenie = kropka > separator ? plik.mid(kropka).toUpper() : QString();
     const bool gedcom = rozszerzenie == QLatin1String(".GED");
+    const auto niePrzeczytany = [&](const QString& powod) {
+        OstatnieId = 0;
+        OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
+        // A file that is missing is left to the callers' own message; any other path that cannot be
+        // read (a FIFO, a device, a folder, a link that leads round in a loop, a file beyond the cap)
+        // is told with its reason.
+        const bool brak = powod == BezpiecznyPlik::Powod(ENOENT) || powod == BezpiecznyPlik::Powod(ENOTDIR);
+        if (!plik.isEmpty() && (!brak || QFileInfo::exists(plik)))
+            KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik
+                + QStringLiteral("]: ") + powod + u'!';
+        return false;
+    };
     {
         // A FIFO, a device or a folder is refused before anything reads it; so is a file beyond
-        // the cap of its kind. A missing file is left to the callers' own message.
+        // the cap of its kind.
         QFile proba;
         QString powod;
         if (!BezpiecznyPlik::Otworz(proba, plik,
                 gedcom ? BezpiecznyPlik::LimitGedcom : BezpiecznyPlik::LimitDanychXml, &powod)) {
-            OstatnieId = 0;
-            OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
-            if (!plik.isEmpty() && QFileInfo::exists(plik))
-                KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik
-                    + QStringLiteral("]: ") + powod + u'!';
-            return false;
+            OstatniPlik.clear();
+            Wyczysc();
+            return niePrzeczytany(powod);
         }
     }
-    const bool wynik = gedcom ? ImportujGedcom(plik) : WczytajXML(plik, zeZdjeciami);
-    if (wynik)
+    bool wynik = false;
+    if (!postep) {
+        OstatniPlik.clear();
+        Wyczysc();
+        wynik = wczytajPlik(plik, gedcom, zeZdjeciami);
+    } else {
+        // The file is read into a store of its own, which replaces the data held only once it is
+        // complete: "Anuluj" leaves the store as it was.
+        WT_Baza nowa;
+        nowa.NazwyAtrybutow = NazwyAtrybutow;
+        nowa.PlikDanych = PlikDanych;
+        nowa.FolderPobierania = FolderPobierania;
+        nowa.mPostep = postep;
+        wynik = nowa.wczytajPlik(plik, gedcom, zeZdjeciami);
+        if (!wynik && nowa.WczytywaniePrzerwane) {
+            WczytywaniePrzerwane = true;
+            KomunikatWczytania = QStringLiteral("Wczytywanie danych z pliku [%1] przerwano.").arg(plik);
+            return false;
+        }
+        OstatniPlik.clear();
+        Osoby = std::move(nowa.Osoby);
+        Rodziny = std::move(nowa.Rodziny);
+        Zdjecia = std::move(nowa.Zdjecia);
+        OstatnieId = nowa.OstatnieId;
+        PlikDanych = nowa.PlikDanych;
+        OpisBledu = nowa.OpisBledu;
+        Przeindeksuj();
+    }
+    if (wynik) {
         OstatniPlik = plik;
-    else if (gedcom)
+    } else if (gedcom) {
         // Every failure of the GEDCOM import has its own message naming the file.
         KomunikatWczytania = OpisBledu;
+    } else {
+        // The XML reader knows why: the callers' sentence is kept and the reason follows it.
+        KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik + QStringLiteral("]!");
+        const QString powod = OpisBledu.isEmpty()
+            ? QStringLiteral("Plik nie zawiera danych programu genealogicznego (brak elementu BazaWT8 ani BazaWTGeno).")
+            : OpisBledu;
+        KomunikatWczytania += u'\n' + powod;
+    }
     return wynik;
 }
 
@@ -508,23 +601,45 @@ bool WT_Baza::WczytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdje
         OpisBledu = QStringLiteral("Plik [%1] jest zbyt duży!").arg(plik);
         return false;
     }
-    return wczytajXML(dane, plik, zeZdjeciami);
+    return wczytajXML(std::move(dane), plik, zeZdjeciami);
 }
 
-bool WT_Baza::wczytajXML(const QByteArray& dane, const QString& plik, bool zeZdjeciami)
+bool WT_Baza::wczytajXML(QByteArray dane, const QString& plik, bool zeZdjeciami)
 {
+    // The decoding takes the progress to 20, the records the rest.
+    const auto dalej = [this](int procent) { return !mPostep || mPostep(procent); };
     QString tekst;
     {
         QString blad;
-        if (!DekodujXML(dane, tekst, blad)) {
+        const bool zdekodowany = DekodujXML(dane, tekst, blad);
+        // The bytes are no longer needed once they are text.
+        dane = QByteArray();
+        if (!zdekodowany) {
             OpisBledu = blad;
             return false;
         }
     }
+    const auto przerwij = [this] {
+        WczytywaniePrzerwane = true;
+        Wyczysc();
+        return false;
+    };
+    if (!dalej(20))
+        return przerwij();
     try {
         CzytnikXML czytnik(*this, tekst, zeZdjeciami);
+        if (mPostep)
+            czytnik.postep = [this](int procent) { return mPostep(20 + procent * 4 / 5); };
         QString blad;
         const bool przeczytany = SkanujXML(tekst, czytnik, blad);
+        if (czytnik.brakPamieci()) {
+            // What was read goes at once: its memory is what the user needs back.
+            Wyczysc();
+            OpisBledu = QStringLiteral("Plik %1.").arg(BezpiecznyPlik::PowodPamieci());
+            return false;
+        }
+        if (czytnik.przerwano())
+            return przerwij();
         if (!blad.isEmpty()) {
             OpisBledu = blad;
             return false;
@@ -536,6 +651,9 @@ bool WT_Baza::wczytajXML(const QByteArray& dane, const QString& plik, bool zeZdj
         OpisBledu = b.komunikat;
         return false;
     }
+    // "Anuluj" pressed at the very end still leaves the data held as they were.
+    if (!dalej(100))
+        return przerwij();
     PlikDanych = plik;
     return true;
 }
@@ -544,12 +662,21 @@ bool WT_Baza::WczytajXML(const QString& plik, bool zeZdjeciami)
 {
     Wyczysc();
     OstatnieId = 0;
-    // Only a regular file within the cap is read: a FIFO, a device or a folder is refused at once.
+    // Only a regular file within the cap is read: a FIFO, a device or a folder is refused at once. The
+    // reading takes the progress to 10.
     QByteArray dane;
     QString powod;
-    if (!BezpiecznyPlik::Czytaj(plik, BezpiecznyPlik::LimitDanychXml, dane, &powod)) {
+    const auto postep = mPostep ? std::function<bool(qint64, qint64)>([this](qint64 czesc, qint64 calosc) {
+        return mPostep(int(czesc * 10 / std::max<qint64>(calosc, 1)));
+    })
+                                : nullptr;
+    if (!BezpiecznyPlik::Czytaj(plik, BezpiecznyPlik::LimitDanychXml, dane, &powod, postep)) {
+        if (powod.isEmpty()) {
+            WczytywaniePrzerwane = true;
+            return false;
+        }
         OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
         return false;
     }
-    return wczytajXML(dane, plik, zeZdjeciami);
+    return wczytajXML(std::move(dane), plik, zeZdjeciami);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 /// One extra person attribute of the data file.
@@ -111,6 +112,8 @@ public:
     /// that the callers' own message would hide: a path that is no regular file (a FIFO, a device,
     /// a folder) or too large a file, a GEDCOM file that gives no person; empty otherwise.
     QString KomunikatWczytania;
+    /// The last `Wczytaj` was cancelled through its progress (the store holds what it held before).
+    bool WczytywaniePrzerwane = false;
     std::vector<WT_Rodzina> Rodziny;
     std::vector<WT_Osoba> Osoby;
     std::vector<WT_Miltimedia> Zdjecia;
@@ -123,9 +126,15 @@ public:
     // Loading
     /// Loads a data file (".GED" in any case through the GEDCOM conversion, anything else as the XML data
     /// file); the same name as the last successful load returns true at once. Only a regular file
-    /// within the size cap is read. A failed load leaves no file remembered as loaded, so the next
-    /// request reads it again.
-    bool Wczytaj(const QString& plik, bool zeZdjeciami = true, const QString& folderPobierania = QString());
+    /// within the size cap is read, and a file whose data would take the process past its memory is
+    /// refused. A failed load leaves no file remembered as loaded, so the next request reads it again;
+    /// its message, naming the file and the reason, is in `KomunikatWczytania`.
+    /// With `postep` the load can be cancelled: it is told how far the load has come (0 to 100) now and
+    /// then, and when it answers false the load stops, false is returned with `WczytywaniePrzerwane`
+    /// set, and the store holds what it held before (the file is then read beside the data held, which
+    /// stay until the new data replace them).
+    bool Wczytaj(const QString& plik, bool zeZdjeciami = true, const QString& folderPobierania = QString(),
+        const std::function<bool(int procent)>& postep = {});
     /// Empties persons, families and photos; other fields keep their values.
     void Wyczysc();
     /// Reads the XML data file (Importwt.cpp). False with `OpisBledu` set on failure.
@@ -170,7 +179,10 @@ public:
     void Przeindeksuj();
 
 private:
-    bool wczytajXML(const QByteArray& dane, const QString& plik, bool zeZdjeciami);
+    bool wczytajXML(QByteArray dane, const QString& plik, bool zeZdjeciami);
+    bool wczytajPlik(const QString& plik, bool gedcom, bool zeZdjeciami);
+    // Told how far the load under way has come (set by Wczytaj for its run).
+    std::function<bool(int procent)> mPostep;
 
     template <typename T>
     struct Indeks {

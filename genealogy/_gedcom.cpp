@@ -149,6 +149,8 @@ void _Gedcom::WyczyscGedcom()
     JestAgelongTree = false;
     Bledy.clear();
     IndeksOsob.wyczysc();
+    OsobyPrzekazane = std::vector<OsobaPrzekazana>();
+    IndeksOsobPrzekazanych.wyczysc();
     IndeksZdjec.wyczysc();
     IndeksObiektow.wyczysc();
     PlikiFolderow.clear();
@@ -158,11 +160,19 @@ void _Gedcom::WyczyscGedcom()
 bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)
 {
     NazwaPliku = sciezka;
+    Przerwano = false;
     // Only a regular file within the cap is read: a FIFO, a device or a folder is refused at once.
+    // The reading takes the progress to 10.
     QByteArray bajty;
     QString powod;
-    if (!BezpiecznyPlik::Czytaj(sciezka, BezpiecznyPlik::LimitGedcom, bajty, &powod)) {
+    const auto postep = Postep ? std::function<bool(qint64, qint64)>([this](qint64 czesc, qint64 calosc) {
+        return Postep(int(czesc * 10 / std::max<qint64>(calosc, 1)));
+    })
+                               : nullptr;
+    if (!BezpiecznyPlik::Czytaj(sciezka, BezpiecznyPlik::LimitGedcom, bajty, &powod, postep)) {
         ZwolnijLinie();
+        if (powod.isEmpty())
+            throw PrzerwanieGedcom {};
         if (blad)
             *blad = QStringLiteral("Nie można otworzyć pliku [") + sciezka + QStringLiteral("]: ") + powod
                 + u'!';
@@ -216,13 +226,16 @@ bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
     // The decoded text is kept as UTF-8; lines are ranges of it. Only a wrapped line is moved, to
     // join the line it continues.
     Tekst = DekodujPlikGedcomUtf8(std::move(bajty), &Kodowanie);
+    ZglosPostep(10, 30, 0, 1);
     // Positions are kept as int.
     if (Tekst.size() >= std::numeric_limits<int>::max() - 16) {
         ZwolnijLinie();
         return false;
     }
     // Room for the shortest lines; pages of the reserve that no line reaches are never touched.
+    Zarezerwuj(qint64(Tekst.size() / 6 + 16) * qint64(sizeof(_gedcom_linia)));
     Linie.reserve(size_t(Tekst.size()) / 6 + 16);
+    Zbudowano(Tekst.size());
 
     char* z = Tekst.data();
     const qsizetype n = Tekst.size();
@@ -239,6 +252,11 @@ bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
             IndeksyNaglowkow.push_back({ int(Linie.size()), 0, wierszLinii });
         Linie.push_back(linia);
         start = -1;
+        // Every 65,536 lines: the memory they took is told, and how far the text is split.
+        if ((Linie.size() & 0xFFFF) == 0) {
+            Zbudowano(qint64(0x10000) * qint64(sizeof(_gedcom_linia) + sizeof(Naglowek)));
+            ZglosPostep(10, 30, i, n);
+        }
     };
     while (i < n) {
         // One line: up to CR, LF, CR LF or LF CR.
@@ -373,6 +391,33 @@ void _Gedcom::PodzielLinieGedcom(const QString& linia, QString& poziom, QString&
     poziom = QString::fromUtf8(p < 0 ? l : l.first(p));
     znacznik = g.Znacznik(0);
     wartosc = g.Wartosc(0);
+}
+
+void _Gedcom::ZglosPostep(int od, int do_, qint64 czesc, qint64 calosc)
+{
+    if (Postep && !Postep(od + int((do_ - od) * czesc / std::max<qint64>(calosc, 1)))) {
+        Przerwano = true;
+        throw PrzerwanieGedcom {};
+    }
+}
+
+void _Gedcom::Zbudowano(qint64 koszt)
+{
+    if (Straznik && !Straznik->Dodaj(koszt))
+        throw PrzerwanieGedcom { true };
+}
+
+void _Gedcom::Zarezerwuj(qint64 bajty)
+{
+    if (Straznik && !Straznik->Zmiesci(bajty))
+        throw PrzerwanieGedcom { true };
+}
+
+void _Gedcom::ZbudowanoRekord(size_t k, size_t n, qint64 koszt)
+{
+    Zbudowano(koszt);
+    if ((k & 0xFFF) == 0xFFF)
+        ZglosPostep(PostepOd, PostepDo, qint64(k), qint64(n));
 }
 
 int _Gedcom::PoziomPorownywany(int i) const
@@ -688,16 +733,45 @@ QString _Gedcom::EtykietaZdarzenia(QStringView znacznik) const
 void _Gedcom::ParsujGedcom()
 {
     Bledy.clear();
+    // Each pass takes its part of the progress, from 30 to 82.
+    const auto przebieg = [this](int od, int do_, void (_Gedcom::*parsuj)()) {
+        PostepOd = od;
+        PostepDo = do_;
+        (this->*parsuj)();
+        ZglosPostep(od, do_, 1, 1);
+    };
     // OBJE pointers of persons and families name records that mostly stand after them.
-    ParsujObiekty();
+    przebieg(30, 32, &_Gedcom::ParsujObiekty);
     IndeksObiektow.buduj(Obiekty);
-    ParsujOsoby();
-    ParsujRodziny();
-    ParsujZrodla();
-    ParsujZdjecia();
-    // Look-ups by reference: the first record with a reference wins.
-    IndeksOsob.buduj(Osoby);
+    if (!PrzyOsobie) {
+        przebieg(32, 65, &_Gedcom::ParsujOsoby);
+        przebieg(65, 78, &_Gedcom::ParsujRodziny);
+        przebieg(78, 80, &_Gedcom::ParsujZrodla);
+        przebieg(80, 82, &_Gedcom::ParsujZdjecia);
+        // Look-ups by reference: the first record with a reference wins.
+        IndeksOsob.buduj(Osoby);
+        IndeksZdjec.buduj(Zdjecia);
+        return;
+    }
+    // Persons handed over as they are read want the picture records their PICTURES lists name, and
+    // families the persons: the picture pass comes first here, and what it says of failed records
+    // still follows the others'.
+    const qsizetype przed = Bledy.size();
+    przebieg(32, 34, &_Gedcom::ParsujZdjecia);
     IndeksZdjec.buduj(Zdjecia);
+    const QStringList bledyZdjec = Bledy.mid(przed);
+    Bledy.resize(przed);
+    przebieg(34, 70, &_Gedcom::ParsujOsoby);
+    IndeksOsobPrzekazanych.buduj(OsobyPrzekazane);
+    przebieg(70, 80, &_Gedcom::ParsujRodziny);
+    przebieg(80, 82, &_Gedcom::ParsujZrodla);
+    Bledy += bledyZdjec;
+    IndeksOsob.buduj(Osoby);
+}
+
+int _Gedcom::ZnajdzOsobePrzekazana(const QString& odwolanie) const
+{
+    return IndeksOsobPrzekazanych.znajdz(OsobyPrzekazane, odwolanie);
 }
 
 bool _Gedcom::JestGedcomem() const

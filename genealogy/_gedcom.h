@@ -11,10 +11,20 @@
 #include <QString>
 #include <QStringList>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QIODevice;
+namespace BezpiecznyPlik {
+class StraznikPamieci;
+}
+
+/// Thrown by the reader's steps when a reading stops before its end: the user cancelled it
+/// (`Postep` answered false), or what the file holds would take the process past its memory.
+struct PrzerwanieGedcom {
+    bool BrakPamieci = false;
+};
 
 /// A tag of up to 8 ASCII characters packed into an integer (0 for any other tag), so that the passes
 /// compare tags without comparing strings.
@@ -65,6 +75,31 @@ public:
     QString Kodowanie;
     /// One message per record that failed and was skipped ("Error GEDCOM! ... line: N").
     QStringList Bledy;
+    /// Told how far a reading has come (0 to 100) now and then, while the file is read, split into
+    /// lines and parsed; when it answers false the step under way throws PrzerwanieGedcom. Empty: none.
+    std::function<bool(int procent)> Postep;
+    /// Told what the lines and records take as they are built (set by the import for its run); once
+    /// the process's memory is past its limit, the step under way throws PrzerwanieGedcom.
+    BezpiecznyPlik::StraznikPamieci* Straznik = nullptr;
+    /// The last reading stopped because Postep answered false.
+    bool Przerwano = false;
+
+    /// When set, ParsujGedcom hands every person (family) record over to this function as soon as it is
+    /// read, and keeps only what OsobyPrzekazane holds of it: the import converts the records as they
+    /// come, so that no file needs all its records and all the store's at once.
+    std::function<void(_Osoba&)> PrzyOsobie;
+    std::function<void(_Fam&)> PrzyRodzinie;
+    /// What is kept of a person handed over: its reference, the store id it got (-1: none) and its sex
+    /// code (F 0, M 1, else 2).
+    struct OsobaPrzekazana {
+        QString Xref;
+        int Id = -1;
+        int Plec = 2;
+    };
+    std::vector<OsobaPrzekazana> OsobyPrzekazane;
+    /// Index in OsobyPrzekazane of the first person handed over with this reference, or -1 (the persons
+    /// are indexed once they have all been handed over).
+    int ZnajdzOsobePrzekazana(const QString& odwolanie) const;
 
     void WyczyscGedcom();
     /// Reads the file into lines. False, with a Polish message in `blad`, when it cannot be read.
@@ -158,6 +193,18 @@ public:
     /// The level of line i where depths are compared; a level that is no integer breaks the record.
     int PoziomPorownywany(int i) const;
 
+    /// About `koszt` bytes were built: the memory is watched (throws PrzerwanieGedcom).
+    void Zbudowano(qint64 koszt);
+    /// `bajty` are about to be taken at once (room for all the records of a kind): throws
+    /// PrzerwanieGedcom when they would take the process past its memory.
+    void Zarezerwuj(qint64 bajty);
+    /// Record k of n of the pass under way was built, at about `koszt` bytes: the memory is watched and
+    /// the progress told (throws PrzerwanieGedcom).
+    void ZbudowanoRekord(size_t k, size_t n, qint64 koszt);
+    /// Tells Postep the part `czesc` of `calosc` between `od` and `do_` percent; throws
+    /// PrzerwanieGedcom when it answers false.
+    void ZglosPostep(int od, int do_, qint64 czesc, qint64 calosc);
+
 private:
     // The value of line i as text, made once for all equal values of the file (names, places,
     // sexes and the like repeat; the copies share one text).
@@ -169,8 +216,8 @@ private:
     std::vector<_gedcom_linia> Linie;
     std::vector<Naglowek> IndeksyNaglowkow;
     // Records by reference: open addressing over record positions, the first record of a
-    // reference winning. A slot keeps its reference (sharing the record's text), so that a look-up
-    // does not visit the records.
+    // reference winning. A slot keeps the hash of its reference, so that a look-up visits only the
+    // records whose reference hashes alike.
     class IndeksOdwolan {
     public:
         template <typename Rekord>
@@ -185,10 +232,11 @@ private:
                 const QString& xref = rekordy[i].Xref;
                 const uint h = uint(qHash(xref));
                 size_t s = h & (rozmiar - 1);
-                while (sloty[s].indeks != -1 && !(sloty[s].hash == h && sloty[s].xref == xref))
+                while (sloty[s].indeks != -1
+                    && !(sloty[s].hash == h && rekordy[size_t(sloty[s].indeks)].Xref == xref))
                     s = (s + 1) & (rozmiar - 1);
                 if (sloty[s].indeks == -1)
-                    sloty[s] = { int(i), h, xref };
+                    sloty[s] = { int(i), h };
             }
         }
         template <typename Rekord>
@@ -206,7 +254,7 @@ private:
             const uint h = uint(qHash(xref));
             const size_t maska = sloty.size() - 1;
             for (size_t s = h & maska; sloty[s].indeks != -1; s = (s + 1) & maska) {
-                if (sloty[s].hash == h && sloty[s].xref == xref)
+                if (sloty[s].hash == h && rekordy[size_t(sloty[s].indeks)].Xref == xref)
                     return sloty[s].indeks;
             }
             return -1;
@@ -221,12 +269,12 @@ private:
         struct Slot {
             int indeks = -1;
             uint hash = 0;
-            QString xref;
         };
         std::vector<Slot> sloty;
         size_t liczba = 0;
     };
     IndeksOdwolan IndeksOsob;
+    IndeksOdwolan IndeksOsobPrzekazanych;
     IndeksOdwolan IndeksZdjec;
     IndeksOdwolan IndeksObiektow;
     // Texts made once per distinct value while the lines are read (see Wspolny, DataWspolna).
@@ -248,6 +296,9 @@ private:
     };
     TabelaTekstow Wspolne;
     TabelaTekstow Daty;
+    // The part of the progress that the pass under way takes.
+    int PostepOd = 0;
+    int PostepDo = 100;
     QHash<QString, QSet<QString>> PlikiFolderow; // folder listings for media look-ups
     struct ListaFolderu {
         QString folder;

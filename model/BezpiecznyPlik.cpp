@@ -7,7 +7,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,16 +88,29 @@ bool Otworz(QFile& file, const QString& path, qint64 limit, QString* error)
 
 bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error)
 {
+    return Czytaj(path, limit, data, error, {});
+}
+
+bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error,
+    const std::function<bool(qint64, qint64)>& postep)
+{
     QFile file;
     if (!Otworz(file, path, limit, error))
         return false;
     // Read in blocks into a buffer of the file's size (a read of the whole cap at once would reserve
     // the cap's memory for every file); one byte past the cap tells a file that grew while being read.
     QByteArray bytes;
-    bytes.reserve(std::min(file.size(), limit) + 1);
+    const qint64 size = file.size();
+    bytes.reserve(std::min(size, limit) + 1);
     constexpr qint64 kBlock = 1 << 16;
     char block[kBlock];
-    for (;;) {
+    for (int n = 1;; ++n) {
+        // Every 16 MB the caller hears how far the reading has come.
+        if (postep && n % 256 == 0 && !postep(bytes.size(), size)) {
+            if (error)
+                error->clear();
+            return false;
+        }
         const qint64 got = file.read(block, std::min(kBlock, limit + 1 - bytes.size()));
         if (got < 0) {
             if (error)
@@ -113,6 +128,67 @@ bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error)
     }
     data = std::move(bytes);
     return true;
+}
+
+namespace {
+
+// What the process needs beyond a reader's data once it has read them: the window, its pictures and
+// the work that follows (the list, the first paint).
+constexpr qint64 kZapas = 256LL * 1024 * 1024;
+std::atomic<qint64> gLimitPamieci { 0 };
+
+} // namespace
+
+qint64 ZajetaPamiec()
+{
+    // The resident pages of the process (the second number of /proc/self/statm): what it really holds,
+    // heap, code and mapped files alike; memory reserved and not yet touched does not count.
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char tekst[128];
+    const ssize_t n = ::read(fd, tekst, sizeof tekst - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    tekst[n] = 0;
+    const char* p = std::strchr(tekst, ' ');
+    return p ? std::strtoll(p + 1, nullptr, 10) * qint64(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+bool StraznikPamieci::Zmiesci(qint64 bajty)
+{
+    if (!mPrzekroczono && ZajetaPamiec() + bajty > LimitPamieci())
+        mPrzekroczono = true;
+    return !mPrzekroczono;
+}
+
+qint64 LimitPamieci()
+{
+    const qint64 ustawiony = gLimitPamieci.load();
+    return ustawiony > 0 ? ustawiony : BudzetPamieci - kZapas;
+}
+
+qint64 UstawLimitPamieci(qint64 bajty)
+{
+    return gLimitPamieci.exchange(std::max<qint64>(bajty, 0));
+}
+
+bool StraznikPamieci::Zmierz()
+{
+    mOdPomiaru = 0;
+    if (mPrzekroczono)
+        return false;
+    const qint64 zostalo = LimitPamieci() - ZajetaPamiec();
+    mPrzekroczono = zostalo < 0;
+    mKrok = std::max<qint64>(16LL << 20, zostalo / 4);
+    return !mPrzekroczono;
+}
+
+QString PowodPamieci()
+{
+    return QStringLiteral("zawiera więcej danych, niż program pomieści w pamięci (ponad %1 GB)")
+        .arg(BudzetPamieci >> 30);
 }
 
 bool JestZwyklymPlikiem(const QString& path, qint64 limit, QString* error)

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QFile;
 class QFileDevice;
 class QIODevice;
@@ -15,13 +17,70 @@ namespace BezpiecznyPlik {
 
 /// Caps of a whole read, by kind of file.
 inline constexpr qint64 LimitObrazu = 400LL * 1024 * 1024; ///< a picture, photo, texture or theme picture
-// The caps of documents are what this program can open: a project takes about 4.5 bytes of memory
-// per byte of its file, a GEDCOM file 8.5 and an XML data file 7, so a file under its cap opens
-// within 2 GB of memory (and about 10 s).
+// The caps of documents are what this program can open. What a file costs depends on what it holds:
+// the peak memory of reading it, per MB of the file, for realistic records and for the cheapest records
+// a well-formed file can hold (bench/: BM_OpenProject100kItems, BM_OpenMinimalProject,
+// BM_ImportGedcom100k, BM_OpenMinimalGedcom, BM_ImportXml100k, BM_OpenMinimalXml):
+//   project (UTF-16)   3.2 MB (100,000 persons, texts, lines)   1 to 7 MB (empty lines, lines "a=",
+//                                                               items of one line)
+//   GEDCOM             5.5 MB (persons with names, dates, photos)   34 MB (empty persons "0 @I1@ INDI")
+//   XML data file      5.8 MB (persons with names, dates, photos)   27 MB (empty persons <Osoba ID="1"/>)
+// So the size caps alone do not bound the memory of the cheapest records. The readers therefore also
+// count what they build (a project at most MaksLiczbaElementow items in MaksLiczbaWierszy lines) and,
+// as they go, watch the memory of the process (StraznikPamieci): a file that would take the process
+// past BudzetPamieci is refused, with a message that names it and the limit, and the data open before
+// stay as they were. So a file under its caps opens within 2 GB of memory and about 10 s, or is refused
+// before it takes more: some 3 million empty GEDCOM persons (50 MB) still open, the 12 million of a
+// file at the cap do not.
 inline constexpr qint64 LimitProjektu = 256LL * 1024 * 1024; ///< a project, template or shape file
 inline constexpr qint64 LimitGedcom = 200LL * 1024 * 1024; ///< a GEDCOM file
 inline constexpr qint64 LimitDanychXml = 256LL * 1024 * 1024; ///< the genealogy program's XML data file
 inline constexpr qint64 LimitUstawien = 16LL * 1024 * 1024; ///< a settings (INI) file or a small text
+
+/// The memory this program's process may take: readers refuse a file before the process's resident
+/// memory passes this, less room for the work that follows a reading.
+inline constexpr qint64 BudzetPamieci = 2048LL * 1024 * 1024;
+
+/// The memory the process holds now, in bytes: its resident pages.
+qint64 ZajetaPamiec();
+
+/// The resident size at which readers refuse a file: BudzetPamieci less room for what follows.
+qint64 LimitPamieci();
+/// Sets the limit that readers go by (0: back to the default) and gives the previous one; for tests.
+qint64 UstawLimitPamieci(qint64 bajty);
+
+/// Watches the memory while a reader builds what a file holds. The reader tells it about how many
+/// bytes it builds as it goes (a rough count of records, lines or items by their size, within a few
+/// times the truth, suffices). The memory the process holds is measured at the first call and then
+/// whenever the count has grown by a quarter of what was left below the limit at the last measurement
+/// (at least 16 MB): a few dozen measurements for a file of any size, each far cheaper than what was
+/// built in between. Once the memory is over LimitPamieci, Dodaj answers false for good.
+class StraznikPamieci {
+public:
+    /// False when the memory is over the limit: the reader stops and refuses the file.
+    bool Dodaj(qint64 bajty)
+    {
+        mOdPomiaru += bajty;
+        if (mOdPomiaru >= mKrok)
+            Zmierz();
+        return !mPrzekroczono;
+    }
+    /// Measures the memory now; false when it is over the limit.
+    bool Zmierz();
+    /// True when `bajty` more (a block about to be taken at once) stay within the limit; when they do
+    /// not, the watch counts as over the limit from then on.
+    bool Zmiesci(qint64 bajty);
+    bool Przekroczono() const { return mPrzekroczono; }
+
+private:
+    qint64 mOdPomiaru = 0;
+    qint64 mKrok = 0; // the count at which the next measurement is due
+    bool mPrzekroczono = false;
+};
+
+/// The reason for the user when a file would take the process past its memory, to follow the file's
+/// name: "zawiera więcej danych, niż program pomieści w pamięci (ponad 2 GB)".
+QString PowodPamieci();
 
 /// Opens `path` read-only into `file` when it is a regular file (after links) of at most
 /// `limit` bytes. The open never blocks: a FIFO, device, socket or folder is refused before
@@ -32,6 +91,10 @@ bool Otworz(QFile& file, const QString& path, qint64 limit, QString* error = nul
 /// Reads a whole regular file of at most `limit` bytes into `data` (a file that grows past the
 /// cap while being read is refused too). False with the Polish reason in `error` otherwise.
 bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error = nullptr);
+/// As Czytaj; postep is told the bytes read so far and the file's size now and then, and when it
+/// answers false the reading stops: false with an empty `error`.
+bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error,
+    const std::function<bool(qint64 przeczytane, qint64 rozmiar)>& postep);
 
 /// True when `path` names a readable regular file (after links) of at most `limit` bytes: as Otworz,
 /// but the file is closed at once; false with the Polish reason in `error` (when given) otherwise.

@@ -1,6 +1,7 @@
 // Reading the item lines of project files.
 #include "model/GfElementyPliku.h"
 
+#include "model/BezpiecznyPlik.h"
 #include "model/DlugoscTekstu.h"
 #include "model/GfDane.h"
 #include "model/GfOperacje.h"
@@ -542,55 +543,86 @@ bool WczytajKluczElementu(GF_DaneItem& item, const QString& key, const QString& 
     return wczytajKlucz(item, key, value, error);
 }
 
-bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error, const PostepOdczytu& postep)
+namespace {
+
+// The parts of an item line: its item number, and the positions of the "_" after the number and of
+// the first "=" (-1 when none). False for a line whose number is not an integer.
+struct CzesciWiersza {
+    int number = 0;
+    qsizetype u = -1;
+    qsizetype e = -1;
+};
+
+bool podzielWiersz(const QString& line, CzesciWiersza& c)
+{
+    static const qsizetype head = qsizetype(sizeof("GF_Item_") - 1);
+    c.u = line.indexOf(u'_', head);
+    c.e = line.indexOf(u'=', head);
+    return c.u >= 0 && !(c.e >= 0 && c.e < c.u)
+        && TekstNaIntScisle(QStringView(line).mid(head, c.u - head), c.number);
+}
+
+} // namespace
+
+bool WczytajLinieElementow(GF_Dane& list, const PP_Settings& store, QString* error, const PostepOdczytu& postep,
+    BezpiecznyPlik::StraznikPamieci* straznik)
 {
     static const QString head = QStringLiteral("GF_Item_");
     const QStringList& lines = store.Lines();
 
-    struct Wiersz {
-        int line;
-        int number;
-        qsizetype u;
-        qsizetype e;
-    };
-    std::vector<Wiersz> rows;
-    rows.reserve(size_t(lines.size()));
+    // A first pass checks every item line and finds the largest number; nothing is kept of it.
     int largest = 0;
-    for (int i = 0; i < lines.size(); ++i) {
+    qsizetype rows = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
         if (!line.startsWith(head))
             continue;
-        const qsizetype u = line.indexOf(u'_', head.size());
-        const qsizetype e = line.indexOf(u'=', head.size());
-        int n = 0;
-        if (u < 0 || (e >= 0 && e < u) || !TekstNaIntScisle(QStringView(line).mid(head.size(), u - head.size()), n)) {
+        CzesciWiersza c;
+        if (!podzielWiersz(line, c)) {
             if (error)
                 *error = QStringLiteral("Niepoprawny numer elementu w wierszu %1: \"%2\"")
-                             .arg(i + 1)
+                             .arg(store.NumerWiersza(i))
                              .arg(line.left(80));
             return false;
         }
-        if (e < 0)
+        if (c.e < 0)
             continue; // a line without "=" names nothing
-        largest = std::max(largest, n);
-        rows.push_back({ i, n, u, e });
+        largest = std::max(largest, c.number);
+        ++rows;
     }
 
     // Numbers below 1 are never item numbers: each gets a fresh number above every number of the file.
     if (list.OstatnieID < largest)
         list.OstatnieID = largest;
     const bool searchList = !list.Elementy.empty();
-    list.Elementy.reserve(
-        list.Elementy.size() + size_t(std::min<qsizetype>(largest, qsizetype(rows.size()))));
+    const qsizetype nowe = std::min<qsizetype>(largest, rows);
+    if (straznik && !straznik->Zmiesci(qint64(nowe) * qint64(sizeof(GF_DaneItem)))) {
+        if (error)
+            error->clear();
+        return false;
+    }
+    list.Elementy.reserve(list.Elementy.size() + size_t(nowe));
     QHash<int, int> byNumber; // file number -> slot index
-    size_t done = 0;
-    for (const Wiersz& r : rows) {
-        if (postep && ++done % 16384 == 0 && !postep(int(done * 100 / rows.size()))) {
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (!line.startsWith(head))
+            continue;
+        CzesciWiersza r;
+        podzielWiersz(line, r);
+        if (r.e < 0)
+            continue;
+        if (postep && ++done % 16384 == 0 && !postep(int(done * 100 / rows))) {
             if (error)
                 error->clear();
             return false;
         }
-        const QString& line = lines.at(r.line);
+        // What the line adds: at most a copy of its value, and a new item.
+        if (straznik && !straznik->Dodaj(2 * (line.size() - r.e))) {
+            if (error)
+                error->clear();
+            return false;
+        }
         int index;
         const auto found = byNumber.constFind(r.number);
         if (found != byNumber.constEnd()) {
@@ -600,6 +632,11 @@ bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error, co
             if (existing) {
                 index = int(existing - list.Elementy.data());
             } else {
+                if (straznik && !straznik->Dodaj(qint64(sizeof(GF_DaneItem)))) {
+                    if (error)
+                        error->clear();
+                    return false;
+                }
                 GF_DaneItem item;
                 item.ItemID = r.number >= 1 ? r.number : -1;
                 list.Dodaj(std::move(item));
@@ -612,21 +649,54 @@ bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error, co
         QString why;
         if (!wczytajKlucz(list.Elementy[size_t(index)], key, value, &why)) {
             if (error)
-                *error = QStringLiteral("Błąd w wierszu %1: %2").arg(r.line + 1).arg(why);
+                *error = QStringLiteral("Błąd w wierszu %1: %2").arg(store.NumerWiersza(i)).arg(why);
             return false;
         }
     }
+    if (postep && !postep(100)) {
+        if (error)
+            error->clear();
+        return false;
+    }
+    return true;
+}
 
-    for (GF_DaneItem& item : list.Elementy) {
+bool UzupelnijElementy(GF_Dane& list, const PostepOdczytu& postep, BezpiecznyPlik::StraznikPamieci* straznik)
+{
+    const size_t n = list.Elementy.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (postep && i % 1024 == 1023 && !postep(int(i * 100 / n)))
+            return false;
+        GF_DaneItem& item = list.Elementy[i];
         // A text saved with its rich text alone is drawn from that; the legacy plain text counts
         // only when there is no rich text.
-        if (item.TypeItem == GF_TypTekst && item.TextD.isEmpty() && !item.TextR.isEmpty() && gZnacznikiZRtf)
+        if (item.TypeItem == GF_TypTekst && item.TextD.isEmpty() && !item.TextR.isEmpty() && gZnacznikiZRtf) {
             item.TextD = gZnacznikiZRtf(item.TextR);
+            if (straznik && !straznik->Dodaj(2 * item.TextD.size()))
+                return false;
+        }
         if (item.TypeItem == GF_TypTekst && item.TextD.isEmpty())
             item.TextD = item.Text;
         if (item.TypeItem == GF_TypZnak)
             ZbudujKsztaltZnaku(item);
     }
     ZwolnijNieistniejaceZnaki(list);
+    return !postep || postep(100);
+}
+
+bool WczytajElementy(GF_Dane& list, const PP_Settings& store, QString* error, const PostepOdczytu& postep)
+{
+    // The lines take the progress to 90, the fix-ups the rest.
+    const PostepOdczytu linie
+        = postep ? PostepOdczytu([&postep](int p) { return postep(p * 9 / 10); }) : PostepOdczytu();
+    const PostepOdczytu reszta
+        = postep ? PostepOdczytu([&postep](int p) { return postep(90 + p / 10); }) : PostepOdczytu();
+    if (!WczytajLinieElementow(list, store, error, linie))
+        return false;
+    if (!UzupelnijElementy(list, reszta)) {
+        if (error)
+            error->clear();
+        return false;
+    }
     return true;
 }

@@ -8,6 +8,9 @@
 class GF_Dane;
 class PP_Settings;
 struct GF_DaneItem;
+namespace BezpiecznyPlik {
+class StraznikPamieci;
+}
 
 /// Line-break code of PersonInfo.
 inline constexpr char16_t KodNowejLiniiOpisu[] = u"#@#";
@@ -23,6 +26,10 @@ using PostepOdczytu = std::function<bool(int procent)>;
 
 /// The most items a project file may hold: no poster can use more, and more would only exhaust memory.
 inline constexpr int MaksLiczbaElementow = 100000;
+
+/// The most lines (not counting empty ones) a project file may hold: an item is written in at most 60
+/// lines, so a file of the most items needs some 6 million; more would only exhaust memory.
+inline constexpr qsizetype MaksLiczbaWierszy = 100 * qsizetype(MaksLiczbaElementow);
 
 /// The number of items the "GF_Item_" lines name, counted up to limit + 1 (no item is built).
 int LiczbaElementowWLiniach(const QStringList& lines, int limit);
@@ -40,6 +47,14 @@ void ZapiszElementy(GF_Dane& list, PP_Settings& store, bool withoutPhotos);
 /// empty error.
 bool WczytajElementy(
     GF_Dane& list, const PP_Settings& store, QString* error = nullptr, const PostepOdczytu& postep = {});
+/// WczytajElementy in its two steps: the items of the lines, then (once the lines may be let go) the
+/// fix-ups after the last line. postep as for WczytajElementy, each step from 0 to 100. straznik (when
+/// given) is told what the items take; once it finds the process past its memory the step stops with
+/// false (and an empty error).
+bool WczytajLinieElementow(GF_Dane& list, const PP_Settings& store, QString* error = nullptr,
+    const PostepOdczytu& postep = {}, BezpiecznyPlik::StraznikPamieci* straznik = nullptr);
+bool UzupelnijElementy(
+    GF_Dane& list, const PostepOdczytu& postep = {}, BezpiecznyPlik::StraznikPamieci* straznik = nullptr);
 /// True for an item the writer writes: not a cleared slot, and a text only with TextR or TextD.
 bool ElementDoZapisu(const GF_DaneItem& item);
 /// Appends the lines of one item; prefix is "_" + the item number.

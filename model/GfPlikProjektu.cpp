@@ -250,58 +250,150 @@ void SerializujNarozniki(GF_Narozniki& c, PP_Settings& st, bool reading)
         st.ClearFilter();
 }
 
-bool WczytajProjektZLinii(GF_WachlarzProjekt& project, const QStringList& lines, const QString& nazwaPliku,
-    QString* error, const PostepOdczytu& postep)
+namespace {
+
+QString zaDuzoPamieci(const QString& nazwaPliku)
 {
-    if (!maLinieGF(lines)) {
+    return QStringLiteral("Plik projektu [%1] %2. Plik nie został otwarty.")
+        .arg(nazwaDoKomunikatu(nazwaPliku), BezpiecznyPlik::PowodPamieci());
+}
+
+QString zaDuzoWierszy(const QString& nazwaPliku)
+{
+    return QStringLiteral("Plik projektu [%1] zawiera ponad %2 wierszy – tylu żaden plakat nie potrzebuje. "
+                          "Plik nie został otwarty.")
+        .arg(nazwaDoKomunikatu(nazwaPliku), QLocale(QLocale::Polish).toString(MaksLiczbaWierszy));
+}
+
+// The project read from the lines of a store, which the reader takes (and lets go as soon as the items
+// are built). The progress runs from 20 to 100.
+bool wczytajZLinii(GF_WachlarzProjekt& project, PP_Settings store, const QString& nazwaPliku, QString* error,
+    const PostepOdczytu& postep, BezpiecznyPlik::StraznikPamieci& straznik)
+{
+    const auto dalej = [&postep](int procent) { return !postep || postep(procent); };
+    const auto przerwij = [&] {
+        if (error)
+            *error = przerwano(nazwaPliku);
+        return false;
+    };
+    if (!maLinieGF(store.Lines())) {
         if (error)
             *error
                 = QStringLiteral("Plik [%1] nie jest plikiem projektu!").arg(nazwaDoKomunikatu(nazwaPliku));
         return false;
     }
-    if (LiczbaElementowWLiniach(lines, MaksLiczbaElementow) > MaksLiczbaElementow) {
+    if (LiczbaElementowWLiniach(store.Lines(), MaksLiczbaElementow) > MaksLiczbaElementow) {
         if (error)
             *error = QStringLiteral("Plik projektu [%1] zawiera ponad %2 elementów – tylu żaden plakat nie "
                                     "pomieści. Plik nie został otwarty.")
                          .arg(nazwaDoKomunikatu(nazwaPliku), QLocale(QLocale::Polish).toString(MaksLiczbaElementow));
         return false;
     }
-    // The file is read into a copy; the project changes only when the whole file has been read.
-    GF_WachlarzProjekt fresh = project;
+    if (!dalej(21))
+        return przerwij();
+    // The file is read into a copy; the project changes only when the whole file has been read. The
+    // copy does not take the items of the open project (the reader would only delete them).
+    GF_WachlarzProjekt fresh;
+    {
+        std::vector<GF_DaneItem> items = std::move(project.Dane.Elementy);
+        project.Dane.Elementy.clear();
+        try {
+            fresh = project;
+        } catch (...) {
+            project.Dane.Elementy = std::move(items);
+            throw;
+        }
+        project.Dane.Elementy = std::move(items);
+    }
     fresh.NazwaPliku = nazwaPliku;
     fresh.UwagiOdczytu.clear();
-    fresh.Settings.Clear();
-    fresh.Settings.UstawLinie(lines);
+    fresh.Settings = std::move(store);
     DomyslneParametryLinii(fresh.DomyslnaLinia);
-    fresh.Dane.UsunTyp(GF_TypWszystkie);
-    fresh.Dane.Wyczysc();
     fresh.Dane.OstatnieID = 1;
     SerializujTlo(fresh.Tlo, fresh.Settings, true);
     SerializujNarozniki(fresh.Narozniki, fresh.Settings, true);
     serializujProjekt(fresh, fresh.Settings, true);
+    if (!dalej(22))
+        return przerwij();
     QString why;
-    // The items are the most of a large file: they take the progress from 20 to 100.
-    const PostepOdczytu postepElementow
-        = postep ? PostepOdczytu([&postep](int p) { return postep(20 + p * 4 / 5); }) : PostepOdczytu();
-    if (!WczytajElementy(fresh.Dane, fresh.Settings, &why, postepElementow)) {
-        if (why.isEmpty()) {
-            if (error)
-                *error = przerwano(nazwaPliku);
-            return false;
-        }
+    // The item lines are the most of a large file: they take the progress to 95, the fix-ups after
+    // them the rest.
+    const PostepOdczytu postepLinii
+        = postep ? PostepOdczytu([&postep](int p) { return postep(22 + p * 73 / 100); }) : PostepOdczytu();
+    const auto brakPamieci = [&] {
+        if (error)
+            *error = zaDuzoPamieci(nazwaPliku);
+        return false;
+    };
+    if (!WczytajLinieElementow(fresh.Dane, fresh.Settings, &why, postepLinii, &straznik)) {
+        if (straznik.Przekroczono())
+            return brakPamieci();
+        if (why.isEmpty())
+            return przerwij();
         if (error)
             *error = QStringLiteral("Plik projektu [%1] jest uszkodzony. %2")
                          .arg(nazwaDoKomunikatu(nazwaPliku), why);
         return false;
     }
-    // The lines were needed only to build the project (the writer makes them anew).
+    // The lines were needed only to build the items (the writer makes them anew): they go before the
+    // fix-ups make the drawn text of the items.
     fresh.Settings.Clear();
+    const PostepOdczytu postepReszty
+        = postep ? PostepOdczytu([&postep](int p) { return postep(95 + p / 20); }) : PostepOdczytu();
+    if (!UzupelnijElementy(fresh.Dane, postepReszty, &straznik))
+        return straznik.Przekroczono() ? brakPamieci() : przerwij();
     // New signs must not share a clip-region number with a sign of the file.
     for (const GF_DaneItem& item : fresh.Dane.Elementy)
         if (item.TypeItem == GF_TypZnak && item.ClipID > fresh.NextID)
             fresh.NextID = item.ClipID;
+    // "Anuluj" pressed at the very end still leaves the open project as it was.
+    if (!dalej(100))
+        return przerwij();
     project = std::move(fresh);
     return true;
+}
+
+// The project read from file bytes (the progress from 10 on).
+bool wczytajZBajtow(GF_WachlarzProjekt& project, QByteArray bytes, const QString& nazwaPliku, QString* error,
+    const PostepOdczytu& postep)
+{
+    BezpiecznyPlik::StraznikPamieci straznik;
+    PP_Settings store;
+    const auto postepLinii
+        = postep ? std::function<bool(int)>([&postep](int p) { return postep(10 + p / 10); }) : nullptr;
+    switch (store.WczytajBajty(std::move(bytes), MaksLiczbaWierszy, postepLinii, &straznik)) {
+    case PP_Settings::WynikWczytania::Wczytano:
+        break;
+    case PP_Settings::WynikWczytania::ZaDuzoLinii:
+        if (error)
+            *error = zaDuzoWierszy(nazwaPliku);
+        return false;
+    case PP_Settings::WynikWczytania::BrakPamieci:
+        if (error)
+            *error = zaDuzoPamieci(nazwaPliku);
+        return false;
+    case PP_Settings::WynikWczytania::Przerwano:
+        if (error)
+            *error = przerwano(nazwaPliku);
+        return false;
+    }
+    return wczytajZLinii(project, std::move(store), nazwaPliku, error, postep, straznik);
+}
+
+} // namespace
+
+bool WczytajProjektZLinii(GF_WachlarzProjekt& project, const QStringList& lines, const QString& nazwaPliku,
+    QString* error, const PostepOdczytu& postep)
+{
+    if (lines.size() > MaksLiczbaWierszy) {
+        if (error)
+            *error = zaDuzoWierszy(nazwaPliku);
+        return false;
+    }
+    PP_Settings store;
+    store.UstawLinie(lines);
+    BezpiecznyPlik::StraznikPamieci straznik;
+    return wczytajZLinii(project, std::move(store), nazwaPliku, error, postep, straznik);
 }
 
 bool WczytajProjekt(GF_WachlarzProjekt& project, QIODevice& device, const QString& nazwaPliku, QString* error)
@@ -312,18 +404,24 @@ bool WczytajProjekt(GF_WachlarzProjekt& project, QIODevice& device, const QStrin
                          .arg(nazwaDoKomunikatu(nazwaPliku));
         return false;
     }
-    return WczytajProjektZLinii(project, PP_Settings::DekodujLinie(device.readAll()), nazwaPliku, error);
+    return wczytajZBajtow(project, device.readAll(), nazwaPliku, error, {});
 }
 
 bool WczytajPlikProjektu(
     GF_WachlarzProjekt& project, const QString& path, QString* error, const PostepOdczytu& postep)
 {
-    // Only a regular file within the cap: a FIFO, a device or a folder is refused without blocking.
+    // Only a regular file within the cap: a FIFO, a device or a folder is refused without blocking. The
+    // reading takes the progress to 10.
     QByteArray bytes;
     QString why;
-    if (!BezpiecznyPlik::Czytaj(path, BezpiecznyPlik::LimitProjektu, bytes, &why)) {
+    const auto postepCzytania = postep
+        ? std::function<bool(qint64, qint64)>(
+              [&postep](qint64 done, qint64 size) { return postep(int(done * 10 / std::max<qint64>(size, 1))); })
+        : nullptr;
+    if (!BezpiecznyPlik::Czytaj(path, BezpiecznyPlik::LimitProjektu, bytes, &why, postepCzytania)) {
         if (error)
-            *error = QStringLiteral("Nie można odczytać pliku projektu [%1]: %2.").arg(path, why);
+            *error = why.isEmpty() ? przerwano(path)
+                                   : QStringLiteral("Nie można odczytać pliku projektu [%1]: %2.").arg(path, why);
         return false;
     }
     if (postep && !postep(10)) {
@@ -331,17 +429,7 @@ bool WczytajPlikProjektu(
             *error = przerwano(path);
         return false;
     }
-    // The text is the bytes themselves when they are UTF-16LE, else they are let go once decoded. The
-    // lines share the text's memory: they are let go first (declared after it), and the reader copies
-    // what it keeps.
-    const QString text = PP_Settings::TekstWBajtach(bytes);
-    const QStringList lines = PP_Settings::WidokiLinii(text);
-    if (postep && !postep(20)) {
-        if (error)
-            *error = przerwano(path);
-        return false;
-    }
-    return WczytajProjektZLinii(project, lines, path, error, postep);
+    return wczytajZBajtow(project, std::move(bytes), path, error, postep);
 }
 
 void ZbudujLinieProjektu(GF_WachlarzProjekt& project, bool withoutPhotos)

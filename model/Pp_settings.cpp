@@ -4,6 +4,7 @@
 #include "model/Globalneunit.h"
 
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -99,6 +100,85 @@ QStringList podzielNaLinie(const QString& text, MakeLine makeLine)
 
 } // namespace
 
+PP_Settings::WynikWczytania PP_Settings::WczytajBajty(QByteArray bytes, qsizetype maksLinii,
+    const std::function<bool(int)>& postep, BezpiecznyPlik::StraznikPamieci* straznik)
+{
+    Clear();
+    // The text shares the bytes when they already are UTF-16LE; else the bytes go once decoded.
+    QString text = TekstWBajtach(bytes);
+    const QChar* d = text.constData();
+    const qsizetype len = text.size();
+    // Progress: the decoding is done; the two passes over the text below are the rest.
+    constexpr qsizetype kKrok = qsizetype(1) << 22;
+    const auto dalej = [&](int przebieg, qsizetype i) {
+        return !postep || postep(int((przebieg * len + i) * 100 / (2 * std::max<qsizetype>(len, 1))));
+    };
+    // The lines are counted first, so that a large file's list is allocated once and a file of too many
+    // lines is refused before anything is kept of it.
+    qsizetype count = 0;
+    qsizetype start = 0;
+    qsizetype nastepny = kKrok; // where the progress is told next
+    for (qsizetype i = 0; i <= len; ++i) {
+        if (i >= nastepny) {
+            if (!dalej(0, i))
+                return WynikWczytania::Przerwano;
+            nastepny += kKrok;
+        }
+        if (i < len && d[i] != u'\r' && d[i] != u'\n')
+            continue;
+        if (i > start && ++count > maksLinii)
+            return WynikWczytania::ZaDuzoLinii;
+        if (i < len && d[i] == u'\r' && i + 1 < len && d[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    // Each line costs the list a string header.
+    if (straznik && !straznik->Zmiesci(qint64(count) * qint64(sizeof(QString))))
+        return WynikWczytania::BrakPamieci;
+    QStringList lines;
+    lines.reserve(count);
+    start = 0;
+    nastepny = kKrok;
+    for (qsizetype i = 0; i <= len; ++i) {
+        if (i >= nastepny) {
+            if (!dalej(1, i))
+                return WynikWczytania::Przerwano;
+            nastepny += kKrok;
+        }
+        if (i < len && d[i] != u'\r' && d[i] != u'\n')
+            continue;
+        if (i > start)
+            lines.append(QString::fromRawData(d + start, i - start));
+        if (i < len && d[i] == u'\r' && i + 1 < len && d[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (postep && !postep(100))
+        return WynikWczytania::Przerwano;
+    m_bajty = std::move(bytes);
+    m_tekst = std::move(text);
+    m_lines = std::move(lines);
+    return WynikWczytania::Wczytano;
+}
+
+qsizetype PP_Settings::NumerWiersza(qsizetype index) const
+{
+    if (index < 0 || index >= m_lines.size())
+        return index + 1;
+    const QChar* d = m_tekst.constData();
+    const QChar* line = m_lines.at(index).constData();
+    if (m_tekst.isEmpty() || line < d || line > d + m_tekst.size())
+        return index + 1;
+    // Line ends before the line's first character, counted as the splitting counts them.
+    qsizetype number = 1;
+    const qsizetype end = line - d;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (d[i] == u'\n' || (d[i] == u'\r' && (i + 1 >= end || d[i + 1] != u'\n')))
+            ++number;
+    }
+    return number;
+}
+
 QStringList PP_Settings::DekodujLinie(const QByteArray& bytes)
 {
     return podzielNaLinie(DekodujTekst(bytes), [](const QChar* d, qsizetype n) { return QString(d, n); });
@@ -141,6 +221,7 @@ bool PP_Settings::LoadFromFile(const QString& path, QString* error)
         return false;
     }
     m_lines = DekodujLinie(bytes);
+    UniewaznijIndeks();
     return true;
 }
 
@@ -153,6 +234,7 @@ bool PP_Settings::LoadFromDevice(QIODevice& device, QString* error)
         return false;
     }
     m_lines = DekodujLinie(bytes);
+    UniewaznijIndeks();
     return true;
 }
 
@@ -195,19 +277,114 @@ bool PP_Settings::SaveToDevice(QIODevice& device, QString* error, QString* reaso
 void PP_Settings::SetFilter(const QString& prefix)
 {
     m_filtered.clear();
+    UniewaznijIndeks();
     for (const QString& line : std::as_const(m_lines))
         if (line.startsWith(prefix, Qt::CaseSensitive))
             m_filtered.append(line);
 }
 
+namespace {
+
+// A hash of a name that ignores letter case as QString's case-insensitive comparison does (each
+// character, or surrogate pair, case-folded), so that names that compare equal hash alike.
+quint32 skrotNazwy(QStringView name)
+{
+    static const quint32 ziarno = quint32(QHashSeed::globalSeed());
+    quint32 h = 2166136261u ^ ziarno;
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = name[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                c += 0x20;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && name[i + 1].isLowSurrogate()) {
+            c = QChar::toCaseFolded(QChar::surrogateToUcs4(char16_t(c), name[i + 1].unicode()));
+            ++i;
+        } else {
+            c = QChar::toCaseFolded(c);
+        }
+        h = (h ^ quint32(c)) * 16777619u;
+    }
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    return h;
+}
+
+// The line is named `name` (letter case ignored): the name is followed by "=".
+bool maNazwe(const QString& line, QStringView name)
+{
+    const qsizetype n = name.size();
+    return line.size() > n && line.at(n) == u'=' && line.startsWith(name, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void PP_Settings::ZbudujIndeks() const
+{
+    const QStringList& list = ActiveList();
+    qsizetype named = 0;
+    for (const QString& line : list)
+        named += line.contains(u'=') ? 1 : 0;
+    size_t size = 16;
+    while (double(size) * 0.7 < double(named))
+        size *= 2;
+    m_indeks.assign(size, SlotIndeksu {});
+    const size_t mask = size - 1;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString& line = list.at(i);
+        const qsizetype e = line.indexOf(u'=');
+        if (e < 0)
+            continue;
+        const QStringView name = QStringView(line).left(e);
+        const quint32 h = skrotNazwy(name);
+        size_t s = h & mask;
+        for (; m_indeks[s].linia != 0; s = (s + 1) & mask) {
+            // The first line of a name wins.
+            if (m_indeks[s].skrot == h && maNazwe(list.at(m_indeks[s].linia - 1), name))
+                break;
+        }
+        if (m_indeks[s].linia == 0)
+            m_indeks[s] = { quint32(i + 1), h };
+    }
+}
+
+const QString* PP_Settings::ZnajdzWIndeksie(QStringView name) const
+{
+    const QStringList& list = ActiveList();
+    const quint32 h = skrotNazwy(name);
+    const size_t mask = m_indeks.size() - 1;
+    for (size_t s = h & mask; m_indeks[s].linia != 0; s = (s + 1) & mask) {
+        if (m_indeks[s].skrot != h)
+            continue;
+        const QString& line = list.at(m_indeks[s].linia - 1);
+        if (maNazwe(line, name))
+            return &line;
+    }
+    return nullptr;
+}
+
 const QString* PP_Settings::Znajdz(const QString& section, const QString& key) const
 {
     const QString name = section + u'_' + key.trimmed();
-    const qsizetype n = name.size();
-    for (const QString& line : ActiveList()) {
-        if (line.size() > n && line.at(n) == u'=' && line.startsWith(name, Qt::CaseInsensitive))
+    // The index knows lines by the text before their first "=": a name that holds one is looked for
+    // line by line.
+    const bool indexable = !name.contains(u'=');
+    if (indexable && !m_indeks.empty())
+        return ZnajdzWIndeksie(name);
+    const QStringList& list = ActiveList();
+    qsizetype visited = 0;
+    for (const QString& line : list) {
+        ++visited;
+        if (maNazwe(line, name)) {
+            m_przejrzane += visited;
             return &line;
+        }
     }
+    m_przejrzane += visited;
+    // Keys that the lines lack cost a whole scan each: after a few such scans the names are hashed.
+    if (indexable && list.size() > 64 && m_przejrzane > 4 * list.size())
+        ZbudujIndeks();
     return nullptr;
 }
 
@@ -266,6 +443,7 @@ void PP_Settings::ValueString(
     value.replace(u'\r', u' ');
     value.replace(u'\n', u' ');
     m_lines.append(section + u'_' + key + u'=' + value);
+    UniewaznijIndeks();
 }
 
 void PP_Settings::ValueInt(bool reading, const QString& section, const QString& key, int def, int& variable)
@@ -273,7 +451,7 @@ void PP_Settings::ValueInt(bool reading, const QString& section, const QString& 
     if (reading)
         variable = ReadInt(section, key, def);
     else
-        m_lines.append(section + u'_' + key + u'=' + QString::number(variable));
+        DodajLinie(section + u'_' + key + u'=' + QString::number(variable));
 }
 
 void PP_Settings::ValueBool(
@@ -282,7 +460,7 @@ void PP_Settings::ValueBool(
     if (reading)
         variable = ReadBool(section, key, def);
     else
-        m_lines.append(section + u'_' + key + u'=' + (variable ? u'1' : u'0'));
+        DodajLinie(section + u'_' + key + u'=' + (variable ? u'1' : u'0'));
 }
 
 void PP_Settings::ValueReal(
@@ -291,7 +469,7 @@ void PP_Settings::ValueReal(
     if (reading)
         variable = ReadReal(section, key, def);
     else
-        m_lines.append(section + u'_' + key.trimmed() + u'=' + RealNaTekst(variable));
+        DodajLinie(section + u'_' + key.trimmed() + u'=' + RealNaTekst(variable));
 }
 
 QString PP_Settings::RealNaTekst(double value)

@@ -2,10 +2,17 @@
 // The line store behind project and template files: "section_key=value" lines with typed accessors
 // that either read a value (with a default) or append a line, and UTF-16 load and save.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class QIODevice;
+namespace BezpiecznyPlik {
+class StraznikPamieci;
+}
 
 /// A list of "section_key=value" lines read from and written to one UTF-16 text file.
 class PP_Settings {
@@ -20,9 +27,31 @@ public:
     const QStringList& ActiveList() const { return m_filtered.isEmpty() ? m_lines : m_filtered; }
 
     /// Replaces Lines (FilteredLines is not touched).
-    void UstawLinie(const QStringList& lines) { m_lines = lines; }
+    void UstawLinie(const QStringList& lines)
+    {
+        m_lines = lines;
+        UniewaznijIndeks();
+    }
     /// Appends one line as it is.
-    void DodajLinie(const QString& line) { m_lines.append(line); }
+    void DodajLinie(const QString& line)
+    {
+        m_lines.append(line);
+        UniewaznijIndeks();
+    }
+
+    /// How WczytajBajty ended.
+    enum class WynikWczytania { Wczytano, ZaDuzoLinii, BrakPamieci, Przerwano };
+    /// Lines := the non-empty lines of file bytes, decoded as DekodujLinie decodes them; empty lines name
+    /// nothing and are left out. The store keeps the bytes (or the text decoded from them) and every line
+    /// shares that memory, so a large file costs no allocation per line. More than maksLinii lines gives
+    /// ZaDuzoLinii, and lines that would take the process past its memory (straznik, when given)
+    /// BrakPamieci; postep (when set) is told the part done (0 to 100) now and then, and when it answers
+    /// false the reading stops with Przerwano. Whenever it is not Wczytano the store is empty.
+    WynikWczytania WczytajBajty(QByteArray bytes, qsizetype maksLinii,
+        const std::function<bool(int procent)>& postep = {}, BezpiecznyPlik::StraznikPamieci* straznik = nullptr);
+    /// The number in the file (from 1) of line `index` of Lines: counted in the text that WczytajBajty
+    /// kept, or index + 1 when the lines were set otherwise.
+    qsizetype NumerWiersza(qsizetype index) const;
 
     /// Decodes file bytes into lines: UTF-16LE (with or without byte-order mark), UTF-16BE or UTF-8 with
     /// their marks, or UTF-8 without one; lines end at CR LF, CR or LF.
@@ -52,16 +81,23 @@ public:
     /// Writes Lines to an open device (a file device is flushed); error and reason as for SaveToFile.
     bool SaveToDevice(QIODevice& device, QString* error = nullptr, QString* reason = nullptr) const;
 
-    /// Empties both lists.
+    /// Empties both lists and lets their memory go (the text they were read from too).
     void Clear()
     {
-        m_lines.clear();
-        m_filtered.clear();
+        m_lines = QStringList();
+        m_filtered = QStringList();
+        m_tekst = QString();
+        m_bajty = QByteArray();
+        UniewaznijIndeks();
     }
     /// FilteredLines := the lines of Lines that begin with prefix (case-sensitive).
     void SetFilter(const QString& prefix);
     /// Empties FilteredLines.
-    void ClearFilter() { m_filtered.clear(); }
+    void ClearFilter()
+    {
+        m_filtered.clear();
+        UniewaznijIndeks();
+    }
 
     /// Value of the first active line named section_key (key trimmed; letter case ignored), or the default.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
@@ -93,7 +129,30 @@ public:
 
 private:
     const QString* Znajdz(const QString& section, const QString& key) const;
+    const QString* ZnajdzWIndeksie(QStringView name) const;
+    void ZbudujIndeks() const;
+    void UniewaznijIndeks() const
+    {
+        if (!m_indeks.empty())
+            m_indeks = std::vector<SlotIndeksu>();
+        m_przejrzane = 0;
+    }
 
     QStringList m_lines;
     QStringList m_filtered;
+    // What the lines of WczytajBajty share: the file's bytes when they already are the text, else the
+    // decoded text.
+    QByteArray m_bajty;
+    QString m_tekst;
+    // Look-ups by name. A look-up scans the active list from the top; once the scans together have
+    // visited a few times as many lines as the list holds (keys that the file lacks), the names are
+    // hashed once, so that reading a file stays linear in its lines whatever keys it lacks. Open
+    // addressing: a slot holds the line's position + 1 (0: empty) and the hash of its name; the first
+    // line of a name wins.
+    struct SlotIndeksu {
+        quint32 linia = 0;
+        quint32 skrot = 0;
+    };
+    mutable std::vector<SlotIndeksu> m_indeks;
+    mutable qsizetype m_przejrzane = 0;
 };

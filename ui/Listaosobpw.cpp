@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -464,11 +465,25 @@ void TFormListaOsobPW::FormActivate()
     if (WczytajPonownie) {
         bool wczytano = false;
         {
-            TWaitCursor kursor;
+            // A load that takes longer than half a second shows how far it has come and can be
+            // cancelled; the store is replaced only by a complete load.
+            QProgressDialog postep(
+                QStringLiteral("Wczytywanie danych genealogicznych…"), QStringLiteral("Anuluj"), 0, 100, this);
+            postep.setWindowTitle(gTytulAplikacji);
+            postep.setWindowModality(Qt::WindowModal);
+            postep.setMinimumDuration(OpoznieniePostepu);
+            postep.setAutoReset(false);
+            postep.setAutoClose(false);
             gBazaWT.OpisBledu.clear();
-            wczytano = gBazaWT.Wczytaj(PlikDoWczytania, true, FolderZdjec);
+            wczytano = gBazaWT.Wczytaj(PlikDoWczytania, true, FolderZdjec, [&postep](int procent) {
+                postep.setValue(procent);
+                return !postep.wasCanceled();
+            });
         }
-        if (wczytano) {
+        if (!wczytano && gBazaWT.WczytywaniePrzerwane) {
+            // A cancel is no error: the data loaded before stay, and the list with them.
+            hooks().information(this, gTytulAplikacji, gBazaWT.KomunikatWczytania);
+        } else if (wczytano) {
             BiezacyPlik = PlikDoWczytania;
             WczytajPonownie = false;
             // A GEDCOM import that skipped records still loads; its summary is shown all the same.
@@ -481,9 +496,11 @@ void TFormListaOsobPW::FormActivate()
             const QString& powod = gBazaWT.KomunikatWczytania;
             hooks().warning(this, gTytulAplikacji, powod.isEmpty() ? KomunikatBledu : powod);
         }
-        if (OstatniKluczSortowania != -1)
-            gBazaWT.Sortuj(OstatniKluczSortowania, OstatnioRosnaco);
-        wyczyscfiltr();
+        if (!gBazaWT.WczytywaniePrzerwane) {
+            if (OstatniKluczSortowania != -1)
+                gBazaWT.Sortuj(OstatniKluczSortowania, OstatnioRosnaco);
+            wyczyscfiltr();
+        }
     } else if (OdswiezPoAktywacji) {
         WypelnijListe();
     }

@@ -45,6 +45,8 @@ public:
         = QStringLiteral("Wystąpił błąd podczas wczytywania danych. Proszę wybrać inny plik z danymi!");
     const QString FormatLicznika = QStringLiteral("Liczba osób spełniających kryteria: %1 z %2");
     const QString PrefiksRodowe = QStringLiteral("z d.");
+    /// How long a data-file load runs before its progress window shows, in ms.
+    int OpoznieniePostepu = 500;
 
     /// Prepares the next showing: the data file, refill on activation, download folder for photos.
     void Przygotuj(const QString& plik, bool odswiez, const QString& folderZdjec);

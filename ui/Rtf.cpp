@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -347,13 +349,20 @@ struct Czytnik {
 
     static bool pomijany(QStringView nazwa)
     {
-        static const char* const pomijane[] = { "stylesheet", "info", "pict", "header", "footer", "headerl",
-            "headerr", "headerf", "footerl", "footerr", "footerf", "listtable", "listoverridetable",
-            "rsidtbl", "generator", "object", "fldinst", "themedata", "colorschememapping", "latentstyles",
-            "datastore", "xmlnstbl", "filetbl", "revtbl", "footnote", "annotation", "bkmkstart", "bkmkend",
-            "nonshppict", "shp", "mmathPr", "pgdsctbl", "title", "author", "operator" };
-        return std::any_of(std::begin(pomijane), std::end(pomijane),
-            [nazwa](const char* p) { return nazwa == QLatin1StringView(p); });
+        // Looked up by hash: every control word of a text is asked about.
+        static const QSet<QStringView> pomijane = [] {
+            static const char16_t* const slowa[] = { u"stylesheet", u"info", u"pict", u"header", u"footer",
+                u"headerl", u"headerr", u"headerf", u"footerl", u"footerr", u"footerf", u"listtable",
+                u"listoverridetable", u"rsidtbl", u"generator", u"object", u"fldinst", u"themedata",
+                u"colorschememapping", u"latentstyles", u"datastore", u"xmlnstbl", u"filetbl", u"revtbl",
+                u"footnote", u"annotation", u"bkmkstart", u"bkmkend", u"nonshppict", u"shp", u"mmathPr",
+                u"pgdsctbl", u"title", u"author", u"operator" };
+            QSet<QStringView> zbior;
+            for (const char16_t* s : slowa)
+                zbior.insert(QStringView(s));
+            return zbior;
+        }();
+        return pomijane.contains(nazwa);
     }
 
     void slowo(QStringView nazwa, bool maParametr, int parametr, bool gwiazdka)
@@ -648,9 +657,10 @@ struct Czytnik {
 
 // ---------------------------------------------------------------- writing
 
-QString tekstRtf(const QString& t)
+// Appends the RTF of a text to `out`.
+void dopiszTekstRtf(QString& out, QStringView t)
 {
-    QString out;
+    static const char kHex[] = "0123456789abcdef";
     for (const QChar c : t) {
         const char16_t u = c.unicode();
         if (u == '\\' || u == '{' || u == '}') {
@@ -667,16 +677,19 @@ QString tekstRtf(const QString& t)
         } else if (u < 0x20) {
             // other control characters are not text
         } else {
-            out += QStringLiteral("\\u%1").arg(int(int16_t(u)));
+            out += QLatin1StringView("\\u");
+            out += QString::number(int(int16_t(u)));
             const QByteArray ansi = TekstNaAnsi(QString(c));
             const uchar bajt = ansi.isEmpty() ? uchar('?') : uchar(ansi[0]);
-            if (bajt >= 0x20 && bajt < 0x7F && bajt != '\\' && bajt != '{' && bajt != '}')
+            if (bajt >= 0x20 && bajt < 0x7F && bajt != '\\' && bajt != '{' && bajt != '}') {
                 out += QLatin1Char(char(bajt));
-            else
-                out += QStringLiteral("\\'%1").arg(int(bajt), 2, 16, QLatin1Char('0'));
+            } else {
+                out += QLatin1StringView("\\'");
+                out += QLatin1Char(kHex[bajt >> 4]);
+                out += QLatin1Char(kHex[bajt & 0xF]);
+            }
         }
     }
-    return out;
 }
 
 int kolorPlatformy(const QColor& c)
@@ -704,6 +717,101 @@ int wyrownanie(const QTextBlockFormat& blok)
     return (wyr & Qt::AlignHCenter) ? 1 : (wyr & Qt::AlignRight) ? 2 : 0;
 }
 
+// The face of a run, kept in its format. It also tells formats of different faces apart by the hash
+// of the document's format table, which hashes a list of font families by its length alone: without
+// it every new face is compared with every format of one face before it is added.
+constexpr int kWlasnosciKroju = QTextFormat::UserProperty + 0x5254;
+// The size of a run shown in the default size (see FormatyRtf).
+constexpr int kWlasnoscRozmiaru = QTextFormat::UserProperty + 0x5255;
+
+// The formats of the runs and paragraphs that one load or paste inserts: one format per distinct
+// face, size, colour, bold and italic, made once and looked up by that key. A document shows at most
+// kMaksWygladow distinct looks (face, size and style) in at most kMaksKrojow faces: every look takes a
+// font of its own, the platform's font cache grows slow beyond a few hundred, and a face that the
+// system lacks costs a search for a substitute. A run beyond that is shown in the document's default
+// face and size, and keeps its own in its format for the RTF written back.
+class FormatyRtf {
+public:
+    explicit FormatyRtf(const QTextDocument* dokument)
+    {
+        // What the document shows already counts.
+        if (!dokument)
+            return;
+        for (const QTextFormat& f : dokument->allFormats()) {
+            if (!f.isCharFormat())
+                continue;
+            const QTextCharFormat z = f.toCharFormat();
+            const QStringList rodziny = z.fontFamilies().toStringList();
+            mPokazane.insert(
+                Klucz { rodziny.value(0), z.fontPointSize(), -1, z.fontWeight() >= QFont::DemiBold, z.fontItalic() });
+            mKroje.insert(rodziny.value(0));
+        }
+    }
+
+    const QTextCharFormat& znaki(const RtfFragment& f)
+    {
+        const double rozmiar = f.Rozmiar > 0 && std::isfinite(f.Rozmiar) ? std::min(f.Rozmiar, 1600.0) : 0;
+        const Klucz k { f.Czcionka, rozmiar, f.Kolor, f.Pogrubienie, f.Kursywa };
+        auto it = mZnaki.constFind(k);
+        if (it != mZnaki.constEnd())
+            return *it;
+        QTextCharFormat fmt;
+        const Klucz wyglad { f.Czcionka, rozmiar, -1, f.Pogrubienie, f.Kursywa };
+        const bool pokazany = mPokazane.contains(wyglad)
+            || (mPokazane.size() < kMaksWygladow
+                && (mKroje.contains(f.Czcionka) || mKroje.size() < kMaksKrojow));
+        if (pokazany) {
+            mPokazane.insert(wyglad);
+            mKroje.insert(f.Czcionka);
+            if (!f.Czcionka.isEmpty())
+                fmt.setFontFamilies({ f.Czcionka });
+            if (rozmiar > 0)
+                fmt.setFontPointSize(rozmiar);
+        } else if (rozmiar > 0) {
+            fmt.setProperty(kWlasnoscRozmiaru, rozmiar);
+        }
+        if (!f.Czcionka.isEmpty())
+            fmt.setProperty(kWlasnosciKroju, f.Czcionka);
+        if (f.Kolor >= 0)
+            fmt.setForeground(kolorQt(f.Kolor));
+        fmt.setFontWeight(f.Pogrubienie ? QFont::Bold : QFont::Normal);
+        fmt.setFontItalic(f.Kursywa);
+        return *mZnaki.insert(k, fmt);
+    }
+
+    const QTextBlockFormat& akapit(int wyrownanie)
+    {
+        const int w = std::clamp(wyrownanie, 0, 2);
+        if (!mAkapity[w])
+            mAkapity[w] = formatAkapitu(w);
+        return *mAkapity[w];
+    }
+
+private:
+    static constexpr int kMaksWygladow = 64;
+    static constexpr int kMaksKrojow = 16;
+
+    // A run's look: face, size, colour (-1 for the looks shown, which the colour does not change),
+    // bold, italic.
+    struct Klucz {
+        QString kroj;
+        double rozmiar;
+        int kolor;
+        bool pogrubienie;
+        bool kursywa;
+        bool operator==(const Klucz&) const = default;
+        friend size_t qHash(const Klucz& k, size_t ziarno = 0)
+        {
+            return qHashMulti(ziarno, k.kroj, k.rozmiar, k.kolor, k.pogrubienie, k.kursywa);
+        }
+    };
+
+    QHash<Klucz, QTextCharFormat> mZnaki;
+    QSet<Klucz> mPokazane;
+    QSet<QString> mKroje; // the faces shown
+    std::optional<QTextBlockFormat> mAkapity[3];
+};
+
 } // namespace
 
 bool CzytajRtf(const QString& rtf, RtfDokument& wynik, QString* blad)
@@ -718,21 +826,33 @@ bool CzytajRtf(const QString& rtf, RtfDokument& wynik, QString* blad)
 
 QString PiszRtf(const RtfDokument& dokument)
 {
+    // The tables in order of first use; the numbers are looked up by name and colour.
     QStringList czcionki;
     QList<int> kolory;
+    QHash<QString, int> numeryCzcionek;
+    QHash<int, int> numeryKolorow;
     for (const RtfAkapit& a : dokument.Akapity)
         for (const RtfFragment& f : a.Fragmenty) {
-            if (!f.Czcionka.isEmpty() && !czcionki.contains(f.Czcionka))
+            if (!f.Czcionka.isEmpty() && !numeryCzcionek.contains(f.Czcionka)) {
+                numeryCzcionek.insert(f.Czcionka, int(czcionki.size()));
                 czcionki.append(f.Czcionka);
-            if (f.Kolor >= 0 && !kolory.contains(f.Kolor & 0xFFFFFF))
+            }
+            if (f.Kolor >= 0 && !numeryKolorow.contains(f.Kolor & 0xFFFFFF)) {
+                numeryKolorow.insert(f.Kolor & 0xFFFFFF, int(kolory.size()) + 1);
                 kolory.append(f.Kolor & 0xFFFFFF);
+            }
         }
     if (czcionki.isEmpty())
         czcionki.append(QStringLiteral("Tahoma"));
 
     QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\uc1\\deff0\\deflang1045{\\fonttbl");
-    for (int i = 0; i < czcionki.size(); ++i)
-        out += QStringLiteral("{\\f%1\\fnil\\fcharset238 %2;}").arg(i).arg(tekstRtf(czcionki[i]));
+    for (int i = 0; i < czcionki.size(); ++i) {
+        out += QLatin1StringView("{\\f");
+        out += QString::number(i);
+        out += QLatin1StringView("\\fnil\\fcharset238 ");
+        dopiszTekstRtf(out, czcionki[i]);
+        out += QLatin1StringView(";}");
+    }
     out += QStringLiteral("}\r\n{\\colortbl;");
     for (const int k : kolory)
         out += QStringLiteral("\\red%1\\green%2\\blue%3;")
@@ -750,18 +870,23 @@ QString PiszRtf(const RtfDokument& dokument)
         for (const RtfFragment& f : a.Fragmenty) {
             if (f.Tekst.isEmpty())
                 continue;
-            const int nrCzcionki = f.Czcionka.isEmpty() ? 0 : int(czcionki.indexOf(f.Czcionka));
+            const int nrCzcionki = f.Czcionka.isEmpty() ? 0 : numeryCzcionek.value(f.Czcionka);
             const int polPunkty = f.Rozmiar > 0 && std::isfinite(f.Rozmiar)
                 ? int(std::lround(std::min(f.Rozmiar, 1600.0) * 2))
                 : int(kDomyslnyRozmiar * 2);
-            const int nrKoloru = f.Kolor >= 0 ? int(kolory.indexOf(f.Kolor & 0xFFFFFF)) + 1 : 0;
-            out += QStringLiteral("\\plain\\f%1\\fs%2\\cf%3").arg(nrCzcionki).arg(polPunkty).arg(nrKoloru);
+            const int nrKoloru = f.Kolor >= 0 ? numeryKolorow.value(f.Kolor & 0xFFFFFF) : 0;
+            out += QLatin1StringView("\\plain\\f");
+            out += QString::number(nrCzcionki);
+            out += QLatin1StringView("\\fs");
+            out += QString::number(polPunkty);
+            out += QLatin1StringView("\\cf");
+            out += QString::number(nrKoloru);
             if (f.Pogrubienie)
                 out += QLatin1StringView("\\b");
             if (f.Kursywa)
                 out += QLatin1StringView("\\i");
             out += QLatin1Char(' ');
-            out += tekstRtf(f.Tekst);
+            dopiszTekstRtf(out, f.Tekst);
         }
         if (i + 1 < dokument.Akapity.size())
             out += QLatin1StringView("\\par\r\n");
@@ -785,9 +910,12 @@ RtfDokument RtfZDokumentu(const QTextDocument& dokument)
             RtfFragment f;
             f.Tekst = frag.text();
             f.Tekst.replace(QChar::LineSeparator, QChar(0x2028));
+            // A run shown in the default face keeps its own face and size in the format (see WstawRtf).
             const QStringList rodziny = fmt.fontFamilies().toStringList();
-            f.Czcionka = !rodziny.isEmpty() ? rodziny.first() : domyslna.family();
-            const double pt = fmt.fontPointSize();
+            const QString kroj = fmt.stringProperty(kWlasnosciKroju);
+            f.Czcionka = !kroj.isEmpty() ? kroj : !rodziny.isEmpty() ? rodziny.first() : domyslna.family();
+            const double pt = fmt.hasProperty(kWlasnoscRozmiaru) ? fmt.doubleProperty(kWlasnoscRozmiaru)
+                                                                : fmt.fontPointSize();
             f.Rozmiar = pt > 0 ? pt : (domyslna.pointSizeF() > 0 ? domyslna.pointSizeF() : kDomyslnyRozmiar);
             if (fmt.hasProperty(QTextFormat::ForegroundBrush) && fmt.foreground().style() != Qt::NoBrush)
                 f.Kolor = kolorPlatformy(fmt.foreground().color());
@@ -805,36 +933,53 @@ RtfDokument RtfZDokumentu(const QTextDocument& dokument)
 
 void DokumentZRtf(QTextDocument& cel, const RtfDokument& dokument)
 {
+    // Loading is no step the user can undo; the undo stack would also hold every run once more.
+    const bool cofanie = cel.isUndoRedoEnabled();
+    cel.setUndoRedoEnabled(false);
     cel.clear();
-    QTextCursor kursor(&cel);
-    kursor.beginEditBlock();
-    if (!dokument.Akapity.isEmpty())
-        kursor.setBlockFormat(formatAkapitu(dokument.Akapity.first().Wyrownanie));
-    WstawRtf(kursor, dokument);
-    kursor.endEditBlock();
+    {
+        QTextCursor kursor(&cel);
+        kursor.beginEditBlock();
+        if (!dokument.Akapity.isEmpty())
+            kursor.setBlockFormat(formatAkapitu(dokument.Akapity.first().Wyrownanie));
+        WstawRtf(kursor, dokument);
+        kursor.endEditBlock();
+    }
+    cel.setUndoRedoEnabled(cofanie);
 }
 
 void WstawRtf(QTextCursor& kursor, const RtfDokument& dokument)
 {
+    FormatyRtf formaty(kursor.document());
+    // Paragraphs that begin with the format of the paragraph before them are inserted together, as
+    // paragraph separators in one text: a text of many short or empty paragraphs loads quickly.
+    qsizetype oczekujace = 0;
+    const auto wstawOczekujace = [&] {
+        if (oczekujace > 0)
+            kursor.insertText(QString(oczekujace, QChar::ParagraphSeparator), kursor.charFormat());
+        oczekujace = 0;
+    };
     for (int i = 0; i < dokument.Akapity.size(); ++i) {
         const RtfAkapit& a = dokument.Akapity[i];
-        if (i > 0)
-            kursor.insertBlock(formatAkapitu(a.Wyrownanie));
+        if (i > 0) {
+            const QTextBlockFormat& format = formaty.akapit(a.Wyrownanie);
+            if (kursor.blockFormat() == format) {
+                ++oczekujace;
+            } else {
+                wstawOczekujace();
+                kursor.insertBlock(format);
+            }
+        }
+        if (a.Fragmenty.isEmpty())
+            continue;
+        wstawOczekujace();
         for (const RtfFragment& f : a.Fragmenty) {
-            QTextCharFormat fmt;
-            if (!f.Czcionka.isEmpty())
-                fmt.setFontFamilies({ f.Czcionka });
-            if (f.Rozmiar > 0 && std::isfinite(f.Rozmiar))
-                fmt.setFontPointSize(std::min(f.Rozmiar, 1600.0));
-            if (f.Kolor >= 0)
-                fmt.setForeground(kolorQt(f.Kolor));
-            fmt.setFontWeight(f.Pogrubienie ? QFont::Bold : QFont::Normal);
-            fmt.setFontItalic(f.Kursywa);
             QString tekst = f.Tekst;
             tekst.replace(QChar(0x2028), QChar::LineSeparator);
-            kursor.insertText(tekst, fmt);
+            kursor.insertText(tekst, formaty.znaki(f));
         }
     }
+    wstawOczekujace();
 }
 
 RtfDokument RtfZWklejonego(const QTextDocument& wklejony)

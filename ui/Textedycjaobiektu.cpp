@@ -418,8 +418,13 @@ void TFormEdycjaText::PokazObiekt()
     AdvEditText->setPlainText(o.TextD);
 
     // The rich text: the RTF; an old item's plain text; markup when there is nothing else or the RTF
-    // cannot be read, so that no visible text is lost on the next apply.
-    QTextDocument* doc = RichViewEdit1->document();
+    // cannot be read, so that no visible text is lost on the next apply. It is built in a document of
+    // its own, which the field then shows: the field lays out a document it shows after every change,
+    // and the whole of it after a large one (a text of many paragraphs over and over), but lays out
+    // only what it shows of a document it is given.
+    QTextDocument* const stary = RichViewEdit1->document();
+    QTextDocument* doc = new QTextDocument(RichViewEdit1);
+    doc->setDefaultFont(stary->defaultFont());
     bool wczytano = false;
     if (!o.TextR.isEmpty())
         wczytano = WczytajRtf(*doc, o.TextR);
@@ -442,6 +447,11 @@ void TFormEdycjaText::PokazObiekt()
         }
     }
     doc->setModified(false);
+    // The field's first document is its own and goes with the change; the later ones are ours.
+    const bool nasz = stary->parent() == RichViewEdit1;
+    RichViewEdit1->setDocument(doc);
+    if (nasz)
+        delete stary;
 
     AdvComboBoxFont->setCurrentText(o.TextFont);
     AdvComboBoxFontSize->setText(QString::number(o.TextSize));
@@ -478,8 +488,13 @@ void TFormEdycjaText::PokazObiekt()
 
 void TFormEdycjaText::Button1Click()
 {
+    Button1Click(RtfZDokumentu(*RichViewEdit1->document()));
+}
+
+void TFormEdycjaText::Button1Click(const RtfDokument& dokument)
+{
     // The markup is made straight from the document (no round trip through an HTML file).
-    znaczniki_ = ZnacznikiZDokumentu(*RichViewEdit1->document());
+    znaczniki_ = ZnacznikiZRtf(dokument);
     if (AdvEditText->toPlainText()
         != QString(znaczniki_).replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")))
         AdvEditText->setPlainText(znaczniki_);
@@ -487,10 +502,12 @@ void TFormEdycjaText::Button1Click()
 
 void TFormEdycjaText::Zastosuj(GF_DaneItem& item, bool quiet)
 {
-    Button1Click();
+    // The document is read once for both its forms.
+    const RtfDokument dokument = RtfZDokumentu(*RichViewEdit1->document());
+    Button1Click(dokument);
     item.TextD = znaczniki_; // the edit's own text would have lost the CR of each line break
     item.Text.clear();
-    item.TextR = ZapiszRtf(*RichViewEdit1->document());
+    item.TextR = PiszRtf(dokument);
     item.TextFont = AdvComboBoxFont->currentText();
 
     // Below 6 the size becomes 6; above the spin bound 9999 it is held there, so that no absurd font

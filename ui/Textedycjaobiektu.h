@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QTextEdit;
 class QToolButton;
 class EdycjaLiczby;
+struct RtfDokument;
 
 class TFormEdycjaText : public TEdytorElementu {
     Q_OBJECT
@@ -69,6 +70,8 @@ public:
     void Zastosuj(GF_DaneItem& item, bool quiet);
     /// The markup export: the document's markup into the hidden edit.
     void Button1Click();
+    /// The same for the document already read.
+    void Button1Click(const RtfDokument& dokument);
     /// Preview of the working copy.
     void RysujPodglad();
     /// Style conversion of the selection (0 normal, 1 bold added, 2 italic added), then preview.

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -199,4 +200,51 @@ TEST(GedcomImport, WczytanieZeSklepu)
     WT_Baza inna;
     EXPECT_FALSE(inna.Wczytaj(dir.filePath(QStringLiteral("brak.ged"))));
     EXPECT_FALSE(inna.OpisBledu.isEmpty());
+}
+
+// The import converts persons and families as the reader reads them; the store it fills is the one the
+// conversion of the kept records fills, ids, links, photos and the summary of failed records alike, and
+// references find the same persons afterwards.
+TEST(GedcomImport, KonwersjaWTrakcieCzytania)
+{
+    QStringList pliki;
+    for (const QString& n : QDir(testsupport::dataPath(QStringLiteral("gedcom"))).entryList({ QStringLiteral("*.ged") }))
+        pliki << testsupport::dataPath(QStringLiteral("gedcom/") + n);
+    ASSERT_GE(pliki.size(), 10);
+    // Picture records named by a PICTURES list, failed records of every kind.
+    QTemporaryDir dir;
+    const QString wlasny = dir.filePath(QStringLiteral("zdjecia.ged"));
+    ASSERT_TRUE(testsupport::writeAll(wlasny,
+        "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n1 SEX F\n1 PICTURES @P1@,@P2@\n2 PRIMARY @P2@\n0 @P1@ Picture\n"
+        "1 PATH a.jpg\n1x zly\n0 @P2@ Picture\n1 PATH b.jpg\n0 @I2@ INDI\n1 NAME C /D/\n2x zly\n"
+        "0 @I3@ INDI\n1 NAME E /F/\n1 SEX M\n1 OBJE\n2 FILE c.png\n0 @F1@ FAM\n1 HUSB @I3@\n1 WIFE @I1@\n"
+        "1 CHIL @I2@\n0 @F2@ FAM\n1x zly\n0 @I1@ INDI\n1 NAME G /H/\n0 TRLR\n"));
+    pliki << wlasny;
+    for (const QString& plik : pliki) {
+        WT_Baza a;
+        _Gedcom ca;
+        QString komunikat;
+        const bool ok = ImportujGedcomDoBazy(a, ca, plik, &komunikat);
+        _Gedcom cb;
+        cb.WyczyscGedcom();
+        ASSERT_TRUE(cb.WczytajPlikGedcom(plik)) << qPrintable(plik);
+        cb.ParsujGedcom();
+        WT_Baza b;
+        KonwertujGedcomDoBazy(b, cb);
+        EXPECT_EQ(ok, b.LiczbaOsob() > 0) << qPrintable(plik);
+        EXPECT_EQ(a.Osoby, b.Osoby) << qPrintable(plik);
+        EXPECT_EQ(a.Rodziny, b.Rodziny) << qPrintable(plik);
+        EXPECT_EQ(a.Zdjecia, b.Zdjecia) << qPrintable(plik);
+        EXPECT_EQ(ca.Bledy, cb.Bledy) << qPrintable(plik);
+        if (plik == wlasny) {
+            EXPECT_EQ(ca.Bledy.size(), 3);
+            EXPECT_EQ(a.LiczbaOsob(), 3);
+        }
+        EXPECT_TRUE(ca.Osoby.empty());
+        for (const _Osoba& o : cb.Osoby) {
+            int plecA = -1, plecB = -1;
+            EXPECT_EQ(ZnajdzOsobeGedcom(ca, o.Xref, plecA), ZnajdzOsobeGedcom(cb, o.Xref, plecB));
+            EXPECT_EQ(plecA, plecB);
+        }
+    }
 }

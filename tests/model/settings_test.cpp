@@ -142,3 +142,60 @@ TEST(LineStore, FileEncodings)
     // A save into a folder that does not exist fails and says so.
     EXPECT_FALSE(s.SaveToFile(dir.filePath("no/such/folder/s.tnk"), &error));
 }
+
+// Keys a store lacks cost a scan each until the names are hashed; the hashed look-ups answer as the
+// scans do: the first line of a name wins, letter case is ignored, lines without "=" name nothing, a
+// filter narrows them, and a line added later is found.
+TEST(LineStore, HashedLookupsAnswerAsScans)
+{
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines << QStringLiteral("GF_Item_%1_X=%1").arg(i);
+    lines << "S_A=first" << "s_a=second" << "S_B" << "S_Ż=ż" << "S_C=a=b" << "T_A=t";
+    PP_Settings s = store(lines);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(s.ReadString("S", QStringLiteral("missing%1").arg(i), "d"), "d");
+    EXPECT_EQ(s.ReadString("s", " A ", ""), "first");
+    EXPECT_EQ(s.ReadString("S", "B", "d"), "d");
+    EXPECT_EQ(s.ReadString("S", "ż", ""), "ż");
+    EXPECT_EQ(s.ReadString("S", "C", ""), "a=b");
+    EXPECT_EQ(s.ReadString("S", "C=a", "d"), "a=b"); // a name that holds "=" is looked for line by line
+    EXPECT_EQ(s.ReadInt("GF_Item_499", "X", 0), 499);
+    s.SetFilter("T_");
+    EXPECT_EQ(s.ReadString("S", "A", "d"), "d");
+    EXPECT_EQ(s.ReadString("T", "A", "d"), "t");
+    s.ClearFilter();
+    s.DodajLinie("S_D=later");
+    EXPECT_EQ(s.ReadString("S", "D", ""), "later");
+    EXPECT_EQ(s.ReadString("S", "A", ""), "first");
+}
+
+// File bytes become their non-empty lines, which share the store's copy of the text; a line's number
+// in the file counts the empty lines before it. Too many lines, or "Anuluj", leave the store empty.
+TEST(LineStore, LinesOfFileBytes)
+{
+    const QString text = QString::fromUtf8("A_x=Żółć\r\n\r\rA_y=2\n\nB_z=3\r\n");
+    for (const QByteArray& bytes : { PP_Settings::ZakodujLinie({ text.chopped(2) }), text.toUtf8() }) {
+        PP_Settings s;
+        ASSERT_EQ(s.WczytajBajty(bytes, 3), PP_Settings::WynikWczytania::Wczytano);
+        EXPECT_EQ(s.Lines(), QStringList({ QString::fromUtf8("A_x=Żółć"), "A_y=2", "B_z=3" }));
+        EXPECT_EQ(s.NumerWiersza(0), 1);
+        EXPECT_EQ(s.NumerWiersza(1), 4);
+        EXPECT_EQ(s.NumerWiersza(2), 6);
+        EXPECT_EQ(s.ReadInt("B", "z", 0), 3);
+        EXPECT_EQ(s.WczytajBajty(bytes, 2), PP_Settings::WynikWczytania::ZaDuzoLinii);
+        EXPECT_TRUE(s.Lines().isEmpty());
+    }
+    PP_Settings s;
+    const QByteArray duzy = PP_Settings::ZakodujLinie(QStringList(500000, QStringLiteral("A_x=12345678901234")));
+    QList<int> kroki;
+    EXPECT_EQ(s.WczytajBajty(duzy, 1 << 20,
+                  [&kroki](int p) {
+                      kroki << p;
+                      return p < 50;
+                  }),
+        PP_Settings::WynikWczytania::Przerwano);
+    EXPECT_TRUE(s.Lines().isEmpty());
+    EXPECT_GE(kroki.size(), 2);
+    EXPECT_GE(kroki.last(), 50);
+}

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -128,6 +129,45 @@ TEST(EditorRtf, TextDocumentRoundTrip)
     ASSERT_TRUE(WczytajRtf(drugi, ZapiszRtf(doc)));
     EXPECT_EQ(RtfZDokumentu(drugi), przykladowy());
     EXPECT_EQ(drugi.toPlainText(), doc.toPlainText());
+}
+
+// A document of many faces, sizes and colours in paragraphs of every alignment, empty ones among them,
+// loads with one format per look and shows at most 16 faces; every run keeps its own face and size, so
+// the document read back is the one loaded. The loading is no step to undo.
+TEST(EditorRtf, ManyFacesAndParagraphsRoundTrip)
+{
+    RtfDokument d;
+    for (int i = 0; i < 300; ++i) {
+        RtfAkapit a;
+        a.Wyrownanie = (i / 7) % 3;
+        if (i % 5 != 4) {
+            a.Fragmenty.append(run(QStringLiteral("Krój %1 ").arg(i), QStringLiteral("Krój %1").arg(i % 100),
+                8 + i % 9, i % 3 ? 0x102030 * (i % 7) : -1, i % 2, i % 3 == 1));
+            a.Fragmenty.append(run(QStringLiteral("Łódź"), QStringLiteral("Tahoma"), 12, -1, false, false));
+        }
+        d.Akapity.append(a);
+    }
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 10));
+    DokumentZRtf(doc, d);
+    EXPECT_FALSE(doc.isUndoAvailable());
+    EXPECT_EQ(doc.blockCount(), 300);
+    EXPECT_EQ(RtfZDokumentu(doc), d);
+    QSet<QString> pokazane;
+    QSet<QString> wyglady;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            pokazane.insert(f.fontFamilies().toStringList().value(0));
+            wyglady.insert(f.fontFamilies().toStringList().value(0) + QString::number(f.fontPointSize())
+                + QString::number(f.fontWeight()) + QString::number(f.fontItalic()));
+        }
+    EXPECT_LE(pokazane.size(), 17); // 16 faces and the default one
+    EXPECT_LE(wyglady.size(), 64 + 4);
+    // The RTF written and read again gives the same document.
+    QTextDocument drugi;
+    ASSERT_TRUE(WczytajRtf(drugi, ZapiszRtf(doc)));
+    EXPECT_EQ(RtfZDokumentu(drugi), d);
 }
 
 // The markup has one line per paragraph, bold and italic runs tagged, special characters escaped,

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -214,6 +215,50 @@ TEST_F(EditorText, OpensRtfOrRebuildsFromMarkup)
         EXPECT_EQ(item(id).TextD, QStringLiteral("<i>Jan</i> Kos"));
         g.close();
     }
+}
+
+// A text of 40 faces opens, is edited and is saved with every run in its own face, those shown in the
+// editor's default face included; the editor opens again on it, and on another text, with nothing of
+// the first left.
+TEST_F(EditorText, ManyFacesKeepTheirFaces)
+{
+    RtfDokument d;
+    RtfAkapit a;
+    for (int i = 0; i < 40; ++i) {
+        RtfFragment f;
+        f.Tekst = QStringLiteral("s%1 ").arg(i);
+        f.Czcionka = QStringLiteral("Krój %1").arg(i);
+        f.Rozmiar = 10 + i % 3;
+        a.Fragmenty.append(f);
+    }
+    d.Akapity.append(a);
+    item(id).TextR = PiszRtf(d);
+    TFormEdycjaText& f = open();
+    QTextCursor kursor(f.RichViewEdit1->document());
+    kursor.movePosition(QTextCursor::End);
+    f.RichViewEdit1->setTextCursor(kursor);
+    f.RichViewEdit1->insertPlainText(QStringLiteral("!"));
+    f.AdvGlowButtonZastosuj->click();
+    f.close();
+    RtfDokument zapisany;
+    ASSERT_TRUE(CzytajRtf(item(id).TextR, zapisany));
+    ASSERT_EQ(zapisany.Akapity.size(), 1);
+    ASSERT_EQ(zapisany.Akapity[0].Fragmenty.size(), 40);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(zapisany.Akapity[0].Fragmenty[i].Czcionka, QStringLiteral("Krój %1").arg(i));
+        EXPECT_EQ(zapisany.Akapity[0].Fragmenty[i].Rozmiar, 10 + i % 3);
+    }
+    EXPECT_EQ(zapisany.Akapity[0].Fragmenty.last().Tekst, QStringLiteral("s39 !"));
+
+    TFormEdycjaText& g = open();
+    EXPECT_EQ(g.RichViewEdit1->toPlainText().left(6), QStringLiteral("s0 s1 "));
+    g.close();
+    const int inny = add(GF_TypTekst, 10, 10, 0, 0);
+    item(inny).TextR = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\pard Jan\\par}");
+    FormEdycjaText(*w).UstawObiekt(item(inny));
+    FormEdycjaText(*w).show();
+    EXPECT_EQ(FormEdycjaText(*w).RichViewEdit1->toPlainText(), QStringLiteral("Jan"));
+    FormEdycjaText(*w).close();
 }
 
 // The "Margines" label heads both margin edits and is shown only while one of them is ("z lewej" or

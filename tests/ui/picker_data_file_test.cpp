@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "testsupport.h"
@@ -54,6 +57,74 @@ TEST(PickerDataFile, FileWithoutPersons)
     EXPECT_EQ(komunikaty,
         QStringList { QStringLiteral("Nie można wczytać danych z pliku [") + dir.path()
             + QStringLiteral("]: to jest folder, a nie plik!") });
+    gBazaWT.Wyczysc();
+    gBazaWT.OstatniPlik.clear();
+}
+
+// Loading a data file shows its progress with "Anuluj" (here at once); "Anuluj" keeps the data loaded
+// before, in the store and in the list, and says it was a cancel. Loaded to its end, the new file
+// replaces them. An XML data file that fails says why.
+TEST(PickerDataFile, ProgressAndCancel)
+{
+    QStringList informacje, ostrzezenia;
+    Hooks h;
+    h.warning = [&](QWidget*, const QString&, const QString& t) { ostrzezenia << t; };
+    h.information = [&](QWidget*, const QString&, const QString& t) { informacje << t; };
+    ScopedHooks hooksGuard(h);
+    gBazaWT.Wyczysc();
+    gBazaWT.OstatniPlik.clear();
+    TFormListaOsobPW form;
+    form.OpoznieniePostepu = 0;
+
+    const QString pierwszy = testsupport::dataPath(QStringLiteral("gedcom/utf8.ged"));
+    form.Przygotuj(pierwszy, true, QString());
+    form.FormActivate();
+    ASSERT_EQ(form.BiezacyPlik, pierwszy);
+    ASSERT_EQ(form.ListViewOsoby->topLevelItemCount(), 2);
+
+    // "Anuluj" pressed in the progress window as soon as it shows.
+    const QString drugi = testsupport::dataPath(QStringLiteral("gedcom/online_style.ged"));
+    int pokazane = 0;
+    QTimer klik;
+    QObject::connect(&klik, &QTimer::timeout, [&] {
+        for (QProgressDialog* d : form.findChildren<QProgressDialog*>())
+            if (d->isVisible()) {
+                ++pokazane;
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (b->text() == QStringLiteral("Anuluj"))
+                        b->click();
+            }
+    });
+    klik.start(0);
+    form.Przygotuj(drugi, true, QString());
+    form.FormActivate();
+    klik.stop();
+    EXPECT_GT(pokazane, 0);
+    EXPECT_EQ(informacje,
+        QStringList { QStringLiteral("Wczytywanie danych z pliku [") + drugi + QStringLiteral("] przerwano.") });
+    EXPECT_TRUE(ostrzezenia.isEmpty());
+    EXPECT_EQ(form.BiezacyPlik, pierwszy);
+    EXPECT_EQ(gBazaWT.OstatniPlik, pierwszy);
+    EXPECT_EQ(gBazaWT.LiczbaOsob(), 2);
+    EXPECT_EQ(form.ListViewOsoby->topLevelItemCount(), 2);
+
+    // Not cancelled, the second file is loaded and listed.
+    informacje.clear();
+    form.Przygotuj(drugi, true, QString());
+    form.FormActivate();
+    EXPECT_TRUE(informacje.isEmpty());
+    EXPECT_EQ(form.BiezacyPlik, drugi);
+    EXPECT_EQ(form.ListViewOsoby->topLevelItemCount(), 3);
+
+    // A data file that is not XML of the genealogy program: the sentence and the reason.
+    QTemporaryDir dir;
+    const QString zly = dir.filePath(QStringLiteral("dane.wt8"));
+    ASSERT_TRUE(testsupport::writeAll(zly, "<BazaWT8><Osoby>"));
+    form.Przygotuj(zly, true, QString());
+    form.FormActivate();
+    EXPECT_EQ(ostrzezenia,
+        QStringList { QStringLiteral("Nie można wczytać danych z pliku [") + zly
+            + QStringLiteral("]!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") });
     gBazaWT.Wyczysc();
     gBazaWT.OstatniPlik.clear();
 }
