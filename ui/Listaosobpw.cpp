@@ -466,7 +466,9 @@ void TFormListaOsobPW::FormActivate()
         bool wczytano = false;
         {
             // A load that takes longer than half a second shows how far it has come and can be
-            // cancelled; the store is replaced only by a complete load.
+            // cancelled; the store is replaced only by a complete load. Messages that arrive on
+            // their own meanwhile wait for its end.
+            const ZadanieModalne zadanie;
             QProgressDialog postep(
                 QStringLiteral("Wczytywanie danych genealogicznych…"), QStringLiteral("Anuluj"), 0, 100, this);
             postep.setWindowTitle(gTytulAplikacji);

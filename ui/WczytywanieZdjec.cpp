@@ -2,6 +2,7 @@
 
 #include "render/PaintJobs.h"
 #include "ui/Aplikacja.h"
+#include "ui/Hooks.h"
 #include "ui/TWaitCursor.h"
 
 #include <QEventLoop>
@@ -92,6 +93,7 @@ bool WczytywanieZdjec::Uruchom(std::vector<GFView::PictureJob>& zadania, QWidget
     if (zadania.empty())
         return true;
     TWaitCursor wait;
+    const ZadanieModalne zadanie; // messages that arrive on their own wait for the pictures
     const int n = int(zadania.size());
     const auto opis
         = [n](int gotowe) { return QStringLiteral("Wczytywanie zdjęć… (%1 z %2)").arg(gotowe).arg(n); };
