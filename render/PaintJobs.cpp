@@ -12,12 +12,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 // The jobs of one call or batch. The pool's tasks keep it alive: a task may start after the caller
@@ -72,6 +77,15 @@ struct PaintJobBatch::State {
         }
     }
 
+    // No job starts any more.
+    void Stop()
+    {
+        const std::lock_guard lock(Mutex);
+        Stopped = true;
+        if (IdleLocked())
+            Changed.notify_all();
+    }
+
     void WaitIdle()
     {
         std::unique_lock lock(Mutex);
@@ -98,23 +112,43 @@ namespace {
 constexpr int kPaintPriority = 1;
 constexpr int kBatchPriority = 0;
 
-bool InPool()
+// Qt's global pool, the runner's unless a test puts another in its place.
+class GlobalPool final : public PaintJobPool {
+public:
+    void Start(QRunnable* task, int priority) override { QThreadPool::globalInstance()->start(task, priority); }
+    int MaxThreads() const override { return QThreadPool::globalInstance()->maxThreadCount(); }
+};
+
+GlobalPool gGlobalPool;
+std::atomic<PaintJobPool*> gPool { nullptr };
+
+PaintJobPool& pool()
 {
-    return QThreadPool::globalInstance()->contains(QThread::currentThread());
+    PaintJobPool* chosen = gPool.load(std::memory_order_acquire);
+    return chosen ? *chosen : gGlobalPool;
 }
 
 // The pool's tasks. A task carries nothing: it takes the jobs it works on from a queue kept under a
 // std::mutex, and the pool runs the same two runnables again and again. So nothing is handed from the
 // caller to a task through Qt's own queue (whose locks the thread sanitizer does not see), and no
-// runnable is made or deleted per task.
+// runnable is made or deleted per task. An entry of the queue asks for one worker on a call's jobs; a
+// call takes its entries back when it ends, so a start of the runnable that comes later (or never)
+// finds another call's entry or none, and no call is left waiting for one.
 class Tasks : public QRunnable {
 public:
     Tasks() { setAutoDelete(false); }
-    void Add(const std::shared_ptr<PaintJobBatch::State>& state, int tasks)
+    void Add(const std::shared_ptr<PaintJobBatch::State>& state)
     {
         const std::lock_guard lock(mutex_);
-        for (int k = 0; k < tasks; ++k)
-            waiting_.push_back(state);
+        waiting_.push_back(state);
+    }
+    // Takes back the entries of a call not yet taken by a task.
+    void Withdraw(const PaintJobBatch::State* state)
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                           [state](const std::shared_ptr<PaintJobBatch::State>& s) { return s.get() == state; }),
+            waiting_.end());
     }
     void run() override
     {
@@ -134,52 +168,69 @@ private:
     std::deque<std::shared_ptr<PaintJobBatch::State>> waiting_;
 };
 
-// Starts `tasks` workers on the jobs, in the pool's queue by their priority: a paint's before a batch's.
-void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int priority)
+Tasks& tasksOf(int priority)
 {
     static Tasks paint;
     static Tasks batch;
-    Tasks& runner = priority == kPaintPriority ? paint : batch;
-    runner.Add(state, tasks);
-    QThreadPool* pool = QThreadPool::globalInstance();
-    for (int k = 0; k < tasks; ++k)
-        pool->start(&runner, priority);
+    return priority == kPaintPriority ? paint : batch;
 }
 
-// Runs the jobs on `tasks` of the pool's threads, and on the caller's when `callerTakes`, and returns
-// when every job started has ended, throwing the first exception of a job.
-void RunJobs(int count, const std::function<void(int)>& job, int tasks, bool callerTakes)
+// Asks the pool for `tasks` workers on the jobs, in its queue by their priority: a paint's before a
+// batch's. When the pool cannot take them (its start throws), nothing of them stays: no job starts
+// any more, the entries not taken are taken back, the jobs started have ended, and the exception is
+// thrown on.
+void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int priority)
+{
+    Tasks& runner = tasksOf(priority);
+    PaintJobPool& threads = pool();
+    try {
+        for (int k = 0; k < tasks; ++k) {
+            runner.Add(state);
+            threads.Start(&runner, priority);
+        }
+    } catch (...) {
+        state->Stop();
+        runner.Withdraw(state.get());
+        state->WaitIdle();
+        throw;
+    }
+}
+
+// Runs the jobs on the calling thread and on up to `tasks` of the pool's threads, and returns when
+// every job started has ended, throwing the first exception of a job.
+void RunJobs(int count, const std::function<void(int)>& job, int tasks)
 {
     auto state = std::make_shared<PaintJobBatch::State>(job, count);
     Launch(state, tasks, kPaintPriority);
-    if (callerTakes)
-        state->Work();
+    state->Work();
     state->WaitIdle();
+    // The tasks that have not come yet find no entry of this call.
+    tasksOf(kPaintPriority).Withdraw(state.get());
     state->Rethrow();
 }
 
 } // namespace
 
+PaintJobPool* SetPaintJobPool(PaintJobPool* replacement)
+{
+    return gPool.exchange(replacement, std::memory_order_acq_rel);
+}
+
 int PaintJobThreads()
 {
-    return std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 16);
+    return std::clamp(pool().MaxThreads(), 1, 16);
 }
 
 void RunPaintJobs(int count, const std::function<void(int)>& job)
 {
     if (count <= 0)
         return;
-    const bool inPool = InPool();
-    if (count == 1 && inPool) {
+    PrepareSystemColours();
+    if (count == 1) {
         job(0);
         return;
     }
-    // A thread of the pool takes jobs too: the pool may be full of callers like it. So does any caller
-    // that finds every thread of the pool busy (a batch of pictures on a machine of one or two cores).
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const bool takesJobs = inPool || pool->activeThreadCount() >= pool->maxThreadCount();
-    PrepareSystemColours();
-    RunJobs(count, job, std::min(count, PaintJobThreads()), takesJobs);
+    RunJobs(count, job, std::min(count - 1, PaintJobThreads()));
 }
 
 void RunPixelJobs(int count, const std::function<void(int)>& job)
@@ -190,11 +241,62 @@ void RunPixelJobs(int count, const std::function<void(int)>& job)
         job(0);
         return;
     }
-    RunJobs(count, job, std::min(count, PaintJobThreads()) - 1, true);
+    RunJobs(count, job, std::min(count, PaintJobThreads()) - 1);
 }
 
-PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int threads)
+void StartPaintThreads()
+{
+    QThreadPool* threads = QThreadPool::globalInstance();
+    threads->setExpiryTimeout(-1);
+    const int wanted = threads->maxThreadCount();
+    // First threads of our own, as many at once, which say at once when one cannot be made (Qt's
+    // pool only warns and loses the task).
+    {
+        std::vector<std::thread> probes;
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        bool made = true;
+        try {
+            for (int k = 0; k < wanted; ++k)
+                probes.emplace_back([released] { released.wait(); });
+        } catch (const std::system_error&) {
+            made = false;
+        }
+        release.set_value();
+        for (std::thread& probe : probes)
+            probe.join();
+        if (!made)
+            throw std::bad_alloc();
+    }
+    // Every thread of the pool is made at once: each task waits until all have come, so that no task
+    // runs on a thread another has already used.
+    struct Arrivals {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        int Count = 0;
+        bool Over = false;
+    };
+    const auto arrivals = std::make_shared<Arrivals>();
+    for (int k = 0; k < wanted; ++k)
+        threads->start([arrivals, wanted] {
+            std::unique_lock lock(arrivals->Mutex);
+            ++arrivals->Count;
+            arrivals->Changed.notify_all();
+            arrivals->Changed.wait(lock, [&] { return arrivals->Over || arrivals->Count >= wanted; });
+        });
+    std::unique_lock lock(arrivals->Mutex);
+    // A thread that cannot be made never comes (Qt only warns); one that can comes within milliseconds.
+    const bool all = arrivals->Changed.wait_for(
+        lock, std::chrono::seconds(10), [&] { return arrivals->Count >= wanted; });
+    arrivals->Over = true;
+    arrivals->Changed.notify_all();
+    if (!all)
+        throw std::bad_alloc();
+}
+
+PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int threads, std::function<void()> wake)
     : state_(std::make_shared<State>(std::move(job), std::max(0, count)))
+    , wake_(std::move(wake))
 {
     PrepareSystemColours();
     if (count > 0)
@@ -203,16 +305,21 @@ PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int thread
 
 PaintJobBatch::~PaintJobBatch()
 {
-    Stop();
+    try {
+        Stop();
+    } catch (...) {
+        // Only the wake can throw (a lock that fails): the jobs are waited for all the same.
+        state_->Stop();
+    }
     state_->WaitIdle();
+    tasksOf(kBatchPriority).Withdraw(state_.get());
 }
 
 void PaintJobBatch::Stop()
 {
-    const std::lock_guard lock(state_->Mutex);
-    state_->Stopped = true;
-    if (state_->IdleLocked())
-        state_->Changed.notify_all();
+    state_->Stop();
+    if (wake_)
+        wake_();
 }
 
 int PaintJobBatch::Finished() const
@@ -229,8 +336,7 @@ bool PaintJobBatch::Idle() const
 
 void PaintJobBatch::Wait()
 {
-    if (InPool())
-        state_->Work();
+    state_->Work();
     state_->WaitIdle();
     state_->Rethrow();
 }

@@ -36,7 +36,7 @@ struct RunnerCase {
     const char* Name;
     int Jobs; ///< jobs of the call
     int Throws; ///< the job that throws std::bad_alloc, -1: none
-    bool FromPool; ///< called from a job of an outer call (one of the runner's own threads)
+    bool FromPool; ///< called from a task of the pool (one of the runner's own threads)
     int Threads; ///< the pool's threads during the call (0: as it is)
     bool Pixels = false; ///< through RunPixelJobs (the caller takes jobs from the first)
 };
@@ -99,12 +99,11 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
         endedAtReturn = tally.Ended.load();
     };
     if (c.FromPool) {
-        RunPaintJobs(2, [&](int k) {
-            if (k != 0)
-                return;
+        pool_->start([&] {
             onPoolThread = pool_->contains(QThread::currentThread());
             call();
         });
+        pool_->waitForDone();
         EXPECT_TRUE(onPoolThread);
     } else {
         call();
@@ -119,8 +118,9 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
         EXPECT_LE(tally.Runs[size_t(i)].load(), 1) << "job " << i;
     if (c.Throws < 0) {
         EXPECT_EQ(startedAtReturn, c.Jobs);
-    } else if (c.Threads == 1) {
-        // One thread runs the jobs in order: none starts after the one that threw.
+    } else if (c.Threads == 1 && c.FromPool) {
+        // The caller is the pool's one thread and runs the jobs in order: none starts after the one
+        // that threw.
         EXPECT_EQ(startedAtReturn, c.Throws + 1);
     } else {
         EXPECT_GE(startedAtReturn, c.Throws + 1);
@@ -211,6 +211,9 @@ TEST(PaintJobs, BatchStopsWaitsAndRethrowsOnce)
                     throw std::runtime_error("job");
             },
             1);
+        // On its one thread, in order (Wait would take the jobs left on this thread too).
+        while (!batch.Idle())
+            QThread::yieldCurrentThread();
         EXPECT_THROW(batch.Wait(), std::runtime_error);
         EXPECT_NO_THROW(batch.Wait());
         EXPECT_EQ(ended.load(), 3);
