@@ -177,9 +177,10 @@ Tasks& tasksOf(int priority)
 
 // Asks the pool for `tasks` workers on the jobs, in its queue by their priority: a paint's before a
 // batch's. When the pool cannot take them (its start throws), nothing of them stays: no job starts
-// any more, the entries not taken are taken back, the jobs started have ended, and the exception is
-// thrown on.
-void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int priority)
+// any more, the jobs that wait are woken (`wake`), the entries not taken are taken back, the jobs
+// started have ended, and the exception is thrown on.
+void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int priority,
+    const std::function<void()>& wake = {})
 {
     Tasks& runner = tasksOf(priority);
     PaintJobPool& threads = pool();
@@ -190,6 +191,8 @@ void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int p
         }
     } catch (...) {
         state->Stop();
+        if (wake)
+            wake();
         runner.Withdraw(state.get());
         state->WaitIdle();
         throw;
@@ -300,7 +303,7 @@ PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int thread
 {
     PrepareSystemColours();
     if (count > 0)
-        Launch(state_, std::clamp(threads, 1, count), kBatchPriority);
+        Launch(state_, std::clamp(threads, 1, count), kBatchPriority, wake_);
 }
 
 PaintJobBatch::~PaintJobBatch()
