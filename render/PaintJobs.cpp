@@ -14,10 +14,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -247,32 +247,53 @@ void RunPixelJobs(int count, const std::function<void(int)>& job)
     RunJobs(count, job, std::min(count, PaintJobThreads()) - 1);
 }
 
-void StartPaintThreads()
+namespace {
+
+// How many of `wanted` threads can be made at once: threads of our own, which say at once when one
+// cannot be made (Qt's pool only warns and loses the task). Each allocates a little before the next
+// is made, as a thread of the pool does: the C library then gives it an allocation arena of its own,
+// whose reserved address space counts against a limit as much as the thread's stack does.
+int threadsThatCanBeMade(int wanted)
 {
-    QThreadPool* threads = QThreadPool::globalInstance();
-    threads->setExpiryTimeout(-1);
-    const int wanted = threads->maxThreadCount();
-    // First threads of our own, as many at once, which say at once when one cannot be made (Qt's
-    // pool only warns and loses the task).
-    {
-        std::vector<std::thread> probes;
-        std::promise<void> release;
-        const std::shared_future<void> released = release.get_future().share();
-        bool made = true;
-        try {
-            for (int k = 0; k < wanted; ++k)
-                probes.emplace_back([released] { released.wait(); });
-        } catch (const std::system_error&) {
-            made = false;
+    struct Probes {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        int Allocated = 0;
+        bool Released = false;
+    } probes;
+    std::vector<std::thread> threads;
+    static std::atomic<void*> touched { nullptr };
+    try {
+        threads.reserve(size_t(wanted));
+        for (int k = 0; k < wanted; ++k) {
+            threads.emplace_back([&probes] {
+                touched.store(std::malloc(64));
+                std::free(touched.exchange(nullptr));
+                std::unique_lock lock(probes.Mutex);
+                ++probes.Allocated;
+                probes.Changed.notify_all();
+                probes.Changed.wait(lock, [&] { return probes.Released; });
+            });
+            std::unique_lock lock(probes.Mutex);
+            probes.Changed.wait(lock, [&] { return probes.Allocated == k + 1; });
         }
-        release.set_value();
-        for (std::thread& probe : probes)
-            probe.join();
-        if (!made)
-            throw std::bad_alloc();
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
-    // Every thread of the pool is made at once: each task waits until all have come, so that no task
-    // runs on a thread another has already used.
+    {
+        const std::lock_guard lock(probes.Mutex);
+        probes.Released = true;
+        probes.Changed.notify_all();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return int(threads.size());
+}
+
+// Makes `wanted` threads of the pool at once (each task waits until all have come, so that no task
+// runs on a thread another has already used); whether all came.
+bool makePoolThreads(QThreadPool& threads, int wanted)
+{
     struct Arrivals {
         std::mutex Mutex;
         std::condition_variable Changed;
@@ -281,20 +302,50 @@ void StartPaintThreads()
     };
     const auto arrivals = std::make_shared<Arrivals>();
     for (int k = 0; k < wanted; ++k)
-        threads->start([arrivals, wanted] {
+        threads.start([arrivals, wanted] {
             std::unique_lock lock(arrivals->Mutex);
             ++arrivals->Count;
             arrivals->Changed.notify_all();
             arrivals->Changed.wait(lock, [&] { return arrivals->Over || arrivals->Count >= wanted; });
         });
     std::unique_lock lock(arrivals->Mutex);
-    // A thread that cannot be made never comes (Qt only warns); one that can comes within milliseconds.
+    // A thread that cannot be made never comes; one that can comes within milliseconds.
     const bool all = arrivals->Changed.wait_for(
         lock, std::chrono::seconds(10), [&] { return arrivals->Count >= wanted; });
     arrivals->Over = true;
     arrivals->Changed.notify_all();
-    if (!all)
+    return all;
+}
+
+} // namespace
+
+void StartPaintThreads()
+{
+    QThreadPool* threads = QThreadPool::globalInstance();
+    threads->setExpiryTimeout(-1);
+    const int wanted = threads->maxThreadCount();
+    // A little room is left for the few threads Qt makes later for itself (a file dialog, a process),
+    // which it waits for without a word when they cannot be made.
+    constexpr int kSpare = 2;
+    const int made = std::min(wanted, threadsThatCanBeMade(wanted + kSpare) - kSpare);
+    if (made < 1)
         throw std::bad_alloc();
+    // Short of them, the pool keeps only those that can be made, so that what Qt hands to it (the
+    // spans of a large fill, also those of the message that says so) finds a thread.
+    if (made < wanted)
+        threads->setMaxThreadCount(made);
+    const bool all = makePoolThreads(*threads, made);
+    if (made < wanted || !all)
+        throw std::bad_alloc();
+    // And the memory to draw the window with: without it the start would end in the windowing
+    // system's own failure, or wait for it, with no word.
+    constexpr size_t kWorkingMemory = size_t(64) << 20;
+    static std::atomic<void*> margin { nullptr };
+    margin.store(std::malloc(kWorkingMemory));
+    void* const had = margin.exchange(nullptr);
+    if (!had)
+        throw std::bad_alloc();
+    std::free(had);
 }
 
 PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int threads, std::function<void()> wake)

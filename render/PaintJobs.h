@@ -58,7 +58,9 @@ PaintJobPool* SetPaintJobPool(PaintJobPool* pool);
 /// Makes every thread of Qt's global pool now and keeps them for the whole run (they never expire),
 /// so that no paint later needs a thread to be made when memory or the process's thread limit has
 /// run short: Qt loses a task whose thread cannot be made, and its own parallel fills would then wait
-/// for it for good. Throws std::bad_alloc when the threads cannot all be made. Called once at start-up.
+/// for it for good. Throws std::bad_alloc when the threads (and two more, left for Qt's own) cannot all
+/// be made; the pool then keeps those that could be, so that the message saying so can be painted.
+/// Called once at start-up, before the first paint.
 void StartPaintThreads();
 
 /// Jobs run on the paint threads in the background while the caller goes on (a batch of pictures with
