@@ -168,11 +168,13 @@ private:
     std::deque<std::shared_ptr<PaintJobBatch::State>> waiting_;
 };
 
+// Made before main, so before any thread of the pool, which may start the runnables at any time after.
+Tasks gPaintTasks;
+Tasks gBatchTasks;
+
 Tasks& tasksOf(int priority)
 {
-    static Tasks paint;
-    static Tasks batch;
-    return priority == kPaintPriority ? paint : batch;
+    return priority == kPaintPriority ? gPaintTasks : gBatchTasks;
 }
 
 // Asks the pool for `tasks` workers on the jobs, in its queue by their priority: a paint's before a

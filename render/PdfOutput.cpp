@@ -939,10 +939,10 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
     const QSize size = RasterSize(dpi);
     const double scale = dpi / 72.0;
     const int bands = (size.height() + kBandRows - 1) / kBandRows;
-    const auto bandRect = [&](int k) {
+    const auto bandRect = [size](int k) {
         return QRect(0, k * kBandRows, size.width(), std::min(kBandRows, size.height() - k * kBandRows));
     };
-    const auto bandTransform = [&](int k) {
+    const auto bandTransform = [scale](int k) {
         return QTransform::fromScale(scale, scale) * QTransform::fromTranslate(0, -k * kBandRows);
     };
     const bool png = format == PdfRenderPng;
@@ -954,9 +954,12 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
     bool ok = true;
     std::exception_ptr failure;
     try {
+        // What the paint threads use is in blocks of its own on the heap, or copied into their jobs,
+        // not in this frame: stack memory that earlier calls on this thread have used is not handed to
+        // other threads.
         // Which band draws which picture, so that each picture is decoded once and dropped after its
         // last band.
-        PictureSource pictures(*this);
+        const auto pictures = std::make_unique<PictureSource>(*this);
         // The paths' bounds, which QPainterPath computes once and keeps, computed before the bands
         // read them.
         for (const PdfOp& op : m_ops)
@@ -970,7 +973,7 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
                 if (op.Kind == PdfOpKind::DrawImage) {
                     const std::optional<QRectF> bound = deviceReach(op, t);
                     if (!bound || bound->intersects(visible))
-                        pictures.Expect(op.State.Image,
+                        pictures->Expect(op.State.Image,
                             QSizeF(std::abs(op.Rect.width()) * scale, std::abs(op.Rect.height()) * scale));
                 }
         }
@@ -983,7 +986,8 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
         // One buffer for each thread that paints; JPEG bands keep theirs until written, so one more,
         // that a thread can paint while the exporting thread writes.
         const int buffers = png ? workers + 1 : workers + 2;
-        BandRun run(bands, buffers, size_t(size.width()) * 4 * kBandRows, !png, [&](int k, uchar* memory) {
+        const auto run = std::make_unique<BandRun>(bands, buffers, size_t(size.width()) * 4 * kBandRows, !png,
+            [this, bandRect, bandTransform, scale, bands, png, pictures = pictures.get()](int k, uchar* memory) {
             const QRect rect = bandRect(k);
             QImage rows(memory, rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32);
             if (rows.isNull())
@@ -995,15 +999,18 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
                 QPainter painter(&rows);
                 painter.setTransform(bandTransform(k));
                 const QRectF visible(QPointF(0, 0), QSizeF(rect.size()));
-                replay(painter, scale, &visible, &pictures, k);
+                replay(painter, scale, &visible, pictures, k);
             }
             return png ? encodePngBand(rows, k == bands - 1) : PngBand();
         });
         // Each job paints bands until none is left; the exporting thread paints too while it waits for
         // the next band to write (so a job of the pool that never starts costs nothing). A job that
-        // throws stops the others and the writing; its exception comes back from the batch's Wait below. The batch stops the run when it stops, so that no
-        // job waits for a buffer that the exporting thread, gone, would never hand back.
-        PaintJobBatch painters(workers, [&](int) { run.Work(); }, workers, [&] { run.Stop(); });
+        // throws stops the others and the writing; its exception comes back from the batch's Wait
+        // below. The batch stops the run when it stops, so that no job waits for a buffer that the
+        // exporting thread, gone, would never hand back.
+        BandRun* const bandRun = run.get();
+        PaintJobBatch painters(
+            workers, [bandRun](int) { bandRun->Work(); }, workers, [bandRun] { bandRun->Stop(); });
 
         // The bands in order into the file, while the jobs paint the next ones.
         JpegPage jpeg;
@@ -1032,7 +1039,7 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
         for (int k = 0; k < bands && ok; ++k) {
             if (BandWriting)
                 BandWriting(k);
-            const std::optional<BandRun::Band> band = run.Take(k);
+            const std::optional<BandRun::Band> band = run->Take(k);
             if (!band) {
                 ok = false; // a band failed: its exception comes from Wait
                 break;
@@ -1043,9 +1050,9 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
             } else {
                 const QRect rect = bandRect(k);
                 // The band's buffer goes back however the writing ends.
-                const auto release = qScopeGuard([&] { run.Release(*band); });
+                const auto release = qScopeGuard([&] { run->Release(*band); });
                 ok = jpeg.Write(QImage(
-                    run.Pixels(*band), rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32));
+                    run->Pixels(*band), rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32));
                 if (!ok)
                     why = QStringLiteral("błąd kodowania JPEG");
             }
