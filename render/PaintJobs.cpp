@@ -193,8 +193,12 @@ void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int p
         }
     } catch (...) {
         state->Stop();
-        if (wake)
-            wake();
+        try {
+            if (wake)
+                wake();
+        } catch (...) {
+            // The start's exception is the one to throw on.
+        }
         runner.Withdraw(state.get());
         state->WaitIdle();
         throw;

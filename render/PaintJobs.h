@@ -4,7 +4,9 @@
 // Qt's raster engine hands the spans of a large fill to the threads of its global pool unless the
 // painting thread is one of them. Painting jobs therefore run as tasks of that pool: their fills
 // stay on the thread that paints them, instead of every painting thread queueing its fills behind
-// the others'.
+// the others'. The calling thread takes jobs too; the spans of its large fills wait for the pool's
+// threads, which come to them when the jobs have all been taken. So no job may wait for one the
+// calling thread runs.
 
 #include <QImage>
 #include <QPainter>
@@ -16,7 +18,6 @@
 #include <memory>
 
 class QRunnable;
-class QThread;
 
 /// Runs job(0) … job(count - 1), each at most once, on the calling thread and the threads of Qt's
 /// global pool, and returns when all have run. The one way the program runs work on several threads
