@@ -168,9 +168,10 @@ private:
     std::deque<std::shared_ptr<PaintJobBatch::State>> waiting_;
 };
 
-// Made before main, so before any thread of the pool, which may start the runnables at any time after.
-Tasks gPaintTasks;
-Tasks gBatchTasks;
+// Made before main, so before any thread of the pool, which may start the runnables at any time after,
+// and never destroyed: the pool may hold a start of them until it is gone itself.
+Tasks& gPaintTasks = *new Tasks;
+Tasks& gBatchTasks = *new Tasks;
 
 Tasks& tasksOf(int priority)
 {

@@ -15,7 +15,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNIKA_TSAN_BUILD:-$root/build-tsan}
 jobs=${TARNIKA_TSAN_JOBS:-4}
-filter=${1:-'PaintJobs*:*View*:*Ground*:*Theme*:*Export*:*PdfLibraryRaster*:*PdfLibraryFile*'}
+filter=${1:-'*PaintJobs*:*View*:*Ground*:*Theme*:*Export*:*PdfLibraryRaster*:*PdfLibraryFile*'}
 
 flags="-O1 -g -fno-omit-frame-pointer -fsanitize=thread"
 # ccache speeds the build up where it is installed; the set-up script does not install it.

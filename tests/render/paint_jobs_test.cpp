@@ -106,10 +106,21 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
         endedAtReturn = tally.Ended.load();
     };
     if (c.FromPool) {
+        // The call's end is handed back under a lock of our own, which the thread sanitizer sees.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
         pool_->start([&] {
             onPoolThread = pool_->contains(QThread::currentThread());
             call();
+            const std::lock_guard lock(mutex);
+            done = true;
+            changed.notify_all();
         });
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return done; });
+        }
         pool_->waitForDone();
         EXPECT_TRUE(onPoolThread);
     } else {
