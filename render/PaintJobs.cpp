@@ -14,11 +14,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 // The jobs of one call or batch. The pool's tasks keep it alive: a task may start after the caller
@@ -73,6 +77,15 @@ struct PaintJobBatch::State {
         }
     }
 
+    // No job starts any more.
+    void Stop()
+    {
+        const std::lock_guard lock(Mutex);
+        Stopped = true;
+        if (IdleLocked())
+            Changed.notify_all();
+    }
+
     void WaitIdle()
     {
         std::unique_lock lock(Mutex);
@@ -99,23 +112,43 @@ namespace {
 constexpr int kPaintPriority = 1;
 constexpr int kBatchPriority = 0;
 
-bool InPool()
+// Qt's global pool, the runner's unless a test puts another in its place.
+class GlobalPool final : public PaintJobPool {
+public:
+    void Start(QRunnable* task, int priority) override { QThreadPool::globalInstance()->start(task, priority); }
+    int MaxThreads() const override { return QThreadPool::globalInstance()->maxThreadCount(); }
+};
+
+GlobalPool gGlobalPool;
+std::atomic<PaintJobPool*> gPool { nullptr };
+
+PaintJobPool& pool()
 {
-    return QThreadPool::globalInstance()->contains(QThread::currentThread());
+    PaintJobPool* chosen = gPool.load(std::memory_order_acquire);
+    return chosen ? *chosen : gGlobalPool;
 }
 
 // The pool's tasks. A task carries nothing: it takes the jobs it works on from a queue kept under a
 // std::mutex, and the pool runs the same two runnables again and again. So nothing is handed from the
 // caller to a task through Qt's own queue (whose locks the thread sanitizer does not see), and no
-// runnable is made or deleted per task.
+// runnable is made or deleted per task. An entry of the queue asks for one worker on a call's jobs; a
+// call takes its entries back when it ends, so a start of the runnable that comes later (or never)
+// finds another call's entry or none, and no call is left waiting for one.
 class Tasks : public QRunnable {
 public:
     Tasks() { setAutoDelete(false); }
-    void Add(const std::shared_ptr<PaintJobBatch::State>& state, int tasks)
+    void Add(const std::shared_ptr<PaintJobBatch::State>& state)
     {
         const std::lock_guard lock(mutex_);
-        for (int k = 0; k < tasks; ++k)
-            waiting_.push_back(state);
+        waiting_.push_back(state);
+    }
+    // Takes back the entries of a call not yet taken by a task.
+    void Withdraw(const PaintJobBatch::State* state)
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                           [state](const std::shared_ptr<PaintJobBatch::State>& s) { return s.get() == state; }),
+            waiting_.end());
     }
     void run() override
     {
@@ -135,52 +168,79 @@ private:
     std::deque<std::shared_ptr<PaintJobBatch::State>> waiting_;
 };
 
-// Starts `tasks` workers on the jobs, in the pool's queue by their priority: a paint's before a batch's.
-void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int priority)
+// Made before main, so before any thread of the pool, which may start the runnables at any time after,
+// and never destroyed: the pool may hold a start of them until it is gone itself.
+Tasks& gPaintTasks = *new Tasks;
+Tasks& gBatchTasks = *new Tasks;
+
+Tasks& tasksOf(int priority)
 {
-    static Tasks paint;
-    static Tasks batch;
-    Tasks& runner = priority == kPaintPriority ? paint : batch;
-    runner.Add(state, tasks);
-    QThreadPool* pool = QThreadPool::globalInstance();
-    for (int k = 0; k < tasks; ++k)
-        pool->start(&runner, priority);
+    return priority == kPaintPriority ? gPaintTasks : gBatchTasks;
 }
 
-// Runs the jobs on `tasks` of the pool's threads, and on the caller's when `callerTakes`, and returns
-// when every job started has ended, throwing the first exception of a job.
-void RunJobs(int count, const std::function<void(int)>& job, int tasks, bool callerTakes)
+// Asks the pool for `tasks` workers on the jobs, in its queue by their priority: a paint's before a
+// batch's. When the pool cannot take them (its start throws), nothing of them stays: no job starts
+// any more, the jobs that wait are woken (`wake`), the entries not taken are taken back, the jobs
+// started have ended, and the exception is thrown on.
+void Launch(const std::shared_ptr<PaintJobBatch::State>& state, int tasks, int priority,
+    const std::function<void()>& wake = {})
+{
+    Tasks& runner = tasksOf(priority);
+    PaintJobPool& threads = pool();
+    try {
+        for (int k = 0; k < tasks; ++k) {
+            runner.Add(state);
+            threads.Start(&runner, priority);
+        }
+    } catch (...) {
+        state->Stop();
+        try {
+            if (wake)
+                wake();
+        } catch (...) {
+            // The start's exception is the one to throw on.
+        }
+        runner.Withdraw(state.get());
+        state->WaitIdle();
+        throw;
+    }
+}
+
+// Runs the jobs on the calling thread and on up to `tasks` of the pool's threads, and returns when
+// every job started has ended, throwing the first exception of a job.
+void RunJobs(int count, const std::function<void(int)>& job, int tasks)
 {
     auto state = std::make_shared<PaintJobBatch::State>(job, count);
     Launch(state, tasks, kPaintPriority);
-    if (callerTakes)
-        state->Work();
+    state->Work();
     state->WaitIdle();
+    // The tasks that have not come yet find no entry of this call.
+    tasksOf(kPaintPriority).Withdraw(state.get());
     state->Rethrow();
 }
 
 } // namespace
 
+PaintJobPool* SetPaintJobPool(PaintJobPool* replacement)
+{
+    return gPool.exchange(replacement, std::memory_order_acq_rel);
+}
+
 int PaintJobThreads()
 {
-    return std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 16);
+    return std::clamp(pool().MaxThreads(), 1, 16);
 }
 
 void RunPaintJobs(int count, const std::function<void(int)>& job)
 {
     if (count <= 0)
         return;
-    const bool inPool = InPool();
-    if (count == 1 && inPool) {
+    PrepareSystemColours();
+    if (count == 1) {
         job(0);
         return;
     }
-    // A thread of the pool takes jobs too: the pool may be full of callers like it. So does any caller
-    // that finds every thread of the pool busy (a batch of pictures on a machine of one or two cores).
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const bool takesJobs = inPool || pool->activeThreadCount() >= pool->maxThreadCount();
-    PrepareSystemColours();
-    RunJobs(count, job, std::min(count, PaintJobThreads()), takesJobs);
+    RunJobs(count, job, std::min(count - 1, PaintJobThreads()));
 }
 
 bool RunWatchedPaintJobs(
@@ -235,29 +295,136 @@ void RunPixelJobs(int count, const std::function<void(int)>& job)
         job(0);
         return;
     }
-    RunJobs(count, job, std::min(count, PaintJobThreads()) - 1, true);
+    RunJobs(count, job, std::min(count, PaintJobThreads()) - 1);
 }
 
-PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int threads)
+namespace {
+
+// How many of `wanted` threads can be made at once: threads of our own, which say at once when one
+// cannot be made (Qt's pool only warns and loses the task). Each allocates a little before the next
+// is made, as a thread of the pool does: the C library then gives it an allocation arena of its own,
+// whose reserved address space counts against a limit as much as the thread's stack does.
+int threadsThatCanBeMade(int wanted)
+{
+    struct Probes {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        int Allocated = 0;
+        bool Released = false;
+    } probes;
+    std::vector<std::thread> threads;
+    static std::atomic<void*> touched { nullptr };
+    try {
+        threads.reserve(size_t(wanted));
+        for (int k = 0; k < wanted; ++k) {
+            threads.emplace_back([&probes] {
+                touched.store(std::malloc(64));
+                std::free(touched.exchange(nullptr));
+                std::unique_lock lock(probes.Mutex);
+                ++probes.Allocated;
+                probes.Changed.notify_all();
+                probes.Changed.wait(lock, [&] { return probes.Released; });
+            });
+            std::unique_lock lock(probes.Mutex);
+            probes.Changed.wait(lock, [&] { return probes.Allocated == k + 1; });
+        }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    {
+        const std::lock_guard lock(probes.Mutex);
+        probes.Released = true;
+        probes.Changed.notify_all();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return int(threads.size());
+}
+
+// Makes `wanted` threads of the pool at once (each task waits until all have come, so that no task
+// runs on a thread another has already used); whether all came.
+bool makePoolThreads(QThreadPool& threads, int wanted)
+{
+    struct Arrivals {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        int Count = 0;
+        bool Over = false;
+    };
+    const auto arrivals = std::make_shared<Arrivals>();
+    for (int k = 0; k < wanted; ++k)
+        threads.start([arrivals, wanted] {
+            std::unique_lock lock(arrivals->Mutex);
+            ++arrivals->Count;
+            arrivals->Changed.notify_all();
+            arrivals->Changed.wait(lock, [&] { return arrivals->Over || arrivals->Count >= wanted; });
+        });
+    std::unique_lock lock(arrivals->Mutex);
+    // A thread that cannot be made never comes; one that can comes within milliseconds.
+    const bool all = arrivals->Changed.wait_for(
+        lock, std::chrono::seconds(10), [&] { return arrivals->Count >= wanted; });
+    arrivals->Over = true;
+    arrivals->Changed.notify_all();
+    return all;
+}
+
+} // namespace
+
+void StartPaintThreads()
+{
+    QThreadPool* threads = QThreadPool::globalInstance();
+    threads->setExpiryTimeout(-1);
+    const int wanted = threads->maxThreadCount();
+    // A little room is left for the few threads Qt makes later for itself (a file dialog, a process),
+    // which it waits for without a word when they cannot be made.
+    constexpr int kSpare = 2;
+    const int made = std::min(wanted, threadsThatCanBeMade(wanted + kSpare) - kSpare);
+    if (made < 1)
+        throw std::bad_alloc();
+    // Short of them, the pool keeps only those that can be made, so that what Qt hands to it (the
+    // spans of a large fill, also those of the message that says so) finds a thread.
+    if (made < wanted)
+        threads->setMaxThreadCount(made);
+    const bool all = makePoolThreads(*threads, made);
+    if (made < wanted || !all)
+        throw std::bad_alloc();
+    // And the memory to draw the window with: without it the start would end in the windowing
+    // system's own failure, or wait for it, with no word.
+    constexpr size_t kWorkingMemory = size_t(64) << 20;
+    static std::atomic<void*> margin { nullptr };
+    margin.store(std::malloc(kWorkingMemory));
+    void* const had = margin.exchange(nullptr);
+    if (!had)
+        throw std::bad_alloc();
+    std::free(had);
+}
+
+PaintJobBatch::PaintJobBatch(int count, std::function<void(int)> job, int threads, std::function<void()> wake)
     : state_(std::make_shared<State>(std::move(job), std::max(0, count)))
+    , wake_(std::move(wake))
 {
     PrepareSystemColours();
     if (count > 0)
-        Launch(state_, std::clamp(threads, 1, count), kBatchPriority);
+        Launch(state_, std::clamp(threads, 1, count), kBatchPriority, wake_);
 }
 
 PaintJobBatch::~PaintJobBatch()
 {
-    Stop();
+    try {
+        Stop();
+    } catch (...) {
+        // Only the wake can throw (a lock that fails): the jobs are waited for all the same.
+        state_->Stop();
+    }
     state_->WaitIdle();
+    tasksOf(kBatchPriority).Withdraw(state_.get());
 }
 
 void PaintJobBatch::Stop()
 {
-    const std::lock_guard lock(state_->Mutex);
-    state_->Stopped = true;
-    if (state_->IdleLocked())
-        state_->Changed.notify_all();
+    state_->Stop();
+    if (wake_)
+        wake_();
 }
 
 int PaintJobBatch::Finished() const
@@ -274,8 +441,7 @@ bool PaintJobBatch::Idle() const
 
 void PaintJobBatch::Wait()
 {
-    if (InPool())
-        state_->Work();
+    state_->Work();
     state_->WaitIdle();
     state_->Rethrow();
 }

@@ -4,7 +4,9 @@
 // Qt's raster engine hands the spans of a large fill to the threads of its global pool unless the
 // painting thread is one of them. Painting jobs therefore run as tasks of that pool: their fills
 // stay on the thread that paints them, instead of every painting thread queueing its fills behind
-// the others'.
+// the others'. The calling thread takes jobs too; the spans of its large fills wait for the pool's
+// threads, which come to them when the jobs have all been taken. So no job may wait for one the
+// calling thread runs.
 
 #include <QImage>
 #include <QPainter>
@@ -15,16 +17,20 @@
 #include <functional>
 #include <memory>
 
-/// Runs job(0) … job(count - 1), each at most once, on the threads of Qt's global pool, and returns when
-/// all have run. The one way the program runs work on several threads (the paint, the theme layer, the
-/// ground, the raster export, picture decoding).
+class QRunnable;
+
+/// Runs job(0) … job(count - 1), each at most once, on the calling thread and the threads of Qt's
+/// global pool, and returns when all have run. The one way the program runs work on several threads
+/// (the paint, the theme layer, the ground, the raster export, picture decoding).
 ///
-/// When a job throws, the first exception is kept, no job starts after it, every job already started
-/// is waited for, and then the exception is thrown again here, on the calling thread. So nothing a job
-/// refers to in the caller's frame is used after this returns, whatever happens.
-///
-/// A caller that is itself a thread of the pool takes jobs too, so a call from a job (nested) neither
-/// waits for a full pool nor deadlocks; so does a caller that finds every thread of the pool busy.
+/// The calling thread takes jobs too, from the first, together with every thread of the pool that is
+/// free (however many a background batch holds): a task of the pool that starts late, or never (a
+/// thread that could not be made), costs nothing. When a job throws, the first exception is kept, no
+/// job starts after it, every job already started is waited for, and then the exception is thrown
+/// again here, on the calling thread. When the pool cannot take the work (its start throws), what was
+/// handed to it is taken back and the started jobs are waited for before that exception is thrown.
+/// So nothing a job refers to in the caller's frame is used after this returns, whatever happens, and
+/// nothing of one call is left for a later one.
 void RunPaintJobs(int count, const std::function<void(int)>& job);
 
 /// As RunPaintJobs, with the calling thread watching the jobs instead of taking any: every few
@@ -37,23 +43,51 @@ bool RunWatchedPaintJobs(
     int count, const std::function<void(int)>& job, const std::function<bool(int done)>& watch);
 
 /// As RunPaintJobs, for jobs that only read and write pixels and never paint through Qt (copies, sums
-/// of rows): the calling thread takes jobs too, from the first, instead of waiting idle for the pool's
-/// threads to wake, and only `count - 1` of them are woken. One job runs on the calling thread alone.
+/// of rows).
 void RunPixelJobs(int count, const std::function<void(int)>& job);
 
-/// The number of threads RunPaintJobs shares jobs among.
+/// The number of threads of the pool RunPaintJobs shares jobs among (the calling thread comes on top).
 int PaintJobThreads();
+
+/// The threads the runner hands its tasks to. Qt's global pool unless a test puts another in its
+/// place (a pool whose threads cannot be made, one whose start throws).
+class PaintJobPool {
+public:
+    virtual ~PaintJobPool() = default;
+    /// Queues `task` to run once on one of the pool's threads, ahead of those of a lower priority. May
+    /// throw (no memory for the queue), and may lose the task (a thread that could not be made).
+    virtual void Start(QRunnable* task, int priority) = 0;
+    /// The most threads the pool runs at once.
+    virtual int MaxThreads() const = 0;
+};
+
+/// Hands the runner's tasks to `pool` from now on (null: Qt's global pool) and returns the pool used
+/// before (null for Qt's). Only while no call of the runner and no batch is under way.
+PaintJobPool* SetPaintJobPool(PaintJobPool* pool);
+
+/// Makes every thread of Qt's global pool now and keeps them for the whole run (they never expire),
+/// so that no paint later needs a thread to be made when memory or the process's thread limit has
+/// run short: Qt loses a task whose thread cannot be made, and its own parallel fills would then wait
+/// for it for good. Throws std::bad_alloc when the threads (and two more, left for Qt's own) cannot all
+/// be made; the pool then keeps those that could be, so that the message saying so can be painted.
+/// Called once at start-up, before the first paint.
+void StartPaintThreads();
 
 /// Jobs run on the paint threads in the background while the caller goes on (a batch of pictures with
 /// a progress dialog, the export's bands written in order as they are painted). Jobs start in index
-/// order on at most `threads` threads; a batch gets the pool behind the paint's own jobs.
+/// order on at most `threads` threads; a batch gets the pool behind the paint's own jobs. When the
+/// pool cannot take the batch (its start throws), the constructor takes back what it handed over,
+/// waits for the jobs started and throws.
+///
+/// `wake`, when given, is called whenever the batch stops (Stop, and the destructor): it wakes the
+/// jobs that wait for something of the caller's, so that they see the stop and end.
 ///
 /// The destructor stops the batch and waits for the jobs already started; it never throws (an
 /// exception not taken by Wait is dropped), so no object waits in its destructor on anything that
 /// could throw.
 class PaintJobBatch {
 public:
-    PaintJobBatch(int count, std::function<void(int)> job, int threads);
+    PaintJobBatch(int count, std::function<void(int)> job, int threads, std::function<void()> wake = {});
     ~PaintJobBatch();
     PaintJobBatch(const PaintJobBatch&) = delete;
     PaintJobBatch& operator=(const PaintJobBatch&) = delete;
@@ -64,13 +98,15 @@ public:
     int Finished() const;
     /// Nothing runs any more and nothing will start: every job ran, or the batch stopped or failed.
     bool Idle() const;
-    /// Waits until the batch is idle, then throws the first exception of a job, if any (once).
+    /// Takes the jobs not yet started on the calling thread, waits until the batch is idle, then throws
+    /// the first exception of a job, if any (once).
     void Wait();
 
     struct State;
 
 private:
     std::shared_ptr<State> state_;
+    std::function<void()> wake_;
 };
 
 /// An image over the rows [top, top + height) of `image`, whose memory starts at `bits` (taken with

@@ -167,6 +167,12 @@ public:
         double dpi, int page, int format, const QString& fileName, QString* error = nullptr) const;
     /// When set, called on a band's thread before the band is painted (tests make a band fail with it).
     inline static std::function<void(int band)> BandStarted;
+    /// When set, asked on a band's thread before the band takes its pixel buffer: false fails the
+    /// allocation as memory that cannot be had does (tests run out of memory with it).
+    inline static std::function<bool(int band)> BandAllocates;
+    /// When set, called on the exporting thread before the file's head (-1), before each band is
+    /// written (0, 1, …) and before the file's end (the number of bands) (tests make it throw).
+    inline static std::function<void(int step)> BandWriting;
     /// Renders the page at dpi; a null image and an error text when it cannot be made.
     QImage RenderPage(double dpi, QString* error = nullptr) const;
     /// Pixel size of the page rendered at dpi.

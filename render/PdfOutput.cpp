@@ -20,6 +20,7 @@
 #include <QPdfWriter>
 #include <QRadialGradient>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -570,22 +571,36 @@ struct PngBand {
     QByteArray Chunk; ///< the IDAT chunk
     uLong Adler = 1; ///< Adler-32 of the filtered rows
     qint64 Length = 0; ///< filtered bytes
-    bool Ok = false;
 };
 
+// A deflate stream that is ended however the band ends.
+struct Deflater {
+    z_stream Stream {};
+    Deflater()
+    {
+        const int result = deflateInit2(&Stream, kPngLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        if (result == Z_MEM_ERROR)
+            throw std::bad_alloc();
+        if (result != Z_OK)
+            throw std::runtime_error("deflateInit2");
+    }
+    ~Deflater() { deflateEnd(&Stream); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+};
+
+// Throws what failed: std::bad_alloc when memory ran short.
 PngBand encodePngBand(const QImage& rows, bool last)
 {
     PngBand band;
-    z_stream z {};
-    if (deflateInit2(&z, kPngLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return band;
+    Deflater deflater;
+    z_stream& z = deflater.Stream;
     const int w = rows.width();
     const size_t n = size_t(w) * 3;
     std::vector<uchar> previous(n), current(n), filtered(n + 1);
     QByteArray data;
     data.reserve(qsizetype((n + 1) * size_t(rows.height()) / 8) + 1024);
     qsizetype used = 0;
-    bool ok = true;
     // Deflates the filtered row; the band's last row ends the band's part of the stream.
     const auto put = [&](int flush) {
         z.next_in = filtered.data();
@@ -599,13 +614,13 @@ PngBand encodePngBand(const QImage& rows, bool last)
             used = data.size() - qsizetype(z.avail_out);
             if (result == Z_STREAM_END)
                 return;
-            if (result != Z_OK && result != Z_BUF_ERROR) {
-                ok = false;
-                return;
-            }
+            if (result == Z_MEM_ERROR)
+                throw std::bad_alloc();
+            if (result != Z_OK && result != Z_BUF_ERROR)
+                throw std::runtime_error("deflate");
         } while (z.avail_in > 0 || z.avail_out == 0);
     };
-    for (int y = 0; y < rows.height() && ok; ++y) {
+    for (int y = 0; y < rows.height(); ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
         uchar* c = current.data();
         for (int x = 0; x < w; ++x) {
@@ -637,14 +652,160 @@ PngBand encodePngBand(const QImage& rows, bool last)
         put(end ? (last ? Z_FINISH : Z_SYNC_FLUSH) : Z_NO_FLUSH);
         current.swap(previous);
     }
-    deflateEnd(&z);
-    if (!ok)
-        return band;
     data.truncate(used);
     band.Chunk = pngChunk("IDAT", data);
-    band.Ok = true;
     return band;
 }
+
+// The reason, in Polish, of a page picture that failed with an exception.
+QString failureReason(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("brak pamięci na obraz strony");
+    } catch (const std::length_error&) {
+        return QStringLiteral("brak pamięci na obraz strony");
+    } catch (...) {
+    }
+    return QStringLiteral("błąd wewnętrzny programu podczas rysowania strony");
+}
+
+// The bands of a page picture under way: painted on the paint threads and on the exporting thread,
+// and taken by the exporting thread in order. The pixels of the bands being painted (and, for JPEG,
+// of those painted and not yet written) live in a few buffers used again and again, so that the
+// memory of a page stays that of a few bands.
+class BandRun {
+public:
+    struct Band {
+        int Buffer = -1; ///< JPEG: the buffer holding the painted rows
+        PngBand Png; ///< PNG: the encoded rows
+    };
+    /// Paints band `k` into `memory`, which holds its rows, and returns it (the PNG band encoded).
+    using Painter = std::function<PngBand(int k, uchar* memory)>;
+
+    BandRun(int bands, int buffers, size_t bandBytes, bool keepsPixels, Painter paint)
+        : m_done(size_t(bands))
+        , m_pixels(size_t(buffers))
+        , m_bandBytes(bandBytes)
+        , m_keepsPixels(keepsPixels)
+        , m_paint(std::move(paint))
+    {
+        m_idle.reserve(size_t(buffers)); // handing a buffer back never allocates
+        for (int i = buffers - 1; i >= 0; --i)
+            m_idle.push_back(i);
+    }
+
+    /// A paint thread's work: bands until none is left or the run stops.
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_stopped || !canStart() || !m_idle.empty(); });
+            if (m_stopped || !canStart())
+                return;
+            paintNext(lock);
+        }
+    }
+
+    /// Band `k`, once painted; meanwhile the exporting thread paints bands itself. Null when the run
+    /// stopped (a band failed, or the export gave up).
+    std::optional<Band> Take(int k)
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (m_stopped)
+                return std::nullopt;
+            if (m_done[size_t(k)].Ready) {
+                Band band = std::move(m_done[size_t(k)].Value);
+                m_done[size_t(k)] = Slot();
+                return band;
+            }
+            if (canStart() && !m_idle.empty())
+                paintNext(lock);
+            else
+                m_changed.wait(lock);
+        }
+    }
+
+    /// The rows of a band taken and not yet given back (JPEG).
+    const uchar* Pixels(const Band& band) const { return m_pixels[size_t(band.Buffer)].get(); }
+
+    /// Gives a taken band's buffer back.
+    void Release(const Band& band)
+    {
+        if (band.Buffer < 0)
+            return;
+        const std::lock_guard lock(m_mutex);
+        m_idle.push_back(band.Buffer);
+        m_changed.notify_all();
+    }
+
+    /// No band starts any more, and every thread that waits wakes and ends.
+    void Stop()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+private:
+    struct Slot {
+        bool Ready = false;
+        Band Value;
+    };
+
+    bool canStart() const { return m_next < int(m_done.size()); }
+
+    // Paints the next band into a free buffer: called, and returns, with the lock held, when a band
+    // can start and a buffer is free. What the band throws stops the run and is thrown on; nothing of a
+    // failed band is left for the exporting thread to read.
+    void paintNext(std::unique_lock<std::mutex>& lock)
+    {
+        const int k = m_next++;
+        const int buffer = m_idle.back();
+        m_idle.pop_back();
+        lock.unlock();
+        Band band;
+        try {
+            if (PdfDocument::BandStarted)
+                PdfDocument::BandStarted(k);
+            std::unique_ptr<uchar[]>& memory = m_pixels[size_t(buffer)];
+            const bool refused = PdfDocument::BandAllocates && !PdfDocument::BandAllocates(k);
+            if (!memory && !refused)
+                memory.reset(new (std::nothrow) uchar[m_bandBytes]);
+            if (!memory || refused)
+                throw std::bad_alloc();
+            band.Png = m_paint(k, memory.get());
+        } catch (...) {
+            lock.lock();
+            m_stopped = true;
+            m_idle.push_back(buffer);
+            m_changed.notify_all();
+            throw;
+        }
+        lock.lock();
+        if (m_keepsPixels)
+            band.Buffer = buffer;
+        else
+            m_idle.push_back(buffer);
+        Slot& slot = m_done[size_t(k)];
+        slot.Value = std::move(band);
+        slot.Ready = true;
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Slot> m_done; ///< by band
+    std::vector<std::unique_ptr<uchar[]>> m_pixels; ///< the buffers
+    std::vector<int> m_idle; ///< the buffers free
+    int m_next = 0; ///< the next band to paint
+    bool m_stopped = false;
+    const size_t m_bandBytes;
+    const bool m_keepsPixels;
+    const Painter m_paint;
+};
 
 // The JPEG library reports fatal errors by a jump back into the writer's call.
 struct JpegFailure {
@@ -777,217 +938,151 @@ bool PdfDocument::renderBands(double dpi, int format, QIODevice& out, QString* e
     const QSize size = RasterSize(dpi);
     const double scale = dpi / 72.0;
     const int bands = (size.height() + kBandRows - 1) / kBandRows;
-    const auto bandRect = [&](int k) {
+    const auto bandRect = [size](int k) {
         return QRect(0, k * kBandRows, size.width(), std::min(kBandRows, size.height() - k * kBandRows));
     };
-    const auto bandTransform = [&](int k) {
+    const auto bandTransform = [scale](int k) {
         return QTransform::fromScale(scale, scale) * QTransform::fromTranslate(0, -k * kBandRows);
     };
-
-    // Which band draws which picture, so that each picture is decoded once and dropped after its last band.
-    PictureSource pictures(*this);
-    // The paths' bounds, which QPainterPath computes once and keeps, computed before the bands read them.
-    for (const PdfOp& op : m_ops)
-        if (op.Kind == PdfOpKind::DrawPath || op.Kind == PdfOpKind::FillThemePath
-            || op.Kind == PdfOpKind::ClipToPath)
-            op.Path.controlPointRect();
-    for (int k = 0; k < bands; ++k) {
-        const QRectF visible(QPointF(0, 0), QSizeF(bandRect(k).size()));
-        const QTransform t = bandTransform(k);
-        for (const PdfOp& op : m_ops)
-            if (op.Kind == PdfOpKind::DrawImage) {
-                const std::optional<QRectF> bound = deviceReach(op, t);
-                if (!bound || bound->intersects(visible))
-                    pictures.Expect(op.State.Image,
-                        QSizeF(std::abs(op.Rect.width()) * scale, std::abs(op.Rect.height()) * scale));
-            }
-    }
-
-    struct Band {
-        bool Ready = false;
-        int Buffer = -1; // JPEG: the buffer holding the painted rows
-        PngBand Png; // PNG: the encoded rows
-    };
     const bool png = format == PdfRenderPng;
-    std::vector<Band> done(static_cast<size_t>(bands));
-    std::mutex mutex;
-    std::condition_variable changed;
-    int next = 0; // the next band to paint
-    int written = 0; // bands handed to the file so far
-    bool failed = false;
-    const int threads = std::clamp(PaintJobThreads(), 1, 8);
-    // The pixels of the bands under way live in a few buffers that are used again and again, so
-    // that the memory of a page stays that of a few bands.
-    const int buffers = png ? threads : threads + 1;
-    const qsizetype bandBytes = qsizetype(size.width()) * 4 * kBandRows;
-    std::vector<std::unique_ptr<uchar[]>> pixels(static_cast<size_t>(buffers));
-    std::vector<int> idle;
-    for (int i = buffers - 1; i >= 0; --i)
-        idle.push_back(i);
-
-    const auto paintBands = [&] {
-        for (;;) {
-            int k;
-            int buffer;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return failed || next >= bands || !idle.empty(); });
-                if (failed || next >= bands)
-                    return;
-                k = next++;
-                buffer = idle.back();
-                idle.pop_back();
-            }
-            if (BandStarted)
-                BandStarted(k);
-            const QRect rect = bandRect(k);
-            std::unique_ptr<uchar[]>& memory = pixels[size_t(buffer)];
-            if (!memory)
-                memory.reset(new (std::nothrow) uchar[size_t(bandBytes)]);
-            QImage rows;
-            if (memory)
-                rows = QImage(
-                    memory.get(), rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32);
-            PngBand encoded;
-            bool ok = !rows.isNull();
-            if (ok) {
-                rows.fill(Qt::white);
-                rows.setDotsPerMeterX(2835); // fonts sized in points are sized in page units
-                rows.setDotsPerMeterY(2835);
-                {
-                    QPainter painter(&rows);
-                    painter.setTransform(bandTransform(k));
-                    const QRectF visible(QPointF(0, 0), QSizeF(rect.size()));
-                    replay(painter, scale, &visible, &pictures, k);
-                }
-                if (png) {
-                    encoded = encodePngBand(rows, k == bands - 1);
-                    ok = encoded.Ok;
-                }
-            }
-            rows = QImage();
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!ok)
-                failed = true;
-            if (png || !ok)
-                idle.push_back(buffer);
-            else
-                done[size_t(k)].Buffer = buffer;
-            done[size_t(k)].Png = std::move(encoded);
-            done[size_t(k)].Ready = true;
-            changed.notify_all();
-        }
-    };
-
-    // Each job paints bands until none is left. A job that throws stops the others and the writing;
-    // its exception comes back from the batch's Wait below.
-    PaintJobBatch workers(
-        threads,
-        [&](int) {
-            try {
-                paintBands();
-            } catch (...) {
-                {
-                    const std::lock_guard<std::mutex> lock(mutex);
-                    failed = true;
-                }
-                changed.notify_all();
-                throw;
-            }
-        },
-        threads);
-
-    // The bands in order into the file, while the workers paint the next ones.
-    QString why;
-    bool ok = true;
-    JpegPage jpeg;
-    uLong adler = 1;
     const int dpm = int(std::lround(dpi / 0.0254));
-    if (png) {
-        QByteArray head("\x89PNG\r\n\x1a\n", 8);
-        QByteArray header;
-        putBigEndian(header, quint32(size.width()));
-        putBigEndian(header, quint32(size.height()));
-        header.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, filters, no interlace
-        head += pngChunk("IHDR", header);
-        QByteArray physical;
-        putBigEndian(physical, quint32(dpm));
-        putBigEndian(physical, quint32(dpm));
-        physical.append('\x01'); // per metre
-        head += pngChunk("pHYs", physical);
-        head += pngChunk("IDAT", QByteArray("\x78\x5e", 2)); // zlib header: deflate, 32K window
-        ok = BezpiecznyPlik::ZapiszWszystko(out, head, &why);
-    } else {
-        ok = jpeg.Start(size.width(), size.height(), int(std::lround(dpi)));
-        if (!ok)
-            why = QStringLiteral("błąd kodowania JPEG");
-    }
-    for (int k = 0; k < bands && ok; ++k) {
-        Band band;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return failed || done[size_t(k)].Ready; });
-            if (!done[size_t(k)].Ready) {
-                ok = false;
-                break;
-            }
-            band = std::move(done[size_t(k)]);
-            done[size_t(k)] = Band();
+
+    // Whatever fails on any thread (a band, the exporting thread itself) fails the file with its
+    // reason; the bands are stopped and waited for before anything they use goes.
+    QString why; // the reason of a failed write or encoding
+    bool ok = true;
+    std::exception_ptr failure;
+    try {
+        // What the paint threads use is in blocks of its own on the heap, or copied into their jobs,
+        // not in this frame: stack memory that earlier calls on this thread have used is not handed to
+        // other threads.
+        // Which band draws which picture, so that each picture is decoded once and dropped after its
+        // last band.
+        const auto pictures = std::make_unique<PictureSource>(*this);
+        // The paths' bounds, which QPainterPath computes once and keeps, computed before the bands
+        // read them.
+        for (const PdfOp& op : m_ops)
+            if (op.Kind == PdfOpKind::DrawPath || op.Kind == PdfOpKind::FillThemePath
+                || op.Kind == PdfOpKind::ClipToPath)
+                op.Path.controlPointRect();
+        for (int k = 0; k < bands; ++k) {
+            const QRectF visible(QPointF(0, 0), QSizeF(bandRect(k).size()));
+            const QTransform t = bandTransform(k);
+            for (const PdfOp& op : m_ops)
+                if (op.Kind == PdfOpKind::DrawImage) {
+                    const std::optional<QRectF> bound = deviceReach(op, t);
+                    if (!bound || bound->intersects(visible))
+                        pictures->Expect(op.State.Image,
+                            QSizeF(std::abs(op.Rect.width()) * scale, std::abs(op.Rect.height()) * scale));
+                }
         }
-        if (png) {
-            adler = adler32_combine(adler, band.Png.Adler, z_off_t(band.Png.Length));
-            ok = BezpiecznyPlik::ZapiszWszystko(out, band.Png.Chunk, &why);
-        } else {
+
+        // The bands' jobs leave one thread of the pool free. The exporting thread paints bands too when
+        // it would wait, and it is no thread of the pool: Qt hands the spans of its large fills and
+        // scalings to the pool's threads and waits for them, while the jobs may be waiting for a
+        // buffer only the exporting thread hands back. The free thread takes those spans.
+        const int workers = std::clamp(PaintJobThreads() - 1, 0, 7);
+        // One buffer for each thread that paints; JPEG bands keep theirs until written, so one more,
+        // that a thread can paint while the exporting thread writes.
+        const int buffers = png ? workers + 1 : workers + 2;
+        const auto run = std::make_unique<BandRun>(bands, buffers, size_t(size.width()) * 4 * kBandRows, !png,
+            [this, bandRect, bandTransform, scale, bands, png, pictures = pictures.get()](int k, uchar* memory) {
             const QRect rect = bandRect(k);
-            ok = jpeg.Write(QImage(pixels[size_t(band.Buffer)].get(), rect.width(), rect.height(),
-                rect.width() * 4, QImage::Format_RGB32));
+            QImage rows(memory, rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32);
+            if (rows.isNull())
+                throw std::bad_alloc();
+            rows.fill(Qt::white);
+            rows.setDotsPerMeterX(2835); // fonts sized in points are sized in page units
+            rows.setDotsPerMeterY(2835);
+            {
+                QPainter painter(&rows);
+                painter.setTransform(bandTransform(k));
+                const QRectF visible(QPointF(0, 0), QSizeF(rect.size()));
+                replay(painter, scale, &visible, pictures, k);
+            }
+            return png ? encodePngBand(rows, k == bands - 1) : PngBand();
+        });
+        // Each job paints bands until none is left; the exporting thread paints too while it waits for
+        // the next band to write (so a job of the pool that never starts costs nothing). A job that
+        // throws stops the others and the writing; its exception comes back from the batch's Wait
+        // below. The batch stops the run when it stops, so that no job waits for a buffer that the
+        // exporting thread, gone, would never hand back.
+        BandRun* const bandRun = run.get();
+        PaintJobBatch painters(
+            workers, [bandRun](int) { bandRun->Work(); }, workers, [bandRun] { bandRun->Stop(); });
+
+        // The bands in order into the file, while the jobs paint the next ones.
+        JpegPage jpeg;
+        uLong adler = 1;
+        if (BandWriting)
+            BandWriting(-1);
+        if (png) {
+            QByteArray head("\x89PNG\r\n\x1a\n", 8);
+            QByteArray header;
+            putBigEndian(header, quint32(size.width()));
+            putBigEndian(header, quint32(size.height()));
+            header.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, filters, no interlace
+            head += pngChunk("IHDR", header);
+            QByteArray physical;
+            putBigEndian(physical, quint32(dpm));
+            putBigEndian(physical, quint32(dpm));
+            physical.append('\x01'); // per metre
+            head += pngChunk("pHYs", physical);
+            head += pngChunk("IDAT", QByteArray("\x78\x5e", 2)); // zlib header: deflate, 32K window
+            ok = BezpiecznyPlik::ZapiszWszystko(out, head, &why);
+        } else {
+            ok = jpeg.Start(size.width(), size.height(), int(std::lround(dpi)));
             if (!ok)
                 why = QStringLiteral("błąd kodowania JPEG");
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        if (band.Buffer >= 0)
-            idle.push_back(band.Buffer);
-        ++written;
+        for (int k = 0; k < bands && ok; ++k) {
+            if (BandWriting)
+                BandWriting(k);
+            const std::optional<BandRun::Band> band = run->Take(k);
+            if (!band) {
+                ok = false; // a band failed: its exception comes from Wait
+                break;
+            }
+            if (png) {
+                adler = adler32_combine(adler, band->Png.Adler, z_off_t(band->Png.Length));
+                ok = BezpiecznyPlik::ZapiszWszystko(out, band->Png.Chunk, &why);
+            } else {
+                const QRect rect = bandRect(k);
+                // The band's buffer goes back however the writing ends.
+                const auto release = qScopeGuard([&] { run->Release(*band); });
+                ok = jpeg.Write(QImage(
+                    run->Pixels(*band), rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32));
+                if (!ok)
+                    why = QStringLiteral("błąd kodowania JPEG");
+            }
+        }
         if (!ok)
-            failed = true;
-        changed.notify_all();
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!ok)
-            failed = true;
-        changed.notify_all();
-    }
-    try {
-        workers.Wait();
-    } catch (const std::bad_alloc&) {
-        ok = false;
-        why = QStringLiteral("brak pamięci na obraz strony");
-    } catch (const std::length_error&) {
-        ok = false;
-        why = QStringLiteral("brak pamięci na obraz strony");
+            painters.Stop();
+        painters.Wait();
+        if (ok) {
+            if (BandWriting)
+                BandWriting(bands);
+            if (png) {
+                QByteArray tail;
+                putBigEndian(tail, quint32(adler));
+                const QByteArray end = pngChunk("IDAT", tail) + pngChunk("IEND", QByteArray());
+                ok = BezpiecznyPlik::ZapiszWszystko(out, end, &why);
+            } else {
+                ok = jpeg.Finish();
+                if (!ok)
+                    why = QStringLiteral("błąd kodowania JPEG");
+                else
+                    ok = BezpiecznyPlik::ZapiszWszystko(out, jpeg.Bytes().data(), jpeg.Bytes().size(), &why);
+            }
+        }
     } catch (...) {
+        failure = std::current_exception();
         ok = false;
-        why = QStringLiteral("błąd wewnętrzny programu podczas rysowania strony");
-    }
-    if (ok && failed)
-        ok = false;
-    if (ok && png) {
-        QByteArray tail;
-        putBigEndian(tail, quint32(adler));
-        const QByteArray end = pngChunk("IDAT", tail) + pngChunk("IEND", QByteArray());
-        ok = BezpiecznyPlik::ZapiszWszystko(out, end, &why);
-    } else if (ok) {
-        ok = jpeg.Finish();
-        if (!ok)
-            why = QStringLiteral("błąd kodowania JPEG");
-        else
-            ok = BezpiecznyPlik::ZapiszWszystko(out, jpeg.Bytes().data(), jpeg.Bytes().size(), &why);
     }
     if (!ok && error) {
-        // Every failed write has its reason by now: what is left is a band without memory.
         if (why.isEmpty())
-            why = QStringLiteral("brak pamięci na obraz strony");
+            why = failure ? failureReason(failure)
+                          : QStringLiteral("błąd wewnętrzny programu podczas rysowania strony");
         *error = why;
     }
     return ok;

@@ -4,49 +4,71 @@
 #
 #   tools/tsan.sh [gtest filter]      default: the suites named below
 #
-# The runner hands its jobs to Qt's pool through a queue under a std::mutex, which the sanitizer sees
-# (Qt itself is not instrumented). Reports go to stderr and to build-tsan/tsan.log.*; a report fails
-# the run, as a failed test does.
+# Needs only what tools/setup.sh installs (g++ brings the sanitizer's runtime); ccache is used when it
+# is there. The runner hands its jobs to Qt's pool through a queue under a std::mutex, which the
+# sanitizer sees. Qt and the system's libraries are not instrumented: what the sanitizer reports inside
+# them is suppressed by tools/tsan.supp, which says for each entry why it is not ours. Any other report
+# goes to stderr and to build-tsan/tsan.log.* and fails the run, as a failed test does.
 # TARNIKA_TSAN_JOBS sets the build's jobs (4).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNIKA_TSAN_BUILD:-$root/build-tsan}
 jobs=${TARNIKA_TSAN_JOBS:-4}
-filter=${1:-'PaintJobs*:*View*:*Ground*:*Theme*:*Export*:*PdfLibraryRaster*:*PdfLibraryFile*'}
+filter=${1:-'*PaintJobs*:*View*:*Ground*:*Theme*:*Export*:*PdfLibraryRaster*:*PdfLibraryFile*'}
 
 flags="-O1 -g -fno-omit-frame-pointer -fsanitize=thread"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+# ccache speeds the build up where it is installed; the set-up script does not install it.
+launcher="-DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER="
+if command -v ccache >/dev/null 2>&1; then
+    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+fi
+# shellcheck disable=SC2086
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $launcher \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
     -DTARNIKA_BUILD_TESTS=ON -DTARNIKA_BUILD_BENCH=OFF -DTARNIKA_BUILD_FUZZ=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target tarnika_render_tests
 
 rm -f "$build"/tsan.log.*
+# Each test runs in a process of its own. The tests of the export start poppler's tools (QProcess),
+# and Qt starts a program with a fork of its own that the sanitizer does not follow: from then on it
+# no longer sees the starting thread take its locks (a mutex that thread has locked many times is
+# reported as first seen on another thread), and everything that thread hands over to the pool's
+# threads afterwards, in the same process, is reported as a race. Each test alone is read correctly.
+tests=$(QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="report_bugs=0" "$build/bin/tarnika_render_tests" \
+    --gtest_list_tests --gtest_filter="$filter" | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
 # exitcode: a report fails the run even when every test passes.
-set +e
 # die_after_fork=0: the PDF tests run poppler's tools (QProcess forks; the child only execs).
-TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 die_after_fork=0 \
-log_path=$build/tsan.log ${TSAN_OPTIONS:-}" \
-    QT_QPA_PLATFORM=offscreen "$build/bin/tarnika_render_tests" --gtest_filter="$filter" --gtest_brief=1
-status=$?
-set -e
+status=0
+failed=0
+count=0
+for test in $tests; do
+    count=$((count + 1))
+    result=0
+    TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 die_after_fork=0 \
+suppressions=$root/tools/tsan.supp log_path=$build/tsan.log ${TSAN_OPTIONS:-}" \
+        QT_QPA_PLATFORM=offscreen "$build/bin/tarnika_render_tests" --gtest_filter="$test" --gtest_brief=1 \
+        >"$build/tsan.test.out" 2>&1 || result=$?
+    [ "$result" -eq 0 ] || status=$result
+    # 66 alone: reports, counted below; anything else, or a failed test, is shown here.
+    if grep -q '^\[  FAILED  \]' "$build/tsan.test.out" || { [ "$result" -ne 0 ] && [ "$result" -ne 66 ]; }; then
+        failed=$((failed + 1))
+        cat "$build/tsan.test.out"
+    fi
+done
+rm -f "$build/tsan.test.out"
+echo "Tests: $count, failed: $failed"
 reports=$(cat "$build"/tsan.log.* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)
 echo "ThreadSanitizer reports: $reports"
-# The system's libraries are not instrumented, and Qt and fontconfig hand work between threads
-# themselves (Qt's own use of the pool to scale and convert images, font caches) with locks the
-# sanitizer does not see. Counted apart: reports whose accesses lie in those libraries (the other side,
-# if any, lost), and reports where one side is an old access whose stack the sanitizer cannot restore.
-# Reports of the last kind, and "others" whose earlier access shows frames of functions that had
-# already returned, come after Qt's image plugins ran libjpeg and libpng, whose error jumps
-# (setjmp/longjmp in uninstrumented code) leave the sanitizer's view of the calling thread's stack
-# stale: read them with that in mind.
-cat "$build"/tsan.log.* 2>/dev/null | awk '
+# Where the reports lie, to read them by: both accesses in the libraries (a library to add to
+# tools/tsan.supp, with its reason, once read), one side an old access whose stack the sanitizer no
+# longer has (run again with TSAN_OPTIONS=history_size=7), or our own code.
+cat "$build"/tsan.log.* 2>/dev/null | awk -v root="$root" '
     function side() { # where the first frame of an access outside the sanitizer lies
         while ((getline l) > 0 && l != "") {
             if (l ~ /failed to restore/) return "lost"
             if (l ~ /#[0-9]/ && l !~ /sanitizer_common|libsanitizer/)
-                return l ~ /\/work\/|tarnika_/ ? "own" : "lib"
+                return index(l, root) || l ~ /tarnika_/ ? "own" : "lib"
         }
         return "own"
     }
@@ -55,4 +77,5 @@ cat "$build"/tsan.log.* 2>/dev/null | awk '
     /^SUMMARY/ { if (n > 0 && lib > 0 && lib + lost == n) inLib++; else if (lost > 0) old++; else own++ }
     END { printf "in system libraries: %d; one side an old access with its stack lost: %d; others: %d\n", inLib, old, own }'
 [ "$reports" -eq 0 ] || cat "$build"/tsan.log.* >&2
-exit $status
+[ "$reports" -eq 0 ] && [ "$failed" -eq 0 ] || exit "$([ "$status" -ne 0 ] && echo "$status" || echo 1)"
+exit 0

@@ -4,14 +4,21 @@
 
 #include "render/PaintJobs.h"
 
+#include "failing_pool.h"
 #include "testsupport.h"
 
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <new>
 #include <ostream>
 #include <stdexcept>
@@ -36,7 +43,7 @@ struct RunnerCase {
     const char* Name;
     int Jobs; ///< jobs of the call
     int Throws; ///< the job that throws std::bad_alloc, -1: none
-    bool FromPool; ///< called from a job of an outer call (one of the runner's own threads)
+    bool FromPool; ///< called from a task of the pool (one of the runner's own threads)
     int Threads; ///< the pool's threads during the call (0: as it is)
     bool Pixels = false; ///< through RunPixelJobs (the caller takes jobs from the first)
 };
@@ -99,12 +106,22 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
         endedAtReturn = tally.Ended.load();
     };
     if (c.FromPool) {
-        RunPaintJobs(2, [&](int k) {
-            if (k != 0)
-                return;
+        // The call's end is handed back under a lock of our own, which the thread sanitizer sees.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
+        pool_->start([&] {
             onPoolThread = pool_->contains(QThread::currentThread());
             call();
+            const std::lock_guard lock(mutex);
+            done = true;
+            changed.notify_all();
         });
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return done; });
+        }
+        pool_->waitForDone();
         EXPECT_TRUE(onPoolThread);
     } else {
         call();
@@ -119,8 +136,9 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
         EXPECT_LE(tally.Runs[size_t(i)].load(), 1) << "job " << i;
     if (c.Throws < 0) {
         EXPECT_EQ(startedAtReturn, c.Jobs);
-    } else if (c.Threads == 1) {
-        // One thread runs the jobs in order: none starts after the one that threw.
+    } else if (c.Threads == 1 && c.FromPool) {
+        // The caller is the pool's one thread and runs the jobs in order: none starts after the one
+        // that threw.
         EXPECT_EQ(startedAtReturn, c.Throws + 1);
     } else {
         EXPECT_GE(startedAtReturn, c.Throws + 1);
@@ -211,6 +229,9 @@ TEST(PaintJobs, BatchStopsWaitsAndRethrowsOnce)
                     throw std::runtime_error("job");
             },
             1);
+        // On its one thread, in order (Wait would take the jobs left on this thread too).
+        while (!batch.Idle())
+            QThread::yieldCurrentThread();
         EXPECT_THROW(batch.Wait(), std::runtime_error);
         EXPECT_NO_THROW(batch.Wait());
         EXPECT_EQ(ended.load(), 3);
@@ -224,6 +245,181 @@ TEST(PaintJobs, BatchStopsWaitsAndRethrowsOnce)
     }
     pool->waitForDone();
     pool->setMaxThreadCount(threads);
+}
+
+// What the pool does wrong during a call.
+struct PoolFailure {
+    const char* Name;
+    std::function<std::unique_ptr<PaintJobPool>()> Make;
+    bool Throws; ///< the call throws std::bad_alloc (the pool could not take the work)
+};
+
+void PrintTo(const PoolFailure& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PaintJobsPoolFailure : public ::testing::TestWithParam<PoolFailure> { };
+
+// A pool that loses tasks (threads that cannot be made) or whose start throws: a call neither waits
+// for the lost tasks nor leaves jobs running or queued behind it, the exception of a start that threw
+// reaches the caller, and the next call, on the pool as it should be, runs every job once.
+TEST_P(PaintJobsPoolFailure, CallReturnsAndTheNextOneRuns)
+{
+    const PoolFailure c = GetParam();
+    QThreadPool* qtPool = QThreadPool::globalInstance();
+    for (const char* way : { "paint", "pixels", "batch" }) {
+        SCOPED_TRACE(way);
+        testsupport::HangGuard guard;
+        constexpr int kJobs = 200;
+        Tally tally(kJobs);
+        std::atomic<bool> returned { false };
+        std::atomic<int> afterwards { 0 };
+        const auto job = [&](int i) {
+            if (returned.load())
+                afterwards.fetch_add(1);
+            tally.Started.fetch_add(1);
+            tally.Runs[size_t(i)].fetch_add(1);
+            volatile double sum = 0;
+            for (int k = 0; k < 2000; ++k)
+                sum = sum + k * 0.5;
+            tally.Ended.fetch_add(1);
+        };
+        bool threw = false;
+        int startedAtReturn = -1;
+        int endedAtReturn = -1;
+        {
+            const std::unique_ptr<PaintJobPool> failing = c.Make();
+            testsupport::PoolInPlace inPlace(failing.get());
+            try {
+                if (std::string(way) == "paint") {
+                    RunPaintJobs(kJobs, job);
+                } else if (std::string(way) == "pixels") {
+                    RunPixelJobs(kJobs, job);
+                } else {
+                    PaintJobBatch batch(kJobs, job, 4);
+                    batch.Wait();
+                }
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            startedAtReturn = tally.Started.load();
+            endedAtReturn = tally.Ended.load();
+            returned = true;
+        }
+        qtPool->waitForDone();
+        EXPECT_EQ(threw, c.Throws);
+        EXPECT_EQ(startedAtReturn, endedAtReturn) << "a job still ran when the call returned";
+        EXPECT_EQ(afterwards.load(), 0) << "a job started after the call returned";
+        for (int i = 0; i < kJobs; ++i)
+            ASSERT_LE(tally.Runs[size_t(i)].load(), 1) << "job " << i;
+        if (!c.Throws)
+            EXPECT_EQ(startedAtReturn, kJobs);
+
+        // The runner as before, on Qt's pool: nothing of the failed call is left to it.
+        Tally next(kJobs);
+        RunPaintJobs(kJobs, [&](int i) { next.Runs[size_t(i)].fetch_add(1); });
+        {
+            PaintJobBatch batch(kJobs, [&](int i) { next.Started.fetch_add(1); }, 4);
+            batch.Wait();
+        }
+        qtPool->waitForDone();
+        for (int i = 0; i < kJobs; ++i)
+            ASSERT_EQ(next.Runs[size_t(i)].load(), 1) << "job " << i;
+        EXPECT_EQ(next.Started.load(), kJobs);
+        EXPECT_EQ(afterwards.load(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, PaintJobsPoolFailure,
+    ::testing::Values(
+        PoolFailure { "NoThreadStarts", [] { return std::make_unique<testsupport::PoolLosingThreads>(0); }, false },
+        PoolFailure { "OneThreadStarts", [] { return std::make_unique<testsupport::PoolLosingThreads>(1); },
+            false },
+        PoolFailure { "FirstStartThrows", [] { return std::make_unique<testsupport::PoolThatThrows>(0); }, true },
+        PoolFailure { "ThirdStartThrows", [] { return std::make_unique<testsupport::PoolThatThrows>(2); }, true }),
+    [](const ::testing::TestParamInfo<PoolFailure>& info) { return std::string(info.param.Name); });
+
+// While a background batch holds every thread of the pool but one, a call runs its jobs on the
+// calling thread and on the free one at once.
+TEST(PaintJobs, CallUsesTheCallerAndTheFreeThreadBesideABatch)
+{
+    testsupport::HangGuard guard;
+    QThreadPool* qtPool = QThreadPool::globalInstance();
+    const int held = qtPool->maxThreadCount() - 1;
+    ASSERT_GE(held, 1) << "the machine needs two threads for this";
+    QSemaphore release;
+    std::atomic<int> holding { 0 };
+    PaintJobBatch batch(
+        held,
+        [&](int) {
+            holding.fetch_add(1);
+            release.acquire();
+        },
+        held);
+    while (holding.load() < held)
+        QThread::yieldCurrentThread();
+
+    // Each job waits (a while at most) until jobs run on two threads at once.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::set<QThread*> threads;
+    bool pair = false;
+    RunPaintJobs(40, [&](int) {
+        std::unique_lock lock(mutex);
+        threads.insert(QThread::currentThread());
+        if (threads.size() >= 2)
+            pair = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return pair; });
+    });
+    release.release(held);
+    batch.Wait();
+    EXPECT_TRUE(pair);
+    EXPECT_EQ(threads.size(), 2u);
+    EXPECT_EQ(threads.count(QThread::currentThread()), 1u);
+}
+
+// Jobs of a batch that wait for the caller (a buffer only the caller hands back) are woken when the
+// batch stops: in its destructor (the caller leaves by an exception), and when the pool's start throws
+// in its constructor. Neither waits for good.
+TEST(PaintJobs, StoppedBatchWakesTheJobsThatWait)
+{
+    for (const bool startThrows : { false, true }) {
+        SCOPED_TRACE(startThrows ? "the third start throws" : "left to the destructor");
+        testsupport::HangGuard guard;
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool stopped = false;
+        std::atomic<int> waiting { 0 };
+        std::atomic<int> ended { 0 };
+        const auto job = [&](int) {
+            std::unique_lock lock(mutex);
+            waiting.fetch_add(1);
+            changed.wait(lock, [&] { return stopped; });
+            ended.fetch_add(1);
+        };
+        const auto wake = [&] {
+            const std::lock_guard lock(mutex);
+            stopped = true;
+            changed.notify_all();
+        };
+        bool threw = false;
+        {
+            testsupport::PoolThatThrows pool(startThrows ? 2 : 1000);
+            testsupport::PoolInPlace inPlace(&pool);
+            try {
+                PaintJobBatch batch(4, job, 4, wake);
+                while (waiting.load() < 4)
+                    QThread::yieldCurrentThread();
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            EXPECT_EQ(ended.load(), waiting.load()) << "a job still waits";
+        }
+        EXPECT_EQ(threw, startThrows);
+        EXPECT_TRUE(stopped);
+    }
 }
 
 } // namespace

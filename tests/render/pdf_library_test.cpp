@@ -1,18 +1,25 @@
 // The PDF layer: its display list, the PDF file read back by poppler and qpdf, and the PNG/JPEG pages.
 
+#include "failing_pool.h"
 #include "pdf_tools.h"
 #include "render/PdfLibrary.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <functional>
 #include <new>
 #include <ostream>
 #include <stdexcept>
 
 #include <QImageReader>
+#include <QThread>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -516,4 +523,143 @@ TEST(PdfLibraryFile, FailedBandFailsTheFileWithItsReason)
     QString error;
     EXPECT_TRUE(doc.RenderPageToFile(300, 1, PdfRenderPng, dir.filePath(QStringLiteral("a.png")), &error))
         << error.toStdString();
+}
+
+// Whatever fails while a picture page is written: a band whose pixels cannot be allocated (the first,
+// one in the middle), the exporting thread throwing at each stage (the head, the first band, a band
+// in the middle while the other bands wait for buffers, the end), a pool whose threads cannot be made
+// or whose start throws. The call returns; a failure fails the file with its reason in Polish and
+// the previous file stays, a pool that loses its tasks still gets the whole page written; and the
+// next export writes the same page as before.
+TEST(PdfLibraryFile, FailuresWhileThePictureIsWrittenKeepTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString picture = writeQuarters(dir.path(), QSize(800, 600));
+    PdfDocument doc;
+    doc.SetPageSize(cmToPt(21.0), cmToPt(29.7));
+    doc.SetFillColor(0, 0, 1);
+    doc.DrawBox(0, 0, 72, 72, 1);
+    // A picture over many bands, which the bands share.
+    const int image = doc.AddImageFromFile(picture, 6);
+    ASSERT_EQ(doc.SelectImage(image), 1);
+    doc.DrawImage(50, 100, 450, 600);
+
+    // The page as it is written when nothing fails, and the last step of the writing (the end).
+    const QString formats[] = { QStringLiteral("png"), QStringLiteral("jpg") };
+    std::map<QString, QByteArray> reference;
+    int end = -1;
+    PdfDocument::BandWriting = [&end](int step) { end = std::max(end, step); };
+    for (const QString& ext : formats) {
+        const QString file = dir.filePath(QStringLiteral("ref.") + ext);
+        ASSERT_TRUE(doc.RenderPageToFile(300, 1, ext == u"png" ? PdfRenderPng : PdfRenderJpeg, file));
+        reference[ext] = testsupport::readAll(file);
+        ASSERT_FALSE(reference[ext].isEmpty());
+    }
+    PdfDocument::BandWriting = nullptr;
+    ASSERT_GT(end, 12); // enough bands to fill the buffers
+
+    enum class Fault { Allocation, Band, Writer, PoolLoses, PoolThrows };
+    const int middle = end / 2;
+    const char* const memory = "brak pamięci na obraz strony";
+    const char* const internal = "błąd wewnętrzny programu podczas rysowania strony";
+    struct Row {
+        const char* name;
+        const char* ext;
+        Fault fault;
+        int at; ///< the band or step; for the pools, the tasks they start
+        bool outOfMemory; ///< what is thrown: std::bad_alloc, else std::runtime_error
+        const char* reason; ///< null: the page is written
+    };
+    const Row rows[] = {
+        { "PNG, no memory for the first band", "png", Fault::Allocation, 0, true, memory },
+        { "PNG, no memory for a middle band", "png", Fault::Allocation, middle, true, memory },
+        { "JPEG, no memory for the first band", "jpg", Fault::Allocation, 0, true, memory },
+        { "JPEG, no memory for a middle band", "jpg", Fault::Allocation, middle, true, memory },
+        { "PNG, a band throws bad_alloc", "png", Fault::Band, 5, true, memory },
+        { "JPEG, a band throws bad_alloc", "jpg", Fault::Band, 5, true, memory },
+        { "PNG, a band throws", "png", Fault::Band, 5, false, internal },
+        { "PNG, the exporting thread throws before the head", "png", Fault::Writer, -1, true, memory },
+        { "PNG, the exporting thread throws at the first band", "png", Fault::Writer, 0, true, memory },
+        { "PNG, the exporting thread throws at a middle band", "png", Fault::Writer, middle, true, memory },
+        { "PNG, the exporting thread throws at the end", "png", Fault::Writer, end, true, memory },
+        { "JPEG, the exporting thread throws before the head", "jpg", Fault::Writer, -1, true, memory },
+        { "JPEG, the exporting thread throws at the first band", "jpg", Fault::Writer, 0, true, memory },
+        { "JPEG, the exporting thread throws at a middle band", "jpg", Fault::Writer, middle, true, memory },
+        { "JPEG, the exporting thread throws at the end", "jpg", Fault::Writer, end, true, memory },
+        { "JPEG, the exporting thread fails at a middle band", "jpg", Fault::Writer, middle, false, internal },
+        { "PNG, no thread of the pool starts", "png", Fault::PoolLoses, 0, true, nullptr },
+        { "JPEG, no thread of the pool starts", "jpg", Fault::PoolLoses, 0, true, nullptr },
+        { "JPEG, two threads of the pool start", "jpg", Fault::PoolLoses, 2, true, nullptr },
+        { "PNG, the pool's first start throws", "png", Fault::PoolThrows, 0, true, memory },
+        { "JPEG, the pool's third start throws", "jpg", Fault::PoolThrows, 2, true, memory },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::HangGuard guard;
+        const QString ext = QLatin1String(row.ext);
+        const int format = ext == u"png" ? PdfRenderPng : PdfRenderJpeg;
+        const QString name = QStringLiteral("strona.") + ext;
+        const QString file = dir.filePath(QStringLiteral("out/") + name);
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("out"))));
+        ASSERT_TRUE(testsupport::writeAll(file, "old"));
+        const auto fail = [&row] {
+            if (row.outOfMemory)
+                throw std::bad_alloc();
+            throw std::runtime_error("band");
+        };
+        std::unique_ptr<PaintJobPool> pool;
+        switch (row.fault) {
+        case Fault::Allocation:
+            PdfDocument::BandAllocates = [&row](int band) { return band != row.at; };
+            break;
+        case Fault::Band:
+            PdfDocument::BandStarted = [&](int band) {
+                if (band == row.at)
+                    fail();
+            };
+            break;
+        case Fault::Writer:
+            PdfDocument::BandWriting = [&](int step) {
+                if (step != row.at)
+                    return;
+                // The paint threads meanwhile fill every buffer and wait for one.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                fail();
+            };
+            break;
+        case Fault::PoolLoses:
+            pool = std::make_unique<testsupport::PoolLosingThreads>(row.at);
+            break;
+        case Fault::PoolThrows:
+            pool = std::make_unique<testsupport::PoolThatThrows>(row.at);
+            break;
+        }
+        QString error;
+        bool written = false;
+        {
+            std::optional<testsupport::PoolInPlace> inPlace;
+            if (pool)
+                inPlace.emplace(pool.get());
+            written = doc.RenderPageToFile(300, 1, format, file, &error);
+        }
+        PdfDocument::BandAllocates = nullptr;
+        PdfDocument::BandStarted = nullptr;
+        PdfDocument::BandWriting = nullptr;
+        if (row.reason) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error,
+                QStringLiteral("Nie można zapisać pliku „") + name + QStringLiteral("”: ")
+                    + QString::fromUtf8(row.reason) + u'.');
+            EXPECT_EQ(testsupport::readAll(file), QByteArray("old"));
+        } else {
+            EXPECT_TRUE(written) << error.toStdString();
+            EXPECT_EQ(testsupport::readAll(file), reference[ext]);
+        }
+        for (const QString& left : pdftools::filesIn(dir.filePath(QStringLiteral("out"))))
+            EXPECT_TRUE(left.startsWith(QStringLiteral("strona."))) << "left behind: " << left.toStdString();
+
+        // The next export, as it should be.
+        ASSERT_TRUE(doc.RenderPageToFile(300, 1, format, file, &error)) << error.toStdString();
+        EXPECT_EQ(testsupport::readAll(file), reference[ext]);
+    }
 }

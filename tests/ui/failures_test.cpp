@@ -1,8 +1,11 @@
-// Failures the user must hear of without losing work: an exception thrown by an event handler, and
-// settings that cannot be written when the window closes.
+// Failures the user must hear of without losing work: an exception thrown by an event handler, memory
+// or threads that run short while the page is painted or exported, and settings that cannot be
+// written when the window closes.
 #include "commands_support.h"
+#include "failing_pool.h"
 
 #include "render/PaintJobs.h"
+#include "render/PdfLibrary.h"
 #include "ui/Aplikacja.h"
 #include "ui/Ustawienia.h"
 
@@ -11,6 +14,9 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <new>
 #include <stdexcept>
 #include <unistd.h>
@@ -142,6 +148,159 @@ TEST_F(FailuresTest, FailedPaintJobIsReportedAndProjectStays)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->Zmodyfikowany);
     EXPECT_EQ(gProjekt.Dane.Elementy.size(), items);
+}
+
+// The export commands and the wallpaper with a band whose pixels cannot be allocated, the exporting
+// thread failing for want of memory, a pool whose threads cannot be made or whose start throws: the
+// command returns; a failure is reported with its reason and keeps the old file, a pool that loses its
+// tasks still gets the page written; the same command works afterwards.
+TEST_F(FailuresTest, ExportsSurviveMemoryAndThreadsRunningShort)
+{
+    add(GF_TypObraz, 100, 100, 50, 50);
+    const QString wallpaperIn = gDokumentyPathE + QStringLiteral("/JPEG/Tapeta_in.jpg");
+    const char* const memory = "brak pamięci na obraz strony";
+    enum class Fault { Allocation, Writer, PoolLoses, PoolThrows };
+    const struct {
+        const char* name;
+        int tag; ///< the export command's tag, 0: the wallpaper
+        Fault fault;
+        const char* reason; ///< null: written
+    } cases[] = {
+        { "JPEG, no memory for a band", 3, Fault::Allocation, memory },
+        { "PNG, no memory for a band", 2, Fault::Allocation, memory },
+        { "PNG 300 dpi, the exporting thread runs out of memory", 22, Fault::Writer, memory },
+        { "wallpaper, no memory for a band", 0, Fault::Allocation, memory },
+        { "wallpaper, the exporting thread runs out of memory", 0, Fault::Writer, memory },
+        { "JPEG 300 dpi, no thread of the pool starts", 33, Fault::PoolLoses, nullptr },
+        { "wallpaper, the pool's start throws", 0, Fault::PoolThrows, memory },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::HangGuard guard;
+        const QString target = c.tag ? dir.filePath(QStringLiteral("strona_%1").arg(c.tag)) : wallpaperIn;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+        ASSERT_TRUE(testsupport::writeAll(target, "old"));
+        rec.errors.clear();
+        rec.opened.clear();
+        rec.infos.clear();
+        rec.wallpapers.clear();
+        rec.saveFileResult = target;
+        rec.answers = { Odpowiedz::Tak };
+        std::unique_ptr<PaintJobPool> pool;
+        switch (c.fault) {
+        case Fault::Allocation:
+            PdfDocument::BandAllocates = [](int band) { return band != 1; };
+            break;
+        case Fault::Writer:
+            PdfDocument::BandWriting = [](int step) {
+                if (step == 2)
+                    throw std::bad_alloc();
+            };
+            break;
+        case Fault::PoolLoses:
+            pool = std::make_unique<testsupport::PoolLosingThreads>(0);
+            break;
+        case Fault::PoolThrows:
+            pool = std::make_unique<testsupport::PoolThatThrows>(0);
+            break;
+        }
+        const auto run = [&] {
+            std::optional<testsupport::PoolInPlace> inPlace;
+            if (pool)
+                inPlace.emplace(pool.get());
+            if (c.tag)
+                withTag(c.tag, &TFormManager::EksportdoPDF1Click);
+            else
+                w->UstawjakotapetnaPulpicie1Click();
+        };
+        run();
+        PdfDocument::BandAllocates = nullptr;
+        PdfDocument::BandWriting = nullptr;
+        if (c.reason) {
+            ASSERT_EQ(rec.errors.size(), 1);
+            EXPECT_TRUE(rec.errors[0].contains(QString::fromUtf8(c.reason))) << rec.errors[0].toStdString();
+            EXPECT_EQ(testsupport::readAll(target), QByteArray("old"));
+            EXPECT_TRUE(rec.opened.isEmpty());
+            EXPECT_TRUE(rec.wallpapers.isEmpty());
+        } else {
+            EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(' ').toStdString();
+            EXPECT_TRUE(QImage(target).width() > 100);
+        }
+
+        // The same command, with memory and threads as they should be.
+        rec.errors.clear();
+        rec.answers = { Odpowiedz::Tak };
+        pool.reset();
+        run();
+        EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(' ').toStdString();
+        EXPECT_GT(QImage(target).width(), 100);
+    }
+}
+
+// A paint while the pool's threads cannot be made runs on the window's own thread and shows the page;
+// a paint whose hand-over to the pool fails for want of memory is reported once, the window and the
+// modified project stay, and the next paint shows the page.
+TEST_F(FailuresTest, PaintSurvivesAPoolThatFails)
+{
+    w->show();
+    pump();
+    add(GF_TypObraz, 100, 100, 50, 50);
+    w->UstawModyfikacje(true);
+    const auto items = gProjekt.Dane.Elementy.size();
+    const auto paintedPage = [&] {
+        // The page's ground darkens the surface, which is white without it.
+        const QImage shot = w->PaintBoxDraw->grab().toImage();
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < shot.height(); y += 7)
+            for (int x = 0; x < shot.width(); x += 7, ++count)
+                sum += qGray(shot.pixel(x, y));
+        return count > 0 && sum / count < 235;
+    };
+    struct {
+        const char* name;
+        std::function<std::unique_ptr<PaintJobPool>()> make;
+        bool reported;
+    } cases[] = {
+        { "no thread of the pool starts", [] { return std::make_unique<testsupport::PoolLosingThreads>(0); },
+            false },
+        { "one thread of the pool starts", [] { return std::make_unique<testsupport::PoolLosingThreads>(1); },
+            false },
+        { "the pool's start throws", [] { return std::make_unique<testsupport::PoolThatThrows>(0); }, true },
+        { "the pool's second start throws", [] { return std::make_unique<testsupport::PoolThatThrows>(1); },
+            true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::HangGuard guard;
+        rec.errors.clear();
+        {
+            const std::unique_ptr<PaintJobPool> pool = c.make();
+            testsupport::PoolInPlace inPlace(pool.get());
+            // A zoom makes the whole page be painted again (from the event loop, as a click would).
+            QTimer::singleShot(0, w.get(), [this] { w->Powieksz(); });
+            pump();
+        }
+        if (c.reported) {
+            ASSERT_EQ(rec.errors.size(), 1);
+            EXPECT_EQ(rec.errors[0],
+                QStringLiteral("Nie udało się wykonać tej operacji (zabrakło pamięci). Projekt pozostał otwarty "
+                               "i można go zapisać."));
+        } else {
+            EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(' ').toStdString();
+            EXPECT_TRUE(paintedPage());
+        }
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->Zmodyfikowany);
+        EXPECT_EQ(gProjekt.Dane.Elementy.size(), items);
+
+        // The next paint, on the pool as it should be.
+        rec.errors.clear();
+        QTimer::singleShot(0, w.get(), [this] { w->Pomiejsz(); });
+        pump();
+        EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(' ').toStdString();
+        EXPECT_TRUE(paintedPage());
+    }
 }
 
 // Settings that cannot be written at closing are reported before the window goes; the window closes.
