@@ -50,31 +50,36 @@ struct PaintJobBatch::State {
     // Runs jobs until none is left to start.
     void Work()
     {
-        for (;;) {
-            int i;
-            {
-                const std::lock_guard lock(Mutex);
-                if (Stopped || Failed || Next >= Count)
-                    return;
-                i = Next++;
-                ++Running;
-            }
-            std::exception_ptr error;
-            try {
-                Job(i);
-            } catch (...) {
-                error = std::current_exception();
-            }
+        while (WorkOne()) { }
+    }
+
+    // Runs the next job, if one is left to start; false when none was.
+    bool WorkOne()
+    {
+        int i;
+        {
             const std::lock_guard lock(Mutex);
-            --Running;
-            ++Done;
-            if (error && !Failed) {
-                Failed = true;
-                Error = std::move(error);
-            }
-            if (IdleLocked())
-                Changed.notify_all();
+            if (Stopped || Failed || Next >= Count)
+                return false;
+            i = Next++;
+            ++Running;
         }
+        std::exception_ptr error;
+        try {
+            Job(i);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(Mutex);
+        --Running;
+        ++Done;
+        if (error && !Failed) {
+            Failed = true;
+            Error = std::move(error);
+        }
+        if (IdleLocked())
+            Changed.notify_all();
+        return true;
     }
 
     // No job starts any more.
@@ -126,6 +131,12 @@ PaintJobPool& pool()
 {
     PaintJobPool* chosen = gPool.load(std::memory_order_acquire);
     return chosen ? *chosen : gGlobalPool;
+}
+
+// True on a thread of Qt's pool.
+bool InPool()
+{
+    return QThreadPool::globalInstance()->contains(QThread::currentThread());
 }
 
 // The pool's tasks. A task carries nothing: it takes the jobs it works on from a queue kept under a
@@ -261,13 +272,19 @@ bool RunWatchedPaintJobs(
     std::exception_ptr watchError; // thrown once no job runs any more
     for (;;) {
         int done;
+        bool nobodyWorks;
         {
             std::unique_lock lock(state->Mutex);
             if (state->Changed.wait_for(
                     lock, std::chrono::milliseconds(10), [&] { return state->IdleLocked(); }))
                 break;
             done = state->Done;
+            nobodyWorks = state->Running == 0;
         }
+        // Jobs are left and no thread of the pool has one: a task that the pool never starts is not
+        // waited for, the watching thread takes the next job itself.
+        if (nobodyWorks)
+            state->WorkOne();
         if (!going)
             continue;
         try {
@@ -281,6 +298,8 @@ bool RunWatchedPaintJobs(
             state->Stopped = true;
         }
     }
+    // The tasks that have not come yet find no entry of this call.
+    tasksOf(kPaintPriority).Withdraw(state.get());
     if (watchError)
         std::rethrow_exception(watchError);
     state->Rethrow();
@@ -437,6 +456,20 @@ bool PaintJobBatch::Idle() const
 {
     const std::lock_guard lock(state_->Mutex);
     return state_->IdleLocked();
+}
+
+bool PaintJobBatch::TakeOneIfNoneRuns()
+{
+    {
+        const std::lock_guard lock(state_->Mutex);
+        // Only a second look that finds nothing running and nothing ended since the first: a task
+        // between two of its jobs is not taken for one that never came.
+        const bool still = state_->Running == 0 && state_->Done == seenDone_;
+        seenDone_ = state_->Running == 0 ? state_->Done : -1;
+        if (!still)
+            return false;
+    }
+    return state_->WorkOne();
 }
 
 void PaintJobBatch::Wait()

@@ -33,8 +33,9 @@ class QRunnable;
 /// nothing of one call is left for a later one.
 void RunPaintJobs(int count, const std::function<void(int)>& job);
 
-/// As RunPaintJobs, with the calling thread watching the jobs instead of taking any: every few
-/// milliseconds until they have all run it calls `watch` with the number of jobs ended so far. Once
+/// As RunPaintJobs, with the calling thread watching the jobs instead of working beside the pool: every
+/// few milliseconds until they have all run it calls `watch` with the number of jobs ended so far. It
+/// takes a job itself only when jobs are left and none runs (a task the pool never starts). Once
 /// `watch` answers false no job starts any more, those running go on to their end, and the call returns
 /// false. A job's exception is thrown here as by RunPaintJobs, and so is one of `watch` (which stops the
 /// jobs as false does), once no job runs any more. Called on a thread of the pool, it runs the jobs as
@@ -98,6 +99,11 @@ public:
     int Finished() const;
     /// Nothing runs any more and nothing will start: every job ran, or the batch stopped or failed.
     bool Idle() const;
+    /// Runs the next job on the calling thread when jobs are left to start and, at this look and the
+    /// one before, none ran (the pool has not started the batch's tasks, or cannot); false when it ran
+    /// none. A caller that watches the
+    /// batch calls it between its looks, so that it never waits for tasks that do not come.
+    bool TakeOneIfNoneRuns();
     /// Takes the jobs not yet started on the calling thread, waits until the batch is idle, then throws
     /// the first exception of a job, if any (once).
     void Wait();
@@ -107,6 +113,7 @@ public:
 private:
     std::shared_ptr<State> state_;
     std::function<void()> wake_;
+    int seenDone_ = -1; ///< the jobs ended at the last look of TakeOneIfNoneRuns that found none running
 };
 
 /// An image over the rows [top, top + height) of `image`, whose memory starts at `bits` (taken with

@@ -81,7 +81,8 @@ bool WczytywanieZdjec::Uruchom(std::vector<GFView::PictureJob>& zadania, const P
             zdjecia.Stop();
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!zdjecia.TakeOneIfNoneRuns())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // Every picture started has been made; a picture that failed fails the batch here.
     zdjecia.Wait();
@@ -121,6 +122,7 @@ bool WczytywanieZdjec::Uruchom(std::vector<GFView::PictureJob>& zadania, QWidget
         }
         if (anulowano)
             return;
+        zdjecia.TakeOneIfNoneRuns(); // no task of the pool has come for the pictures
         const int gotowe = zdjecia.Finished();
         okno.setLabelText(opis(gotowe));
         okno.setValue(gotowe);

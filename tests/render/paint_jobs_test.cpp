@@ -268,7 +268,7 @@ TEST_P(PaintJobsPoolFailure, CallReturnsAndTheNextOneRuns)
 {
     const PoolFailure c = GetParam();
     QThreadPool* qtPool = QThreadPool::globalInstance();
-    for (const char* way : { "paint", "pixels", "batch" }) {
+    for (const char* way : { "paint", "pixels", "batch", "watched" }) {
         SCOPED_TRACE(way);
         testsupport::HangGuard guard;
         constexpr int kJobs = 200;
@@ -296,6 +296,8 @@ TEST_P(PaintJobsPoolFailure, CallReturnsAndTheNextOneRuns)
                     RunPaintJobs(kJobs, job);
                 } else if (std::string(way) == "pixels") {
                     RunPixelJobs(kJobs, job);
+                } else if (std::string(way) == "watched") {
+                    EXPECT_TRUE(RunWatchedPaintJobs(kJobs, job, [](int) { return true; }));
                 } else {
                     PaintJobBatch batch(kJobs, job, 4);
                     batch.Wait();

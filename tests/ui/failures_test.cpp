@@ -4,6 +4,7 @@
 #include "commands_support.h"
 #include "failing_pool.h"
 
+#include "model/GfPlikProjektu.h"
 #include "render/PaintJobs.h"
 #include "render/PdfLibrary.h"
 #include "ui/Aplikacja.h"
@@ -300,6 +301,42 @@ TEST_F(FailuresTest, PaintSurvivesAPoolThatFails)
         pump();
         EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(' ').toStdString();
         EXPECT_TRUE(paintedPage());
+    }
+}
+
+// A project's pictures are made while the pool's threads cannot be made: the open does not wait for
+// tasks that never come, it makes the pictures on the window's own thread and ends.
+TEST_F(FailuresTest, PicturesLoadOnAPoolThatLosesItsThreads)
+{
+    w->show();
+    pump();
+    GF_WachlarzProjekt project;
+    for (int i = 0; i < 3; ++i) {
+        GF_DaneItem item;
+        item.TypeItem = GF_TypObraz;
+        item.X = 50 + 100 * i;
+        item.Y = 60;
+        item.Width = 80;
+        item.Height = 90;
+        item.ImgFileName = png(QStringLiteral("obraz%1.png").arg(i));
+        item.ImgFileNameMD5 = QStringLiteral("kopia%1.png").arg(i);
+        project.Dane.Dodaj(item);
+    }
+    const QString path = dir.filePath(QStringLiteral("obrazy.tnk"));
+    ASSERT_TRUE(ZapiszPlikProjektu(project, path, false));
+    for (const bool kept : { false, true }) {
+        SCOPED_TRACE(kept ? "one thread of the pool starts" : "no thread of the pool starts");
+        testsupport::HangGuard guard;
+        testsupport::PoolLosingThreads pool(kept ? 1 : 0);
+        testsupport::PoolInPlace inPlace(&pool);
+        QString error;
+        ASSERT_TRUE(w->OtworzProjekt(path, false, true, &error)) << error.toStdString();
+        ASSERT_EQ(list().LiczbaElementow(), 3);
+        for (const GF_DaneItem& item : list().Elementy) {
+            ASSERT_TRUE(item.Image) << item.ImgFileNameMD5.toStdString();
+            EXPECT_EQ(item.Image->pixelColor(item.Image->width() / 2, item.Image->height() / 2), QColor(Qt::red));
+        }
+        EXPECT_TRUE(rec.errors.isEmpty()) << rec.errors.join(' ').toStdString();
     }
 }
 
