@@ -370,6 +370,15 @@ TEST_F(ExportScreenAgreement, FrameSpikesAgree)
         { "wide", 264, 43, 1 },
         { "photo", 90, 120, 4 },
     };
+    // Every page is painted by the view before any is exported: the PDF's check starts poppler, and the
+    // thread sanitizer reads a test's later hand-overs to the paint threads wrongly once a process has
+    // been started (tools/tsan.sh).
+    struct Case {
+        std::string where;
+        std::unique_ptr<GF_WachlarzProjekt> project;
+        QImage onScreen;
+    };
+    std::vector<Case> cases;
     for (const auto& shape : shapes) {
         for (bool three : { false, true }) {
             const double step = 30; // between items, far more than a spike reaches
@@ -397,26 +406,25 @@ TEST_F(ExportScreenAgreement, FrameSpikesAgree)
                 addItem(*project, p);
             }
             const QImage onScreen = viewPage(*project, 2.0);
-            const auto [png, raster] = exportBoth(*project, 144);
-            const std::string where = std::string(shape.name) + (three ? ", three lines" : ", one line");
-            ASSERT_EQ(png.size(), onScreen.size()) << where;
-            ASSERT_EQ(raster.size(), onScreen.size()) << where;
-            const struct {
-                const QImage *a, *b;
-                const char* what;
-            } pairs[] = { { &onScreen, &png, "screen beyond png" }, { &png, &onScreen, "png beyond screen" },
-                { &png, &raster, "png beyond pdf" }, { &raster, &png, "pdf beyond png" } };
-            for (const auto& pair : pairs) {
-                QPoint first;
-                const int away = inkAway(*pair.a, *pair.b, 2, first);
-                EXPECT_EQ(away, 0) << where << ": " << pair.what << ", first at " << first.x() << ","
-                                   << first.y();
-            }
-            if (::testing::Test::HasFailure()) {
-                onScreen.save(QStringLiteral("/tmp/h34/screen_%1_%2.png").arg(shape.name).arg(three));
-                png.save(QStringLiteral("/tmp/h34/png_%1_%2.png").arg(shape.name).arg(three));
-                raster.save(QStringLiteral("/tmp/h34/pdf_%1_%2.png").arg(shape.name).arg(three));
-            }
+            cases.push_back({ std::string(shape.name) + (three ? ", three lines" : ", one line"),
+                std::move(project), onScreen });
+        }
+    }
+    for (const Case& c : cases) {
+        const auto [png, raster] = exportBoth(*c.project, 144);
+        const std::string& where = c.where;
+        const QImage& onScreen = c.onScreen;
+        ASSERT_EQ(png.size(), onScreen.size()) << where;
+        ASSERT_EQ(raster.size(), onScreen.size()) << where;
+        const struct {
+            const QImage *a, *b;
+            const char* what;
+        } pairs[] = { { &onScreen, &png, "screen beyond png" }, { &png, &onScreen, "png beyond screen" },
+            { &png, &raster, "png beyond pdf" }, { &raster, &png, "pdf beyond png" } };
+        for (const auto& pair : pairs) {
+            QPoint first;
+            const int away = inkAway(*pair.a, *pair.b, 2, first);
+            EXPECT_EQ(away, 0) << where << ": " << pair.what << ", first at " << first.x() << "," << first.y();
         }
     }
 }
