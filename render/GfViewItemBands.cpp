@@ -18,8 +18,8 @@
 #include <climits>
 #include <cmath>
 #include <condition_variable>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <numeric>
 
 namespace {
@@ -287,10 +287,11 @@ void GFView::PaintItemBands(
     GFTextCache::Share(textCaches);
 
     // The items of each band, in list order: those whose reach meets its rows (a reach that is no
-    // number reaches anywhere).
+    // number reaches anywhere), with where they reach on the canvas.
     const int firstBand = rows.isEmpty() ? 0 : rows.top() / kBandRows;
     const int bandCount = rows.isEmpty() ? 0 : rows.bottom() / kBandRows - firstBand + 1;
     std::vector<std::vector<size_t>> bandItems(size_t(std::max(0, bandCount)));
+    std::vector<QRectF> onCanvas(count); // empty: everywhere
     for (size_t k = 0; k < count; ++k) {
         const QRectF& reach = traces[k].Reach;
         int from = 0;
@@ -298,15 +299,16 @@ void GFView::PaintItemBands(
         if (!everywhere[k] && Finite(reach)) {
             if (reach.isNull())
                 continue;
-            const QRectF onCanvas = transform.mapRect(reach).adjusted(-4, -4, 4, 4);
-            if (!onCanvas.intersects(QRectF(rows)))
+            onCanvas[k] = transform.mapRect(reach).adjusted(-4, -4, 4, 4);
+            if (!onCanvas[k].intersects(QRectF(rows)))
                 continue;
-            from = std::max(from, int(std::floor(onCanvas.top())) / kBandRows - firstBand);
-            to = std::min(to, int(std::ceil(onCanvas.bottom())) / kBandRows - firstBand);
+            from = std::max(from, int(std::floor(onCanvas[k].top())) / kBandRows - firstBand);
+            to = std::min(to, int(std::ceil(onCanvas[k].bottom())) / kBandRows - firstBand);
         }
         for (int b = from; b <= to; ++b)
             bandItems[size_t(b)].push_back(k);
     }
+
     // The second pass: the bands of rows, each drawing the items that reach it.
     // Once Progress has stopped the paint, the bands under way leave their other items undrawn.
     std::atomic<bool> stopped { false };
@@ -321,10 +323,7 @@ void GFView::PaintItemBands(
         for (const size_t k : bandItems[size_t(b)]) {
             if (stopped.load(std::memory_order_relaxed))
                 return;
-            const QRectF& reach = traces[k].Reach;
-            const bool meets = everywhere[k] || !Finite(reach)
-                || transform.mapRect(reach).adjusted(-4, -4, 4, 4).intersects(band);
-            if (!meets)
+            if (!onCanvas[k].isNull() && !onCanvas[k].intersects(band))
                 continue;
             GF_DaneItem item = items[drawn[k]];
             std::vector<GF_DaneItem> linked;
