@@ -9,6 +9,9 @@
 
 #include "render/Gfviewunit.h"
 
+#include "render/GfViewItems.h"
+#include "render/Gfwachlarzdraw.h"
+
 #include "model/Gfprojektunit.h"
 #include "render/PaintJobs.h"
 #include "render/PainterRules.h"
@@ -213,14 +216,20 @@ void GFView::PaintItemBands(
         signs.push_back(std::move(sign));
     }
     const QRectF shownArea = rows.isEmpty() ? QRectF() : transform.inverted().mapRect(QRectF(rows));
-    // Persons and pictures on the painted rows first, one a job: they cost the most (frames, photos),
-    // and one of them started last would keep every other thread waiting for it. The other items
-    // go four or more to a job, so that fewer threads load their fonts at a new zoom.
+    // Persons and pictures on the painted rows with a photo to scale or a frame to draw on a layer
+    // first, one a job: they cost the most, and one of them started last would keep every other thread
+    // waiting for it. The other items go four or more to a job, so that fewer threads load their fonts
+    // at a new zoom (and a page of many small items does not pay for a job each).
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t(0));
     const auto heavy = [&](size_t k) {
         const GF_DaneItem& item = items[drawn[k]];
         if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
+            return false;
+        // A frame goes through a layer when its pen is wider than a pixel (GFView::DrawItemFrame).
+        const bool layered = PhotoFrameCode(item) != 0
+            && OrigToDraw(GF_WachlarzDraw::CmToPt(item.Style.FrameBorderOutShow ? 0.06 : 0.04)) > 1.0;
+        if (!item.Image && !layered)
             return false;
         const QRectF box(OrigToDraw(item.X - ScrollX), OrigToDraw(item.Y - ScrollY), OrigToDraw(item.Width),
             OrigToDraw(item.Height));
