@@ -24,6 +24,9 @@ namespace {
 constexpr qsizetype kMaxFonts = 512;
 constexpr qsizetype kMaxAdvances = 300000;
 constexpr qsizetype kMaxMarkup = 120000;
+// Runs kept shaped (a few hundred bytes each): those of a page of 100,000 texts and captions at two
+// zoom levels.
+constexpr qsizetype kMaxShaped = 250000;
 
 // Adds a value under a key not in the table yet; true when it was added.
 template <class Key, class Value>
@@ -194,7 +197,7 @@ bool GFCachedFont::DrawShaped(QPainter& painter, const QPointF& baseline, const 
     // Qt draws glyphs of 64 pixels and more as outlines, and places them otherwise.
     const QTransform& transform = painter.transform();
     if (Greeked || text.isEmpty() || transform.type() > QTransform::TxTranslate || Font.pixelSize() >= 48
-        || painter.layoutDirection() != Qt::LeftToRight || painter.pen().style() == Qt::NoPen)
+        || painter.layoutDirection() == Qt::RightToLeft || painter.pen().style() == Qt::NoPen)
         return false;
     // drawText places the run's origin at its x cut to a 64th of a pixel, then the glyphs at the
     // device origin, cut to a 64th, plus their places.
@@ -329,15 +332,20 @@ bool GFTextCache::Trim()
     qsizetype advances = 0;
     qsizetype markup = own_.Markup.size();
     qsizetype unescaped = own_.Unescaped.size();
-    for (const auto& font : std::as_const(own_.Fonts))
-        advances += font->Advances.size() + font->Shaped.size();
+    qsizetype shaped = 0;
+    for (const auto& font : std::as_const(own_.Fonts)) {
+        advances += font->Advances.size();
+        shaped += font->Shaped.size();
+    }
     if (shared_) {
         fonts += shared_->Fonts.size();
         advances += shared_->Advances;
+        shaped += shared_->Shaped;
         markup += shared_->Markup.size();
         unescaped += shared_->Unescaped.size();
     }
-    if (fonts > kMaxFonts || advances > kMaxAdvances || markup > kMaxMarkup || unescaped > kMaxAdvances)
+    if (fonts > kMaxFonts || advances > kMaxAdvances || markup > kMaxMarkup || unescaped > kMaxAdvances
+        || shaped > kMaxShaped)
         Clear();
     return false;
 }
@@ -370,7 +378,8 @@ void GFTextCache::Share(const std::vector<GFTextCache*>& caches)
                 // Taken over whole: its runs are the store's from now on.
                 font = std::move(it.value());
                 font->Shared.clear();
-                common->Advances += font->Advances.size() + font->Shaped.size();
+                common->Advances += font->Advances.size();
+                common->Shaped += font->Shaped.size();
                 continue;
             }
             for (auto run = it.value()->Advances.cbegin(); run != it.value()->Advances.cend(); ++run)
@@ -380,7 +389,7 @@ void GFTextCache::Share(const std::vector<GFTextCache*>& caches)
                 AddNew(font->CharAdvances, c.key(), c.value());
             for (auto run = it.value()->Shaped.cbegin(); run != it.value()->Shaped.cend(); ++run)
                 if (AddNew(font->Shaped, run.key(), run.value()))
-                    ++common->Advances;
+                    ++common->Shaped;
         }
     };
     for (GFTextCache* cache : caches) {

@@ -160,6 +160,7 @@ private:
         QHash<QString, TextHTML> Markup;
         QHash<QString, QString> Unescaped;
         qsizetype Advances = 0; ///< runs measured, in all fonts
+        qsizetype Shaped = 0; ///< runs shaped, in all fonts
     };
     /// The value kept for `key` in `table` of this cache or of the shared store, else made by `make()`
     /// and kept in this cache's own.

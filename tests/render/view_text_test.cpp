@@ -80,8 +80,10 @@ TEST(ViewText, ShapedRunsLandOnDrawTextPixels)
                             p.translate(shift);
                             p.setFont(font.Font);
                             p.setPen(QColor(20, 30, 140));
-                            font.DrawTopAsSet(p, at, text);
-                            shaped += font.Shape(text).Usable ? 1 : 0;
+                            if (font.DrawShaped(p, QPointF(at.x(), at.y() + font.Ascent), text))
+                                ++shaped;
+                            else
+                                p.drawText(QPointF(at.x(), at.y() + font.Ascent), text);
                         }
                         ASSERT_TRUE(drawn == expected)
                             << face.family << " " << pixels << " px, " << text.toStdString() << ", shift "
@@ -125,7 +127,7 @@ TEST(ViewText, SharedRunsDrawTheSame)
         if (image == &expected)
             p.drawText(QPointF(4.2, 20.6 + b.Ascent), text);
         else
-            b.DrawTopAsSet(p, QPointF(4.2, 20.6), text);
+            EXPECT_TRUE(b.DrawShaped(p, QPointF(4.2, 20.6 + b.Ascent), text));
     }
     EXPECT_TRUE(drawn == expected);
     EXPECT_TRUE(b.Shaped.isEmpty()); // drawn from the shared run
