@@ -541,16 +541,19 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     const double border = (style.SignatureFrameType >= 2 && style.SignatureFrameType <= 4 ? d1 : 0.0)
         + std::max(PenReach(painter, PainterRules::MakePen(Qt::black, 1)),
             item.Selected ? PenReach(painter, SelectionPen()) : 0.0);
+    const double overhang = std::max({ 4.0, caption.Font->LineHeight, 2 * d1 });
+    const QRectF around = box.adjusted(-overhang, -overhang, overhang, overhang);
     QRectF reach = box.adjusted(-border, -border, border, border);
-    {
+    if (view.OutOfSight(painter, around | reach)) {
+        reach |= around; // not shown: its letters are not shaped for a closer bound
+    } else {
         double y = box.y() + (box.height() - caption.Size.height()) / 2;
         for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
             const double width = caption.Widths[size_t(i)];
             const QRectF ink
                 = caption.Font->InkBound(QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i]);
             if (ink.isNull() && !caption.Lines[i].isEmpty()) {
-                const double overhang = std::max({ 4.0, caption.Font->LineHeight, 2 * d1 });
-                reach |= box.adjusted(-overhang, -overhang, overhang, overhang);
+                reach |= around;
                 break;
             }
             reach |= ink;

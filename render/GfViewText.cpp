@@ -187,13 +187,17 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
             x += (textWidth - line.Width) / 2;
         else if (item.TextAlign == 2)
             x += textWidth - line.Width;
-        QRectF ink;
+        const QRectF around
+            = QRectF(x, y, line.Width, line.Height).adjusted(-overhang, -overhang, overhang, overhang);
+        // A line out of sight is not shaped for a closer bound.
+        const bool seen = !OutOfSight(painter, around);
+        QRectF ink = seen ? QRectF() : around;
         double runX = x;
-        for (const TextFragment& f : line.Fragments) {
+        for (qsizetype i = 0; seen && i < line.Fragments.size(); ++i) {
+            const TextFragment& f = line.Fragments[i];
             const QRectF run = face(f).InkBound(QPointF(runX, y), TextCache.Unescaped(f.Text));
             if (run.isNull()) {
-                ink = QRectF(x, y, line.Width, line.Height)
-                          .adjusted(-overhang, -overhang, overhang, overhang);
+                ink = around;
                 break;
             }
             ink |= item.TextShadow ? run | run.translated(2, 2) : run;
