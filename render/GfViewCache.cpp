@@ -6,8 +6,12 @@
 #include "render/PainterRules.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QSet>
+#include <QTextLayout>
+#include <QThread>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +24,9 @@ namespace {
 constexpr qsizetype kMaxFonts = 512;
 constexpr qsizetype kMaxAdvances = 300000;
 constexpr qsizetype kMaxMarkup = 120000;
+// Runs kept shaped (a few hundred bytes each): those of a page of 100,000 texts and captions at two
+// zoom levels.
+constexpr qsizetype kMaxShaped = 250000;
 
 // Adds a value under a key not in the table yet; true when it was added.
 template <class Key, class Value>
@@ -86,6 +93,144 @@ QSizeF GFCachedFont::Estimate(const QString& text) const
         i += length;
     }
     return QSizeF(width, LineHeight);
+}
+
+namespace {
+
+// Whether a run reads left to right whatever the paragraph's direction: none of its characters is of
+// a right-to-left script or a direction mark.
+bool LeftToRightOnly(const QString& text)
+{
+    for (const QChar c : text)
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    return true;
+}
+
+} // namespace
+
+const GFShapedRun& GFCachedFont::Shape(const QString& text) const
+{
+    if (const auto it = Shaped.constFind(text); it != Shaped.cend())
+        return *it.value();
+    for (const GFCachedFont* shared : Shared)
+        if (const auto found = shared->Shaped.constFind(text); found != shared->Shaped.cend())
+            return *found.value();
+    auto run = std::make_shared<GFShapedRun>();
+    if (LeftToRightOnly(text)) {
+        QTextLayout layout(text, Font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QRawFont own = QRawFont::fromFont(Font);
+        bool usable = line.isValid() && own.isValid();
+        const double ascent = usable ? line.ascent() : 0.0;
+        const QList<QGlyphRun> glyphs = usable ? line.glyphRuns() : QList<QGlyphRun>();
+        for (const QGlyphRun& part : glyphs) {
+            if (!usable)
+                break;
+            // Only glyphs of the font's own face, placed on whole 64ths of a pixel, as Qt places them.
+            usable = part.rawFont() == own && !part.isRightToLeft();
+            const QList<quint32> indexes = part.glyphIndexes();
+            const QList<QPointF> places = part.positions();
+            for (qsizetype i = 0; usable && i < indexes.size() && i < places.size(); ++i) {
+                const double x = places[i].x() * 64.0;
+                const double y = (places[i].y() - ascent) * 64.0;
+                const double rx = std::round(x);
+                const double ry = std::round(y);
+                usable = std::abs(x - rx) < 1e-6 && std::abs(y - ry) < 1e-6 && std::abs(rx) < 1e8
+                    && std::abs(ry) < 1e8;
+                run->Glyphs.push_back(indexes[i]);
+                run->Places.emplace_back(int(rx), int(ry));
+                run->Ink |= own.boundingRect(indexes[i]).translated(rx / 64.0, ry / 64.0);
+            }
+            usable = usable && indexes.size() == places.size();
+        }
+        run->Usable = usable && !glyphs.isEmpty();
+    }
+    if (!run->Usable) {
+        run->Glyphs.clear();
+        run->Places.clear();
+    }
+    return *Shaped.insert(text, std::move(run)).value();
+}
+
+QRectF GFCachedFont::InkBound(const QPointF& topLeft, const QString& text) const
+{
+    if (Greeked) {
+        // The bar lies within the line box.
+        const double width = Estimate(text).width();
+        return QRectF(topLeft.x(), topLeft.y(), std::max(0.0, width), LineHeight).adjusted(-1, -1, 1, 1);
+    }
+    if (text.isEmpty() || Font.pixelSize() >= 48)
+        return QRectF();
+    const GFShapedRun& run = Shape(text);
+    if (!run.Usable || !run.Ink.isValid() || !std::isfinite(run.Ink.width())
+        || !std::isfinite(run.Ink.height()))
+        return QRectF();
+    // The glyphs' pictures cover their boxes, each placed to a pixel and a fraction of one, and
+    // antialiased: two pixels around them hold whatever they touch.
+    return run.Ink.translated(topLeft.x(), topLeft.y() + Ascent).adjusted(-2, -2, 2, 2);
+}
+
+bool GFCachedFont::DrawShaped(QPainter& painter, const QPointF& baseline, const QString& text) const
+{
+    // Qt draws glyphs of 64 pixels and more as outlines, and places them otherwise.
+    const QTransform& transform = painter.transform();
+    if (Greeked || text.isEmpty() || transform.type() > QTransform::TxTranslate || Font.pixelSize() >= 48
+        || painter.layoutDirection() == Qt::RightToLeft || painter.pen().style() == Qt::NoPen)
+        return false;
+    // drawText places the run's origin at its x cut to a 64th of a pixel, then the glyphs at the
+    // device origin, cut to a 64th, plus their places.
+    const auto cut = [](double v) { return qint64(v * 64.0); };
+    const double originX = transform.dx() + double(cut(baseline.x())) / 64.0;
+    const double originY = transform.dy() + baseline.y();
+    if (!(std::abs(originX) < 1e6 && std::abs(originY) < 1e6))
+        return false;
+    const GFShapedRun& run = Shape(text);
+    if (!run.Usable)
+        return false;
+    if (RawThread != QThread::currentThread() || !Raw.isValid()) {
+        Raw = QRawFont::fromFont(Font);
+        RawThread = QThread::currentThread();
+    }
+    if (!Raw.isValid())
+        return false;
+    const qint64 x0 = cut(originX);
+    const qint64 y0 = cut(originY);
+    // Each glyph given at the middle of its 64th, less the translation the painter adds back, so that
+    // Qt's cut of the sum lands on the 64th drawText gives it.
+    QVarLengthArray<QPointF, 64> places(qsizetype(run.Places.size()));
+    for (size_t i = 0; i < run.Places.size(); ++i) {
+        const qint64 x = x0 + run.Places[i].x();
+        const qint64 y = y0 + run.Places[i].y();
+        places[qsizetype(i)] = QPointF((double(x) + (x >= 0 ? 0.5 : -0.5)) / 64.0 - transform.dx(),
+            (double(y) + (y >= 0 ? 0.5 : -0.5)) / 64.0 - transform.dy());
+    }
+    QGlyphRun glyphs;
+    glyphs.setRawFont(Raw);
+    glyphs.setRawData(run.Glyphs.data(), places.constData(), int(run.Glyphs.size()));
+    painter.drawGlyphRun(QPointF(0, 0), glyphs);
+    return true;
 }
 
 void GFCachedFont::DrawTop(
@@ -187,15 +332,20 @@ bool GFTextCache::Trim()
     qsizetype advances = 0;
     qsizetype markup = own_.Markup.size();
     qsizetype unescaped = own_.Unescaped.size();
-    for (const auto& font : std::as_const(own_.Fonts))
+    qsizetype shaped = 0;
+    for (const auto& font : std::as_const(own_.Fonts)) {
         advances += font->Advances.size();
+        shaped += font->Shaped.size();
+    }
     if (shared_) {
         fonts += shared_->Fonts.size();
         advances += shared_->Advances;
+        shaped += shared_->Shaped;
         markup += shared_->Markup.size();
         unescaped += shared_->Unescaped.size();
     }
-    if (fonts > kMaxFonts || advances > kMaxAdvances || markup > kMaxMarkup || unescaped > kMaxAdvances)
+    if (fonts > kMaxFonts || advances > kMaxAdvances || markup > kMaxMarkup || unescaped > kMaxAdvances
+        || shaped > kMaxShaped)
         Clear();
     return false;
 }
@@ -229,6 +379,7 @@ void GFTextCache::Share(const std::vector<GFTextCache*>& caches)
                 font = std::move(it.value());
                 font->Shared.clear();
                 common->Advances += font->Advances.size();
+                common->Shaped += font->Shaped.size();
                 continue;
             }
             for (auto run = it.value()->Advances.cbegin(); run != it.value()->Advances.cend(); ++run)
@@ -236,6 +387,9 @@ void GFTextCache::Share(const std::vector<GFTextCache*>& caches)
                     ++common->Advances;
             for (auto c = it.value()->CharAdvances.cbegin(); c != it.value()->CharAdvances.cend(); ++c)
                 AddNew(font->CharAdvances, c.key(), c.value());
+            for (auto run = it.value()->Shaped.cbegin(); run != it.value()->Shaped.cend(); ++run)
+                if (AddNew(font->Shaped, run.key(), run.value()))
+                    ++common->Shaped;
         }
     };
     for (GFTextCache* cache : caches) {

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPainter>
 #include <QPointF>
+#include <QRawFont>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -50,6 +51,16 @@ constexpr qint64 FrameLayers = 16 * MB; ///< item frames drawn once at the zoom 
 /// in it. A font too small on screen for its text to be read (Greeked) measures its runs from the
 /// advances of their characters, without shaping them, and draws each run as a bar in its colour over
 /// the band of the font's small letters, as page-layout programs show such text.
+/// A run shaped once in a font: its glyphs and their places from the run's origin on the baseline, in
+/// 64ths of a pixel, as QPainter::drawText places them. Usable: every glyph is of the font's own face
+/// and the run reads left to right; otherwise the run is drawn by drawText.
+struct GFShapedRun {
+    bool Usable = false;
+    std::vector<quint32> Glyphs;
+    std::vector<QPoint> Places; ///< 64ths of a pixel
+    QRectF Ink; ///< the glyphs' boxes from the run's origin on the baseline, pixels
+};
+
 struct GFCachedFont {
     QFont Font; ///< the font, its engine loaded once
     double Ascent = 0.0; ///< ascent in pixels
@@ -59,6 +70,12 @@ struct GFCachedFont {
     QHash<QString, double> Advances; ///< advance widths of the runs measured so far
     /// Advance widths of single characters (Estimate); written only by the thread using this font.
     mutable QHash<char32_t, double> CharAdvances;
+    /// Runs shaped so far (Shape); written only by the thread using this font.
+    mutable QHash<QString, std::shared_ptr<const GFShapedRun>> Shaped;
+    /// The font's own face, as a raw font of the thread that last drew with it (font engines belong
+    /// to a thread), and that thread.
+    mutable QRawFont Raw;
+    mutable const void* RawThread = nullptr;
     /// The same font in the stores the cache shares with others (runs they measured), read only.
     std::vector<const GFCachedFont*> Shared;
 
@@ -75,9 +92,21 @@ struct GFCachedFont {
     {
         if (Greeked)
             DrawGreeked(painter, topLeft, text);
-        else
+        else if (!DrawShaped(painter, QPointF(topLeft.x(), topLeft.y() + Ascent), text))
             painter.drawText(QPointF(topLeft.x(), topLeft.y() + Ascent), text);
     }
+    /// The run shaped in this font (kept: a run drawn again, in another band or paint, is not shaped
+    /// again).
+    const GFShapedRun& Shape(const QString& text) const;
+    /// Where drawing a run with its line box's top-left corner at `topLeft` can put ink, antialiasing
+    /// included; a null rectangle when that is not known from its glyphs (the caller then allows for
+    /// the font's size around the line box).
+    QRectF InkBound(const QPointF& topLeft, const QString& text) const;
+    /// Draws a run from its shaped glyphs, with its origin on the baseline at `baseline`, to the same
+    /// pixels as painter.drawText(baseline, text) (the same glyphs at the same 64ths of a device pixel).
+    /// False, drawing nothing, where that cannot be promised (a transform more than a translation, a
+    /// font drawn as outlines, a run of other faces or directions): the caller draws the text then.
+    bool DrawShaped(QPainter& painter, const QPointF& baseline, const QString& text) const;
     /// Draws a run of a greeked font: a bar of the run's estimated width over the band of the small
     /// letters, in the pen's colour at half its opacity.
     void DrawGreeked(QPainter& painter, const QPointF& topLeft, const QString& text) const;
@@ -131,6 +160,7 @@ private:
         QHash<QString, TextHTML> Markup;
         QHash<QString, QString> Unescaped;
         qsizetype Advances = 0; ///< runs measured, in all fonts
+        qsizetype Shaped = 0; ///< runs shaped, in all fonts
     };
     /// The value kept for `key` in `table` of this cache or of the shared store, else made by `make()`
     /// and kept in this cache's own.

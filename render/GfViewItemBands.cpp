@@ -9,6 +9,9 @@
 
 #include "render/Gfviewunit.h"
 
+#include "render/GfViewItems.h"
+#include "render/Gfwachlarzdraw.h"
+
 #include "model/Gfprojektunit.h"
 #include "render/PaintJobs.h"
 #include "render/PainterRules.h"
@@ -18,8 +21,8 @@
 #include <climits>
 #include <cmath>
 #include <condition_variable>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <numeric>
 
 namespace {
@@ -213,14 +216,20 @@ void GFView::PaintItemBands(
         signs.push_back(std::move(sign));
     }
     const QRectF shownArea = rows.isEmpty() ? QRectF() : transform.inverted().mapRect(QRectF(rows));
-    // Persons and pictures on the painted rows first, one a job: they cost the most (frames, photos),
-    // and one of them started last would keep every other thread waiting for it. The other items
-    // go four or more to a job, so that fewer threads load their fonts at a new zoom.
+    // Persons and pictures on the painted rows with a photo to scale or a frame to draw on a layer
+    // first, one a job: they cost the most, and one of them started last would keep every other thread
+    // waiting for it. The other items go four or more to a job, so that fewer threads load their fonts
+    // at a new zoom (and a page of many small items does not pay for a job each).
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t(0));
     const auto heavy = [&](size_t k) {
         const GF_DaneItem& item = items[drawn[k]];
         if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
+            return false;
+        // A frame goes through a layer when its pen is wider than a pixel (GFView::DrawItemFrame).
+        const bool layered = PhotoFrameCode(item) != 0
+            && OrigToDraw(GF_WachlarzDraw::CmToPt(item.Style.FrameBorderOutShow ? 0.06 : 0.04)) > 1.0;
+        if (!item.Image && !layered)
             return false;
         const QRectF box(OrigToDraw(item.X - ScrollX), OrigToDraw(item.Y - ScrollY), OrigToDraw(item.Width),
             OrigToDraw(item.Height));
@@ -287,10 +296,11 @@ void GFView::PaintItemBands(
     GFTextCache::Share(textCaches);
 
     // The items of each band, in list order: those whose reach meets its rows (a reach that is no
-    // number reaches anywhere).
+    // number reaches anywhere), with where they reach on the canvas.
     const int firstBand = rows.isEmpty() ? 0 : rows.top() / kBandRows;
     const int bandCount = rows.isEmpty() ? 0 : rows.bottom() / kBandRows - firstBand + 1;
     std::vector<std::vector<size_t>> bandItems(size_t(std::max(0, bandCount)));
+    std::vector<QRectF> onCanvas(count); // empty: everywhere
     for (size_t k = 0; k < count; ++k) {
         const QRectF& reach = traces[k].Reach;
         int from = 0;
@@ -298,15 +308,16 @@ void GFView::PaintItemBands(
         if (!everywhere[k] && Finite(reach)) {
             if (reach.isNull())
                 continue;
-            const QRectF onCanvas = transform.mapRect(reach).adjusted(-4, -4, 4, 4);
-            if (!onCanvas.intersects(QRectF(rows)))
+            onCanvas[k] = transform.mapRect(reach).adjusted(-4, -4, 4, 4);
+            if (!onCanvas[k].intersects(QRectF(rows)))
                 continue;
-            from = std::max(from, int(std::floor(onCanvas.top())) / kBandRows - firstBand);
-            to = std::min(to, int(std::ceil(onCanvas.bottom())) / kBandRows - firstBand);
+            from = std::max(from, int(std::floor(onCanvas[k].top())) / kBandRows - firstBand);
+            to = std::min(to, int(std::ceil(onCanvas[k].bottom())) / kBandRows - firstBand);
         }
         for (int b = from; b <= to; ++b)
             bandItems[size_t(b)].push_back(k);
     }
+
     // The second pass: the bands of rows, each drawing the items that reach it.
     // Once Progress has stopped the paint, the bands under way leave their other items undrawn.
     std::atomic<bool> stopped { false };
@@ -321,10 +332,7 @@ void GFView::PaintItemBands(
         for (const size_t k : bandItems[size_t(b)]) {
             if (stopped.load(std::memory_order_relaxed))
                 return;
-            const QRectF& reach = traces[k].Reach;
-            const bool meets = everywhere[k] || !Finite(reach)
-                || transform.mapRect(reach).adjusted(-4, -4, 4, 4).intersects(band);
-            if (!meets)
+            if (!onCanvas[k].isNull() && !onCanvas[k].intersects(band))
                 continue;
             GF_DaneItem item = items[drawn[k]];
             std::vector<GF_DaneItem> linked;

@@ -22,5 +22,11 @@ QRectF PersonCaptionBox(GFView& view, const GF_DaneItem& item, const QRectF& pho
 /// wholly outside the visible page skip their drawing, never their geometry. Without a device, true.
 bool MayShow(const QPainter& painter, const QRectF& bound);
 
+/// How far a stroke of `pen` drawn by `painter` can put ink beyond the points of the outline it strokes,
+/// antialiasing included, in the painter's units: a pixel and a half for a pen Qt draws as lines one
+/// pixel wide (a pen of a pixel or less under a translation), else the pen's own reach (StrokeReach,
+/// its miter cut square at its limit included) and a pixel.
+double PenReach(const QPainter& painter, const QPen& pen);
+
 /// The frame code of a person (FramePerson) or picture (Frame) item.
 int PhotoFrameCode(const GF_DaneItem& item);

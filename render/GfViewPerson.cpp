@@ -123,6 +123,16 @@ bool MayShow(const QPainter& painter, const QRectF& bound)
     return onDevice.intersects(QRectF(0, 0, device->width(), device->height()));
 }
 
+double PenReach(const QPainter& painter, const QPen& pen)
+{
+    // Qt strokes such pens as antialiased lines of one pixel (its cosmetic stroker), whatever their
+    // joins: the ink lies within a pixel of the outline.
+    const double width = pen.widthF();
+    if (!pen.isCosmetic() && width > 0 && width <= 1 && painter.transform().type() <= QTransform::TxTranslate)
+        return 1.5;
+    return StrokeReach(pen) + 1.0;
+}
+
 int PhotoFrameCode(const GF_DaneItem& item)
 {
     return item.TypeItem == GF_TypObraz ? item.Style.Frame : item.Style.FramePerson;
@@ -258,7 +268,7 @@ void GFView::DrawItemFrame(
     const QPainterPath middle
         = outerShown ? shape(rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2), true) : QPainterPath();
     // What the pen's joins can reach, and a pixel of antialiasing.
-    const double reach = StrokeReach(PainterRules::MakePen(Qt::black, lw)) + 1.0;
+    const double reach = PenReach(painter, PainterRules::MakePen(Qt::black, lw));
     const auto bound = [&](const QPainterPath& path) {
         return path.controlPointRect().adjusted(-reach, -reach, reach, reach);
     };
@@ -525,9 +535,32 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     const QRectF box = CaptionBox(view, item, R, caption);
     const int alpha = AlphaFromTransparency(style);
 
-    // The caption's drawing stays within its box and the line height around it.
+    // The caption's drawing stays within its box, the sides of its shape (which bulge by d1) and the
+    // reach of its pens, and its letters within their glyphs' boxes; where those are not known, within
+    // the line height around the box.
+    const double border = (style.SignatureFrameType >= 2 && style.SignatureFrameType <= 4 ? d1 : 0.0)
+        + std::max(PenReach(painter, PainterRules::MakePen(Qt::black, 1)),
+            item.Selected ? PenReach(painter, SelectionPen()) : 0.0);
     const double overhang = std::max({ 4.0, caption.Font->LineHeight, 2 * d1 });
-    if (!view.Reaches(painter, box.adjusted(-overhang, -overhang, overhang, overhang))) {
+    const QRectF around = box.adjusted(-overhang, -overhang, overhang, overhang);
+    QRectF reach = box.adjusted(-border, -border, border, border);
+    if (view.OutOfSight(painter, around | reach)) {
+        reach |= around; // not shown: its letters are not shaped for a closer bound
+    } else {
+        double y = box.y() + (box.height() - caption.Size.height()) / 2;
+        for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
+            const double width = caption.Widths[size_t(i)];
+            const QRectF ink
+                = caption.Font->InkBound(QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i]);
+            if (ink.isNull() && !caption.Lines[i].isEmpty()) {
+                reach |= around;
+                break;
+            }
+            reach |= ink;
+            y += caption.Font->LineHeight;
+        }
+    }
+    if (!view.Reaches(painter, reach)) {
         item.HasCaptionBox = true;
         item.CaptionBox = box;
         return;

@@ -174,7 +174,8 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
 
     const QColor colour = GdiplusColor(item.TextColor, 255);
     const QColor shadow = GdiplusColor(item.TextShadowColor, 255);
-    // Glyphs stay within a line's box, its shadow and one font size around them.
+    // Glyphs stay within their boxes (GFCachedFont::InkBound), or where those are not known, within a
+    // line's box, its shadow and one font size around them.
     const double overhang = std::max(4.0, fs) + 2;
     double y = block.y();
     // The runs set the font and pen they are drawn with; the painter is put back once after them.
@@ -186,8 +187,23 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
             x += (textWidth - line.Width) / 2;
         else if (item.TextAlign == 2)
             x += textWidth - line.Width;
-        if (!Reaches(painter,
-                QRectF(x, y, line.Width, line.Height).adjusted(-overhang, -overhang, overhang, overhang))) {
+        const QRectF around
+            = QRectF(x, y, line.Width, line.Height).adjusted(-overhang, -overhang, overhang, overhang);
+        // A line out of sight is not shaped for a closer bound.
+        const bool seen = !OutOfSight(painter, around);
+        QRectF ink = seen ? QRectF() : around;
+        double runX = x;
+        for (qsizetype i = 0; seen && i < line.Fragments.size(); ++i) {
+            const TextFragment& f = line.Fragments[i];
+            const QRectF run = face(f).InkBound(QPointF(runX, y), TextCache.Unescaped(f.Text));
+            if (run.isNull()) {
+                ink = around;
+                break;
+            }
+            ink |= item.TextShadow ? run | run.translated(2, 2) : run;
+            runX += f.Width;
+        }
+        if (line.Fragments.isEmpty() || !Reaches(painter, ink)) {
             y += line.Height;
             continue;
         }
@@ -244,8 +260,16 @@ void GFView::DrawLineShape(
     QPolygonF outline;
     for (const QPointF& p : ArrowPoints)
         outline << p;
-    // The outline, heads and shaft all lie among the arrow points and the two ends.
-    const double reach = 3 * std::max<double>(w, 1.0);
+    const auto dash = lineStyle.LineStyle == 1 ? PainterRules::DashStyle::Dash
+        : lineStyle.LineStyle == 2             ? PainterRules::DashStyle::Dot
+                                               : PainterRules::DashStyle::Solid;
+    // The outline, heads and shaft all lie among the arrow points and the two ends; around them reach
+    // the block arrow's outline pen, with its joins, and the shaft's pen, one segment without joins
+    // (its caps only), and a pixel of antialiasing.
+    QPen shaftPen = PainterRules::MakePen(colour, w, dash);
+    shaftPen.setJoinStyle(Qt::BevelJoin);
+    const double reach = lineStyle.LineBrushStyle == 1 ? PenReach(painter, PainterRules::MakePen(colour, 1))
+                                                       : std::max(PenReach(painter, shaftPen), 1.0);
     if (!Reaches(painter,
             (outline.boundingRect() | QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized())
                 .adjusted(-reach, -reach, reach, reach)))
@@ -272,9 +296,6 @@ void GFView::DrawLineShape(
             painter.drawPolygon(QPolygonF({ P[9], P[0], P[1] }));
         if (lineStyle.LineEnd)
             painter.drawPolygon(QPolygonF({ P[4], P[5], P[6] }));
-        const auto dash = lineStyle.LineStyle == 1 ? PainterRules::DashStyle::Dash
-            : lineStyle.LineStyle == 2             ? PainterRules::DashStyle::Dot
-                                                   : PainterRules::DashStyle::Solid;
         painter.setPen(PainterRules::MakePen(colour, w, dash));
         painter.setBrush(Qt::NoBrush);
         painter.drawLine(LineShaft(
@@ -329,7 +350,9 @@ void GFView::DrawSignItem(QPainter& painter, GF_DaneItem& item)
         painter.restore();
     }
 
-    const double reach = 3 * std::max(1.0, OrigToDraw(GF_WachlarzDraw::MmToPt(item.Style.FrameSize)));
+    // The edge's pen reaches past the glyph's outline by its joins (cut square at the miter limit).
+    const double reach = PenReach(
+        painter, PainterRules::MakePen(Qt::black, OrigToDraw(GF_WachlarzDraw::MmToPt(item.Style.FrameSize))));
     const bool glyphShows = Reaches(painter, glyph.controlPointRect().adjusted(-reach, -reach, reach, reach));
     if (glyphShows && item.Style.SignatureFrameType == 1)
         painter.fillPath(glyph,

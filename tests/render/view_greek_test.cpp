@@ -25,12 +25,7 @@ struct TextPage : ViewFixture {
 
     TextPage(int points, double greekBelow)
     {
-        project.Width = GF_WachlarzDraw::PtToCm(842);
-        project.Height = GF_WachlarzDraw::PtToCm(595);
-        project.Tlo.Type = 0;
-        project.Tlo.ColorFrom = 0xFFFFFF;
-        project.Tlo.Theme.clear();
-        project.Tlo.Snow = 0;
+        whitePage(842, 595);
         project.ShowCaptions = true;
         for (int i = 0; i < 6; ++i) {
             GF_DaneItem& text = add(GF_TypTekst, 40 + (i % 3) * 260, 60 + (i / 3) * 160, 0, 0);

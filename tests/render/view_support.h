@@ -4,6 +4,7 @@
 #include "item_support.h"
 #include "model/Gfprojektunit.h"
 #include "render/Gfviewunit.h"
+#include "render/Gfwachlarzdraw.h"
 
 #include <memory>
 
@@ -22,6 +23,17 @@ struct ViewFixture {
         view->ResetView();
         view->Zoom = 1;
         view->AnchorViewX = -1;
+    }
+
+    /// A white page of pageW × pageH points: no theme, no snow.
+    void whitePage(double pageW, double pageH)
+    {
+        project.Width = GF_WachlarzDraw::PtToCm(pageW);
+        project.Height = GF_WachlarzDraw::PtToCm(pageH);
+        project.Tlo.Type = 0;
+        project.Tlo.ColorFrom = 0xFFFFFF;
+        project.Tlo.Theme.clear();
+        project.Tlo.Snow = 0;
     }
 
     /// Appends an item and returns its slot (valid until the next append).
