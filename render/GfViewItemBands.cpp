@@ -107,7 +107,7 @@ private:
 void RunToldJobs(const GFView& view, double from, double to, int count, const std::function<void(int)>& job)
 {
     if (!view.Progress) {
-        RunPaintJobs(count, job);
+        RunPoolPaintJobs(count, job);
         return;
     }
     if (!RunWatchedPaintJobs(count, job,

@@ -585,7 +585,7 @@ bool GFView::PaintThemeLayer(QPainter& painter, const QRect& rows, const GFTheme
                 missing.push_back(t);
         QImage& image = layer.Image;
         uchar* const bits = image.bits();
-        RunPaintJobs(int(missing.size()), [&](int k) {
+        RunPoolPaintJobs(int(missing.size()), [&](int k) {
             const int top = missing[size_t(k)] * kLayerTileRows;
             const int height = std::min(kLayerTileRows, image.height() - top);
             QImage memory = ImageRows(bits, image, top, height);

@@ -230,6 +230,35 @@ void RunJobs(int count, const std::function<void(int)>& job, int tasks)
     state->Rethrow();
 }
 
+// Tells, look by look at a call's jobs, when the pool has taken none of them for a while: jobs are left,
+// none runs, and none has started or ended for kStallTime. Then the pool does not start its tasks (a
+// thread that could not be made), and the calling thread takes the jobs itself: from then on at every
+// look that finds none running. A pool whose threads are only slow to come (a busy machine) comes well
+// within that time.
+class StallWatch {
+public:
+    static constexpr std::chrono::milliseconds kStallTime { 100 };
+    // Called under the state's lock.
+    bool Stalled(const PaintJobBatch::State& state)
+    {
+        if (stalled_)
+            return state.Running == 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (state.Running > 0 || state.Done != seenDone_) {
+            seenDone_ = state.Done;
+            since_ = now;
+            return false;
+        }
+        stalled_ = now - since_ >= kStallTime;
+        return stalled_;
+    }
+
+private:
+    bool stalled_ = false;
+    int seenDone_ = 0;
+    std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+};
+
 } // namespace
 
 PaintJobPool* SetPaintJobPool(PaintJobPool* replacement)
@@ -270,6 +299,7 @@ bool RunWatchedPaintJobs(
     Launch(state, std::clamp(PaintJobThreads() - 1, 1, count), kPaintPriority);
     bool going = true;
     std::exception_ptr watchError; // thrown once no job runs any more
+    StallWatch stall;
     for (;;) {
         int done;
         bool nobodyWorks;
@@ -279,10 +309,11 @@ bool RunWatchedPaintJobs(
                     lock, std::chrono::milliseconds(10), [&] { return state->IdleLocked(); }))
                 break;
             done = state->Done;
-            nobodyWorks = state->Running == 0;
+            nobodyWorks = stall.Stalled(*state);
         }
-        // Jobs are left and no thread of the pool has one: a task that the pool never starts is not
-        // waited for, the watching thread takes the next job itself.
+        // Jobs are left and the pool has taken none for a while: a task that the pool never starts is
+        // not waited for, the watching thread takes the next job itself (only then, since its fills
+        // are shared out in parts: see RunPoolPaintJobs).
         if (nobodyWorks)
             state->WorkOne();
         if (!going)
@@ -304,6 +335,35 @@ bool RunWatchedPaintJobs(
         std::rethrow_exception(watchError);
     state->Rethrow();
     return going;
+}
+
+void RunPoolPaintJobs(int count, const std::function<void(int)>& job)
+{
+    if (count <= 0)
+        return;
+    if (InPool()) {
+        RunPaintJobs(count, job);
+        return;
+    }
+    PrepareSystemColours();
+    auto state = std::make_shared<PaintJobBatch::State>(job, count);
+    Launch(state, std::min(count, PaintJobThreads()), kPaintPriority);
+    StallWatch stall;
+    for (;;) {
+        bool stalled;
+        {
+            std::unique_lock lock(state->Mutex);
+            if (state->Changed.wait_for(
+                    lock, std::chrono::milliseconds(10), [&] { return state->IdleLocked(); }))
+                break;
+            stalled = stall.Stalled(*state);
+        }
+        if (stalled)
+            state->Work();
+    }
+    // The tasks that have not come yet find no entry of this call.
+    tasksOf(kPaintPriority).Withdraw(state.get());
+    state->Rethrow();
 }
 
 void RunPixelJobs(int count, const std::function<void(int)>& job)
@@ -511,7 +571,7 @@ bool PaintCanvasRows(QImage& canvas, const QRect& rows, int tileRows, const QTra
     };
     if (watch)
         return RunWatchedPaintJobs(tiles, tile, [&](int done) { return watch(done, tiles); });
-    RunPaintJobs(tiles, tile);
+    RunPoolPaintJobs(tiles, tile);
     return true;
 }
 

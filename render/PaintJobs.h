@@ -6,7 +6,8 @@
 // stay on the thread that paints them, instead of every painting thread queueing its fills behind
 // the others'. The calling thread takes jobs too; the spans of its large fills wait for the pool's
 // threads, which come to them when the jobs have all been taken. So no job may wait for one the
-// calling thread runs.
+// calling thread runs. Jobs whose pixels must not depend on the thread are left to the pool
+// (RunPoolPaintJobs).
 
 #include <QImage>
 #include <QPainter>
@@ -35,13 +36,24 @@ void RunPaintJobs(int count, const std::function<void(int)>& job);
 
 /// As RunPaintJobs, with the calling thread watching the jobs instead of working beside the pool: every
 /// few milliseconds until they have all run it calls `watch` with the number of jobs ended so far. It
-/// takes a job itself only when jobs are left and none runs (a task the pool never starts). Once
+/// takes a job itself only when jobs are left and none has run for 100 ms (a task the pool never
+/// starts). Once
 /// `watch` answers false no job starts any more, those running go on to their end, and the call returns
 /// false. A job's exception is thrown here as by RunPaintJobs, and so is one of `watch` (which stops the
 /// jobs as false does), once no job runs any more. Called on a thread of the pool, it runs the jobs as
 /// RunPaintJobs does, without watching.
 bool RunWatchedPaintJobs(
     int count, const std::function<void(int)>& job, const std::function<bool(int done)>& watch);
+
+/// As RunPaintJobs, for jobs whose pixels must not depend on the thread that paints them (the rows of
+/// the page canvas, the theme layer's tiles, the frames' layers). Qt's raster engine shares a large
+/// fill of a thread outside its pool among the pool's threads in parts of its spans, and a gradient or
+/// a transformed picture fetched part by part gets, on a few pixels, a value one level off the value
+/// of a fetch in one piece. So called outside the pool, the calling thread only waits while the pool's
+/// threads take the jobs; it takes those left itself only once none has started or ended for 100 ms
+/// while none runs (a pool that does not start its tasks). Called on a thread of the pool, it is
+/// RunPaintJobs.
+void RunPoolPaintJobs(int count, const std::function<void(int)>& job);
 
 /// As RunPaintJobs, for jobs that only read and write pixels and never paint through Qt (copies, sums
 /// of rows).
@@ -125,9 +137,9 @@ QImage ImageRows(uchar* bits, const QImage& image, int top, int height);
 /// `tileRows` rows: `paint` gets a painter on an image of the tile's rows (ImageRows), with the render
 /// hints, clipped to the part of `rows` in the tile and transformed by `transform` shifted to the tile,
 /// and that part in canvas pixels. A canvas row is then always painted through the same image with
-/// the same transform, so its pixels do not depend on which rows are painted at once. With `watch`, the
-/// tiles run as by RunWatchedPaintJobs (watch gets the tiles ended and the tiles in all); false when it
-/// stopped them.
+/// the same transform, so its pixels do not depend on which rows are painted at once. The tiles run as
+/// by RunPoolPaintJobs or, with `watch`, as by RunWatchedPaintJobs (watch gets the tiles ended and the
+/// tiles in all); false when it stopped them.
 bool PaintCanvasRows(QImage& canvas, const QRect& rows, int tileRows, const QTransform& transform,
     const std::function<void(QPainter& painter, const QRect& part)>& paint,
     const std::function<bool(int done, int count)>& watch = {});

@@ -7,6 +7,11 @@
 #include "failing_pool.h"
 #include "testsupport.h"
 
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -46,6 +51,7 @@ struct RunnerCase {
     bool FromPool; ///< called from a task of the pool (one of the runner's own threads)
     int Threads; ///< the pool's threads during the call (0: as it is)
     bool Pixels = false; ///< through RunPixelJobs (the caller takes jobs from the first)
+    bool OnPool = false; ///< through RunPoolPaintJobs (the caller leaves the jobs to the pool)
 };
 
 void PrintTo(const RunnerCase& c, std::ostream* os)
@@ -77,7 +83,10 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
     const RunnerCase c = GetParam();
     testsupport::HangGuard guard;
     Tally tally(c.Jobs);
+    std::atomic<int> offPool { 0 }; // jobs run on a thread that is not one of the pool's
     const auto job = [&](int i) {
+        if (!QThreadPool::globalInstance()->contains(QThread::currentThread()))
+            offPool.fetch_add(1);
         tally.Started.fetch_add(1);
         tally.Runs[size_t(i)].fetch_add(1);
         // Some work, so that the jobs overlap on the threads.
@@ -97,6 +106,8 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
         try {
             if (c.Pixels)
                 RunPixelJobs(c.Jobs, job);
+            else if (c.OnPool)
+                RunPoolPaintJobs(c.Jobs, job);
             else
                 RunPaintJobs(c.Jobs, job);
         } catch (const std::bad_alloc&) {
@@ -130,6 +141,8 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
     pool_->waitForDone();
 
     EXPECT_EQ(caught, c.Throws >= 0);
+    if (c.OnPool || c.FromPool)
+        EXPECT_EQ(offPool.load(), 0) << "a job ran outside the pool";
     EXPECT_EQ(startedAtReturn, endedAtReturn) << "a job still ran when the call returned";
     EXPECT_EQ(tally.Started.load(), startedAtReturn) << "a job started after the call returned";
     for (int i = 0; i < c.Jobs; ++i)
@@ -159,7 +172,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaintJobsTable,
         RunnerCase { "PixelsManyJobsFromPool", 200, -1, true, 0, true },
         RunnerCase { "PixelsThrowsFromGuiThread", 200, 3, false, 0, true },
         RunnerCase { "PixelsThrowsFromPoolThread", 200, 3, true, 0, true },
-        RunnerCase { "PixelsThrowsOneThreadGui", 200, 3, false, 1, true }),
+        RunnerCase { "PixelsThrowsOneThreadGui", 200, 3, false, 1, true },
+        RunnerCase { "PoolOneJob", 1, -1, false, 0, false, true },
+        RunnerCase { "PoolManyJobs", 200, -1, false, 0, false, true },
+        RunnerCase { "PoolManyJobsFromPool", 200, -1, true, 0, false, true },
+        RunnerCase { "PoolThrowsFromGuiThread", 200, 3, false, 0, false, true },
+        RunnerCase { "PoolThrowsOneThreadGui", 200, 3, false, 1, false, true }),
     [](const ::testing::TestParamInfo<RunnerCase>& info) { return std::string(info.param.Name); });
 
 // Calls from the jobs of a call, on a pool that the outer jobs fill: every inner job runs once.
@@ -268,7 +286,7 @@ TEST_P(PaintJobsPoolFailure, CallReturnsAndTheNextOneRuns)
 {
     const PoolFailure c = GetParam();
     QThreadPool* qtPool = QThreadPool::globalInstance();
-    for (const char* way : { "paint", "pixels", "batch", "watched" }) {
+    for (const char* way : { "paint", "pixels", "batch", "watched", "pool" }) {
         SCOPED_TRACE(way);
         testsupport::HangGuard guard;
         constexpr int kJobs = 200;
@@ -296,6 +314,8 @@ TEST_P(PaintJobsPoolFailure, CallReturnsAndTheNextOneRuns)
                     RunPaintJobs(kJobs, job);
                 } else if (std::string(way) == "pixels") {
                     RunPixelJobs(kJobs, job);
+                } else if (std::string(way) == "pool") {
+                    RunPoolPaintJobs(kJobs, job);
                 } else if (std::string(way) == "watched") {
                     EXPECT_TRUE(RunWatchedPaintJobs(kJobs, job, [](int) { return true; }));
                 } else {
@@ -425,3 +445,60 @@ TEST(PaintJobs, StoppedBatchWakesTheJobsThatWait)
 }
 
 } // namespace
+
+// Rows painted from the calling thread get the pixels that a thread of the pool gives them. Each fill is
+// a gradient over antialiased outlines, of many spans: had the calling thread painted it, Qt's raster
+// engine would have shared its spans out among the pool's threads in parts, and a gradient fetched in
+// parts is one level off on some pixels (on about one outline in four of these).
+TEST(PaintCanvasRows, PixelsOfThePoolWhicheverThreadCalls)
+{
+    testsupport::HangGuard guard;
+    const auto canvasPainted = [](int seed, int tileRows) {
+        QRandomGenerator random(quint32(seed + 1));
+        std::vector<QRectF> ellipses;
+        for (int k = 0; k < 3; ++k)
+            ellipses.emplace_back(random.bounded(100.0), random.bounded(30.0), 200 + random.bounded(700.0),
+                20 + random.bounded(150.0));
+        const QPointF from(random.bounded(900.0), random.bounded(100.0));
+        const QPointF to(random.bounded(900.0), random.bounded(100.0));
+        const QColor first(random.bounded(256), random.bounded(256), random.bounded(256));
+        const QColor last(random.bounded(256), random.bounded(256), random.bounded(256));
+        QImage canvas(900, 128, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        PaintCanvasRows(canvas, canvas.rect(), tileRows, QTransform::fromTranslate(0, -random.bounded(64.0)),
+            [&](QPainter& p, const QRect&) {
+                // Each tile its own path: painting fills caches in a path's shared data.
+                QPainterPath outline;
+                for (const QRectF& ellipse : ellipses)
+                    outline.addEllipse(ellipse);
+                QLinearGradient gradient(from, to);
+                gradient.setColorAt(0, first);
+                gradient.setColorAt(1, last);
+                p.fillPath(outline, gradient);
+            });
+        return canvas;
+    };
+    for (int seed = 0; seed < 12; ++seed) {
+        for (const int tileRows : { 128, 64 }) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", tiles of " << tileRows << " rows");
+            // Painted on a thread of the pool (which paints the tiles itself).
+            QImage onPool;
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool done = false;
+            QThreadPool::globalInstance()->start([&] {
+                QImage painted = canvasPainted(seed, tileRows);
+                const std::lock_guard lock(mutex);
+                onPool = std::move(painted);
+                done = true;
+                changed.notify_all();
+            });
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return done; });
+            }
+            QThreadPool::globalInstance()->waitForDone();
+            EXPECT_TRUE(canvasPainted(seed, tileRows) == onPool);
+        }
+    }
+}
