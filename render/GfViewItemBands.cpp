@@ -43,6 +43,7 @@ struct ItemTrace {
     int ScallopCountX = 0;
     int ScallopCountY = 0;
     std::vector<GFFrameLayer> FrameLayers; ///< its frames, drawn once for the bands
+    GFItemPrepared Prepared; ///< what the bands draw it from (not for signs, which draw other items)
 };
 
 bool Finite(const QRectF& r)
@@ -267,6 +268,7 @@ void GFView::PaintItemBands(
                 ItemTrace& trace = traces[k];
                 pass->PaintReach = &trace.Reach;
                 pass->FrameLayersOut = &trace.FrameLayers;
+                pass->PreparedOut = signOf[k] < 0 && items[drawn[k]].TypeItem != GF_TypZnak ? &trace.Prepared : nullptr;
                 pass->SignItems = signOf[k] < 0 ? nullptr : &signs[size_t(signOf[k])].After;
                 helper->ScallopCountX = INT_MIN;
                 helper->ScallopCountY = INT_MIN;
@@ -329,17 +331,19 @@ void GFView::PaintItemBands(
         const int b = part.top() / kBandRows - firstBand;
         if (b < 0 || b >= bandCount)
             return;
+        GF_DaneItem item; // each item drawn from a copy of it as it is before the paint
         for (const size_t k : bandItems[size_t(b)]) {
             if (stopped.load(std::memory_order_relaxed))
                 return;
             if (!onCanvas[k].isNull() && !onCanvas[k].intersects(band))
                 continue;
-            GF_DaneItem item = items[drawn[k]];
+            item = items[drawn[k]];
             std::vector<GF_DaneItem> linked;
             if (signOf[k] >= 0)
                 linked = signs[size_t(signOf[k])].Before;
             pass->SignItems = signOf[k] < 0 ? nullptr : &linked;
             pass->FrameLayers = &traces[k].FrameLayers;
+            pass->Prepared = signOf[k] < 0 && items[drawn[k]].TypeItem != GF_TypZnak ? &traces[k].Prepared : nullptr;
             helper->DrawItem(p, item, moveWholeLine);
         }
     };

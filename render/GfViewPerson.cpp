@@ -529,7 +529,26 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
         view.DrawItemFrame(painter, R.x(), R.y(), R.width(), R.height(), item, frameCode - 1);
 
     item.HasCaptionBox = false;
-    const Caption caption = PersonCaption(view, item);
+    // A band of a paint draws the caption as the paint's first pass measured it.
+    const GFPaintPass& pass = view.Pass();
+    const GFItemPrepared* prepared = pass.Prepared && pass.Prepared->HasCaption ? pass.Prepared : nullptr;
+    GFItemPrepared* const out = pass.PreparedOut;
+    Caption caption;
+    if (prepared) {
+        caption.Font = &view.TextCache.Font(
+            style.SignatureFrameFontName, view.OrigToDraw(style.SignatureFrameFontSize));
+        caption.Lines = prepared->CaptionLines;
+        caption.Widths = prepared->CaptionWidths;
+        caption.Size = prepared->CaptionSize;
+    } else {
+        caption = PersonCaption(view, item);
+        if (out && caption.Font) {
+            out->HasCaption = true;
+            out->CaptionLines = caption.Lines;
+            out->CaptionWidths = caption.Widths;
+            out->CaptionSize = caption.Size;
+        }
+    }
     if (!caption.Font)
         return;
     const QRectF box = CaptionBox(view, item, R, caption);
@@ -546,6 +565,8 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     QRectF reach = box.adjusted(-border, -border, border, border);
     if (view.OutOfSight(painter, around | reach)) {
         reach |= around; // not shown: its letters are not shaped for a closer bound
+    } else if (prepared && !prepared->CaptionReach.isNull()) {
+        reach = prepared->CaptionReach;
     } else {
         double y = box.y() + (box.height() - caption.Size.height()) / 2;
         for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
@@ -559,6 +580,8 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
             reach |= ink;
             y += caption.Font->LineHeight;
         }
+        if (out && out->HasCaption)
+            out->CaptionReach = reach;
     }
     if (!view.Reaches(painter, reach)) {
         item.HasCaptionBox = true;
