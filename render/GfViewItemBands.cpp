@@ -377,6 +377,11 @@ void GFView::PaintItemBands(
                     tile.HasReach = false; // drawn without its tile: its reach is not known
             }
             item = std::move(*after[k]);
+            // What only the paint needed is let go here, on the paint threads, rather than item after
+            // item on the calling thread at the end.
+            after[k].reset();
+            traces[k].FrameLayers = {};
+            traces[k].Prepared = {};
         }
     });
     for (const qint64 bytes : tileBytes)
