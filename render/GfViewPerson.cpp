@@ -221,10 +221,11 @@ void GFView::DrawItemFrame(
     const int alpha = VisibilityAlpha(style.FrameColorTransparent);
     const double lw = OrigToDraw(GF_WachlarzDraw::CmToPt(style.FrameBorderOutShow ? 0.06 : 0.04));
 
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-
+    // The strokes and fills below take their pens and brushes as given (the painter's own are not
+    // used nor changed); only the line frames of texts set the painter's pen, and put it back.
     if (isText && kind >= 12) {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
         const double u = FrameMillimetre(Zoom);
         const GFTextLineFrame frame = TextLineFrame(kind, x, y, w, h, u);
         QRectF lines = frame.Fill;
@@ -256,10 +257,8 @@ void GFView::DrawItemFrame(
             BuildFramePath(style, isText, path, r.x(), r.y(), r.width(), r.height(), kind, outer);
         return path;
     };
-    if ((isText && (kind < 1 || kind > 11)) || (!isText && kind < 0)) {
-        painter.restore();
+    if ((isText && (kind < 1 || kind > 11)) || (!isText && kind < 0))
         return;
-    }
 
     const QRectF rect(x, y, w, h);
     const QPainterPath inner = shape(rect, false);
@@ -269,6 +268,8 @@ void GFView::DrawItemFrame(
         = outerShown ? shape(rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2), true) : QPainterPath();
     // What the pen's joins can reach, and a pixel of antialiasing.
     const double reach = PenReach(painter, PainterRules::MakePen(Qt::black, lw));
+    const QTransform& transform = painter.transform();
+    const bool layered = transform.type() <= QTransform::TxTranslate && lw > 1.0;
     const auto bound = [&](const QPainterPath& path) {
         return path.controlPointRect().adjusted(-reach, -reach, reach, reach);
     };
@@ -299,6 +300,14 @@ void GFView::DrawItemFrame(
             [&](const QPainterPath& path, const QPen& pen) { p.strokePath(path, pen); });
     };
 
+    const QPaintDevice* device = painter.device();
+    if (!layered) {
+        // A pen of a pixel or less: the strokes are drawn directly.
+        if (innerShows || outerShows || middleShows)
+            draw(painter, innerShows, outerShows, middleShows);
+        return;
+    }
+
     // On an image, a frame whose strokes are filled outlines (wider than a pixel) is drawn through a
     // layer: made once by the paint's first pass and put over every band it crosses, kept for the
     // paints that follow at the zoom (pans, drags), or made here. A layer holds what the strokes reach,
@@ -315,7 +324,6 @@ void GFView::DrawItemFrame(
     QRectF extent = bound(inner);
     if (outerShown)
         extent |= bound(outer) | bound(middle);
-    const QTransform& transform = painter.transform();
     // A layer of the whole frame, up to this many pixels; a larger one holds the rows painted only.
     constexpr double kWholeLayerPixels = 512.0 * 512.0;
     const auto makeLayer = [&](const QRect& area) {
@@ -370,29 +378,24 @@ void GFView::DrawItemFrame(
                 return &layer;
         return nullptr;
     };
-    const bool layered = transform.type() <= QTransform::TxTranslate && lw > 1.0;
-    if (const GFPaintPass& pass = Pass(); pass.FrameLayersOut && pass.FrameLayerArea && layered) {
+    if (const GFPaintPass& pass = Pass(); pass.FrameLayersOut && pass.FrameLayerArea) {
         // The first pass: nothing is drawn, the layer is found or made for the bands.
         QPoint at;
         if (const GFFrameLayer* found = keptLayer(at))
             pass.FrameLayersOut->push_back(*found);
         else if (GFFrameLayer layer = makeLayer(*pass.FrameLayerArea); !layer.Pixels.isNull())
             pass.FrameLayersOut->push_back(std::move(layer));
-        painter.restore();
         return;
     }
-    if (!innerShows && !outerShows && !middleShows) {
-        painter.restore();
+    if (!innerShows && !outerShows && !middleShows)
         return;
-    }
-    const QPaintDevice* device = painter.device();
-    if (!layered || !device || device->devType() != QInternal::Image
+    if (!device || device->devType() != QInternal::Image
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         draw(painter, innerShows, outerShows, middleShows);
-        painter.restore();
         return;
     }
     const auto put = [&](const GFFrameLayer& layer, const QPoint& at) {
+        painter.save();
         painter.resetTransform();
         painter.drawImage(at, layer.Pixels);
         painter.restore();
@@ -408,10 +411,8 @@ void GFView::DrawItemFrame(
     if (painter.hasClipping())
         area &= transform.mapRect(painter.clipBoundingRect()).toAlignedRect();
     GFFrameLayer layer = makeLayer(area);
-    if (layer.Pixels.isNull()) {
-        painter.restore();
+    if (layer.Pixels.isNull())
         return;
-    }
     put(layer, layer.Origin);
     if (!PaintOwner) // drawn on the view's own thread: kept for the next paints
         KeptFrames.Keep(std::move(layer));
