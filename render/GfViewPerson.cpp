@@ -90,7 +90,7 @@ void DrawCaptionText(QPainter& painter, const QRectF& box, const Caption& captio
     for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
         const double width = caption.Widths[size_t(i)];
         caption.Font->DrawTopAsSet(
-            painter, QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i]);
+            painter, QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i], width);
         y += caption.Font->LineHeight;
     }
 }
