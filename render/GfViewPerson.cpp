@@ -261,21 +261,47 @@ void GFView::DrawItemFrame(
         return;
 
     const QRectF rect(x, y, w, h);
-    const QPainterPath inner = shape(rect, false);
-    const bool outerShown = style.FrameBorderOutShow && !inner.isEmpty();
-    const QPainterPath outer = outerShown ? shape(rect.adjusted(-lw, -lw, lw, lw), true) : QPainterPath();
-    const QPainterPath middle
-        = outerShown ? shape(rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2), true) : QPainterPath();
+    const QRectF outerRect = rect.adjusted(-lw, -lw, lw, lw);
+    const QRectF middleRect = rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2);
+    // A rectangle or an ellipse on rectangles of finite, positive sizes is never an empty path, and its
+    // control points span exactly its rectangle: the paths are made only when they are drawn.
+    const auto normal = [](const QRectF& r) {
+        return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+            && std::isfinite(r.height()) && r.width() > 0 && r.height() > 0;
+    };
+    const bool plain
+        = !isText && (kind == 0 || kind == 1) && normal(rect) && normal(outerRect) && normal(middleRect);
+    QPainterPath inner;
+    QPainterPath outer;
+    QPainterPath middle;
+    bool made = false;
+    const auto make = [&] {
+        if (made)
+            return;
+        made = true;
+        inner = shape(rect, false);
+        if (style.FrameBorderOutShow && !inner.isEmpty()) {
+            outer = shape(outerRect, true);
+            middle = shape(middleRect, true);
+        }
+    };
+    if (!plain)
+        make();
+    const bool outerShown = style.FrameBorderOutShow && (plain || !inner.isEmpty());
     // What the pen's joins can reach, and a pixel of antialiasing.
     const double reach = PenReach(painter, PainterRules::MakePen(Qt::black, lw));
     const QTransform& transform = painter.transform();
     const bool layered = transform.type() <= QTransform::TxTranslate && lw > 1.0;
-    const auto bound = [&](const QPainterPath& path) {
-        return path.controlPointRect().adjusted(-reach, -reach, reach, reach);
+    // The control points' bounds (QPainterPath::controlPointRect) of the outline on `r`.
+    const auto bound = [&](const QPainterPath& path, const QRectF& r) {
+        const QRectF points = plain
+            ? QRectF(r.x(), r.y(), (r.x() + r.width()) - r.x(), (r.y() + r.height()) - r.y())
+            : path.controlPointRect();
+        return points.adjusted(-reach, -reach, reach, reach);
     };
-    const bool innerShows = Reaches(painter, bound(inner));
-    const bool outerShows = outerShown && Reaches(painter, bound(outer));
-    const bool middleShows = outerShown && Reaches(painter, bound(middle));
+    const bool innerShows = Reaches(painter, bound(inner, rect));
+    const bool outerShows = outerShown && Reaches(painter, bound(outer, outerRect));
+    const bool middleShows = outerShown && Reaches(painter, bound(middle, middleRect));
     // A text frame's inside, filled before its strokes.
     const bool filled = isText && style.FrameColorTloType >= 1 && style.FrameColorTloType <= 5;
     const auto fill = [&](QPainter& p) {
@@ -294,6 +320,7 @@ void GFView::DrawItemFrame(
             stroke(middle, PainterRules::MakePen(Opaque(style.FrameColor), lw));
     };
     const auto draw = [&](QPainter& p, bool withInner, bool withOuter, bool withMiddle) {
+        make();
         if (withInner && filled)
             fill(p);
         strokes(withInner, withOuter, withMiddle,
@@ -312,6 +339,7 @@ void GFView::DrawItemFrame(
     // layer: made once by the paint's first pass and put over every band it crosses, kept for the
     // paints that follow at the zoom (pans, drags), or made here. A layer holds what the strokes reach,
     // as asked above, so that every band and every paint puts the same pixels on a canvas row.
+    make();
     GFFrameLayer key;
     key.Rect = rect;
     key.Kind = kind;
@@ -321,9 +349,9 @@ void GFView::DrawItemFrame(
         outerShown ? style.FrameColor : -1, isText ? style.FrameColorTloType : 0,
         isText ? style.FrameColorBack1 : 0, isText ? style.FrameColorBack2 : 0, isText ? alpha : 0 };
     key.Inner = inner;
-    QRectF extent = bound(inner);
+    QRectF extent = bound(inner, rect);
     if (outerShown)
-        extent |= bound(outer) | bound(middle);
+        extent |= bound(outer, outerRect) | bound(middle, middleRect);
     // A layer of the whole frame, up to this many pixels; a larger one holds the rows painted only.
     constexpr double kWholeLayerPixels = 512.0 * 512.0;
     const auto makeLayer = [&](const QRect& area) {
