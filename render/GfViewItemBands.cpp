@@ -43,7 +43,8 @@ struct ItemTrace {
     int ScallopCountX = 0;
     int ScallopCountY = 0;
     std::vector<GFFrameLayer> FrameLayers; ///< its frames, drawn once for the bands
-    GFItemPrepared Prepared; ///< what the bands draw it from (not for signs, which draw other items)
+    /// What the bands draw it from: texts and persons only (signs draw other items).
+    std::unique_ptr<GFItemPrepared> Prepared;
 };
 
 bool Finite(const QRectF& r)
@@ -268,7 +269,10 @@ void GFView::PaintItemBands(
                 ItemTrace& trace = traces[k];
                 pass->PaintReach = &trace.Reach;
                 pass->FrameLayersOut = &trace.FrameLayers;
-                pass->PreparedOut = signOf[k] < 0 && items[drawn[k]].TypeItem != GF_TypZnak ? &trace.Prepared : nullptr;
+                const int kind = items[drawn[k]].TypeItem;
+                if (signOf[k] < 0 && (kind == GF_TypTekst || kind == GF_TypOsoba))
+                    trace.Prepared = std::make_unique<GFItemPrepared>();
+                pass->PreparedOut = trace.Prepared.get();
                 pass->SignItems = signOf[k] < 0 ? nullptr : &signs[size_t(signOf[k])].After;
                 helper->ScallopCountX = INT_MIN;
                 helper->ScallopCountY = INT_MIN;
@@ -343,7 +347,7 @@ void GFView::PaintItemBands(
                 linked = signs[size_t(signOf[k])].Before;
             pass->SignItems = signOf[k] < 0 ? nullptr : &linked;
             pass->FrameLayers = &traces[k].FrameLayers;
-            pass->Prepared = signOf[k] < 0 && items[drawn[k]].TypeItem != GF_TypZnak ? &traces[k].Prepared : nullptr;
+            pass->Prepared = traces[k].Prepared.get();
             helper->DrawItem(p, item, moveWholeLine);
         }
     };
@@ -381,7 +385,7 @@ void GFView::PaintItemBands(
             // item on the calling thread at the end.
             after[k].reset();
             traces[k].FrameLayers = {};
-            traces[k].Prepared = {};
+            traces[k].Prepared.reset();
         }
     });
     for (const qint64 bytes : tileBytes)
