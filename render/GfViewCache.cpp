@@ -243,7 +243,8 @@ void GFCachedFont::DrawTop(
     painter.restore();
 }
 
-void GFCachedFont::DrawGreeked(QPainter& painter, const QPointF& topLeft, const QString& text, double measured) const
+void GFCachedFont::DrawGreeked(
+    QPainter& painter, const QPointF& topLeft, const QString& text, double measured) const
 {
     const double width = measured >= 0 ? measured : Estimate(text).width();
     if (!(width > 0) || !(XHeight > 0))

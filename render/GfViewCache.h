@@ -89,7 +89,8 @@ struct GFCachedFont {
     /// Draws a run as DrawTop does, with the painter's pen, its font set to this one by the caller (runs
     /// drawn one after another need not save and restore the painter for each).
     /// `measured`, when not negative, is what Measure gave for the run (its bar's width when greeked).
-    void DrawTopAsSet(QPainter& painter, const QPointF& topLeft, const QString& text, double measured = -1) const
+    void DrawTopAsSet(
+        QPainter& painter, const QPointF& topLeft, const QString& text, double measured = -1) const
     {
         if (Greeked)
             DrawGreeked(painter, topLeft, text, measured);
@@ -111,7 +112,8 @@ struct GFCachedFont {
     /// Draws a run of a greeked font: a bar of the run's estimated width over the band of the small
     /// letters, in the pen's colour at half its opacity.
     /// `measured`, when not negative, is the run's estimated width, known to the caller.
-    void DrawGreeked(QPainter& painter, const QPointF& topLeft, const QString& text, double measured = -1) const;
+    void DrawGreeked(
+        QPainter& painter, const QPointF& topLeft, const QString& text, double measured = -1) const;
 };
 
 /// Fonts smaller on screen than this many pixels (their em size) show their text as bars, on the page

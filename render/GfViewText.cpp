@@ -142,8 +142,8 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
             out->HasEstimate = true;
             out->Estimate = estimate;
         }
-    } else if (OutOfSightText(
-                   painter, item, text, faces, sx, sy, fs, prepared->HasEstimate ? &prepared->Estimate : nullptr)) {
+    } else if (OutOfSightText(painter, item, text, faces, sx, sy, fs,
+                   prepared->HasEstimate ? &prepared->Estimate : nullptr)) {
         return;
     }
     std::vector<QString> shownRuns;
@@ -227,8 +227,9 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
         // A line out of sight is not shaped for a closer bound.
         const bool seen = !OutOfSight(painter, around);
         QRectF ink = seen ? QRectF() : around;
-        const QRectF* inkFound
-            = seen && prepared && !prepared->LineInk[size_t(lineIndex)].isNull() ? &prepared->LineInk[size_t(lineIndex)] : nullptr;
+        const QRectF* inkFound = seen && prepared && !prepared->LineInk[size_t(lineIndex)].isNull()
+            ? &prepared->LineInk[size_t(lineIndex)]
+            : nullptr;
         if (inkFound) {
             ink = *inkFound;
         } else {
