@@ -243,9 +243,10 @@ void GFCachedFont::DrawTop(
     painter.restore();
 }
 
-void GFCachedFont::DrawGreeked(QPainter& painter, const QPointF& topLeft, const QString& text) const
+void GFCachedFont::DrawGreeked(
+    QPainter& painter, const QPointF& topLeft, const QString& text, double measured) const
 {
-    const double width = Estimate(text).width();
+    const double width = measured >= 0 ? measured : Estimate(text).width();
     if (!(width > 0) || !(XHeight > 0))
         return;
     QColor colour = painter.pen().color();

@@ -88,10 +88,12 @@ struct GFCachedFont {
     void DrawTop(QPainter& painter, const QPointF& topLeft, const QString& text, const QColor& colour) const;
     /// Draws a run as DrawTop does, with the painter's pen, its font set to this one by the caller (runs
     /// drawn one after another need not save and restore the painter for each).
-    void DrawTopAsSet(QPainter& painter, const QPointF& topLeft, const QString& text) const
+    /// `measured`, when not negative, is what Measure gave for the run (its bar's width when greeked).
+    void DrawTopAsSet(
+        QPainter& painter, const QPointF& topLeft, const QString& text, double measured = -1) const
     {
         if (Greeked)
-            DrawGreeked(painter, topLeft, text);
+            DrawGreeked(painter, topLeft, text, measured);
         else if (!DrawShaped(painter, QPointF(topLeft.x(), topLeft.y() + Ascent), text))
             painter.drawText(QPointF(topLeft.x(), topLeft.y() + Ascent), text);
     }
@@ -109,7 +111,9 @@ struct GFCachedFont {
     bool DrawShaped(QPainter& painter, const QPointF& baseline, const QString& text) const;
     /// Draws a run of a greeked font: a bar of the run's estimated width over the band of the small
     /// letters, in the pen's colour at half its opacity.
-    void DrawGreeked(QPainter& painter, const QPointF& topLeft, const QString& text) const;
+    /// `measured`, when not negative, is the run's estimated width, known to the caller.
+    void DrawGreeked(
+        QPainter& painter, const QPointF& topLeft, const QString& text, double measured = -1) const;
 };
 
 /// Fonts smaller on screen than this many pixels (their em size) show their text as bars, on the page

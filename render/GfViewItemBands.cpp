@@ -43,6 +43,8 @@ struct ItemTrace {
     int ScallopCountX = 0;
     int ScallopCountY = 0;
     std::vector<GFFrameLayer> FrameLayers; ///< its frames, drawn once for the bands
+    /// What the bands draw it from: texts and persons only (signs draw other items).
+    std::unique_ptr<GFItemPrepared> Prepared;
 };
 
 bool Finite(const QRectF& r)
@@ -267,6 +269,10 @@ void GFView::PaintItemBands(
                 ItemTrace& trace = traces[k];
                 pass->PaintReach = &trace.Reach;
                 pass->FrameLayersOut = &trace.FrameLayers;
+                const int kind = items[drawn[k]].TypeItem;
+                if (signOf[k] < 0 && (kind == GF_TypTekst || kind == GF_TypOsoba))
+                    trace.Prepared = std::make_unique<GFItemPrepared>();
+                pass->PreparedOut = trace.Prepared.get();
                 pass->SignItems = signOf[k] < 0 ? nullptr : &signs[size_t(signOf[k])].After;
                 helper->ScallopCountX = INT_MIN;
                 helper->ScallopCountY = INT_MIN;
@@ -329,17 +335,19 @@ void GFView::PaintItemBands(
         const int b = part.top() / kBandRows - firstBand;
         if (b < 0 || b >= bandCount)
             return;
+        GF_DaneItem item; // each item drawn from a copy of it as it is before the paint
         for (const size_t k : bandItems[size_t(b)]) {
             if (stopped.load(std::memory_order_relaxed))
                 return;
             if (!onCanvas[k].isNull() && !onCanvas[k].intersects(band))
                 continue;
-            GF_DaneItem item = items[drawn[k]];
+            item = items[drawn[k]];
             std::vector<GF_DaneItem> linked;
             if (signOf[k] >= 0)
                 linked = signs[size_t(signOf[k])].Before;
             pass->SignItems = signOf[k] < 0 ? nullptr : &linked;
             pass->FrameLayers = &traces[k].FrameLayers;
+            pass->Prepared = traces[k].Prepared.get();
             helper->DrawItem(p, item, moveWholeLine);
         }
     };
@@ -373,6 +381,11 @@ void GFView::PaintItemBands(
                     tile.HasReach = false; // drawn without its tile: its reach is not known
             }
             item = std::move(*after[k]);
+            // What only the paint needed is let go here, on the paint threads, rather than item after
+            // item on the calling thread at the end.
+            after[k].reset();
+            traces[k].FrameLayers = {};
+            traces[k].Prepared.reset();
         }
     });
     for (const qint64 bytes : tileBytes)

@@ -674,7 +674,15 @@ void GFView::KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bo
     frame.Window = PaintWindow;
     frame.FractionX = PageCanvas.FractionX;
     frame.FractionY = PageCanvas.FractionY;
-    frame.Items = CurrentProject().Dane.Elementy;
+    // Copied on the paint threads, many items to a job: a page may hold a hundred thousand.
+    const std::vector<GF_DaneItem>& items = CurrentProject().Dane.Elementy;
+    frame.Items.resize(items.size());
+    constexpr size_t kItemsPerJob = 4096;
+    RunPaintJobs(int((items.size() + kItemsPerJob - 1) / kItemsPerJob), [&](int job) {
+        const size_t end = std::min(items.size(), (size_t(job) + 1) * kItemsPerJob);
+        for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k)
+            frame.Items[k] = items[k];
+    });
     frame.Look = ItemsLook(CurrentProject());
     frame.Valid = true;
 }

@@ -90,7 +90,7 @@ void DrawCaptionText(QPainter& painter, const QRectF& box, const Caption& captio
     for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
         const double width = caption.Widths[size_t(i)];
         caption.Font->DrawTopAsSet(
-            painter, QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i]);
+            painter, QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i], width);
         y += caption.Font->LineHeight;
     }
 }
@@ -221,10 +221,11 @@ void GFView::DrawItemFrame(
     const int alpha = VisibilityAlpha(style.FrameColorTransparent);
     const double lw = OrigToDraw(GF_WachlarzDraw::CmToPt(style.FrameBorderOutShow ? 0.06 : 0.04));
 
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-
+    // The strokes and fills below take their pens and brushes as given (the painter's own are not
+    // used nor changed); only the line frames of texts set the painter's pen, and put it back.
     if (isText && kind >= 12) {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
         const double u = FrameMillimetre(Zoom);
         const GFTextLineFrame frame = TextLineFrame(kind, x, y, w, h, u);
         QRectF lines = frame.Fill;
@@ -256,25 +257,51 @@ void GFView::DrawItemFrame(
             BuildFramePath(style, isText, path, r.x(), r.y(), r.width(), r.height(), kind, outer);
         return path;
     };
-    if ((isText && (kind < 1 || kind > 11)) || (!isText && kind < 0)) {
-        painter.restore();
+    if ((isText && (kind < 1 || kind > 11)) || (!isText && kind < 0))
         return;
-    }
 
     const QRectF rect(x, y, w, h);
-    const QPainterPath inner = shape(rect, false);
-    const bool outerShown = style.FrameBorderOutShow && !inner.isEmpty();
-    const QPainterPath outer = outerShown ? shape(rect.adjusted(-lw, -lw, lw, lw), true) : QPainterPath();
-    const QPainterPath middle
-        = outerShown ? shape(rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2), true) : QPainterPath();
+    const QRectF outerRect = rect.adjusted(-lw, -lw, lw, lw);
+    const QRectF middleRect = rect.adjusted(-lw / 2, -lw / 2, lw / 2, lw / 2);
+    // A rectangle or an ellipse on rectangles of finite, positive sizes is never an empty path, and its
+    // control points span exactly its rectangle: the paths are made only when they are drawn.
+    const auto normal = [](const QRectF& r) {
+        return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+            && std::isfinite(r.height()) && r.width() > 0 && r.height() > 0;
+    };
+    const bool plain
+        = !isText && (kind == 0 || kind == 1) && normal(rect) && normal(outerRect) && normal(middleRect);
+    QPainterPath inner;
+    QPainterPath outer;
+    QPainterPath middle;
+    bool made = false;
+    const auto make = [&] {
+        if (made)
+            return;
+        made = true;
+        inner = shape(rect, false);
+        if (style.FrameBorderOutShow && !inner.isEmpty()) {
+            outer = shape(outerRect, true);
+            middle = shape(middleRect, true);
+        }
+    };
+    if (!plain)
+        make();
+    const bool outerShown = style.FrameBorderOutShow && (plain || !inner.isEmpty());
     // What the pen's joins can reach, and a pixel of antialiasing.
     const double reach = PenReach(painter, PainterRules::MakePen(Qt::black, lw));
-    const auto bound = [&](const QPainterPath& path) {
-        return path.controlPointRect().adjusted(-reach, -reach, reach, reach);
+    const QTransform& transform = painter.transform();
+    const bool layered = transform.type() <= QTransform::TxTranslate && lw > 1.0;
+    // The control points' bounds (QPainterPath::controlPointRect) of the outline on `r`.
+    const auto bound = [&](const QPainterPath& path, const QRectF& r) {
+        const QRectF points = plain
+            ? QRectF(r.x(), r.y(), (r.x() + r.width()) - r.x(), (r.y() + r.height()) - r.y())
+            : path.controlPointRect();
+        return points.adjusted(-reach, -reach, reach, reach);
     };
-    const bool innerShows = Reaches(painter, bound(inner));
-    const bool outerShows = outerShown && Reaches(painter, bound(outer));
-    const bool middleShows = outerShown && Reaches(painter, bound(middle));
+    const bool innerShows = Reaches(painter, bound(inner, rect));
+    const bool outerShows = outerShown && Reaches(painter, bound(outer, outerRect));
+    const bool middleShows = outerShown && Reaches(painter, bound(middle, middleRect));
     // A text frame's inside, filled before its strokes.
     const bool filled = isText && style.FrameColorTloType >= 1 && style.FrameColorTloType <= 5;
     const auto fill = [&](QPainter& p) {
@@ -293,16 +320,26 @@ void GFView::DrawItemFrame(
             stroke(middle, PainterRules::MakePen(Opaque(style.FrameColor), lw));
     };
     const auto draw = [&](QPainter& p, bool withInner, bool withOuter, bool withMiddle) {
+        make();
         if (withInner && filled)
             fill(p);
         strokes(withInner, withOuter, withMiddle,
             [&](const QPainterPath& path, const QPen& pen) { p.strokePath(path, pen); });
     };
 
+    const QPaintDevice* device = painter.device();
+    if (!layered) {
+        // A pen of a pixel or less: the strokes are drawn directly.
+        if (innerShows || outerShows || middleShows)
+            draw(painter, innerShows, outerShows, middleShows);
+        return;
+    }
+
     // On an image, a frame whose strokes are filled outlines (wider than a pixel) is drawn through a
     // layer: made once by the paint's first pass and put over every band it crosses, kept for the
     // paints that follow at the zoom (pans, drags), or made here. A layer holds what the strokes reach,
     // as asked above, so that every band and every paint puts the same pixels on a canvas row.
+    make();
     GFFrameLayer key;
     key.Rect = rect;
     key.Kind = kind;
@@ -312,10 +349,9 @@ void GFView::DrawItemFrame(
         outerShown ? style.FrameColor : -1, isText ? style.FrameColorTloType : 0,
         isText ? style.FrameColorBack1 : 0, isText ? style.FrameColorBack2 : 0, isText ? alpha : 0 };
     key.Inner = inner;
-    QRectF extent = bound(inner);
+    QRectF extent = bound(inner, rect);
     if (outerShown)
-        extent |= bound(outer) | bound(middle);
-    const QTransform& transform = painter.transform();
+        extent |= bound(outer, outerRect) | bound(middle, middleRect);
     // A layer of the whole frame, up to this many pixels; a larger one holds the rows painted only.
     constexpr double kWholeLayerPixels = 512.0 * 512.0;
     const auto makeLayer = [&](const QRect& area) {
@@ -370,29 +406,24 @@ void GFView::DrawItemFrame(
                 return &layer;
         return nullptr;
     };
-    const bool layered = transform.type() <= QTransform::TxTranslate && lw > 1.0;
-    if (const GFPaintPass& pass = Pass(); pass.FrameLayersOut && pass.FrameLayerArea && layered) {
+    if (const GFPaintPass& pass = Pass(); pass.FrameLayersOut && pass.FrameLayerArea) {
         // The first pass: nothing is drawn, the layer is found or made for the bands.
         QPoint at;
         if (const GFFrameLayer* found = keptLayer(at))
             pass.FrameLayersOut->push_back(*found);
         else if (GFFrameLayer layer = makeLayer(*pass.FrameLayerArea); !layer.Pixels.isNull())
             pass.FrameLayersOut->push_back(std::move(layer));
-        painter.restore();
         return;
     }
-    if (!innerShows && !outerShows && !middleShows) {
-        painter.restore();
+    if (!innerShows && !outerShows && !middleShows)
         return;
-    }
-    const QPaintDevice* device = painter.device();
-    if (!layered || !device || device->devType() != QInternal::Image
+    if (!device || device->devType() != QInternal::Image
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         draw(painter, innerShows, outerShows, middleShows);
-        painter.restore();
         return;
     }
     const auto put = [&](const GFFrameLayer& layer, const QPoint& at) {
+        painter.save();
         painter.resetTransform();
         painter.drawImage(at, layer.Pixels);
         painter.restore();
@@ -408,10 +439,8 @@ void GFView::DrawItemFrame(
     if (painter.hasClipping())
         area &= transform.mapRect(painter.clipBoundingRect()).toAlignedRect();
     GFFrameLayer layer = makeLayer(area);
-    if (layer.Pixels.isNull()) {
-        painter.restore();
+    if (layer.Pixels.isNull())
         return;
-    }
     put(layer, layer.Origin);
     if (!PaintOwner) // drawn on the view's own thread: kept for the next paints
         KeptFrames.Keep(std::move(layer));
@@ -529,7 +558,26 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
         view.DrawItemFrame(painter, R.x(), R.y(), R.width(), R.height(), item, frameCode - 1);
 
     item.HasCaptionBox = false;
-    const Caption caption = PersonCaption(view, item);
+    // A band of a paint draws the caption as the paint's first pass measured it.
+    const GFPaintPass& pass = view.Pass();
+    const GFItemPrepared* prepared = pass.Prepared && pass.Prepared->HasCaption ? pass.Prepared : nullptr;
+    GFItemPrepared* const out = pass.PreparedOut;
+    Caption caption;
+    if (prepared) {
+        caption.Font = &view.TextCache.Font(
+            style.SignatureFrameFontName, view.OrigToDraw(style.SignatureFrameFontSize));
+        caption.Lines = prepared->CaptionLines;
+        caption.Widths = prepared->CaptionWidths;
+        caption.Size = prepared->CaptionSize;
+    } else {
+        caption = PersonCaption(view, item);
+        if (out && caption.Font) {
+            out->HasCaption = true;
+            out->CaptionLines = caption.Lines;
+            out->CaptionWidths = caption.Widths;
+            out->CaptionSize = caption.Size;
+        }
+    }
     if (!caption.Font)
         return;
     const QRectF box = CaptionBox(view, item, R, caption);
@@ -546,6 +594,8 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     QRectF reach = box.adjusted(-border, -border, border, border);
     if (view.OutOfSight(painter, around | reach)) {
         reach |= around; // not shown: its letters are not shaped for a closer bound
+    } else if (prepared && !prepared->CaptionReach.isNull()) {
+        reach = prepared->CaptionReach;
     } else {
         double y = box.y() + (box.height() - caption.Size.height()) / 2;
         for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
@@ -559,6 +609,8 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
             reach |= ink;
             y += caption.Font->LineHeight;
         }
+        if (out && out->HasCaption)
+            out->CaptionReach = reach;
     }
     if (!view.Reaches(painter, reach)) {
         item.HasCaptionBox = true;

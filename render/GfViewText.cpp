@@ -61,7 +61,7 @@ void ComputeArrowPoints(GFView& view, bool shortHeads, float w, float x1, float 
 // ===== texts =====
 
 bool GFView::OutOfSightText(QPainter& painter, const GF_DaneItem& item, const TextHTML& text,
-    GFCachedFont* const faces[4], double sx, double sy, double fs)
+    GFCachedFont* const faces[4], double sx, double sy, double fs, const QSizeF* estimate, QSizeF* estimated)
 {
     // Only a text that keeps its place and a usable size, and shows no marks.
     if (!Pass().PageView || item.Selected || item.CenterH != 0 || item.CenterV != 0
@@ -70,17 +70,24 @@ bool GFView::OutOfSightText(QPainter& painter, const GF_DaneItem& item, const Te
     // The block from its characters' advances, or the size the text has when that is larger.
     double width = 0;
     double height = 0;
-    for (const TextLine& line : text.Lines) {
-        double lineWidth = 0;
-        double lineHeight = line.Fragments.isEmpty() ? faces[0]->LineHeight : 0.0;
-        for (const TextFragment& f : line.Fragments) {
-            const QSizeF size
-                = faces[(f.Bold ? 1 : 0) + (f.Italic ? 2 : 0)]->Estimate(TextCache.Unescaped(f.Text));
-            lineWidth += size.width();
-            lineHeight = std::max(lineHeight, size.height());
+    if (estimate) {
+        width = estimate->width();
+        height = estimate->height();
+    } else {
+        for (const TextLine& line : text.Lines) {
+            double lineWidth = 0;
+            double lineHeight = line.Fragments.isEmpty() ? faces[0]->LineHeight : 0.0;
+            for (const TextFragment& f : line.Fragments) {
+                const QSizeF size
+                    = faces[(f.Bold ? 1 : 0) + (f.Italic ? 2 : 0)]->Estimate(TextCache.Unescaped(f.Text));
+                lineWidth += size.width();
+                lineHeight = std::max(lineHeight, size.height());
+            }
+            width = std::max(width, lineWidth);
+            height += lineHeight;
         }
-        width = std::max(width, lineWidth);
-        height += lineHeight;
+        if (estimated)
+            *estimated = QSizeF(width, height);
     }
     width = std::max(width, OrigToDraw(item.Width));
     height = std::max(height, OrigToDraw(item.Height));
@@ -122,23 +129,47 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     const auto face = [&](const TextFragment& f) -> GFCachedFont& {
         return *faces[(f.Bold ? 1 : 0) + (f.Italic ? 2 : 0)];
     };
-    TextHTML text = TextCache.Markup(item.TextD);
-    PrzytnijDoStrony(text, PageWidth, PageHeight, DrawToOrig(fs));
-    if (OutOfSightText(painter, item, text, faces, sx, sy, fs))
-        return;
-    for (TextLine& line : text.Lines) {
-        line.Width = 0;
-        line.Height = 0;
-        for (TextFragment& f : line.Fragments) {
-            const QSizeF size = face(f).Measure(TextCache.Unescaped(f.Text));
-            f.Width = std::isfinite(size.width()) ? size.width() : 0;
-            f.Height = std::isfinite(size.height()) ? size.height() : 0;
-            line.Width = Truncated(line.Width + f.Width);
-            line.Height = std::max(line.Height, Truncated(f.Height));
+    // A band of a paint draws the text as the paint's first pass measured it.
+    const GFItemPrepared* prepared = Pass().Prepared && Pass().Prepared->HasText ? Pass().Prepared : nullptr;
+    GFItemPrepared* const out = Pass().PreparedOut;
+    TextHTML text = prepared ? prepared->Text : TextCache.Markup(item.TextD);
+    if (!prepared) {
+        PrzytnijDoStrony(text, PageWidth, PageHeight, DrawToOrig(fs));
+        QSizeF estimate(-1, -1);
+        if (OutOfSightText(painter, item, text, faces, sx, sy, fs, nullptr, out ? &estimate : nullptr))
+            return;
+        if (out && estimate.width() >= 0) {
+            out->HasEstimate = true;
+            out->Estimate = estimate;
         }
-        if (line.Fragments.isEmpty())
-            line.Height = Truncated(faces[0]->Measure(QString()).height());
+    } else if (OutOfSightText(painter, item, text, faces, sx, sy, fs,
+                   prepared->HasEstimate ? &prepared->Estimate : nullptr)) {
+        return;
     }
+    std::vector<QString> shownRuns;
+    if (!prepared) {
+        for (TextLine& line : text.Lines) {
+            line.Width = 0;
+            line.Height = 0;
+            for (TextFragment& f : line.Fragments) {
+                shownRuns.push_back(TextCache.Unescaped(f.Text));
+                const QSizeF size = face(f).Measure(shownRuns.back());
+                f.Width = std::isfinite(size.width()) ? size.width() : 0;
+                f.Height = std::isfinite(size.height()) ? size.height() : 0;
+                line.Width = Truncated(line.Width + f.Width);
+                line.Height = std::max(line.Height, Truncated(f.Height));
+            }
+            if (line.Fragments.isEmpty())
+                line.Height = Truncated(faces[0]->Measure(QString()).height());
+        }
+        if (out) {
+            out->HasText = true;
+            out->Text = text;
+            out->Shown = shownRuns;
+            out->LineInk.assign(size_t(text.Lines.size()), QRectF());
+        }
+    }
+    const std::vector<QString>& shownOf = prepared ? prepared->Shown : shownRuns;
     const double textWidth = TextWidth(text);
     const double textHeight = TextHeight(text);
     item.Width = DrawToOrig(textWidth);
@@ -181,7 +212,11 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     // The runs set the font and pen they are drawn with; the painter is put back once after them.
     painter.save();
     const GFCachedFont* font = nullptr;
-    for (const TextLine& line : text.Lines) {
+    size_t nextRun = 0; // the first run of the line in shownOf
+    for (qsizetype lineIndex = 0; lineIndex < text.Lines.size(); ++lineIndex) {
+        const TextLine& line = text.Lines[lineIndex];
+        const size_t firstRun = nextRun;
+        nextRun += size_t(line.Fragments.size());
         double x = block.x();
         if (item.TextAlign == 1)
             x += (textWidth - line.Width) / 2;
@@ -192,23 +227,33 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
         // A line out of sight is not shaped for a closer bound.
         const bool seen = !OutOfSight(painter, around);
         QRectF ink = seen ? QRectF() : around;
-        double runX = x;
-        for (qsizetype i = 0; seen && i < line.Fragments.size(); ++i) {
-            const TextFragment& f = line.Fragments[i];
-            const QRectF run = face(f).InkBound(QPointF(runX, y), TextCache.Unescaped(f.Text));
-            if (run.isNull()) {
-                ink = around;
-                break;
+        const QRectF* inkFound = seen && prepared && !prepared->LineInk[size_t(lineIndex)].isNull()
+            ? &prepared->LineInk[size_t(lineIndex)]
+            : nullptr;
+        if (inkFound) {
+            ink = *inkFound;
+        } else {
+            double runX = x;
+            for (qsizetype i = 0; seen && i < line.Fragments.size(); ++i) {
+                const TextFragment& f = line.Fragments[i];
+                const QRectF run = face(f).InkBound(QPointF(runX, y), shownOf[firstRun + size_t(i)]);
+                if (run.isNull()) {
+                    ink = around;
+                    break;
+                }
+                ink |= item.TextShadow ? run | run.translated(2, 2) : run;
+                runX += f.Width;
             }
-            ink |= item.TextShadow ? run | run.translated(2, 2) : run;
-            runX += f.Width;
+            if (seen && out && out->HasText)
+                out->LineInk[size_t(lineIndex)] = ink;
         }
         if (line.Fragments.isEmpty() || !Reaches(painter, ink)) {
             y += line.Height;
             continue;
         }
-        for (const TextFragment& f : line.Fragments) {
-            const QString shown = TextCache.Unescaped(f.Text);
+        for (qsizetype i = 0; i < line.Fragments.size(); ++i) {
+            const TextFragment& f = line.Fragments[i];
+            const QString& shown = shownOf[firstRun + size_t(i)];
             if (font != &face(f)) {
                 font = &face(f);
                 painter.setFont(font->Font);

@@ -130,6 +130,26 @@ struct GFFrameLayers {
     }
 };
 
+/// What the first pass over a paint's items measured for one item, that the bands drawing the item
+/// again at the same zoom would measure the same: they take it from here rather than measure it again.
+struct GFItemPrepared {
+    // A text item: its markup placed on the page and measured, each run's display text (line by line,
+    // run by run), the block its characters' advances estimate, and each line's ink (null where the
+    // first pass did not look for it).
+    bool HasText = false;
+    bool HasEstimate = false;
+    TextHTML Text;
+    std::vector<QString> Shown;
+    QSizeF Estimate;
+    std::vector<QRectF> LineInk;
+    // A person's caption: its lines, their widths, the block, and its ink (null where not looked for).
+    bool HasCaption = false;
+    QStringList CaptionLines;
+    std::vector<double> CaptionWidths;
+    QSizeF CaptionSize;
+    QRectF CaptionReach;
+};
+
 /// What one paint sets for the renderers while it draws. It lives for that paint only, on its stack
 /// (see GFView::PassScope), so none of it outlives the paint, not even when the paint throws.
 struct GFPaintPass {
@@ -149,6 +169,9 @@ struct GFPaintPass {
     std::vector<GFFrameLayer>* FrameLayersOut = nullptr;
     /// Bands: the layers the first pass made for the item drawn.
     const std::vector<GFFrameLayer>* FrameLayers = nullptr;
+    /// First pass: what is measured of the item drawn is written here; bands: it is read from here.
+    GFItemPrepared* PreparedOut = nullptr;
+    const GFItemPrepared* Prepared = nullptr;
     /// A paint of the page view (PaintView): texts wholly out of sight keep the size they have, their
     /// runs unmeasured (see GFView::OutOfSight).
     bool PageView = false;
@@ -634,8 +657,11 @@ private:
     /// in `faces` (regular, bold, italic, bold italic at fs pixels) and from its size, whichever is
     /// larger, grown by what its drawing can add. Such a text is neither measured nor drawn: it keeps its
     /// size, and its reach is that bound.
+    /// `estimate`, when given, is the block the characters' advances give (else it is measured and
+    /// written to `estimated`, when given).
     bool OutOfSightText(QPainter& painter, const GF_DaneItem& item, const TextHTML& text,
-        GFCachedFont* const faces[4], double sx, double sy, double fs);
+        GFCachedFont* const faces[4], double sx, double sy, double fs, const QSizeF* estimate = nullptr,
+        QSizeF* estimated = nullptr);
 
     /// Whether another item of the project names the item's working copy for a source other than
     /// `source` (so that a copy made from `source` must have a name of its own).

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace PainterRules {
@@ -46,8 +47,26 @@ QVector<qreal> DashPattern(DashStyle dash)
 
 QPen MakePen(const QColor& colour, double width, DashStyle dash)
 {
+    width = std::isfinite(width) && width > 0 ? width : 1.0;
+    // The items' renderers make pens for every stroke of every item: the last few pens made on this
+    // thread are handed out again (a pen's copies share its data until one of them is changed).
+    struct Made {
+        QColor Colour;
+        double Width = 0;
+        DashStyle Dash = DashStyle::Solid;
+        QPen Pen;
+    };
+    constexpr size_t kKept = 8;
+    thread_local std::array<Made, kKept> made;
+    thread_local size_t kept = 0;
+    thread_local size_t next = 0;
+    // Only colours given by their 16-bit channels are matched (no others are handed out again).
+    const bool plain = colour.spec() == QColor::Rgb;
+    for (size_t i = 0; plain && i < kept; ++i)
+        if (made[i].Width == width && made[i].Dash == dash && made[i].Colour.rgba64() == colour.rgba64())
+            return made[i].Pen;
     QPen pen(colour);
-    pen.setWidthF(std::isfinite(width) && width > 0 ? width : 1.0);
+    pen.setWidthF(width);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     // Qt measures the miter limit from the join point in pen widths, i.e. half the ratio of
@@ -58,6 +77,11 @@ QPen MakePen(const QColor& colour, double width, DashStyle dash)
         pen.setStyle(Qt::SolidLine);
     else
         pen.setDashPattern(pattern);
+    if (!plain)
+        return pen;
+    made[next] = Made { colour, width, dash, pen };
+    next = (next + 1) % kKept;
+    kept = std::max(kept, next == 0 ? kKept : next);
     return pen;
 }
 

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 
 #include <cmath>
+#include <vector>
 
 using namespace PainterRules;
 
@@ -52,6 +53,50 @@ TEST(PainterRules, Pens)
     EXPECT_EQ(DashPattern(DashStyle::Dot), QVector<qreal>({ 1, 1 }));
     EXPECT_EQ(DashPattern(DashStyle::DashDotDot), QVector<qreal>({ 3, 1, 1, 1, 1, 1 }));
     EXPECT_EQ(ArgbColor(300, -4, 10, 20), QColor(0, 10, 20, 255));
+}
+
+// A pen asked for again, among others, is the pen made the first time, whatever was done since to
+// the copies handed out; colours of other specs or nearly the same channels get pens of their own.
+TEST(PainterRules, PensAskedAgainAreTheSame)
+{
+    struct Case {
+        QColor Colour;
+        double Width;
+        DashStyle Dash;
+    };
+    const std::vector<Case> cases = {
+        { QColor(128, 128, 128), 0.83, DashStyle::Solid },
+        { QColor(0, 0, 0), 0.83, DashStyle::Solid },
+        { QColor(255, 255, 255), 0.83, DashStyle::Solid },
+        { QColor(128, 128, 128), 0.84, DashStyle::Solid },
+        { QColor(128, 128, 128), 0.83, DashStyle::Dash },
+        { QColor(128, 128, 129), 0.83, DashStyle::Solid },
+        { QColor(128, 128, 128, 254), 0.83, DashStyle::Solid },
+        { QColor::fromRgbF(0.5f, 0.5f, 0.5f), 0.83, DashStyle::Solid },
+        { QColor::fromRgbF(0.5001f, 0.5f, 0.5f), 0.83, DashStyle::Solid },
+        { QColor::fromHsv(0, 0, 128), 0.83, DashStyle::Solid },
+        { QColor(10, 20, 30), 2, DashStyle::Dot },
+        { QColor(10, 20, 30), 2, DashStyle::DashDot },
+    };
+    const auto check = [](const QPen& pen, const Case& c) {
+        EXPECT_EQ(pen.color(), c.Colour);
+        EXPECT_EQ(pen.color().spec(), c.Colour.spec());
+        EXPECT_EQ(pen.widthF(), c.Width);
+        EXPECT_EQ(pen.capStyle(), Qt::FlatCap);
+        EXPECT_EQ(pen.joinStyle(), Qt::MiterJoin);
+        EXPECT_EQ(pen.miterLimit(), 5.0);
+        EXPECT_EQ(pen.dashPattern(), DashPattern(c.Dash));
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            QPen pen = MakePen(c.Colour, c.Width, c.Dash);
+            check(pen, c);
+            // Changing the copy handed out changes no pen handed out later.
+            pen.setJoinStyle(Qt::BevelJoin);
+            pen.setColor(Qt::red);
+            pen.setWidthF(7);
+            check(MakePen(c.Colour, c.Width, c.Dash), c);
+        }
 }
 
 // A flat-capped horizontal line ends exactly at its end point (no square cap beyond it).
