@@ -259,6 +259,51 @@ private:
     std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
 };
 
+// The calling thread, outside the pool, waits while the pool's threads take the jobs of `state`, looking
+// at them every 10 ms and telling `watch` (when given) the jobs ended, until no job runs or is left.
+// Once the pool has taken none for a while (StallWatch), the calling thread takes the jobs itself: the
+// rest at once without a watch, one a look with one (so that the watch is still asked between them).
+// False when the watch stopped the jobs.
+bool WaitForThePool(PaintJobBatch::State& state, const std::function<bool(int done)>& watch)
+{
+    bool going = true;
+    std::exception_ptr watchError; // thrown once no job runs any more
+    StallWatch stall;
+    for (;;) {
+        int done;
+        bool stalled;
+        {
+            std::unique_lock lock(state.Mutex);
+            if (state.Changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return state.IdleLocked(); }))
+                break;
+            done = state.Done;
+            stalled = stall.Stalled(state);
+        }
+        if (stalled && !watch)
+            state.Work();
+        else if (stalled)
+            state.WorkOne();
+        if (!watch || !going)
+            continue;
+        try {
+            going = watch(done);
+        } catch (...) {
+            watchError = std::current_exception();
+            going = false;
+        }
+        if (!going) {
+            const std::lock_guard lock(state.Mutex);
+            state.Stopped = true;
+        }
+    }
+    // The tasks that have not come yet find no entry of this call.
+    tasksOf(kPaintPriority).Withdraw(&state);
+    if (watchError)
+        std::rethrow_exception(watchError);
+    state.Rethrow();
+    return going;
+}
+
 } // namespace
 
 PaintJobPool* SetPaintJobPool(PaintJobPool* replacement)
@@ -297,44 +342,7 @@ bool RunWatchedPaintJobs(
     // One thread of the pool is left to the raster engine's fills of what the watching thread paints
     // meanwhile (a progress window): they would otherwise wait for the end of the jobs.
     Launch(state, std::clamp(PaintJobThreads() - 1, 1, count), kPaintPriority);
-    bool going = true;
-    std::exception_ptr watchError; // thrown once no job runs any more
-    StallWatch stall;
-    for (;;) {
-        int done;
-        bool nobodyWorks;
-        {
-            std::unique_lock lock(state->Mutex);
-            if (state->Changed.wait_for(
-                    lock, std::chrono::milliseconds(10), [&] { return state->IdleLocked(); }))
-                break;
-            done = state->Done;
-            nobodyWorks = stall.Stalled(*state);
-        }
-        // Jobs are left and the pool has taken none for a while: a task that the pool never starts is
-        // not waited for, the watching thread takes the next job itself (only then, since its fills
-        // are shared out in parts: see RunPoolPaintJobs).
-        if (nobodyWorks)
-            state->WorkOne();
-        if (!going)
-            continue;
-        try {
-            going = watch(done);
-        } catch (...) {
-            watchError = std::current_exception();
-            going = false;
-        }
-        if (!going) {
-            const std::lock_guard lock(state->Mutex);
-            state->Stopped = true;
-        }
-    }
-    // The tasks that have not come yet find no entry of this call.
-    tasksOf(kPaintPriority).Withdraw(state.get());
-    if (watchError)
-        std::rethrow_exception(watchError);
-    state->Rethrow();
-    return going;
+    return WaitForThePool(*state, watch);
 }
 
 void RunPoolPaintJobs(int count, const std::function<void(int)>& job)
@@ -348,22 +356,7 @@ void RunPoolPaintJobs(int count, const std::function<void(int)>& job)
     PrepareSystemColours();
     auto state = std::make_shared<PaintJobBatch::State>(job, count);
     Launch(state, std::min(count, PaintJobThreads()), kPaintPriority);
-    StallWatch stall;
-    for (;;) {
-        bool stalled;
-        {
-            std::unique_lock lock(state->Mutex);
-            if (state->Changed.wait_for(
-                    lock, std::chrono::milliseconds(10), [&] { return state->IdleLocked(); }))
-                break;
-            stalled = stall.Stalled(*state);
-        }
-        if (stalled)
-            state->Work();
-    }
-    // The tasks that have not come yet find no entry of this call.
-    tasksOf(kPaintPriority).Withdraw(state.get());
-    state->Rethrow();
+    WaitForThePool(*state, {});
 }
 
 void RunPixelJobs(int count, const std::function<void(int)>& job)
