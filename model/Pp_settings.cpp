@@ -113,46 +113,50 @@ PP_Settings::WynikWczytania PP_Settings::WczytajBajty(QByteArray bytes, qsizetyp
     const auto dalej = [&](int przebieg, qsizetype i) {
         return !postep || postep(int((przebieg * len + i) * 100 / (2 * std::max<qsizetype>(len, 1))));
     };
+    // Walks the non-empty lines (ended by CR, LF or CR LF), telling the progress of pass `przebieg` as it
+    // goes: naLinii(start, length) is called for each, and stops the walk by returning false.
+    enum class Przejscie { Cale, Przerwane, Zatrzymane };
+    const auto przejdzLinie = [&](int przebieg, const auto& naLinii) {
+        qsizetype start = 0;
+        qsizetype nastepny = kKrok; // where the progress is told next
+        for (qsizetype i = 0; i <= len; ++i) {
+            if (i >= nastepny) {
+                if (!dalej(przebieg, i))
+                    return Przejscie::Przerwane;
+                nastepny += kKrok;
+            }
+            if (i < len && d[i] != u'\r' && d[i] != u'\n')
+                continue;
+            if (i > start && !naLinii(start, i - start))
+                return Przejscie::Zatrzymane;
+            if (i < len && d[i] == u'\r' && i + 1 < len && d[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        return Przejscie::Cale;
+    };
     // The lines are counted first, so that a large file's list is allocated once and a file of too many
     // lines is refused before anything is kept of it.
     qsizetype count = 0;
-    qsizetype start = 0;
-    qsizetype nastepny = kKrok; // where the progress is told next
-    for (qsizetype i = 0; i <= len; ++i) {
-        if (i >= nastepny) {
-            if (!dalej(0, i))
-                return WynikWczytania::Przerwano;
-            nastepny += kKrok;
-        }
-        if (i < len && d[i] != u'\r' && d[i] != u'\n')
-            continue;
-        if (i > start && ++count > maksLinii)
-            return WynikWczytania::ZaDuzoLinii;
-        if (i < len && d[i] == u'\r' && i + 1 < len && d[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    switch (przejdzLinie(0, [&](qsizetype, qsizetype) { return ++count <= maksLinii; })) {
+    case Przejscie::Przerwane:
+        return WynikWczytania::Przerwano;
+    case Przejscie::Zatrzymane:
+        return WynikWczytania::ZaDuzoLinii;
+    case Przejscie::Cale:
+        break;
     }
     // Each line costs the list a string header.
     if (straznik && !straznik->Zmiesci(qint64(count) * qint64(sizeof(QString))))
         return WynikWczytania::BrakPamieci;
     QStringList lines;
     lines.reserve(count);
-    start = 0;
-    nastepny = kKrok;
-    for (qsizetype i = 0; i <= len; ++i) {
-        if (i >= nastepny) {
-            if (!dalej(1, i))
-                return WynikWczytania::Przerwano;
-            nastepny += kKrok;
-        }
-        if (i < len && d[i] != u'\r' && d[i] != u'\n')
-            continue;
-        if (i > start)
-            lines.append(QString::fromRawData(d + start, i - start));
-        if (i < len && d[i] == u'\r' && i + 1 < len && d[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
+    const auto dodaj = [&](qsizetype start, qsizetype length) {
+        lines.append(QString::fromRawData(d + start, length));
+        return true;
+    };
+    if (przejdzLinie(1, dodaj) != Przejscie::Cale)
+        return WynikWczytania::Przerwano;
     if (postep && !postep(100))
         return WynikWczytania::Przerwano;
     m_bajty = std::move(bytes);

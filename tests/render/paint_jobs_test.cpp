@@ -42,6 +42,18 @@ struct Tally {
         : Runs(size_t(std::max(count, 0)))
     {
     }
+
+    /// Job i's run: counted, with some work between its start and its end, so that the jobs overlap
+    /// on the threads.
+    void Run(int i)
+    {
+        Started.fetch_add(1);
+        Runs[size_t(i)].fetch_add(1);
+        volatile double sum = 0;
+        for (int k = 0; k < 2000; ++k)
+            sum = sum + k * 0.5;
+        Ended.fetch_add(1);
+    }
 };
 
 struct RunnerCase {
@@ -87,13 +99,7 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
     const auto job = [&](int i) {
         if (!QThreadPool::globalInstance()->contains(QThread::currentThread()))
             offPool.fetch_add(1);
-        tally.Started.fetch_add(1);
-        tally.Runs[size_t(i)].fetch_add(1);
-        // Some work, so that the jobs overlap on the threads.
-        volatile double sum = 0;
-        for (int k = 0; k < 2000; ++k)
-            sum = sum + k * 0.5;
-        tally.Ended.fetch_add(1);
+        tally.Run(i);
         if (i == c.Throws)
             throw std::bad_alloc();
     };
@@ -296,12 +302,7 @@ TEST_P(PaintJobsPoolFailure, CallReturnsAndTheNextOneRuns)
         const auto job = [&](int i) {
             if (returned.load())
                 afterwards.fetch_add(1);
-            tally.Started.fetch_add(1);
-            tally.Runs[size_t(i)].fetch_add(1);
-            volatile double sum = 0;
-            for (int k = 0; k < 2000; ++k)
-                sum = sum + k * 0.5;
-            tally.Ended.fetch_add(1);
+            tally.Run(i);
         };
         bool threw = false;
         int startedAtReturn = -1;
