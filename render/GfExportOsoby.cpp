@@ -9,6 +9,7 @@
 #include "render/PaintJobs.h"
 #include "render/PdfLibrary.h"
 #include "render/Rotate.h"
+#include "render/ZasiegWydruku.h"
 
 #include "model/BezpiecznyPlik.h"
 #include "model/GfKadrowanie.h"
@@ -355,17 +356,12 @@ void GF_WachlarzDraw::DrawPersonItem(GF_DaneItem& item)
     PdfDocument* doc = Document();
     if (!Project || !doc)
         return;
-    if (!std::isfinite(item.X) || !std::isfinite(item.Y) || !std::isfinite(item.Width)
-        || !std::isfinite(item.Height))
+    const std::optional<QRectF> photoBox = PudelkoZdjeciaNaWydruku(item);
+    if (!photoBox)
         return;
     const GF_ParametryGraficzneGrupy& style = item.Style;
     const double mm = MmToPt(1.0);
-    double x = std::trunc(item.X), y = std::trunc(item.Y);
-    const double w = std::trunc(item.Width), h = std::trunc(item.Height);
-    if (item.Align == 1)
-        x -= std::trunc(w / 2);
-    else if (item.Align == 2)
-        x -= w;
+    const double x = photoBox->x(), y = photoBox->y(), w = photoBox->width(), h = photoBox->height();
 
     const int f = item.TypeItem == GF_TypOsoba ? style.FramePerson : style.Frame;
     const double e = f == 8 ? mm : 0.0;
@@ -407,17 +403,10 @@ void GF_WachlarzDraw::DrawPersonItem(GF_DaneItem& item)
     if (clipped)
         doc->RestoreState();
 
-    if (f != 0) {
-        if (style.FrameBorderOutShow) {
-            const double t = CmToPt(0.06);
-            DrawPhotoFrame(style, x, y, w, h, style.FrameBorderIn, t, f, false, counts);
-            DrawPhotoFrame(
-                style, x - t, y - t, w + 2 * t, h + 2 * t, style.FrameBorderOut, t, f, true, counts);
-            DrawPhotoFrame(style, x - t / 2, y - t / 2, w + t, h + t, style.FrameColor, t, f, true, counts);
-        } else {
-            DrawPhotoFrame(style, x, y, w, h, style.FrameBorderIn, CmToPt(0.04), f, false, counts);
-        }
-    }
+    if (f != 0)
+        for (const LiniaRamkiNaWydruku& line : LinieRamkiNaWydruku(style, *photoBox))
+            DrawPhotoFrame(style, line.Pudelko.x(), line.Pudelko.y(), line.Pudelko.width(),
+                line.Pudelko.height(), line.Kolor, line.Grubosc, f, line.Zewnetrzna, counts);
 
     // The caption box under the photo, shaped as on screen.
     const QString caption = TekstOpisu(item, *Project);
@@ -428,8 +417,7 @@ void GF_WachlarzDraw::DrawPersonItem(GF_DaneItem& item)
     const double tw = doc->TextWidth(caption);
     const double th = doc->WrappedTextHeight(tw + 1.0, caption);
     const double p = MmToPt(2.2);
-    const QRectF box
-        = CaptionBoxRect(QRectF(x, y, w, h), QSizeF(tw, th), p, CmToPt(0.3), style.SignatureFrameAlign);
+    const QRectF box = CaptionBoxRect(*photoBox, QSizeF(tw, th), p, CmToPt(0.3), style.SignatureFrameAlign);
 
     doc->SetTransparency(pdfTransparency(style));
     doc->SetLineColor(KolorPdf(style.SignatureFrameBorder));

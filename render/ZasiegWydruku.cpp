@@ -51,14 +51,11 @@ QSizeF miaraPodpisu(const QString& kroj, double rozmiar, const QString& podpis)
 
 } // namespace
 
-ZasiegWydruku ZasiegNaWydruku(const GF_DaneItem& item, const QString& podpis)
+std::optional<QRectF> PudelkoZdjeciaNaWydruku(const GF_DaneItem& item)
 {
-    ZasiegWydruku wynik;
     if (!std::isfinite(item.X) || !std::isfinite(item.Y) || !std::isfinite(item.Width)
         || !std::isfinite(item.Height))
-        return wynik;
-    const GF_ParametryGraficzneGrupy& styl = item.Style;
-    const double mm = GF_WachlarzDraw::MmToPt(1.0);
+        return std::nullopt;
     double x = std::trunc(item.X);
     const double y = std::trunc(item.Y);
     const double w = std::trunc(item.Width), h = std::trunc(item.Height);
@@ -66,7 +63,31 @@ ZasiegWydruku ZasiegNaWydruku(const GF_DaneItem& item, const QString& podpis)
         x -= std::trunc(w / 2);
     else if (item.Align == 2)
         x -= w;
-    const QRectF zdjecie(x, y, w, h);
+    return QRectF(x, y, w, h);
+}
+
+std::vector<LiniaRamkiNaWydruku> LinieRamkiNaWydruku(
+    const GF_ParametryGraficzneGrupy& styl, const QRectF& zdjecie)
+{
+    const double x = zdjecie.x(), y = zdjecie.y(), w = zdjecie.width(), h = zdjecie.height();
+    if (!styl.FrameBorderOutShow)
+        return { { zdjecie, GF_WachlarzDraw::CmToPt(0.04), false, styl.FrameBorderIn } };
+    const double t = GF_WachlarzDraw::CmToPt(0.06);
+    return { { zdjecie, t, false, styl.FrameBorderIn },
+        { QRectF(x - t, y - t, w + 2 * t, h + 2 * t), t, true, styl.FrameBorderOut },
+        { QRectF(x - t / 2, y - t / 2, w + t, h + t), t, true, styl.FrameColor } };
+}
+
+ZasiegWydruku ZasiegNaWydruku(const GF_DaneItem& item, const QString& podpis)
+{
+    ZasiegWydruku wynik;
+    const std::optional<QRectF> pudelkoZdjecia = PudelkoZdjeciaNaWydruku(item);
+    if (!pudelkoZdjecia)
+        return wynik;
+    const GF_ParametryGraficzneGrupy& styl = item.Style;
+    const double mm = GF_WachlarzDraw::MmToPt(1.0);
+    const QRectF zdjecie = *pudelkoZdjecia;
+    const double x = zdjecie.x(), y = zdjecie.y(), w = zdjecie.width(), h = zdjecie.height();
 
     // The photo (or its placeholder) inside its clip, then the frame lines over it.
     const int f = item.TypeItem == GF_TypOsoba ? styl.FramePerson : styl.Frame;
@@ -81,18 +102,13 @@ ZasiegWydruku ZasiegNaWydruku(const GF_DaneItem& item, const QString& podpis)
         }
     }
     if (f != 0) {
-        const auto linia = [&](double lx, double ly, double lw, double lh, double t, bool zewnetrzna) {
-            const QRectF r = zasiegLinii(PhotoFrameShape(f - 1, lx, ly, lw, lh, mm, liczby, zewnetrzna), t);
+        for (const LiniaRamkiNaWydruku& linia : LinieRamkiNaWydruku(styl, zdjecie)) {
+            const QRectF& b = linia.Pudelko;
+            const QRectF r = zasiegLinii(
+                PhotoFrameShape(f - 1, b.x(), b.y(), b.width(), b.height(), mm, liczby, linia.Zewnetrzna),
+                linia.Grubosc);
             if (!r.isEmpty())
                 wynik.Ramka = wynik.Ramka.isEmpty() ? r : wynik.Ramka.united(r);
-        };
-        if (styl.FrameBorderOutShow) {
-            const double t = GF_WachlarzDraw::CmToPt(0.06);
-            linia(x, y, w, h, t, false);
-            linia(x - t, y - t, w + 2 * t, h + 2 * t, t, true);
-            linia(x - t / 2, y - t / 2, w + t, h + t, t, true);
-        } else {
-            linia(x, y, w, h, GF_WachlarzDraw::CmToPt(0.04), false);
         }
     }
 

@@ -7,8 +7,30 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 struct GF_DaneItem;
+struct GF_ParametryGraficzneGrupy;
 class GF_WachlarzProjekt;
+
+/// The photo box of a person or picture item on the printed page (page points), where the export
+/// draws it: its position and size cut to whole points, moved left by half its width (align 1) or by
+/// all of it (align 2). None when a value is no number (the export draws nothing of the item).
+std::optional<QRectF> PudelkoZdjeciaNaWydruku(const GF_DaneItem& item);
+
+/// One line of a photo's frame as the export draws it.
+struct LiniaRamkiNaWydruku {
+    QRectF Pudelko; ///< the box its outline is built on
+    double Grubosc = 0.0; ///< its width, points
+    bool Zewnetrzna = false; ///< an outer outline (a scalloped one keeps the inner line's counts)
+    int Kolor = 0; ///< the style's colour of the line
+};
+
+/// The lines of a frame on the photo box, in the order they are drawn: the inner line alone, or with
+/// the outer lines shown the inner, the outer and the middle one.
+std::vector<LiniaRamkiNaWydruku> LinieRamkiNaWydruku(
+    const GF_ParametryGraficzneGrupy& styl, const QRectF& zdjecie);
 
 /// The ink of one person or picture item on the printed page (page points).
 struct ZasiegWydruku {

@@ -147,8 +147,9 @@ TEST_P(PaintJobsTable, EveryJobOnceAndTheExceptionAfterAllStartedEnded)
     pool_->waitForDone();
 
     EXPECT_EQ(caught, c.Throws >= 0);
-    if (c.OnPool || c.FromPool)
+    if (c.OnPool || c.FromPool) {
         EXPECT_EQ(offPool.load(), 0) << "a job ran outside the pool";
+    }
     EXPECT_EQ(startedAtReturn, endedAtReturn) << "a job still ran when the call returned";
     EXPECT_EQ(tally.Started.load(), startedAtReturn) << "a job started after the call returned";
     for (int i = 0; i < c.Jobs; ++i)
@@ -336,8 +337,9 @@ TEST_P(PaintJobsPoolFailure, CallReturnsAndTheNextOneRuns)
         EXPECT_EQ(afterwards.load(), 0) << "a job started after the call returned";
         for (int i = 0; i < kJobs; ++i)
             ASSERT_LE(tally.Runs[size_t(i)].load(), 1) << "job " << i;
-        if (!c.Throws)
+        if (!c.Throws) {
             EXPECT_EQ(startedAtReturn, kJobs);
+        }
 
         // The runner as before, on Qt's pool: nothing of the failed call is left to it.
         Tally next(kJobs);

@@ -335,8 +335,9 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
             EXPECT_LT(x[21], srodek);
             EXPECT_EQ(x[20] < x[21], slot("Dziadek").center().x() < slot("Babcia").center().x());
         }
-        if (x.count(30) && x.count(20))
+        if (x.count(30) && x.count(20)) {
             EXPECT_NEAR(x[30] - srodek, srodek - x[20], 4.0) << "the two sides mirror each other";
+        }
     }
 
     // The grandparents in their own row; no grandchild in the place of a missing grandfather.
@@ -350,9 +351,10 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         EXPECT_EQ(ona.Y, babcia.Y);
         EXPECT_LE(ona.X, babcia.X);
         for (const GF_DaneItem& e : elementy(GF_TypOsoba))
-            if (e.GenoID >= 1000)
+            if (e.GenoID >= 1000) {
                 EXPECT_FALSE(QRectF(e.X, e.Y, e.Width, e.Height).intersects(miejsceDziadka))
                     << "grandchild " << e.GenoID << " in the grandfather's place";
+            }
     }
 
     // One caption size per role: the persons of each role share their caption's size.
@@ -529,8 +531,9 @@ TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
             EXPECT_TRUE(tekst.contains(QStringLiteral("pomieści w całości podpis"))
                 || tekst.contains(QStringLiteral("pomieści też w całości podpis")))
                 << tekst.toStdString();
-        if (!duzy(p.szablon))
+        if (!duzy(p.szablon)) {
             EXPECT_TRUE(tekst.endsWith(DuzyFormat + QStringLiteral("”."))) << tekst.toStdString();
+        }
         const GF_WachlarzProjekt wzor = szablon();
         ASSERT_EQ(projekt.Dane.Elementy.size(), wzor.Dane.Elementy.size());
         for (size_t i = 0; i < wzor.Dane.Elementy.size(); ++i) {
@@ -543,12 +546,13 @@ TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
     ASSERT_EQ(wynik, 1) << komunikaty.join(u'\n').toStdString();
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
     EXPECT_TRUE(odmowaWybieraka.isEmpty()) << odmowaWybieraka.toStdString();
-    if (p.rodzina == Rodzina::Rodzenstwo)
+    if (p.rodzina == Rodzina::Rodzenstwo) {
         EXPECT_EQ(elementy(GF_TypOsoba).size(), size_t((p.bezDziadkow ? 5 : 7) + p.n));
-    else if (p.rodzina == Rodzina::Wnuki)
+    } else if (p.rodzina == Rodzina::Wnuki) {
         EXPECT_EQ(elementy(GF_TypOsoba).size(), size_t((p.bezDziadkow ? 1 : 2) + p.n));
-    else if (p.rodzina == Rodzina::Wybrane)
+    } else if (p.rodzina == Rodzina::Wybrane) {
         EXPECT_GE(elementy(GF_TypOsoba).size(), size_t(p.n));
+    }
     sprawdzRozmiary();
     if (p.rodzina == Rodzina::Rodzenstwo)
         sprawdzRole();
