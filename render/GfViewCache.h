@@ -298,6 +298,16 @@ struct GFPageCanvas {
     int OriginX = 0; ///< page pixel at the canvas's left edge (the window's left edge)
     int OriginY = 0; ///< page pixel at the canvas's top edge, a multiple of kCanvasGrid
     bool Rezoomed = false; ///< the paint under way is the first at its zoom
+
+    /// Gives Spare the canvas's size and format (its pixels undefined); false when it cannot be had.
+    bool SpareReady()
+    {
+        if (Spare.size() != Image.size() || Spare.format() != Image.format()) {
+            Spare = QImage(); // let go before the new one is allocated
+            Spare = QImage(Image.size(), Image.format());
+        }
+        return !Spare.isNull();
+    }
 };
 
 /// What the last frame of a running pan was painted from.

@@ -541,11 +541,7 @@ void GFView::MoveKept(const QRect& kept, const QPoint& shift)
     // Copied on the paint threads into the spare image, which then becomes the canvas: a move in place
     // has to run row after row on one thread.
     GFPageCanvas& canvas = PageCanvas;
-    if (canvas.Spare.size() != canvas.Image.size() || canvas.Spare.format() != canvas.Image.format()) {
-        canvas.Spare = QImage();
-        canvas.Spare = QImage(canvas.Image.size(), canvas.Image.format());
-    }
-    if (!canvas.Spare.isNull()) {
+    if (canvas.SpareReady()) {
         CopyPixels(canvas.Spare, kept.topLeft(), canvas.Image, kept.translated(shift));
         std::swap(canvas.Image, canvas.Spare);
         return;
@@ -626,11 +622,7 @@ bool GFView::ScrollPan(const GFGroundKey& key, const ScrollOrigin& origin)
     // items that reach those columns are drawn.
     if (!cols.isEmpty()) {
         GFPageCanvas& canvas = PageCanvas;
-        if (canvas.Spare.size() != canvas.Image.size() || canvas.Spare.format() != canvas.Image.format()) {
-            canvas.Spare = QImage();
-            canvas.Spare = QImage(canvas.Image.size(), canvas.Image.format());
-        }
-        if (canvas.Spare.isNull()) {
+        if (!canvas.SpareReady()) {
             last.Valid = false;
             return false;
         }
