@@ -463,10 +463,11 @@ TEST(ProjectFile, AbsurdPageSizes)
         EXPECT_DOUBLE_EQ(p.Width, c.w) << row;
         EXPECT_DOUBLE_EQ(p.Height, c.h) << row;
         EXPECT_EQ(!p.UwagiOdczytu.isEmpty(), c.noted) << row;
-        if (c.noted)
+        if (c.noted) {
             EXPECT_TRUE(p.UwagiOdczytu.startsWith(
                 QStringLiteral("Rozmiar strony w pliku [/projekty/duzy.tnk] był nieprawidłowy.")))
                 << p.UwagiOdczytu.toStdString();
+        }
     }
     // A later read of a sound file forgets the earlier note.
     GF_WachlarzProjekt p;

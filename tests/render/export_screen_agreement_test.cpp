@@ -280,8 +280,9 @@ TEST(PdfMiterLimit, WholeForTheSameAnglesAsQt)
         const double tip = QPainterPathStroker(pen).createStroke(v).boundingRect().bottom();
         const bool qtWhole = std::abs(tip - 5 / std::sin(half)) < 1e-6;
         const bool pdfWhole = 1 / std::sin(half) <= limit;
-        if (std::abs(1 / std::sin(half) - limit) > 1e-3)
+        if (std::abs(1 / std::sin(half) - limit) > 1e-3) {
             EXPECT_EQ(qtWhole, pdfWhole) << degrees << " degrees";
+        }
         whole += qtWhole;
     }
     EXPECT_GT(whole, 0);

@@ -310,8 +310,9 @@ TEST(StrokeOnImage, SeparateSegmentsAsQtDrawsThem)
                 EXPECT_LE(Worst(actual, QtStroke(path, pen, QPointF(3.3, 4.6), Qt::white), qBlue),
                     cap == Qt::RoundCap ? 2 : 0)
                     << "cap " << cap << " alpha " << colour.alpha();
-                if (cap == Qt::SquareCap && path.elementCount() > 4)
+                if (cap == Qt::SquareCap && path.elementCount() > 4) {
                     EXPECT_LT(qRed(actual.pixel(93, 144)), 255) << "the square of the short segment";
+                }
             }
 }
 

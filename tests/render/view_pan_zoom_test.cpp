@@ -174,8 +174,9 @@ struct PosterFixture : ViewFixture {
         for (size_t i = 0; i < boxes.size(); ++i) {
             const GF_DaneItem& item = project.Dane.Elementy[i];
             EXPECT_EQ(boxes[i].first, item.HasCaptionBox) << i;
-            if (item.HasCaptionBox)
+            if (item.HasCaptionBox) {
                 EXPECT_EQ(boxes[i].second, item.CaptionBox) << i;
+            }
         }
         EXPECT_EQ(fresh.ScrollX, view->ScrollX);
         EXPECT_EQ(fresh.ScrollY, view->ScrollY);

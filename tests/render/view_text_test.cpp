@@ -94,10 +94,11 @@ TEST(ViewText, ShapedRunsLandOnDrawTextPixels)
                             continue;
                         for (int y = 0; y < drawn.height(); ++y)
                             for (int x = 0; x < drawn.width(); ++x)
-                                if (drawn.pixel(x, y) != qRgb(255, 255, 255))
+                                if (drawn.pixel(x, y) != qRgb(255, 255, 255)) {
                                     ASSERT_TRUE(bound.contains(QPointF(x + 0.5, y + 0.5)))
                                         << face.family << " " << pixels << " px, " << text.toStdString()
                                         << " at " << x << " " << y;
+                                }
                     }
         }
     // Most runs were drawn from their shaped glyphs (the others by drawText).

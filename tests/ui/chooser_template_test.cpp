@@ -283,8 +283,9 @@ TEST(ShippedTemplates, KindsPreviewsAndPlaceholders)
         EXPECT_GE(QImage(t.FilePath).width(), 300) << t.Name.toStdString();
         const QFileInfo info(t.FilePath);
         EXPECT_TRUE(QFileInfo::exists(info.dir().filePath(t.Name.left(5) + QStringLiteral(".txt"))));
-        if (t.Name.endsWith(QStringLiteral("duży format")))
+        if (t.Name.endsWith(QStringLiteral("duży format"))) {
             EXPECT_TRUE(QFileInfo::exists(info.dir().filePath(t.Name + QStringLiteral(".txt"))));
+        }
         GF_WachlarzProjekt p;
         QString blad;
         ASSERT_TRUE(WczytajPlikProjektu(p, info.dir().filePath(t.Name + QStringLiteral(".stnk")), &blad))

@@ -53,8 +53,9 @@ TEST_F(EditTest, CopyAndPasteEachKind)
             EXPECT_NEAR(copy.XTO - copy.X, 60, 1e-9);
             EXPECT_NEAR(copy.YTO - copy.Y, 30, 1e-9);
         }
-        if (kind == GF_TypZnak)
+        if (kind == GF_TypZnak) {
             EXPECT_GT(copy.ClipID, sourceClip);
+        }
         if (kind == GF_TypOsoba || kind == GF_TypObraz) {
             EXPECT_NE(copy.ImgFileNameMD5, orig.ImgFileNameMD5);
             EXPECT_TRUE(QFileInfo(gPathTemp + copy.ImgFileNameMD5).isFile());

@@ -153,8 +153,9 @@ TEST_P(WindowsOverATask, MessageIsAnsweredAndTheTaskReturns)
     const Przypadek& p = GetParam();
     const bool pobieranie = p.zadanie != Zadanie::PoznyOtwieraczWczytywanie;
     const bool pozny = p.zadanie == Zadanie::PoznyOtwieraczPobieranie || p.zadanie == Zadanie::PoznyOtwieraczWczytywanie;
-    if (pozny)
+    if (pozny) {
         ASSERT_TRUE(OtworzWPowloce(w.get(), QUrl(kAdres)));
+    }
 
     // What was seen: the message, with what lay under it, and what it said.
     bool podczasZadania = false; // a message seen while the task ran

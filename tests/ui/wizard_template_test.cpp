@@ -291,9 +291,10 @@ TEST_F(WizardGrandchildren, Kind01)
         EXPECT_EQ(wnuk.PersonGroup, 3);
         EXPECT_EQ(wnuk.Style, projekt.Grupy[3]);
         EXPECT_EQ(komunikaty.size(), p.komunikatow);
-        if (p.komunikatow) // the one left out is named
+        if (p.komunikatow) { // the one left out is named
             EXPECT_EQ(komunikaty[0],
                 QStringLiteral("Maksymalnie można wstawić 20 wnuków! Pominięto wnuka: W20 Kos."));
+        }
         EXPECT_EQ(projekt.Line1Type, 8);
         EXPECT_EQ(projekt.Line2Type, 0);
         EXPECT_EQ(projekt.Line3Type, -1);
