@@ -16,6 +16,8 @@
 #include "render/PaintJobs.h"
 #include "render/PainterRules.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -170,9 +172,16 @@ void GFView::PaintItemBands(
         h.FastThemeBlit = FastThemeBlit;
         h.TextCache.GreekBelow = TextCache.GreekBelow;
         h.TextCache.Trim();
+        h.Stamps.Clear();
     }
+    // The stamps serve this paint only: their pixels are let go when it ends, also when it throws.
+    const auto stampsGone = qScopeGuard([this] {
+        for (const auto& helper : ItemPainters)
+            helper->Stamps.Clear();
+    });
     Helpers pool(ItemPainters);
     const bool pageView = Pass().PageView;
+    const bool stamping = pageView && StampsFrom > 0 && project.Dane.LiczbaElementow() >= StampsFrom;
 
     // The first pass: reaches, the items as drawn, the view state left. The items stay as they are in
     // the project until the end: the bands draw them from there, the first pass draws copies (made by
@@ -332,6 +341,7 @@ void GFView::PaintItemBands(
         const HelperOfJob helper(pool);
         GFView::PassScope pass(*helper);
         pass->PageView = pageView;
+        pass->Stamps = stamping ? &helper->Stamps : nullptr;
         const int b = part.top() / kBandRows - firstBand;
         if (b < 0 || b >= bandCount)
             return;

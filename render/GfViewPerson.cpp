@@ -506,56 +506,42 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     // The picture (clipped to P's frame, or whole around it while it is cropped) reaches nowhere else.
     // P is asked about in every case, so that the reach collected holds the whole drawing.
     const bool photoShows = view.Reaches(painter, P);
-    if ((image || PictureTloShow) && (cropping || photoShows)) {
-        painter.save(); // keeps the clip the caller set (a sign's glyph)
+    // The photo or its placeholder in `photo`, clipped to the frame on `r`.
+    const auto drawPhoto = [&](QPainter& p, const QRectF& r, const QRectF& photo) {
+        p.save(); // keeps the clip the caller set (a sign's glyph)
 
         if (cropping) {
             // The whole picture around the frame, placed so that the framed part stays where it is.
             const double S = crop.PI_Scale;
-            const double left = P.x() - (crop.PI_X1 > 0 ? view.OrigToDraw(crop.PI_X1 / S) : 0);
-            const double top = P.y() - (crop.PI_Y1 > 0 ? view.OrigToDraw(crop.PI_Y1 / S) : 0);
+            const double left = photo.x() - (crop.PI_X1 > 0 ? view.OrigToDraw(crop.PI_X1 / S) : 0);
+            const double top = photo.y() - (crop.PI_Y1 > 0 ? view.OrigToDraw(crop.PI_Y1 / S) : 0);
             const QRectF whole(left, top, view.OrigToDraw(crop.PI_ImgW / S * crop.PI_ScaleInner),
                 view.OrigToDraw(crop.PI_ImgH / S * crop.PI_ScaleInner));
-            view.Reaches(painter, whole);
-            painter.drawImage(whole, *image, QRectF(0, 0, crop.PI_ImgW, crop.PI_ImgH));
+            view.Reaches(p, whole);
+            p.drawImage(whole, *image, QRectF(0, 0, crop.PI_ImgW, crop.PI_ImgH));
         }
 
         QPainterPath clip;
         bool clipped = false;
         if (frameCode == 2) {
-            clip.addEllipse(R);
+            clip.addEllipse(r);
             clipped = true;
         } else if (frameCode >= 3) {
             view.BuildFramePath(
-                style, false, clip, R.x(), R.y(), R.width(), R.height(), frameCode - 1, false);
+                style, false, clip, r.x(), r.y(), r.width(), r.height(), frameCode - 1, false);
             clipped = true;
         }
         if (clipped)
-            painter.setClipPath(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            p.setClipPath(clip, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 
         if (image) {
             if (const QRectF source = framed(); !source.isEmpty())
-                view.DrawPicture(painter, P, *image, source);
+                view.DrawPicture(p, photo, *image, source);
         } else {
-            painter.fillRect(P, GdiplusColor(PictureTloColor, VisibilityAlpha(PictureTloTransparent)));
+            p.fillRect(photo, GdiplusColor(PictureTloColor, VisibilityAlpha(PictureTloTransparent)));
         }
-        painter.restore();
-    }
-
-    if (item.Selected) {
-        painter.save();
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(SelectionPen());
-        painter.drawRect(R.adjusted(2, 2, -2, -2));
-        if (image) {
-            painter.setPen(MarkerPen());
-            painter.drawRect(marker);
-        }
-        painter.restore();
-    }
-
-    if (frameCode != 0)
-        view.DrawItemFrame(painter, R.x(), R.y(), R.width(), R.height(), item, frameCode - 1);
+        p.restore();
+    };
 
     item.HasCaptionBox = false;
     // A band of a paint draws the caption as the paint's first pass measured it.
@@ -578,63 +564,141 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
             out->CaptionSize = caption.Size;
         }
     }
-    if (!caption.Font)
-        return;
     const QRectF box = CaptionBox(view, item, R, caption);
     const int alpha = AlphaFromTransparency(style);
-
-    // The caption's drawing stays within its box, the sides of its shape (which bulge by d1) and the
-    // reach of its pens, and its letters within their glyphs' boxes; where those are not known, within
-    // the line height around the box.
-    const double border = (style.SignatureFrameType >= 2 && style.SignatureFrameType <= 4 ? d1 : 0.0)
-        + std::max(PenReach(painter, PainterRules::MakePen(Qt::black, 1)),
-            item.Selected ? PenReach(painter, SelectionPen()) : 0.0);
-    const double overhang = std::max({ 4.0, caption.Font->LineHeight, 2 * d1 });
-    const QRectF around = box.adjusted(-overhang, -overhang, overhang, overhang);
-    QRectF reach = box.adjusted(-border, -border, border, border);
-    if (view.OutOfSight(painter, around | reach)) {
-        reach |= around; // not shown: its letters are not shaped for a closer bound
-    } else if (prepared && !prepared->CaptionReach.isNull()) {
-        reach = prepared->CaptionReach;
-    } else {
-        double y = box.y() + (box.height() - caption.Size.height()) / 2;
-        for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
-            const double width = caption.Widths[size_t(i)];
-            const QRectF ink
-                = caption.Font->InkBound(QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i]);
-            if (ink.isNull() && !caption.Lines[i].isEmpty()) {
-                reach |= around;
-                break;
+    bool captionShows = false;
+    if (caption.Font) {
+        // The caption's drawing stays within its box, the sides of its shape (which bulge by d1) and
+        // the reach of its pens, and its letters within their glyphs' boxes; where those are not known,
+        // within the line height around the box.
+        const double border = (style.SignatureFrameType >= 2 && style.SignatureFrameType <= 4 ? d1 : 0.0)
+            + std::max(PenReach(painter, PainterRules::MakePen(Qt::black, 1)),
+                item.Selected ? PenReach(painter, SelectionPen()) : 0.0);
+        const double overhang = std::max({ 4.0, caption.Font->LineHeight, 2 * d1 });
+        const QRectF around = box.adjusted(-overhang, -overhang, overhang, overhang);
+        QRectF reach = box.adjusted(-border, -border, border, border);
+        if (view.OutOfSight(painter, around | reach)) {
+            reach |= around; // not shown: its letters are not shaped for a closer bound
+        } else if (prepared && !prepared->CaptionReach.isNull()) {
+            reach = prepared->CaptionReach;
+        } else {
+            double y = box.y() + (box.height() - caption.Size.height()) / 2;
+            for (qsizetype i = 0; i < caption.Lines.size(); ++i) {
+                const double width = caption.Widths[size_t(i)];
+                const QRectF ink = caption.Font->InkBound(
+                    QPointF(box.x() + (box.width() - width) / 2, y), caption.Lines[i]);
+                if (ink.isNull() && !caption.Lines[i].isEmpty()) {
+                    reach |= around;
+                    break;
+                }
+                reach |= ink;
+                y += caption.Font->LineHeight;
             }
-            reach |= ink;
-            y += caption.Font->LineHeight;
+            if (out && out->HasCaption)
+                out->CaptionReach = reach;
         }
-        if (out && out->HasCaption)
-            out->CaptionReach = reach;
-    }
-    if (!view.Reaches(painter, reach)) {
+        captionShows = view.Reaches(painter, reach);
         item.HasCaptionBox = true;
         item.CaptionBox = box;
-        return;
     }
-    painter.save();
-    if (style.SignatureFrameType == 1) {
-        painter.fillRect(box, GdiplusColor(style.SignatureFrameFill, alpha));
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(PainterRules::MakePen(Opaque(style.SignatureFrameBorder), 1));
-        painter.drawRect(box);
-    } else if (style.SignatureFrameType >= 2 && style.SignatureFrameType <= 4) {
-        DrawCaptionBoxShape(style.SignatureFrameType, painter, box.x(), box.y(), box.width(), box.height(),
-            d1, style.SignatureFrameFill, style.SignatureFrameBorder, alpha);
-    }
-    DrawCaptionText(painter, box, caption, Opaque(style.SignatureFrameFontColor));
-    if (item.Selected) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(SelectionPen());
-        painter.drawRect(box);
-    }
-    painter.restore();
+    const auto drawCaption = [&](QPainter& p, const QRectF& at) {
+        p.save();
+        if (style.SignatureFrameType == 1) {
+            p.fillRect(at, GdiplusColor(style.SignatureFrameFill, alpha));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(PainterRules::MakePen(Opaque(style.SignatureFrameBorder), 1));
+            p.drawRect(at);
+        } else if (style.SignatureFrameType >= 2 && style.SignatureFrameType <= 4) {
+            DrawCaptionBoxShape(style.SignatureFrameType, p, at.x(), at.y(), at.width(), at.height(), d1,
+                style.SignatureFrameFill, style.SignatureFrameBorder, alpha);
+        }
+        DrawCaptionText(p, at, caption, Opaque(style.SignatureFrameFontColor));
+        if (item.Selected) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(SelectionPen());
+            p.drawRect(at);
+        }
+        p.restore();
+    };
 
-    item.HasCaptionBox = true;
-    item.CaptionBox = box;
+    // On a band of a page of many items, an empty photo in a frame of thin lines, and a caption in
+    // bars, are put down from stamps of their looks.
+    GFStamps* const stamps = !item.Selected && !pass.SignItems ? pass.Stamps : nullptr;
+    const double lw = view.OrigToDraw(GF_WachlarzDraw::CmToPt(style.FrameBorderOutShow ? 0.06 : 0.04));
+    bool photoStamped = false;
+    if (stamps && !image && frameCode >= 0 && frameCode <= 2 && (frameCode == 0 || lw <= 1.0)) {
+        GFStampKey key;
+        key.Add(GF_TypOsoba);
+        key.Add(frameCode);
+        key.AddPixels(R.width());
+        key.AddPixels(R.height());
+        key.Add(PictureTloShow);
+        key.Add(PictureTloShow ? PictureTloColor : 0);
+        key.Add(PictureTloShow ? PictureTloTransparent : 0);
+        QRectF extent(0, 0, R.width(), R.height());
+        if (frameCode != 0) {
+            key.AddPixels(lw);
+            key.Add(style.FrameBorderOutShow);
+            key.Add(style.FrameBorderIn);
+            key.Add(style.FrameBorderOut);
+            key.Add(style.FrameColor);
+            extent.adjust(-lw - 3, -lw - 3, lw + 3, lw + 3);
+        }
+        // Nothing to put down where the photo and its frame miss the painted rows.
+        photoStamped = !view.Reaches(painter, extent.translated(R.topLeft()))
+            || stamps->Put(painter, std::move(key), R.topLeft(), extent, [&](QPainter& p, const QPointF& at) {
+                   const QRectF r(at, R.size());
+                   if (PictureTloShow)
+                       drawPhoto(p, r, r);
+                   if (frameCode != 0)
+                       view.DrawItemFrame(p, r.x(), r.y(), r.width(), r.height(), item, frameCode - 1);
+               });
+    }
+
+    if (!photoStamped) {
+        if ((image || PictureTloShow) && (cropping || photoShows))
+            drawPhoto(painter, R, P);
+
+        if (item.Selected) {
+            painter.save();
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(SelectionPen());
+            painter.drawRect(R.adjusted(2, 2, -2, -2));
+            if (image) {
+                painter.setPen(MarkerPen());
+                painter.drawRect(marker);
+            }
+            painter.restore();
+        }
+
+        if (frameCode != 0)
+            view.DrawItemFrame(painter, R.x(), R.y(), R.width(), R.height(), item, frameCode - 1);
+    }
+
+    if (!captionShows)
+        return;
+    if (stamps && caption.Font->Greeked) {
+        GFStampKey key;
+        key.Add(-GF_TypOsoba); // a caption
+        key.AddPixels(box.width());
+        key.AddPixels(box.height());
+        key.AddPixels(d1);
+        key.Add(style.SignatureFrameType);
+        key.Add(style.SignatureFrameFill);
+        key.Add(style.SignatureFrameBorder);
+        key.Add(alpha);
+        key.Add(style.SignatureFrameFontColor);
+        key.AddPixels(caption.Font->Ascent);
+        key.AddPixels(caption.Font->XHeight);
+        key.AddPixels(caption.Font->LineHeight);
+        key.AddPixels(caption.Size.height());
+        key.Add(double(caption.Lines.size()));
+        for (const double width : caption.Widths)
+            key.AddPixels(width);
+        const QRectF extent = QRectF(QPointF(0, 0), box.size()).adjusted(-d1 - 3, -d1 - 3, d1 + 3, d1 + 3);
+        if (stamps->Put(painter, std::move(key), box.topLeft(), extent,
+                [&](QPainter& p, const QPointF& at) { drawCaption(p, QRectF(at, box.size())); }))
+            return;
+    }
+    drawCaption(painter, box);
 }

@@ -192,6 +192,111 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     if (!draw)
         return;
 
+    const QColor colour = GdiplusColor(item.TextColor, 255);
+    const QColor shadow = GdiplusColor(item.TextShadowColor, 255);
+    // Glyphs stay within their boxes (GFCachedFont::InkBound), or where those are not known, within a
+    // line's box, its shadow and one font size around them.
+    const double overhang = std::max(4.0, fs) + 2;
+    // The lines of the text in `at`.
+    const auto drawLines = [&](QPainter& p, const QRectF& at) {
+        double y = at.y();
+        // The runs set the font and pen they are drawn with; the painter is put back once after them.
+        p.save();
+        const GFCachedFont* font = nullptr;
+        size_t nextRun = 0; // the first run of the line in shownOf
+        for (qsizetype lineIndex = 0; lineIndex < text.Lines.size(); ++lineIndex) {
+            const TextLine& line = std::as_const(text.Lines)[lineIndex];
+            const size_t firstRun = nextRun;
+            nextRun += size_t(line.Fragments.size());
+            double x = at.x();
+            if (item.TextAlign == 1)
+                x += (textWidth - line.Width) / 2;
+            else if (item.TextAlign == 2)
+                x += textWidth - line.Width;
+            const QRectF around
+                = QRectF(x, y, line.Width, line.Height).adjusted(-overhang, -overhang, overhang, overhang);
+            // A line out of sight is not shaped for a closer bound.
+            const bool seen = !OutOfSight(p, around);
+            QRectF ink = seen ? QRectF() : around;
+            const QRectF* inkFound = seen && prepared && !prepared->LineInk[size_t(lineIndex)].isNull()
+                    && at.topLeft() == block.topLeft()
+                ? &prepared->LineInk[size_t(lineIndex)]
+                : nullptr;
+            if (inkFound) {
+                ink = *inkFound;
+            } else {
+                double runX = x;
+                for (qsizetype i = 0; seen && i < line.Fragments.size(); ++i) {
+                    const TextFragment& f = line.Fragments[i];
+                    const QRectF run = face(f).InkBound(QPointF(runX, y), shownOf[firstRun + size_t(i)]);
+                    if (run.isNull()) {
+                        ink = around;
+                        break;
+                    }
+                    ink |= item.TextShadow ? run | run.translated(2, 2) : run;
+                    runX += f.Width;
+                }
+                if (seen && out && out->HasText)
+                    out->LineInk[size_t(lineIndex)] = ink;
+            }
+            if (line.Fragments.isEmpty() || !Reaches(p, ink)) {
+                y += line.Height;
+                continue;
+            }
+            for (qsizetype i = 0; i < line.Fragments.size(); ++i) {
+                const TextFragment& f = line.Fragments[i];
+                const QString& shown = shownOf[firstRun + size_t(i)];
+                if (font != &face(f)) {
+                    font = &face(f);
+                    p.setFont(font->Font);
+                }
+                if (item.TextShadow) {
+                    p.setPen(shadow);
+                    font->DrawTopAsSet(p, QPointF(x + 2, y + 2), shown);
+                }
+                p.setPen(colour);
+                font->DrawTopAsSet(p, QPointF(x, y), shown);
+                x += f.Width;
+            }
+            y += line.Height;
+        }
+        p.restore();
+    };
+
+    // On a band of a page of many items, an unframed text in bars is put down from a stamp of its look.
+    if (GFStamps* stamps = Pass().Stamps; stamps && !item.Selected && item.Style.FrameText <= 0
+        && faces[0]->Greeked && faces[1]->Greeked && faces[2]->Greeked && faces[3]->Greeked) {
+        GFStampKey key;
+        key.Add(GF_TypTekst);
+        key.AddPixels(block.width());
+        key.AddPixels(block.height());
+        key.AddPixels(textWidth);
+        key.Add(item.TextAlign);
+        key.Add(item.TextColor);
+        key.Add(item.TextShadow ? item.TextShadowColor : -1);
+        for (const GFCachedFont* f : faces) {
+            key.AddPixels(f->Ascent);
+            key.AddPixels(f->XHeight);
+        }
+        for (const TextLine& line : std::as_const(text.Lines)) {
+            key.AddPixels(line.Width);
+            key.AddPixels(line.Height);
+            key.Add(double(line.Fragments.size()));
+            for (const TextFragment& f : line.Fragments) {
+                key.AddPixels(f.Width);
+                key.Add((f.Bold ? 1 : 0) + (f.Italic ? 2 : 0));
+            }
+        }
+        // Bars lie within their lines' boxes; a shadow two pixels to the right and below.
+        const QRectF extent(-2, -2, block.width() + 6, block.height() + 6);
+        if (!Reaches(painter, extent.translated(block.topLeft())))
+            return;
+        if (key.Values.size() <= 256
+            && stamps->Put(painter, std::move(key), block.topLeft(), extent,
+                [&](QPainter& p, const QPointF& at) { drawLines(p, QRectF(at, block.size())); }))
+            return;
+    }
+
     if (item.Style.FrameText > 0)
         DrawItemFrame(
             painter, block.x(), block.y(), block.width(), block.height(), item, item.Style.FrameText);
@@ -202,73 +307,7 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
         painter.drawRect(block);
         painter.restore();
     }
-
-    const QColor colour = GdiplusColor(item.TextColor, 255);
-    const QColor shadow = GdiplusColor(item.TextShadowColor, 255);
-    // Glyphs stay within their boxes (GFCachedFont::InkBound), or where those are not known, within a
-    // line's box, its shadow and one font size around them.
-    const double overhang = std::max(4.0, fs) + 2;
-    double y = block.y();
-    // The runs set the font and pen they are drawn with; the painter is put back once after them.
-    painter.save();
-    const GFCachedFont* font = nullptr;
-    size_t nextRun = 0; // the first run of the line in shownOf
-    for (qsizetype lineIndex = 0; lineIndex < text.Lines.size(); ++lineIndex) {
-        const TextLine& line = text.Lines[lineIndex];
-        const size_t firstRun = nextRun;
-        nextRun += size_t(line.Fragments.size());
-        double x = block.x();
-        if (item.TextAlign == 1)
-            x += (textWidth - line.Width) / 2;
-        else if (item.TextAlign == 2)
-            x += textWidth - line.Width;
-        const QRectF around
-            = QRectF(x, y, line.Width, line.Height).adjusted(-overhang, -overhang, overhang, overhang);
-        // A line out of sight is not shaped for a closer bound.
-        const bool seen = !OutOfSight(painter, around);
-        QRectF ink = seen ? QRectF() : around;
-        const QRectF* inkFound = seen && prepared && !prepared->LineInk[size_t(lineIndex)].isNull()
-            ? &prepared->LineInk[size_t(lineIndex)]
-            : nullptr;
-        if (inkFound) {
-            ink = *inkFound;
-        } else {
-            double runX = x;
-            for (qsizetype i = 0; seen && i < line.Fragments.size(); ++i) {
-                const TextFragment& f = line.Fragments[i];
-                const QRectF run = face(f).InkBound(QPointF(runX, y), shownOf[firstRun + size_t(i)]);
-                if (run.isNull()) {
-                    ink = around;
-                    break;
-                }
-                ink |= item.TextShadow ? run | run.translated(2, 2) : run;
-                runX += f.Width;
-            }
-            if (seen && out && out->HasText)
-                out->LineInk[size_t(lineIndex)] = ink;
-        }
-        if (line.Fragments.isEmpty() || !Reaches(painter, ink)) {
-            y += line.Height;
-            continue;
-        }
-        for (qsizetype i = 0; i < line.Fragments.size(); ++i) {
-            const TextFragment& f = line.Fragments[i];
-            const QString& shown = shownOf[firstRun + size_t(i)];
-            if (font != &face(f)) {
-                font = &face(f);
-                painter.setFont(font->Font);
-            }
-            if (item.TextShadow) {
-                painter.setPen(shadow);
-                font->DrawTopAsSet(painter, QPointF(x + 2, y + 2), shown);
-            }
-            painter.setPen(colour);
-            font->DrawTopAsSet(painter, QPointF(x, y), shown);
-            x += f.Width;
-        }
-        y += line.Height;
-    }
-    painter.restore();
+    drawLines(painter, block);
 }
 
 // ===== lines =====
@@ -293,11 +332,11 @@ void GFView::DrawLineItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLi
         DrawMarker(painter, x1, y1, OrigToDraw(20));
         DrawMarker(painter, x2, y2, OrigToDraw(20));
     }
-    DrawLineShape(painter, w, float(x1), float(y1), float(x2), float(y2), item.LineParams);
+    DrawLineShape(painter, w, float(x1), float(y1), float(x2), float(y2), item.LineParams, !item.Selected);
 }
 
-void GFView::DrawLineShape(
-    QPainter& painter, float w, float x1, float y1, float x2, float y2, const GF_ParametryLinii& lineStyle)
+void GFView::DrawLineShape(QPainter& painter, float w, float x1, float y1, float x2, float y2,
+    const GF_ParametryLinii& lineStyle, bool stampable)
 {
     ComputeArrowPoints(*this, false, w, x1, y1, x2, y2, lineStyle);
     const int alpha = VisibilityAlpha(lineStyle.LineTransparancy);
@@ -320,33 +359,89 @@ void GFView::DrawLineShape(
                 .adjusted(-reach, -reach, reach, reach)))
         return;
 
-    painter.save();
-    if (lineStyle.LineBrushStyle == 1) {
-        const QRect area = ArrowGradientRect(w, x1, y1, x2, y2);
-        int from = lineStyle.LineBrushFrom, to = lineStyle.LineBrushTo;
-        if (y2 < y1)
-            std::swap(from, to);
-        QLinearGradient gradient(
-            area.left(), area.top(), area.left(), area.top() + std::max(1, area.height()));
-        gradient.setColorAt(0, GdiplusColor(from, alpha));
-        gradient.setColorAt(1, GdiplusColor(to, alpha));
-        painter.setBrush(gradient);
-        painter.setPen(PainterRules::MakePen(colour, 1));
-        painter.drawPolygon(outline);
-    } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        const auto& P = ArrowPoints;
-        if (lineStyle.LineBegin)
-            painter.drawPolygon(QPolygonF({ P[9], P[0], P[1] }));
-        if (lineStyle.LineEnd)
-            painter.drawPolygon(QPolygonF({ P[4], P[5], P[6] }));
-        painter.setPen(PainterRules::MakePen(colour, w, dash));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawLine(LineShaft(
-            GFArrowGeometry { ArrowPoints, ArrowStartInset, ArrowEndInset }, x1, y1, x2, y2, lineStyle));
+    // The line from (ax, ay) to (bx, by), its outline in ArrowPoints.
+    const auto draw = [&](QPainter& p, float ax, float ay, float bx, float by) {
+        p.save();
+        if (lineStyle.LineBrushStyle == 1) {
+            const QRect area = ArrowGradientRect(w, ax, ay, bx, by);
+            int from = lineStyle.LineBrushFrom, to = lineStyle.LineBrushTo;
+            if (by < ay)
+                std::swap(from, to);
+            QLinearGradient gradient(
+                area.left(), area.top(), area.left(), area.top() + std::max(1, area.height()));
+            gradient.setColorAt(0, GdiplusColor(from, alpha));
+            gradient.setColorAt(1, GdiplusColor(to, alpha));
+            p.setBrush(gradient);
+            p.setPen(PainterRules::MakePen(colour, 1));
+            QPolygonF points;
+            for (const QPointF& point : ArrowPoints)
+                points << point;
+            p.drawPolygon(points);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            const auto& P = ArrowPoints;
+            if (lineStyle.LineBegin)
+                p.drawPolygon(QPolygonF({ P[9], P[0], P[1] }));
+            if (lineStyle.LineEnd)
+                p.drawPolygon(QPolygonF({ P[4], P[5], P[6] }));
+            p.setPen(PainterRules::MakePen(colour, w, dash));
+            p.setBrush(Qt::NoBrush);
+            p.drawLine(LineShaft(
+                GFArrowGeometry { ArrowPoints, ArrowStartInset, ArrowEndInset }, ax, ay, bx, by, lineStyle));
+        }
+        p.restore();
+    };
+
+    // On a band of a page of many items, a line of a look that recurs is put down from a stamp.
+    if (GFStamps* stamps = Pass().Stamps; stamps && stampable) {
+        // The line's run and rise to a 1024th of a pixel: the stamp is drawn from its key alone.
+        const auto pixels = [](float v) { return float(std::round(double(v) * 1024.0) / 1024.0); };
+        const float dx = pixels(x2 - x1);
+        const float dy = pixels(y2 - y1);
+        GFStampKey key;
+        key.Add(GF_TypLinia);
+        key.AddPixels(w);
+        key.Add(dx);
+        key.Add(dy);
+        key.Add(lineStyle.LineColor);
+        key.Add(lineStyle.LineBrushStyle);
+        key.Add(lineStyle.LineBrushFrom);
+        key.Add(lineStyle.LineBrushTo);
+        key.Add(lineStyle.LineStyle);
+        key.Add(lineStyle.LineWidth);
+        key.Add(lineStyle.LineTransparancy);
+        key.Add(lineStyle.LineBegin);
+        key.Add(lineStyle.LineEnd);
+        // The outline drawn from the origin bounds the stamp (from the key alone).
+        const GFArrowGeometry fromOrigin = ArrowOutline(false, w, 0, 0, dx, dy, lineStyle);
+        double left = std::min(0.0, double(dx)), right = std::max(0.0, double(dx));
+        double top = std::min(0.0, double(dy)), bottom = std::max(0.0, double(dy));
+        for (const QPointF& point : fromOrigin.Points) {
+            left = std::min(left, point.x());
+            right = std::max(right, point.x());
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        }
+        const QRectF extent
+            = QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-reach, -reach, reach, reach);
+        const GFArrowGeometry own { ArrowPoints, ArrowStartInset, ArrowEndInset };
+        const bool stamped = stamps->Put(
+            painter, std::move(key), QPointF(x1, y1), extent, [&](QPainter& p, const QPointF& at) {
+                const float ax = float(at.x());
+                const float ay = float(at.y());
+                const float bx = float(at.x() + double(dx));
+                const float by = float(at.y() + double(dy));
+                ComputeArrowPoints(*this, false, w, ax, ay, bx, by, lineStyle);
+                draw(p, ax, ay, bx, by);
+            });
+        ArrowPoints = own.Points;
+        ArrowStartInset = own.StartInset;
+        ArrowEndInset = own.EndInset;
+        if (stamped)
+            return;
     }
-    painter.restore();
+    draw(painter, x1, y1, x2, y2);
 }
 
 // ===== signs =====

@@ -16,6 +16,7 @@
 #include "render/GfTlaSVG.h"
 #include "render/GfViewCache.h"
 #include "render/GfViewRecords.h"
+#include "render/GfViewStamps.h"
 
 #include <QImage>
 #include <QList>
@@ -175,6 +176,9 @@ struct GFPaintPass {
     /// A paint of the page view (PaintView): texts wholly out of sight keep the size they have, their
     /// runs unmeasured (see GFView::OutOfSight).
     bool PageView = false;
+    /// A band of a paint of a page of many items (GFView::StampsFrom): small items whose look recurs
+    /// are drawn through these stamps.
+    GFStamps* Stamps = nullptr;
 };
 
 /// Thrown by PaintView when its Progress answered false.
@@ -264,6 +268,10 @@ public:
     /// (GFCachedFont::Greeked); 0: every letter is drawn.
     double GreekBelow = kGreekBelowPixels;
     GFTextCache TextCache; ///< fonts, measured runs and parsed markup kept between paints
+    /// The page view's paints of a page of at least this many items draw small items through stamps
+    /// (GFStamps), a sixteenth of a pixel from their place at most; 0: never. Previews and exports never.
+    int StampsFrom = 2000;
+    GFStamps Stamps; ///< on a helper view: the stamps of the band it draws
     GFGroundCache GroundCache; ///< the painted page ground, reused while nothing it shows changes
     GFItemTiles ItemTiles; ///< the pixels of unselected items, reused while they and what is under stay
     GFFrameLayers KeptFrames; ///< item frames drawn through layers, reused while the zoom stays
@@ -612,9 +620,10 @@ public:
     void DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw);
     /// A line item; moveWholeLine while more than one item is selected.
     void DrawLineItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine);
-    /// The line or arrow between two view points, w pixels wide.
+    /// The line or arrow between two view points, w pixels wide; `stampable` when it shows no marks (on
+    /// a band of a page of many items it may then be put down from a stamp of its look).
     void DrawLineShape(QPainter& painter, float w, float x1, float y1, float x2, float y2,
-        const GF_ParametryLinii& lineStyle);
+        const GF_ParametryLinii& lineStyle, bool stampable = false);
     /// A sign and the items it clips.
     void DrawSignItem(QPainter& painter, GF_DaneItem& item);
 

@@ -1,0 +1,188 @@
+// On a page of many items the page view puts small items down from stamps of their looks: empty
+// photos in thin frames, captions and texts in bars, lines and arrows. A stamp is drawn once per
+// eighth of a pixel of an item's place, so an item moves by a sixteenth of a pixel at most: the page
+// looks as drawn item by item, and the frames of a zoom step and a pan equal a full repaint.
+#include <gtest/gtest.h>
+
+#include "view_support.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+using viewtest::ViewFixture;
+
+namespace {
+
+// An A2 page of `count` items in a grid at uneven steps, in a few colours: persons with empty photos in
+// no frame, a rectangle and an ellipse, with captions; texts of bold and italic runs, some with a shadow, in
+// fonts too small to read at the fit zoom; plain lines with heads, dashed, and block arrows. Painted
+// at the fit zoom of a 900 × 600 surface by a view that stamps pages of `stampsFrom` items (0: never).
+struct ManyItems : ViewFixture {
+    QImage canvas { 900, 600, QImage::Format_ARGB32_Premultiplied };
+
+    ManyItems(int stampsFrom, int count)
+        : ViewFixture(1684, 1191)
+    {
+        whitePage(1684, 1191);
+        project.ShowCaptions = true;
+        for (int i = 0; i < count; ++i) {
+            const double x = 20 + (i % 24) * 68.7;
+            const double y = 20 + (i / 24) * 51.3;
+            switch (i % 4) {
+            case 0: {
+                GF_DaneItem& person = add(GF_TypOsoba, x, y, 30, 38);
+                person.PersonForename = QStringLiteral("Józef");
+                person.PersonSurename = QStringLiteral("Żółkiewski %1").arg(i % 3);
+                person.Style.FramePerson = (i / 4) % 3;
+                person.Style.SignatureFrameType = 1 + (i / 12) % 2;
+                person.Style.SignatureFrameFontName = QStringLiteral("DejaVu Sans");
+                person.Style.SignatureFrameFontSize = 8;
+                // Looks apart by their colours: each must come from its own stamps.
+                const auto tint = [i](int period, int kinds) { return 0x30 * ((i / period) % kinds); };
+                person.Style.SignatureFrameFill = 0xE0E0E0 - tint(8, 4);
+                person.Style.SignatureFrameBorder = tint(36, 3) << 8;
+                person.Style.SignatureFrameFontColor = tint(20, 2) << 16;
+                person.Style.FrameBorderIn = tint(28, 3);
+                person.Style.FrameColor = 0x808080 - tint(44, 2);
+                break;
+            }
+            case 1: {
+                GF_DaneItem& text = add(GF_TypTekst, x, y, 0, 0);
+                text.TextD = QStringLiteral("Ród <b>Żółkiewskich</b>\r\n<i>Kraków</i> %1").arg(i % 2);
+                text.TextFont = QStringLiteral("DejaVu Sans");
+                text.TextSize = 9;
+                text.TextColor = 0x802020 + 0x30 * ((i / 8) % 4);
+                text.TextAlign = (i / 4) % 3;
+                text.TextShadow = (i / 12) % 2;
+                break;
+            }
+            default: {
+                GF_DaneItem& line = add(GF_TypLinia, x, y, 0, 0);
+                line.XTO = x + 40;
+                line.YTO = y + (i % 8 < 4 ? 20 : -15);
+                line.LineParams.LineBrushStyle = i % 4 == 2 ? 1 : 0;
+                line.LineParams.LineStyle = (i / 4) % 2;
+                line.LineParams.LineEnd = 1;
+                line.LineParams.LineColor = 0x206020 + (0x300000 * ((i / 8) % 4));
+                line.LineParams.LineBrushFrom = 0x2020A0 + 0x30 * ((i / 16) % 2);
+                break;
+            }
+            }
+        }
+        view->StampsFrom = stampsFrom;
+        view->SetPageSize(project.Width, project.Height);
+        canvas.fill(Qt::white);
+        view->SetCanvas(true, &canvas, canvas.width(), canvas.height());
+        view->PaintView();
+    }
+
+    // The canvas of a whole repaint at the view's zoom and scroll by a view that kept nothing from
+    // earlier frames.
+    QImage fullRepaint()
+    {
+        GFView fresh;
+        fresh.Project = &project;
+        fresh.StampsFrom = view->StampsFrom;
+        fresh.SetPageSize(project.Width, project.Height);
+        QImage surface(canvas.size(), canvas.format());
+        surface.fill(Qt::white);
+        fresh.SetCanvas(true, &surface, surface.width(), surface.height());
+        fresh.RestoreViewState(view->Zoom, -1, -1, 0, 0);
+        fresh.AnchorViewX = -1;
+        fresh.ScrollX = view->ScrollX;
+        fresh.ScrollY = view->ScrollY;
+        fresh.PaintView();
+        return surface;
+    }
+};
+
+// Pixels by how much their colour differs between two pictures of one size: the largest difference of
+// a channel, and how many pixels differ by more than `by`.
+struct Difference {
+    int Largest = 0;
+    int Over = 0;
+};
+
+Difference Compare(const QImage& a, const QImage& b, int by)
+{
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* p = a.constScanLine(y);
+        const uchar* q = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            int largest = 0;
+            for (int c = 0; c < 4; ++c)
+                largest = std::max(largest, std::abs(int(p[4 * x + c]) - int(q[4 * x + c])));
+            d.Largest = std::max(d.Largest, largest);
+            d.Over += largest > by;
+        }
+    }
+    return d;
+}
+
+int DifferingRows(const QImage& a, const QImage& b)
+{
+    int rows = 0;
+    for (int y = 0; y < a.height(); ++y)
+        rows += std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width()) * 4) != 0;
+    return rows;
+}
+
+} // namespace
+
+// Stamped, the page shows the same items as drawn one look at a time, with the items left as drawing
+// them leaves them (their sizes and caption boxes). Each edge lies a sixteenth of a pixel from its place
+// at most: a pixel changes by a sixteenth of full contrast for each pixel of outline it holds, which
+// only the tips of the arrows' thin outlines take past a quarter.
+TEST(ViewStamps, SmallItemsLookAsDrawnOneByOne)
+{
+    ManyItems stamped(1, 480);
+    ManyItems drawn(0, 480);
+    ASSERT_TRUE(stamped.canvas.size() == drawn.canvas.size());
+    EXPECT_TRUE(stamped.project.Dane.Elementy == drawn.project.Dane.Elementy);
+    EXPECT_FALSE(stamped.canvas == drawn.canvas); // the stamps were used
+    const Difference d = Compare(stamped.canvas, drawn.canvas, 16);
+    if (!qEnvironmentVariableIsEmpty("TARNIKA_TEST_PNG")) {
+        stamped.canvas.save(qEnvironmentVariable("TARNIKA_TEST_PNG") + QStringLiteral("stamped.png"));
+        drawn.canvas.save(qEnvironmentVariable("TARNIKA_TEST_PNG") + QStringLiteral("drawn.png"));
+    }
+    EXPECT_LE(d.Largest, 64);
+    // Few pixels change by more than a sixteenth (an item missing or misplaced would change hundreds).
+    EXPECT_LT(d.Over, stamped.canvas.width() * stamped.canvas.height() / 200);
+}
+
+// On a page of more items than StampsFrom (2,000 by default), the first frame after a wheel step in
+// and the frames of a pan equal full repaints: every band and every paint puts down the same stamps.
+TEST(ViewStamps, FramesOfAPageOfManyItemsEqualFullRepaints)
+{
+    ManyItems page(GFView().StampsFrom, 2400);
+    GFView& view = *page.view;
+    ASSERT_GE(page.project.Dane.LiczbaElementow(), view.StampsFrom);
+    view.ZoomStep(true, 300, 200);
+    view.PaintView();
+    EXPECT_EQ(DifferingRows(page.canvas, page.fullRepaint()), 0);
+
+    view.AnchorViewX = -1; // the press removes the zoom anchor
+    view.SetMouseDownPos(400, 400);
+    view.SetDragMode(GFDragPan, true);
+    for (const QPointF pointer : { QPointF(400, 300), QPointF(330, 250), QPointF(450, 330) }) {
+        view.SetMousePos(pointer.x(), pointer.y());
+        view.UpdateDragDelta();
+        view.PaintView();
+        EXPECT_EQ(DifferingRows(page.canvas, page.fullRepaint()), 0) << pointer.x() << "," << pointer.y();
+    }
+    view.SetDragMode(GFDragNone, false);
+
+    // Stamps were used: drawn one look at a time the page differs.
+    ManyItems drawn(0, 2400);
+    drawn.view->RestoreViewState(view.Zoom, -1, -1, 0, 0);
+    drawn.view->AnchorViewX = -1;
+    drawn.view->ScrollX = view.ScrollX;
+    drawn.view->ScrollY = view.ScrollY;
+    drawn.view->PaintView();
+    EXPECT_FALSE(drawn.canvas == page.canvas);
+}
