@@ -38,13 +38,15 @@ size_t qHash(const GFStampKey& key, size_t seed) noexcept
 bool GFStamps::Put(QPainter& painter, GFStampKey key, const QPointF& anchor, const QRectF& extent,
     const std::function<void(QPainter&, const QPointF&)>& draw)
 {
+    const QRectF bound = extent.normalized(); // a rectangle of negative sizes still bounds its drawing
     const QTransform transform = painter.transform();
     const QPaintDevice* device = painter.device();
     if (transform.type() > QTransform::TxTranslate || !device || device->devType() != QInternal::Image
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
         return false;
-    if (!Finite(extent) || !(extent.width() <= kLargest && extent.height() <= kLargest)
-        || !(std::abs(extent.left()) <= kLargest && std::abs(extent.top()) <= kLargest))
+    if (!Finite(bound) || !(bound.width() > 0 && bound.height() > 0)
+        || !(bound.width() <= kLargest && bound.height() <= kLargest)
+        || !(std::abs(bound.left()) <= kLargest && std::abs(bound.top()) <= kLargest))
         return false;
     for (const double v : key.Values)
         if (!std::isfinite(v))
@@ -76,10 +78,10 @@ bool GFStamps::Put(QPainter& painter, GFStampKey key, const QPointF& anchor, con
         Stamp stamp;
         const QPointF phase(double(phaseX) / kPhases, double(phaseY) / kPhases);
         // All the extent and a pixel of antialiasing around it, from the anchor's pixel.
-        const int left = int(std::floor(phase.x() + extent.left())) - 1;
-        const int top = int(std::floor(phase.y() + extent.top())) - 1;
-        const int right = int(std::ceil(phase.x() + extent.right())) + 1;
-        const int bottom = int(std::ceil(phase.y() + extent.bottom())) + 1;
+        const int left = int(std::floor(phase.x() + bound.left())) - 1;
+        const int top = int(std::floor(phase.y() + bound.top())) - 1;
+        const int right = int(std::ceil(phase.x() + bound.right())) + 1;
+        const int bottom = int(std::ceil(phase.y() + bound.bottom())) + 1;
         const QSize size(right - left, bottom - top);
         const qint64 bytes = qint64(size.width()) * qint64(size.height()) * 4;
         if (Bytes + bytes <= kBudget) {
