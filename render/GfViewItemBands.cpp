@@ -174,7 +174,8 @@ void GFView::PaintItemBands(
         h.TextCache.Trim();
         h.Stamps.Clear();
     }
-    // The stamps serve this paint only: their pixels are let go when it ends, also when it throws.
+    // The stamps serve this paint only: their pixels are let go when it ends (below), also when it
+    // throws.
     const auto stampsGone = qScopeGuard([this] {
         for (const auto& helper : ItemPainters)
             helper->Stamps.Clear();
@@ -377,7 +378,14 @@ void GFView::PaintItemBands(
     const bool keepReach = tiles;
     constexpr size_t kItemsPerJob = 512;
     std::vector<qint64> tileBytes((count + kItemsPerJob - 1) / kItemsPerJob, 0);
-    RunPaintJobs(int(tileBytes.size()), [&](int job) {
+    // The stamps the bands made are let go by jobs of their own among these (freeing their pixels
+    // one thread after another would cost the calling thread milliseconds).
+    const int tileJobs = int(tileBytes.size());
+    RunPaintJobs(tileJobs + int(ItemPainters.size()), [&](int job) {
+        if (job >= tileJobs) {
+            ItemPainters[size_t(job - tileJobs)]->Stamps.Clear();
+            return;
+        }
         const size_t end = std::min(count, (size_t(job) + 1) * kItemsPerJob);
         for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k) {
             GF_DaneItem& item = items[drawn[k]];

@@ -6,12 +6,13 @@
 #include <QSize>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-// Looks kept per paint thread, drawn or not: a page of looks that never repeat stops asking here.
+// Looks kept per paint thread at once.
 constexpr qsizetype kMostLooks = 8192;
 
 bool Finite(const QRectF& r)
@@ -73,8 +74,6 @@ bool GFStamps::Put(QPainter& painter, GFStampKey key, const QPointF& anchor, con
 
     auto it = Kept.find(key);
     if (it == Kept.end()) {
-        if (Kept.size() >= kMostLooks)
-            return false;
         Stamp stamp;
         const QPointF phase(double(phaseX) / kPhases, double(phaseY) / kPhases);
         // All the extent and a pixel of antialiasing around it, from the anchor's pixel.
@@ -83,18 +82,30 @@ bool GFStamps::Put(QPainter& painter, GFStampKey key, const QPointF& anchor, con
         const int right = int(std::ceil(phase.x() + bound.right())) + 1;
         const int bottom = int(std::ceil(phase.y() + bound.bottom())) + 1;
         const QSize size(right - left, bottom - top);
-        const qint64 bytes = qint64(size.width()) * qint64(size.height()) * 4;
-        if (Bytes + bytes <= kBudget) {
-            stamp.Pixels = QImage(size, QImage::Format_ARGB32_Premultiplied);
-            if (!stamp.Pixels.isNull()) {
-                stamp.Pixels.fill(Qt::transparent);
-                stamp.Offset = QPoint(left, top);
-                QPainter p(&stamp.Pixels);
+        // Full, the stamps are let go and made again as they are asked for: every item of a look is
+        // put down from a stamp, whichever thread drew which looks before it.
+        if (Kept.size() >= kMostLooks || !Fits(size))
+            Clear();
+        const QRect place = Place(size);
+        if (!place.isNull() && (!Scratch.isNull() || MakeScratch())) {
+            // Drawn at the scratch image's corner (always there: where a drawing lands within a pixel
+            // moves by the rounding of its coordinates), then copied to its part of the sheet.
+            {
+                QPainter p(&Scratch);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                p.fillRect(QRect(QPoint(0, 0), size), Qt::transparent);
+                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
                 PainterRules::ApplyRenderHints(p);
                 draw(p, phase - QPointF(left, top));
-                p.end();
-                Bytes += bytes;
             }
+            QImage& sheet = Sheets.back();
+            uchar* const corner = sheet.bits() + qsizetype(place.y()) * sheet.bytesPerLine() + place.x() * 4;
+            for (int row = 0; row < size.height(); ++row)
+                std::memcpy(corner + qsizetype(row) * sheet.bytesPerLine(), Scratch.constScanLine(row),
+                    size_t(size.width()) * 4);
+            stamp.Pixels = QImage(static_cast<const uchar*>(corner), size.width(), size.height(),
+                sheet.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+            stamp.Offset = QPoint(left, top);
         }
         it = Kept.insert(std::move(key), std::move(stamp));
     }
@@ -106,8 +117,52 @@ bool GFStamps::Put(QPainter& painter, GFStampKey key, const QPointF& anchor, con
     return true;
 }
 
+bool GFStamps::MakeScratch()
+{
+    Scratch = QImage(kSheetSide, kSheetSide, QImage::Format_ARGB32_Premultiplied);
+    return !Scratch.isNull();
+}
+
+bool GFStamps::Fits(const QSize& size) const
+{
+    if (Sheets.empty())
+        return true;
+    const bool onShelf = ShelfX + size.width() <= kSheetSide && ShelfY + size.height() <= kSheetSide;
+    const bool belowIt = ShelfY + ShelfHeight + size.height() <= kSheetSide;
+    return onShelf || belowIt || qint64(Sheets.size() + 1) * kSheetSide * kSheetSide * 4 <= kBudget;
+}
+
+QRect GFStamps::Place(const QSize& size)
+{
+    if (size.width() > kSheetSide || size.height() > kSheetSide || size.isEmpty())
+        return QRect();
+    // Shelves of stamps across a sheet, one under another.
+    if (!Sheets.empty() && ShelfX + size.width() > kSheetSide) {
+        ShelfY += ShelfHeight;
+        ShelfX = 0;
+        ShelfHeight = 0;
+    }
+    if (Sheets.empty() || ShelfY + size.height() > kSheetSide) {
+        QImage sheet(kSheetSide, kSheetSide, QImage::Format_ARGB32_Premultiplied);
+        if (sheet.isNull())
+            return QRect();
+        Sheets.push_back(std::move(sheet));
+        ShelfX = 0;
+        ShelfY = 0;
+        ShelfHeight = 0;
+    }
+    const QRect place(QPoint(ShelfX, ShelfY), size);
+    ShelfX += size.width();
+    ShelfHeight = std::max(ShelfHeight, size.height());
+    return place;
+}
+
 void GFStamps::Clear()
 {
     Kept.clear();
-    Bytes = 0;
+    Sheets.clear();
+    Scratch = QImage();
+    ShelfX = 0;
+    ShelfY = 0;
+    ShelfHeight = 0;
 }

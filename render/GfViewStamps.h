@@ -8,11 +8,14 @@
 #include <QPainter>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
+#include <QSize>
 #include <QVarLengthArray>
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 /// What a small item's drawing depends on, less its place: the values its kind lists, in their order.
 /// Items of one key drawn at the same fraction of a pixel put down the same pixels.
@@ -35,8 +38,12 @@ public:
     static constexpr int kPhases = 8;
     /// Items whose drawing is larger than this many pixels either way are drawn as they are.
     static constexpr double kLargest = 96.0;
-    /// The pixels kept per paint thread; past them, looks not yet drawn are drawn as they are.
+    /// The pixels kept per paint thread; past them, the stamps made are let go and made anew.
     static constexpr qint64 kBudget = 8 * 1024 * 1024;
+    /// Stamps are kept side by side on sheets of this many pixels square (a stamp is at most
+    /// 100 × 100), and drawn on one scratch image as large: a paint of thousands of stamps makes a few
+    /// images and one paint engine per thread.
+    static constexpr int kSheetSide = 128;
 
     /// Draws through a stamp, on a painter that only translates, onto an image: `draw` draws the item
     /// with `anchor` (painter coordinates) at the point it is given (stamp coordinates); `extent` holds
@@ -49,9 +56,20 @@ public:
 
 private:
     struct Stamp {
-        QImage Pixels; ///< null: the look is drawn as it is
+        QImage Pixels; ///< its rows of a sheet; null: the look is drawn as it is
         QPoint Offset; ///< of the stamp's top-left pixel from the pixel the anchor falls in
     };
+    bool MakeScratch();
+    /// Whether a stamp of `size` goes on the sheets within the budget.
+    bool Fits(const QSize& size) const;
+    /// Where on the last sheet a stamp of `size` goes, a new sheet started when it is full; null for a
+    /// stamp larger than a sheet or a sheet that cannot be made.
+    QRect Place(const QSize& size);
+
     QHash<GFStampKey, Stamp> Kept;
-    qint64 Bytes = 0;
+    std::vector<QImage> Sheets;
+    QImage Scratch; ///< where each stamp is drawn, at its corner
+    int ShelfX = 0; ///< where the shelf under way goes on, on the last sheet
+    int ShelfY = 0;
+    int ShelfHeight = 0;
 };
