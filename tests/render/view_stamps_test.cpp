@@ -17,37 +17,43 @@ using viewtest::ViewFixture;
 
 namespace {
 
-// An A2 page of `count` items in a grid at uneven steps, in a few colours: persons with empty photos in
-// no frame, a rectangle and an ellipse, with captions; texts of bold and italic runs, some with a shadow, in
-// fonts too small to read at the fit zoom; plain lines with heads, dashed, and block arrows. Painted
-// at the fit zoom of a 900 × 600 surface by a view that stamps pages of `stampsFrom` items (0: never).
+// An A2 page of `count` items in a grid at uneven steps. Each kind comes in a base look and in looks
+// that differ from it by one colour or shape each, so that a look whose key missed that value would
+// be drawn from the base look's stamps: persons with empty photos in no frame, a rectangle and an
+// ellipse, with captions; texts of bold and italic runs, some with a shadow, in fonts too small to
+// read at the fit zoom; block arrows and plain lines with heads, some dashed. Painted at the fit zoom
+// of a 900 × 600 surface by a view that stamps pages of `stampsFrom` items (0: never).
 struct ManyItems : ViewFixture {
     QImage canvas { 900, 600, QImage::Format_ARGB32_Premultiplied };
 
-    ManyItems(int stampsFrom, int count)
+    // aligned: the items an even number of points apart, shown at zoom 0.5, so that every item of a look
+    // lies at the same fraction of a pixel and is put down from one stamp.
+    ManyItems(int stampsFrom, int count, bool aligned = false)
         : ViewFixture(1684, 1191)
     {
         whitePage(1684, 1191);
         project.ShowCaptions = true;
         for (int i = 0; i < count; ++i) {
-            const double x = 20 + (i % 24) * 68.7;
-            const double y = 20 + (i / 24) * 51.3;
+            const double x = 20 + (i % 24) * (aligned ? 68 : 68.7);
+            const double y = 20 + (i / 24) * (aligned ? 52 : 51.3);
+            const int variant = (i / 4) % 9; // 0: the base look
             switch (i % 4) {
             case 0: {
                 GF_DaneItem& person = add(GF_TypOsoba, x, y, 30, 38);
                 person.PersonForename = QStringLiteral("Józef");
                 person.PersonSurename = QStringLiteral("Żółkiewski %1").arg(i % 3);
-                person.Style.FramePerson = (i / 4) % 3;
-                person.Style.SignatureFrameType = 1 + (i / 12) % 2;
+                person.Style.FramePerson = (i / 32) % 3;
                 person.Style.SignatureFrameFontName = QStringLiteral("DejaVu Sans");
                 person.Style.SignatureFrameFontSize = 8;
-                // Looks apart by their colours: each must come from its own stamps.
-                const auto tint = [i](int period, int kinds) { return 0x30 * ((i / period) % kinds); };
-                person.Style.SignatureFrameFill = 0xE0E0E0 - tint(8, 4);
-                person.Style.SignatureFrameBorder = tint(36, 3) << 8;
-                person.Style.SignatureFrameFontColor = tint(20, 2) << 16;
-                person.Style.FrameBorderIn = tint(28, 3);
-                person.Style.FrameColor = 0x808080 - tint(44, 2);
+                person.Style.SignatureFrameFill = variant == 1 ? 0x2060C0 : 0xE0E0E0;
+                person.Style.SignatureFrameBorder = variant == 2 ? 0x00E0E0 : 0x000000;
+                person.Style.SignatureFrameFontColor = variant == 3 ? 0xFFFFFF : 0x000000;
+                // Only the inner line, in two colours (the outer and middle ones cover it otherwise).
+                person.Style.FrameBorderOutShow = variant != 4 && variant != 5;
+                person.Style.FrameBorderIn = variant == 4 ? 0xF0F0F0 : 0x000000;
+                person.Style.FrameBorderOut = variant == 8 ? 0x00F000 : 0x800000;
+                person.Style.FrameColor = variant == 6 ? 0x0000F0 : 0x808080;
+                person.Style.SignatureFrameType = variant == 7 ? 3 : 1;
                 break;
             }
             case 1: {
@@ -55,20 +61,21 @@ struct ManyItems : ViewFixture {
                 text.TextD = QStringLiteral("Ród <b>Żółkiewskich</b>\r\n<i>Kraków</i> %1").arg(i % 2);
                 text.TextFont = QStringLiteral("DejaVu Sans");
                 text.TextSize = 9;
-                text.TextColor = 0x802020 + 0x30 * ((i / 8) % 4);
-                text.TextAlign = (i / 4) % 3;
-                text.TextShadow = (i / 12) % 2;
+                text.TextColor = variant == 1 ? 0x20C020 : 0x802020;
+                text.TextShadow = variant == 2 ? 1 : 0;
+                text.TextAlign = variant == 3 ? 2 : variant == 4 ? 1 : 0;
                 break;
             }
             default: {
                 GF_DaneItem& line = add(GF_TypLinia, x, y, 0, 0);
                 line.XTO = x + 40;
-                line.YTO = y + (i % 8 < 4 ? 20 : -15);
+                line.YTO = y + ((i / 32) % 2 ? 20 : -15);
                 line.LineParams.LineBrushStyle = i % 4 == 2 ? 1 : 0;
-                line.LineParams.LineStyle = (i / 4) % 2;
                 line.LineParams.LineEnd = 1;
-                line.LineParams.LineColor = 0x206020 + (0x300000 * ((i / 8) % 4));
-                line.LineParams.LineBrushFrom = 0x2020A0 + 0x30 * ((i / 16) % 2);
+                line.LineParams.LineColor = variant == 1 ? 0xE0A000 : 0x206020;
+                line.LineParams.LineBrushFrom = variant == 2 ? 0xF0F0F0 : 0x2020A0;
+                line.LineParams.LineStyle = variant == 3 ? 1 : 0;
+                line.LineParams.LineBegin = variant == 4 ? 0 : 1;
                 break;
             }
             }
@@ -78,6 +85,10 @@ struct ManyItems : ViewFixture {
         canvas.fill(Qt::white);
         view->SetCanvas(true, &canvas, canvas.width(), canvas.height());
         view->PaintView();
+        if (aligned) {
+            view->RestoreViewState(0.5, 450, 300, 800, 500);
+            view->PaintView();
+        }
     }
 
     // The canvas of a whole repaint at the view's zoom and scroll by a view that kept nothing from
@@ -134,25 +145,25 @@ int DifferingRows(const QImage& a, const QImage& b)
 
 } // namespace
 
-// Stamped, the page shows the same items as drawn one look at a time, with the items left as drawing
-// them leaves them (their sizes and caption boxes). Each edge lies a sixteenth of a pixel from its place
+// Stamped, at the fit zoom and with every item at one fraction of a pixel, the page shows the same
+// items as drawn one look at a time, with the items left as drawing them leaves them (their sizes and
+// caption boxes). Each edge lies a sixteenth of a pixel from its place
 // at most: a pixel changes by a sixteenth of full contrast for each pixel of outline it holds, which
 // only the tips of the arrows' thin outlines take past a quarter.
 TEST(ViewStamps, SmallItemsLookAsDrawnOneByOne)
 {
-    ManyItems stamped(1, 480);
-    ManyItems drawn(0, 480);
-    ASSERT_TRUE(stamped.canvas.size() == drawn.canvas.size());
-    EXPECT_TRUE(stamped.project.Dane.Elementy == drawn.project.Dane.Elementy);
-    EXPECT_FALSE(stamped.canvas == drawn.canvas); // the stamps were used
-    const Difference d = Compare(stamped.canvas, drawn.canvas, 16);
-    if (!qEnvironmentVariableIsEmpty("TARNIKA_TEST_PNG")) {
-        stamped.canvas.save(qEnvironmentVariable("TARNIKA_TEST_PNG") + QStringLiteral("stamped.png"));
-        drawn.canvas.save(qEnvironmentVariable("TARNIKA_TEST_PNG") + QStringLiteral("drawn.png"));
+    for (const bool aligned : { false, true }) {
+        ManyItems stamped(1, 480, aligned);
+        ManyItems drawn(0, 480, aligned);
+        ASSERT_TRUE(stamped.canvas.size() == drawn.canvas.size());
+        EXPECT_TRUE(stamped.project.Dane.Elementy == drawn.project.Dane.Elementy) << aligned;
+        EXPECT_FALSE(stamped.canvas == drawn.canvas) << aligned; // the stamps were used
+        const Difference d = Compare(stamped.canvas, drawn.canvas, 16);
+        EXPECT_LE(d.Largest, 64) << aligned;
+        // Few pixels change by more than a sixteenth (an item missing or misplaced, or drawn in another
+        // look's colours, would change hundreds).
+        EXPECT_LT(d.Over, stamped.canvas.width() * stamped.canvas.height() / 200) << aligned;
     }
-    EXPECT_LE(d.Largest, 64);
-    // Few pixels change by more than a sixteenth (an item missing or misplaced would change hundreds).
-    EXPECT_LT(d.Over, stamped.canvas.width() * stamped.canvas.height() / 200);
 }
 
 // On a page of more items than StampsFrom (2,000 by default), the first frame after a wheel step in
