@@ -172,7 +172,6 @@ void GFView::PaintItemBands(
         h.FastThemeBlit = FastThemeBlit;
         h.TextCache.GreekBelow = TextCache.GreekBelow;
         h.TextCache.Trim();
-        h.Stamps.Clear();
     }
     // The stamps serve this paint only: their pixels are let go when it ends (below), also when it
     // throws.
@@ -239,8 +238,7 @@ void GFView::PaintItemBands(
         if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
             return false;
         // A frame goes through a layer when its pen is wider than a pixel (GFView::DrawItemFrame).
-        const bool layered = PhotoFrameCode(item) != 0
-            && OrigToDraw(GF_WachlarzDraw::CmToPt(item.Style.FrameBorderOutShow ? 0.06 : 0.04)) > 1.0;
+        const bool layered = PhotoFrameCode(item) != 0 && FramePenWidth(*this, item.Style) > 1.0;
         if (!item.Image && !layered)
             return false;
         const QRectF box(OrigToDraw(item.X - ScrollX), OrigToDraw(item.Y - ScrollY), OrigToDraw(item.Width),

@@ -28,5 +28,9 @@ bool MayShow(const QPainter& painter, const QRectF& bound);
 /// its miter cut square at its limit included) and a pixel.
 double PenReach(const QPainter& painter, const QPen& pen);
 
+/// The width in view pixels of the pens of an item's frame (GFView::DrawItemFrame): wider than a pixel,
+/// the frame is drawn through a layer.
+double FramePenWidth(const GFView& view, const GF_ParametryGraficzneGrupy& style);
+
 /// The frame code of a person (FramePerson) or picture (Frame) item.
 int PhotoFrameCode(const GF_DaneItem& item);

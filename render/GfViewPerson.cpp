@@ -133,6 +133,11 @@ double PenReach(const QPainter& painter, const QPen& pen)
     return StrokeReach(pen) + 1.0;
 }
 
+double FramePenWidth(const GFView& view, const GF_ParametryGraficzneGrupy& style)
+{
+    return view.OrigToDraw(GF_WachlarzDraw::CmToPt(style.FrameBorderOutShow ? 0.06 : 0.04));
+}
+
 int PhotoFrameCode(const GF_DaneItem& item)
 {
     return item.TypeItem == GF_TypObraz ? item.Style.Frame : item.Style.FramePerson;
@@ -219,7 +224,7 @@ void GFView::DrawItemFrame(
     const GF_ParametryGraficzneGrupy& style = item.Style;
     const bool isText = item.TypeItem == GF_TypTekst;
     const int alpha = VisibilityAlpha(style.FrameColorTransparent);
-    const double lw = OrigToDraw(GF_WachlarzDraw::CmToPt(style.FrameBorderOutShow ? 0.06 : 0.04));
+    const double lw = FramePenWidth(*this, style);
 
     // The strokes and fills below take their pens and brushes as given (the painter's own are not
     // used nor changed); only the line frames of texts set the painter's pen, and put it back.
@@ -624,7 +629,7 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     // On a band of a page of many items, an empty photo in a frame of thin lines, and a caption in
     // bars, are put down from stamps of their looks.
     GFStamps* const stamps = !item.Selected && !pass.SignItems ? pass.Stamps : nullptr;
-    const double lw = view.OrigToDraw(GF_WachlarzDraw::CmToPt(style.FrameBorderOutShow ? 0.06 : 0.04));
+    const double lw = FramePenWidth(view, style);
     bool photoStamped = false;
     if (stamps && !image && frameCode >= 0 && frameCode <= 2 && (frameCode == 0 || lw <= 1.0)) {
         GFStampKey key;

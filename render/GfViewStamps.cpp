@@ -84,9 +84,11 @@ bool GFStamps::Put(QPainter& painter, GFStampKey key, const QPointF& anchor, con
         const QSize size(right - left, bottom - top);
         // Full, the stamps are let go and made again as they are asked for: every item of a look is
         // put down from a stamp, whichever thread drew which looks before it.
-        if (Kept.size() >= kMostLooks || !Fits(size))
+        QRect place = Kept.size() < kMostLooks ? Place(size) : QRect();
+        if (place.isNull()) {
             Clear();
-        const QRect place = Place(size);
+            place = Place(size);
+        }
         if (!place.isNull() && (!Scratch.isNull() || MakeScratch())) {
             // Drawn at the scratch image's corner (always there: where a drawing lands within a pixel
             // moves by the rounding of its coordinates), then copied to its part of the sheet.
@@ -123,15 +125,6 @@ bool GFStamps::MakeScratch()
     return !Scratch.isNull();
 }
 
-bool GFStamps::Fits(const QSize& size) const
-{
-    if (Sheets.empty())
-        return true;
-    const bool onShelf = ShelfX + size.width() <= kSheetSide && ShelfY + size.height() <= kSheetSide;
-    const bool belowIt = ShelfY + ShelfHeight + size.height() <= kSheetSide;
-    return onShelf || belowIt || qint64(Sheets.size() + 1) * kSheetSide * kSheetSide * 4 <= kBudget;
-}
-
 QRect GFStamps::Place(const QSize& size)
 {
     if (size.width() > kSheetSide || size.height() > kSheetSide || size.isEmpty())
@@ -143,6 +136,8 @@ QRect GFStamps::Place(const QSize& size)
         ShelfHeight = 0;
     }
     if (Sheets.empty() || ShelfY + size.height() > kSheetSide) {
+        if (qint64(Sheets.size() + 1) * kSheetSide * kSheetSide * 4 > kBudget)
+            return QRect();
         QImage sheet(kSheetSide, kSheetSide, QImage::Format_ARGB32_Premultiplied);
         if (sheet.isNull())
             return QRect();

@@ -1,7 +1,8 @@
 #pragma once
 // Stamps: the page view's drawing of a small item, kept once per look and put down wherever that look
 // recurs. A page of many items (GFView::StampsFrom) repeats a few looks thousands of times at the zoom
-// that shows it whole: a person's empty photo in its frame, a caption or a text in bars, an arrow. Each look is drawn once per eighth of a pixel of its place, onto a stamp, and copied.
+// that shows it whole: a person's empty photo in its frame, a caption or a text in bars, an arrow.
+// Each look is drawn once per eighth of a pixel of its place, onto a stamp, and copied.
 
 #include <QHash>
 #include <QImage>
@@ -60,10 +61,8 @@ private:
         QPoint Offset; ///< of the stamp's top-left pixel from the pixel the anchor falls in
     };
     bool MakeScratch();
-    /// Whether a stamp of `size` goes on the sheets within the budget.
-    bool Fits(const QSize& size) const;
     /// Where on the last sheet a stamp of `size` goes, a new sheet started when it is full; null for a
-    /// stamp larger than a sheet or a sheet that cannot be made.
+    /// stamp larger than a sheet, past the budget, or for a sheet that cannot be made.
     QRect Place(const QSize& size);
 
     QHash<GFStampKey, Stamp> Kept;

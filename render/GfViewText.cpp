@@ -266,6 +266,10 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     // On a band of a page of many items, an unframed text in bars is put down from a stamp of its look.
     if (GFStamps* stamps = Pass().Stamps; stamps && !item.Selected && item.Style.FrameText <= 0
         && faces[0]->Greeked && faces[1]->Greeked && faces[2]->Greeked && faces[3]->Greeked) {
+        // Bars lie within their lines' boxes; a shadow two pixels to the right and below.
+        const QRectF extent(-2, -2, block.width() + 6, block.height() + 6);
+        if (!Reaches(painter, extent.translated(block.topLeft())))
+            return;
         GFStampKey key;
         key.Add(GF_TypTekst);
         key.AddPixels(block.width());
@@ -287,10 +291,6 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
                 key.Add((f.Bold ? 1 : 0) + (f.Italic ? 2 : 0));
             }
         }
-        // Bars lie within their lines' boxes; a shadow two pixels to the right and below.
-        const QRectF extent(-2, -2, block.width() + 6, block.height() + 6);
-        if (!Reaches(painter, extent.translated(block.topLeft())))
-            return;
         if (key.Values.size() <= 256
             && stamps->Put(painter, std::move(key), block.topLeft(), extent,
                 [&](QPainter& p, const QPointF& at) { drawLines(p, QRectF(at, block.size())); }))
