@@ -26,12 +26,16 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <utility>
 
 namespace {
 
 // Canvas rows per band, the grid of the ground's bands: a pan's strip of rows is shared among
 // several threads, and a row of persons across the page among more bands.
 constexpr int kBandRows = 64;
+// On a page of many items, half as many: the items there often lie over a few bands' rows only, and more
+// bands share them out among more threads. The grid is fixed all the same (and divides the canvas's).
+constexpr int kManyItemsBandRows = 32;
 // Items of the first pass one job draws, but for the persons and pictures on the painted rows: at least
 // this many, more on a page of very many items (so many jobs would cost more than they share out).
 constexpr size_t kLightItemsPerJob = 4;
@@ -146,6 +150,8 @@ void GFView::PaintItemBands(
     const QTransform transform = painter.transform();
     const QRect rows = CanvasClip(painter);
 
+    // What the last paint left is let go before the helpers draw again.
+    WaitItemLeftovers();
     // One helper view for every job that can run at once (the calling thread may take jobs too).
     const size_t helpers = size_t(PaintJobThreads()) + 1;
     while (ItemPainters.size() < helpers)
@@ -175,19 +181,23 @@ void GFView::PaintItemBands(
     }
     // The stamps serve this paint only: their pixels are let go when it ends (below), also when it
     // throws.
-    const auto stampsGone = qScopeGuard([this] {
+    auto stampsGone = qScopeGuard([this] {
         for (const auto& helper : ItemPainters)
             helper->Stamps.Clear();
     });
     Helpers pool(ItemPainters);
     const bool pageView = Pass().PageView;
     const bool stamping = pageView && StampsFrom > 0 && project.Dane.LiczbaElementow() >= StampsFrom;
+    const int bandRows = stamping ? kManyItemsBandRows : kBandRows;
 
-    // The first pass: reaches, the items as drawn, the view state left. The items stay as they are in
-    // the project until the end: the bands draw them from there, the first pass draws copies (made by
-    // its jobs).
+    // The first pass: reaches, the items as drawn, the view state left. It draws the project's items
+    // themselves, as the drawing one by one leaves them; the bands draw copies of each item as it was
+    // before, taken by the first pass: its tile's (which keeps it for the next paints in any case), or
+    // one of its own.
     const size_t count = drawn.size();
-    std::vector<std::unique_ptr<GF_DaneItem>> after(count);
+    const bool keepReach = tiles;
+    std::vector<const GF_DaneItem*> before(count);
+    std::vector<std::unique_ptr<GF_DaneItem>> copies(count);
     std::vector<ItemTrace> traces(count);
     // The view's arrow state is the last line's (in list order).
     size_t lastLine = count;
@@ -257,6 +267,17 @@ void GFView::PaintItemBands(
         jobs.emplace_back(k, end);
         k = end;
     }
+    std::vector<qint64> tileBytes(jobs.size(), 0);
+    const auto bytesKept = qScopeGuard([&] {
+        for (const qint64 bytes : tileBytes)
+            ItemTiles.Bytes += bytes;
+    });
+    // A paint stopped (or failed) leaves the items as they were.
+    auto putBack = qScopeGuard([&] {
+        for (size_t k = 0; k < count; ++k)
+            if (before[k])
+                items[drawn[k]] = *before[k];
+    });
     RunToldJobs(*this, 0.0, 0.5, int(jobs.size()), [&](int job) {
         const HelperOfJob helper(pool);
         // Nothing reaches an empty clip: every Reaches records its bound and says no.
@@ -284,8 +305,27 @@ void GFView::PaintItemBands(
                 pass->SignItems = signOf[k] < 0 ? nullptr : &signs[size_t(signOf[k])].After;
                 helper->ScallopCountX = INT_MIN;
                 helper->ScallopCountY = INT_MIN;
-                after[k] = std::make_unique<GF_DaneItem>(items[drawn[k]]);
-                helper->DrawItem(p, *after[k], moveWholeLine);
+                GF_DaneItem& item = items[drawn[k]];
+                GFItemTile* tile = nullptr;
+                if (keepReach) {
+                    tile = &ItemTiles.Tiles[drawn[k]];
+                    if (!item.Selected
+                        && (kind == GF_TypTekst || kind == GF_TypLinia || kind == GF_TypOsoba
+                            || kind == GF_TypObraz)) {
+                        KeepItemBefore(*tile, item);
+                        before[k] = &tile->Before;
+                    } else {
+                        tile->HasReach = false; // drawn without its tile: its reach is not known
+                        tile = nullptr;
+                    }
+                }
+                if (!before[k]) {
+                    copies[k] = std::make_unique<GF_DaneItem>(item);
+                    before[k] = copies[k].get();
+                }
+                helper->DrawItem(p, item, moveWholeLine);
+                if (tile)
+                    tileBytes[size_t(job)] += KeepItemReach(*tile, trace.Reach, transform);
                 if (k == lastLine)
                     lastArrow = { helper->ArrowPoints, helper->ArrowStartInset, helper->ArrowEndInset };
                 trace.Scallops = helper->ScallopCountX != INT_MIN || helper->ScallopCountY != INT_MIN;
@@ -311,8 +351,8 @@ void GFView::PaintItemBands(
 
     // The items of each band, in list order: those whose reach meets its rows (a reach that is no
     // number reaches anywhere), with where they reach on the canvas.
-    const int firstBand = rows.isEmpty() ? 0 : rows.top() / kBandRows;
-    const int bandCount = rows.isEmpty() ? 0 : rows.bottom() / kBandRows - firstBand + 1;
+    const int firstBand = rows.isEmpty() ? 0 : rows.top() / bandRows;
+    const int bandCount = rows.isEmpty() ? 0 : rows.bottom() / bandRows - firstBand + 1;
     std::vector<std::vector<size_t>> bandItems(size_t(std::max(0, bandCount)));
     std::vector<QRectF> onCanvas(count); // empty: everywhere
     for (size_t k = 0; k < count; ++k) {
@@ -325,8 +365,8 @@ void GFView::PaintItemBands(
             onCanvas[k] = transform.mapRect(reach).adjusted(-4, -4, 4, 4);
             if (!onCanvas[k].intersects(QRectF(rows)))
                 continue;
-            from = std::max(from, int(std::floor(onCanvas[k].top())) / kBandRows - firstBand);
-            to = std::min(to, int(std::ceil(onCanvas[k].bottom())) / kBandRows - firstBand);
+            from = std::max(from, int(std::floor(onCanvas[k].top())) / bandRows - firstBand);
+            to = std::min(to, int(std::ceil(onCanvas[k].bottom())) / bandRows - firstBand);
         }
         for (int b = from; b <= to; ++b)
             bandItems[size_t(b)].push_back(k);
@@ -341,28 +381,34 @@ void GFView::PaintItemBands(
         GFView::PassScope pass(*helper);
         pass->PageView = pageView;
         pass->Stamps = stamping ? &helper->Stamps : nullptr;
-        const int b = part.top() / kBandRows - firstBand;
+        const int b = part.top() / bandRows - firstBand;
         if (b < 0 || b >= bandCount)
             return;
-        GF_DaneItem item; // each item drawn from a copy of it as it is before the paint
+        GF_DaneItem item; // each item drawn from a copy of it as it was before the paint
         for (const size_t k : bandItems[size_t(b)]) {
             if (stopped.load(std::memory_order_relaxed))
                 return;
             if (!onCanvas[k].isNull() && !onCanvas[k].intersects(band))
                 continue;
-            item = items[drawn[k]];
+            pass->FrameLayers = &traces[k].FrameLayers;
+            pass->Prepared = traces[k].Prepared.get();
+            // A line's drawing leaves it as it is: drawn from the item kept, not from a copy.
+            if (before[k]->TypeItem == GF_TypLinia) {
+                pass->SignItems = nullptr;
+                helper->DrawLineItem(p, *before[k], moveWholeLine);
+                continue;
+            }
+            item = *before[k];
             std::vector<GF_DaneItem> linked;
             if (signOf[k] >= 0)
                 linked = signs[size_t(signOf[k])].Before;
             pass->SignItems = signOf[k] < 0 ? nullptr : &linked;
-            pass->FrameLayers = &traces[k].FrameLayers;
-            pass->Prepared = traces[k].Prepared.get();
             helper->DrawItem(p, item, moveWholeLine);
         }
     };
     if (!Progress) {
-        PaintCanvasRows(canvas, rows, kBandRows, transform, band);
-    } else if (!PaintCanvasRows(canvas, rows, kBandRows, transform, band, [&](int done, int bands) {
+        PaintCanvasRows(canvas, rows, bandRows, transform, band);
+    } else if (!PaintCanvasRows(canvas, rows, bandRows, transform, band, [&](int done, int bands) {
                    const bool going = Progress(0.5 + 0.5 * done / std::max(1, bands));
                    stopped.store(!going, std::memory_order_relaxed);
                    return going;
@@ -371,41 +417,7 @@ void GFView::PaintItemBands(
     }
 
     TellProgress(1.0);
-    // The tiles keep the reach of each item as the paint found it; then the items are left as the
-    // drawing one by one leaves them. Each job its own items and tiles.
-    const bool keepReach = tiles;
-    constexpr size_t kItemsPerJob = 512;
-    std::vector<qint64> tileBytes((count + kItemsPerJob - 1) / kItemsPerJob, 0);
-    // The stamps the bands made are let go by jobs of their own among these (freeing their pixels
-    // one thread after another would cost the calling thread milliseconds).
-    const int tileJobs = int(tileBytes.size());
-    RunPaintJobs(tileJobs + int(ItemPainters.size()), [&](int job) {
-        if (job >= tileJobs) {
-            ItemPainters[size_t(job - tileJobs)]->Stamps.Clear();
-            return;
-        }
-        const size_t end = std::min(count, (size_t(job) + 1) * kItemsPerJob);
-        for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k) {
-            GF_DaneItem& item = items[drawn[k]];
-            if (keepReach) {
-                GFItemTile& tile = ItemTiles.Tiles[drawn[k]];
-                if (!item.Selected
-                    && (item.TypeItem == GF_TypTekst || item.TypeItem == GF_TypLinia
-                        || item.TypeItem == GF_TypOsoba || item.TypeItem == GF_TypObraz))
-                    tileBytes[size_t(job)] += KeepItemReach(tile, item, traces[k].Reach, transform);
-                else
-                    tile.HasReach = false; // drawn without its tile: its reach is not known
-            }
-            item = std::move(*after[k]);
-            // What only the paint needed is let go here, on the paint threads, rather than item after
-            // item on the calling thread at the end.
-            after[k].reset();
-            traces[k].FrameLayers = {};
-            traces[k].Prepared.reset();
-        }
-    });
-    for (const qint64 bytes : tileBytes)
-        ItemTiles.Bytes += bytes;
+    putBack.dismiss();
     for (Sign& sign : signs)
         for (size_t j = 0; j < sign.Slots.size(); ++j)
             items[sign.Slots[j]] = std::move(sign.After[j]);
@@ -421,4 +433,60 @@ void GFView::PaintItemBands(
             ScallopCountY = trace.ScallopCountY;
         }
     }
+
+    // What only the paint needed, and the stamps, are let go on the paint threads once the paint is
+    // done (ReleaseItemLeftovers): item after item on the calling thread it would cost milliseconds.
+    struct Leftovers {
+        std::vector<std::unique_ptr<GF_DaneItem>> Copies;
+        std::vector<ItemTrace> Traces;
+    };
+    const auto left = std::make_shared<Leftovers>(Leftovers { std::move(copies), std::move(traces) });
+    constexpr size_t kItemsPerJob = 1024;
+    const int itemJobs = int((count + kItemsPerJob - 1) / kItemsPerJob);
+    std::vector<GFView*> stamped;
+    for (const auto& helper : ItemPainters)
+        stamped.push_back(helper.get());
+    ItemLeftovers.Jobs = itemJobs + int(stamped.size());
+    ItemLeftovers.Release = [left, itemJobs, count, stamped](int job) {
+        if (job >= itemJobs) {
+            stamped[size_t(job - itemJobs)]->Stamps.Clear();
+            return;
+        }
+        const size_t end = std::min(count, (size_t(job) + 1) * kItemsPerJob);
+        for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k) {
+            left->Copies[k].reset();
+            left->Traces[k] = {};
+        }
+    };
+    stampsGone.dismiss();
+}
+
+void GFView::ReleaseItemLeftovers()
+{
+    if (ItemLeftovers.Jobs <= 0)
+        return;
+    if (const std::shared_ptr<PaintJobBatch> earlier = std::move(ItemLeftovers.Batch))
+        earlier->Wait(); // should an earlier batch still run
+    const int jobs = std::exchange(ItemLeftovers.Jobs, 0);
+    std::function<void(int)> release = std::move(ItemLeftovers.Release);
+    ItemLeftovers.Release = nullptr;
+    try {
+        ItemLeftovers.Batch
+            = std::make_shared<PaintJobBatch>(jobs, release, std::max(1, PaintJobThreads() / 2));
+    } catch (...) {
+        // No jobs in the background (no memory for them, or the pool would not take them): let go here.
+        for (int job = 0; job < jobs; ++job)
+            release(job);
+    }
+}
+
+void GFView::WaitItemLeftovers()
+{
+    if (const std::shared_ptr<PaintJobBatch> batch = std::move(ItemLeftovers.Batch))
+        batch->Wait();
+    const int jobs = std::exchange(ItemLeftovers.Jobs, 0);
+    const std::function<void(int)> release = std::move(ItemLeftovers.Release);
+    ItemLeftovers.Release = nullptr;
+    for (int job = 0; job < jobs; ++job)
+        release(job);
 }

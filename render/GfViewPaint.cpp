@@ -425,6 +425,8 @@ void GFView::PaintView()
         ShadowShown = QRect(x1, y - 1, x2 - x1, 2);
         canvas.fillRect(ShadowShown, kShadow);
     }
+    // What the paint of the items left is let go while the frame is shown.
+    ReleaseItemLeftovers();
     if (CanvasPainted)
         CanvasPainted();
 }

@@ -132,9 +132,13 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     // A band of a paint draws the text as the paint's first pass measured it.
     const GFItemPrepared* prepared = Pass().Prepared && Pass().Prepared->HasText ? Pass().Prepared : nullptr;
     GFItemPrepared* const out = Pass().PreparedOut;
-    TextHTML text = prepared ? prepared->Text : TextCache.Markup(item.TextD);
+    // Measured here unless prepared (read from there, not copied: the bands share it).
+    TextHTML measured;
+    if (!prepared)
+        measured = TextCache.Markup(item.TextD);
+    const TextHTML& text = prepared ? prepared->Text : measured;
     if (!prepared) {
-        PrzytnijDoStrony(text, PageWidth, PageHeight, DrawToOrig(fs));
+        PrzytnijDoStrony(measured, PageWidth, PageHeight, DrawToOrig(fs));
         QSizeF estimate(-1, -1);
         if (OutOfSightText(painter, item, text, faces, sx, sy, fs, nullptr, out ? &estimate : nullptr))
             return;
@@ -148,7 +152,7 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     }
     std::vector<QString> shownRuns;
     if (!prepared) {
-        for (TextLine& line : text.Lines) {
+        for (TextLine& line : measured.Lines) {
             line.Width = 0;
             line.Height = 0;
             for (TextFragment& f : line.Fragments) {
@@ -165,11 +169,11 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
         if (out) {
             out->HasText = true;
             out->Text = text;
-            out->Shown = shownRuns;
+            out->Shown = std::move(shownRuns);
             out->LineInk.assign(size_t(text.Lines.size()), QRectF());
         }
     }
-    const std::vector<QString>& shownOf = prepared ? prepared->Shown : shownRuns;
+    const std::vector<QString>& shownOf = prepared ? prepared->Shown : out ? out->Shown : shownRuns;
     const double textWidth = TextWidth(text);
     const double textHeight = TextHeight(text);
     item.Width = DrawToOrig(textWidth);
@@ -200,8 +204,9 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     // The lines of the text in `at`.
     const auto drawLines = [&](QPainter& p, const QRectF& at) {
         double y = at.y();
-        // The runs set the font and pen they are drawn with; the painter is put back once after them.
-        p.save();
+        // The runs set the font and pen they are drawn with; the painter's own are put back after them.
+        const QFont painterFont = p.font();
+        const QPen painterPen = p.pen();
         const GFCachedFont* font = nullptr;
         size_t nextRun = 0; // the first run of the line in shownOf
         for (qsizetype lineIndex = 0; lineIndex < text.Lines.size(); ++lineIndex) {
@@ -260,7 +265,10 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
             }
             y += line.Height;
         }
-        p.restore();
+        if (font) {
+            p.setFont(painterFont);
+            p.setPen(painterPen);
+        }
     };
 
     // On a band of a page of many items, an unframed text in bars is put down from a stamp of its look.
@@ -312,7 +320,7 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
 
 // ===== lines =====
 
-void GFView::DrawLineItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine)
+void GFView::DrawLineItem(QPainter& painter, const GF_DaneItem& item, bool moveWholeLine)
 {
     const float w = float(OrigToDraw(GF_WachlarzDraw::MmToPt(item.LineParams.LineWidth)));
     double x1 = OrigToDraw(item.X - ScrollX), y1 = OrigToDraw(item.Y - ScrollY);
@@ -341,9 +349,7 @@ void GFView::DrawLineShape(QPainter& painter, float w, float x1, float y1, float
     ComputeArrowPoints(*this, false, w, x1, y1, x2, y2, lineStyle);
     const int alpha = VisibilityAlpha(lineStyle.LineTransparancy);
     const QColor colour = GdiplusColor(lineStyle.LineColor, alpha);
-    QPolygonF outline;
-    for (const QPointF& p : ArrowPoints)
-        outline << p;
+    const QPolygonF outline(QList<QPointF>(ArrowPoints.begin(), ArrowPoints.end()));
     const auto dash = lineStyle.LineStyle == 1 ? PainterRules::DashStyle::Dash
         : lineStyle.LineStyle == 2             ? PainterRules::DashStyle::Dot
                                                : PainterRules::DashStyle::Solid;

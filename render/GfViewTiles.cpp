@@ -110,22 +110,29 @@ bool GFView::SignTileFits(const GF_DaneItem& sign) const
     return true;
 }
 
-qint64 GFView::KeepItemReach(
-    GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform) const
+void GFView::KeepItemBefore(GFItemTile& tile, const GF_DaneItem& item) const
 {
-    const qint64 imageKey = before.Image ? before.Image->cacheKey() : 0;
-    const QString caption = before.TypeItem == GF_TypOsoba ? TekstOpisu(before, CurrentProject()) : QString();
+    const qint64 imageKey = item.Image ? item.Image->cacheKey() : 0;
+    const QString caption = item.TypeItem == GF_TypOsoba ? TekstOpisu(item, CurrentProject()) : QString();
+    // The same item drawn over the same pixels leaves the same pixels: what the tile holds stays true.
+    if (tile.Known && tile.ImageKey == imageKey && tile.Caption == caption && tile.Before == item)
+        return;
+    tile.Known = false;
+    tile.Valid = false;
+    tile.Before = item;
+    tile.ImageKey = imageKey;
+    tile.Caption = caption;
+}
+
+qint64 GFView::KeepItemReach(GFItemTile& tile, const QRectF& reach, const QTransform& transform) const
+{
     tile.HasReach = true;
     tile.Reach = reach.normalized().adjusted(-3, -3, 3, 3);
-    // The same item drawn over the same pixels leaves the same pixels: what the tile holds stays true.
-    if (tile.Known && tile.ImageKey == imageKey && tile.Caption == caption && tile.Before == before)
+    if (tile.Known)
         return 0;
     const qint64 let = Bytes(tile);
     tile.Known = true;
     tile.Valid = false;
-    tile.Before = before;
-    tile.ImageKey = imageKey;
-    tile.Caption = caption;
     tile.Area = ReachArea(reach, transform, PaintWindow);
     tile.Under = QImage();
     tile.Over = QImage();

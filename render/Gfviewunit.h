@@ -36,6 +36,8 @@
 #include <memory>
 #include <vector>
 
+class PaintJobBatch;
+
 class GF_WachlarzProjekt;
 struct ViewServices;
 
@@ -287,6 +289,20 @@ public:
     QPointF ArrowEndInset; ///< shortening of a line with a head at its end
     GFView* PaintOwner = nullptr; ///< on a helper view: the view it draws items for (whose pictures it uses)
     std::vector<std::unique_ptr<GFView>> ItemPainters; ///< helper views drawing the items on other threads
+    /// What the last paint of the items left to let go (the helpers' stamps among it): jobs that
+    /// ReleaseItemLeftovers starts in the background once the paint is done, and that the next paint of
+    /// the items waits for before it uses the helpers. Declared after ItemPainters: it is let go first,
+    /// waiting for the jobs under way.
+    struct {
+        int Jobs = 0; ///< jobs not yet started
+        std::function<void(int)> Release;
+        std::shared_ptr<PaintJobBatch> Batch; ///< the jobs started
+    } ItemLeftovers;
+    /// Starts the jobs letting go of what the last paint of the items left, in the background (on the
+    /// calling thread when they cannot be started).
+    void ReleaseItemLeftovers();
+    /// Waits for what the last paint of the items left to be let go (let go here when not yet started).
+    void WaitItemLeftovers();
 
     /// The project drawn and edited; null: the exporter's current project (gWachlarzDraw.Project),
     /// else the global project.
@@ -447,12 +463,14 @@ public:
     void DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine);
     /// Whether an unselected sign may be drawn through its tile: none of the items it clips is selected.
     bool SignTileFits(const GF_DaneItem& sign) const;
-    /// Records on an item's tile the reach of a drawing of `before` (painter coordinates, as Reaches
-    /// collected it; `transform` maps them to the canvas), as a first drawing of the item as it is.
+    /// Keeps on an item's tile the item as a first drawing of it finds it (its Before), unless the tile
+    /// knows a drawing of it already; otherwise the tile forgets what it knew of the drawing.
+    void KeepItemBefore(GFItemTile& tile, const GF_DaneItem& item) const;
+    /// Records on an item's tile, after KeepItemBefore and a drawing of the item, the reach of that
+    /// drawing (painter coordinates, as Reaches collected it; `transform` maps them to the canvas).
     /// Returns the change of the bytes the tile keeps, for ItemTiles.Bytes (left to the caller, so
     /// that the tiles of several items may be kept at once on several threads).
-    qint64 KeepItemReach(
-        GFItemTile& tile, const GF_DaneItem& before, const QRectF& reach, const QTransform& transform) const;
+    qint64 KeepItemReach(GFItemTile& tile, const QRectF& reach, const QTransform& transform) const;
     /// Draws the `source` part of an item's picture stretched over `target` (painter coordinates).
     /// On the view's bitmaps the picture is scaled once per zoom level, kept, and copied to whole
     /// pixels, so that the same page point shows the same pixels whatever the scroll.
@@ -619,7 +637,7 @@ public:
     /// A text item: measures it (sets Width, Height), and with draw draws frame, selection and text.
     void DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw);
     /// A line item; moveWholeLine while more than one item is selected.
-    void DrawLineItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine);
+    void DrawLineItem(QPainter& painter, const GF_DaneItem& item, bool moveWholeLine);
     /// The line or arrow between two view points, w pixels wide; `stampable` when it shows no marks (on
     /// a band of a page of many items it may then be put down from a stamp of its look).
     void DrawLineShape(QPainter& painter, float w, float x1, float y1, float x2, float y2,

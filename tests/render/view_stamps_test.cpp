@@ -4,6 +4,8 @@
 // looks as drawn item by item, and the frames of a zoom step and a pan equal a full repaint.
 #include <gtest/gtest.h>
 
+#include "failing_pool.h"
+#include "testsupport.h"
 #include "view_support.h"
 
 #include <QImage>
@@ -196,4 +198,26 @@ TEST(ViewStamps, FramesOfAPageOfManyItemsEqualFullRepaints)
     drawn.view->ScrollY = view.ScrollY;
     drawn.view->PaintView();
     EXPECT_FALSE(drawn.canvas == page.canvas);
+}
+
+// What a paint of many items leaves (the items' copies and measures, the stamps) is let go on the pool
+// after the paint. On a pool that loses every task given to it, the next paint lets it go itself and
+// shows the same page; a view dropped before then lets it go too.
+TEST(ViewStamps, WhatAPaintLeavesIsLetGoAlsoWhenThePoolLosesItsTasks)
+{
+    testsupport::HangGuard guard;
+    const auto zoomedIn = [](ManyItems& page) {
+        page.view->PaintView();
+        page.view->ZoomStep(true, 300, 200);
+        page.view->PaintView();
+        return page.canvas.copy();
+    };
+    ManyItems running(GFView().StampsFrom, 2400);
+    const QImage expected = zoomedIn(running);
+
+    testsupport::PoolLosingThreads losing(0);
+    testsupport::PoolInPlace inPlace(&losing);
+    ManyItems page(GFView().StampsFrom, 2400);
+    EXPECT_TRUE(zoomedIn(page) == expected);
+    EXPECT_GT(losing.Lost(), 0);
 }
