@@ -172,6 +172,8 @@ void ZoomStepFrames(benchmark::State& state, PaintPoster& poster)
             poster.zoomIn();
         view.PaintView();
         view.ScaledPictures.Clear(); // no picture kept from an earlier step at the measured zoom
+        // What that paint left is let go while its frame is shown, before the wheel turns again.
+        view.WaitItemLeftovers();
     };
     start();
     AllThreadsCpu cpu;
