@@ -179,8 +179,8 @@ void GFView::PaintItemBands(
         h.TextCache.GreekBelow = TextCache.GreekBelow;
         h.TextCache.Trim();
     }
-    // The stamps serve this paint only: their pixels are let go when it ends (below), also when it
-    // throws.
+    // The stamps serve this paint only: their pixels are let go after it, with what else it leaves
+    // (below), or here when it throws.
     auto stampsGone = qScopeGuard([this] {
         for (const auto& helper : ItemPainters)
             helper->Stamps.Clear();
@@ -446,7 +446,6 @@ void GFView::PaintItemBands(
     std::vector<GFView*> stamped;
     for (const auto& helper : ItemPainters)
         stamped.push_back(helper.get());
-    ItemLeftovers.Jobs = itemJobs + int(stamped.size());
     ItemLeftovers.Release = [left, itemJobs, count, stamped](int job) {
         if (job >= itemJobs) {
             stamped[size_t(job - itemJobs)]->Stamps.Clear();
@@ -458,6 +457,7 @@ void GFView::PaintItemBands(
             left->Traces[k] = {};
         }
     };
+    ItemLeftovers.Jobs = itemJobs + int(stamped.size());
     stampsGone.dismiss();
 }
 
@@ -475,6 +475,7 @@ void GFView::ReleaseItemLeftovers()
             = std::make_shared<PaintJobBatch>(jobs, release, std::max(1, PaintJobThreads() / 2));
     } catch (...) {
         // No jobs in the background (no memory for them, or the pool would not take them): let go here.
+        // A job that ran before the failure runs again and finds nothing left to let go.
         for (int job = 0; job < jobs; ++job)
             release(job);
     }
