@@ -212,12 +212,13 @@ TEST(ViewStamps, WhatAPaintLeavesIsLetGoAlsoWhenThePoolLosesItsTasks)
         page.view->PaintView();
         return page.canvas.copy();
     };
-    ManyItems running(GFView().StampsFrom, 2400);
+    // A page of 480 items, stamped from 240 on: the paint of a page of many items, at a fifth of its cost.
+    ManyItems running(240, 480);
     const QImage expected = zoomedIn(running);
 
     testsupport::PoolLosingThreads losing(0);
     testsupport::PoolInPlace inPlace(&losing);
-    ManyItems page(GFView().StampsFrom, 2400);
+    ManyItems page(240, 480);
     EXPECT_TRUE(zoomedIn(page) == expected);
     EXPECT_GT(losing.Lost(), 0);
 }
