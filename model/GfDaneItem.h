@@ -172,5 +172,10 @@ struct GF_DaneItem {
     bool operator==(const GF_DaneItem&) const = default;
 };
 
+/// Makes `to` equal to `from`, assigning only the fields that differ. A string that already shares its
+/// text with `from`'s is left as it is: a plain copy would write the shared count of every string's text,
+/// which costs much over a page of many items kept from one paint to the next.
+void PrzepiszElement(GF_DaneItem& to, const GF_DaneItem& from);
+
 /// For a sign only: overwrites part of its style with the sign defaults. Other kinds are left unchanged.
 void DomyslnyStylZnaku(GF_DaneItem& item);

@@ -229,6 +229,10 @@ struct GFItemTileView {
     int BitmapWidth = 0;
     int BitmapHeight = 0;
     bool ShowCaptions = false;
+    /// What the captions of persons show: the project's codes of their lines and the prefixes of dates.
+    int CaptionLines[3] = { 0, 0, 0 };
+    QString BirthPrefix;
+    QString DeathPrefix;
     bool PlaceholderShow = false; ///< the placeholder of a person without picture
     int PlaceholderColour = 0;
     int PlaceholderVisibility = 0;
@@ -246,7 +250,6 @@ struct GFItemTile {
     bool Valid = false; ///< Under, Over and After belong to Before
     GF_DaneItem Before; ///< the item as the paint found it
     qint64 ImageKey = 0; ///< its picture's contents
-    QString Caption; ///< its caption text
     GF_DaneItem After; ///< the item as its drawing left it (measured size, caption box, crop)
     QRect Area; ///< the bitmap pixels the drawing can change
     QImage Under; ///< Area before the drawing

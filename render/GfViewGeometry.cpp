@@ -299,54 +299,74 @@ bool GFView::IsMovedEnough() const
 
 void GFView::ApplyAutoPlacement(GF_DaneItem& item, double& outViewX, double& outViewY, double, double height)
 {
+    const AutoPlace place = AutoPlacement(item, height);
+    if (place.PlacedX) {
+        item.X = place.X;
+        outViewX = OrigToDraw(item.X - ScrollX);
+    }
+    if (place.PlacedY) {
+        item.Y = place.Y;
+        outViewY = OrigToDraw(item.Y - ScrollY);
+    }
+}
+
+void GFView::AutoPlacedView(const GF_DaneItem& item, double& outViewX, double& outViewY, double height) const
+{
+    const AutoPlace place = AutoPlacement(item, height);
+    if (place.PlacedX)
+        outViewX = OrigToDraw(place.X - ScrollX);
+    if (place.PlacedY)
+        outViewY = OrigToDraw(place.Y - ScrollY);
+}
+
+GFView::AutoPlace GFView::AutoPlacement(const GF_DaneItem& item, double height) const
+{
+    AutoPlace place;
     const double mH = GF_WachlarzDraw::CmToPt(item.CenterHMargin);
     const double mV = GF_WachlarzDraw::CmToPt(item.CenterVMargin);
-    bool placedX = true;
+    place.PlacedX = true;
     switch (item.CenterH) {
     case 1:
-        item.X = mH;
+        place.X = mH;
         break;
     case 2:
-        item.X = PageWidth * 0.25;
+        place.X = PageWidth * 0.25;
         break;
     case 3:
-        item.X = PageWidth * 0.5;
+        place.X = PageWidth * 0.5;
         break;
     case 4:
-        item.X = PageWidth * 0.75;
+        place.X = PageWidth * 0.75;
         break;
     case 5:
-        item.X = PageWidth - mH;
+        place.X = PageWidth - mH;
         break;
     default:
-        placedX = false;
+        place.PlacedX = false;
         break;
     }
-    bool placedY = true;
+    place.PlacedY = true;
     switch (item.CenterV) {
     case 1:
-        item.Y = mV;
+        place.Y = mV;
         break;
     case 2:
-        item.Y = PageHeight * 0.25 - height / 2;
+        place.Y = PageHeight * 0.25 - height / 2;
         break;
     case 3:
-        item.Y = PageHeight * 0.5 - height / 2;
+        place.Y = PageHeight * 0.5 - height / 2;
         break;
     case 4:
-        item.Y = PageHeight * 0.75 - height / 2;
+        place.Y = PageHeight * 0.75 - height / 2;
         break;
     case 5:
-        item.Y = PageHeight - mV - height;
+        place.Y = PageHeight - mV - height;
         break;
     default:
-        placedY = false;
+        place.PlacedY = false;
         break;
     }
-    if (placedX)
-        outViewX = OrigToDraw(item.X - ScrollX);
-    if (placedY)
-        outViewY = OrigToDraw(item.Y - ScrollY);
+    return place;
 }
 
 void GFView::ClampItemToPage(GF_DaneItem& item) const

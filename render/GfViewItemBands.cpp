@@ -17,6 +17,7 @@
 #include "render/PainterRules.h"
 
 #include <QScopeGuard>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <ranges>
 #include <utility>
 
 namespace {
@@ -33,14 +35,16 @@ namespace {
 // Canvas rows per band, the grid of the ground's bands: a pan's strip of rows is shared among
 // several threads, and a row of persons across the page among more bands.
 constexpr int kBandRows = 64;
-// On a page of many items, half as many: the items there often lie over a few bands' rows only, and more
-// bands share them out among more threads. The grid is fixed all the same (and divides the canvas's).
-constexpr int kManyItemsBandRows = 32;
+// On a page of many items, the bands are cut to the rows the items lie over, between these heights.
+constexpr int kManyItemsBandRowsLeast = 16;
+constexpr int kManyItemsBandRowsMost = 64;
 // Items of the first pass one job draws, but for the persons and pictures on the painted rows: at least
 // this many, more on a page of very many items (so many jobs would cost more than they share out).
 constexpr size_t kLightItemsPerJob = 4;
 // Jobs of such items per paint thread, about, on a page of very many items.
 constexpr size_t kLightJobsPerThread = 16;
+// Items one job passes over, where a pass over every item drawn is shared among the paint threads.
+constexpr size_t kItemsPerRange = 4096;
 
 // What drawing one item leaves besides the item itself.
 struct ItemTrace {
@@ -125,7 +129,7 @@ void RunToldJobs(const GFView& view, double from, double to, int count, const st
 
 } // namespace
 
-bool GFView::ItemBandsFit(const QPainter& painter) const
+bool GFView::ItemBandsFit(const QPainter& painter, std::vector<int> clips) const
 {
     if (painter.device() != &PageCanvas.Image || PageCanvas.Image.depth() != 32 || !painter.hasClipping()
         || painter.transform().type() > QTransform::TxTranslate)
@@ -133,16 +137,42 @@ bool GFView::ItemBandsFit(const QPainter& painter) const
     if (ButtonDown && (DragMode == GFDragMove || DragMode == GFDragResize))
         return false;
     // Each sign draws the items it clips; two signs drawing the same items pass them on.
-    std::vector<int> clips;
-    for (const GF_DaneItem& item : CurrentProject().Dane.Elementy)
-        if (item.TypeItem == GF_TypZnak && item.ClipItemID == -1 && item.ClipID != -1)
-            clips.push_back(item.ClipID);
     std::sort(clips.begin(), clips.end());
     return std::adjacent_find(clips.begin(), clips.end()) == clips.end();
 }
 
-void GFView::PaintItemBands(
-    QPainter& painter, const std::vector<size_t>& drawn, bool moveWholeLine, bool tiles)
+void GFView::ManyItemsBands(const QTransform& transform, int canvasRows, double itemsTop, double itemsBottom,
+    int& bandRows, int& gridOffset) const
+{
+    // The items often lie over part of the canvas's rows only: the bands are cut so that those rows (or
+    // the canvas's, when they are more) make a round of bands for each paint thread the machine has, or
+    // two, or more, each band no higher than the most. The grid begins at the items' top row, so it is a
+    // function of the items and the zoom alone (not of the rows a paint paints, nor of a scroll by
+    // whole pixels): a page row is always painted through the same band, with the same rows.
+    const double top = transform.map(QPointF(0, OrigToDraw(itemsTop - ScrollY))).y();
+    const double bottom = transform.map(QPointF(0, OrigToDraw(itemsBottom - ScrollY))).y();
+    bandRows = kManyItemsBandRowsMost;
+    gridOffset = 0;
+    if (!std::isfinite(top) || !std::isfinite(bottom) || !(bottom > top) || canvasRows <= 0)
+        return;
+    const double span = std::min(double(canvasRows), std::ceil(bottom) - std::floor(top) + 1);
+    const int threads = std::max(1, QThread::idealThreadCount());
+    for (int rounds = 1;; ++rounds) {
+        const double rowsPerBand = std::ceil(span / (double(rounds) * threads));
+        if (rowsPerBand <= kManyItemsBandRowsMost) {
+            bandRows = std::max(kManyItemsBandRowsLeast, int(rowsPerBand));
+            break;
+        }
+    }
+    // Bands begin at the items' top row: the canvas row of a band's top plus the offset is a multiple
+    // of the band's rows.
+    const double topRow = std::floor(top);
+    if (std::abs(topRow) < 1e9)
+        gridOffset = int(((-qint64(topRow)) % bandRows + bandRows) % bandRows);
+}
+
+void GFView::PaintItemBands(QPainter& painter, const std::vector<size_t>& drawn, bool moveWholeLine,
+    bool tiles, double itemsTop, double itemsBottom)
 {
     GF_WachlarzProjekt& project = CurrentProject();
     std::vector<GF_DaneItem>& items = project.Dane.Elementy;
@@ -188,7 +218,17 @@ void GFView::PaintItemBands(
     Helpers pool(ItemPainters);
     const bool pageView = Pass().PageView;
     const bool stamping = pageView && StampsFrom > 0 && project.Dane.LiczbaElementow() >= StampsFrom;
-    const int bandRows = stamping ? kManyItemsBandRows : kBandRows;
+    // The grid of the bands: of kBandRows rows from the canvas's top (the canvas's origin lies on a grid
+    // those rows divide), or on a page of many items, cut to the rows the items lie over.
+    int bandRows = kBandRows;
+    int gridOffset = 0;
+    if (stamping)
+        ManyItemsBands(transform, canvas.height(), itemsTop, itemsBottom, bandRows, gridOffset);
+    // The band of a canvas row (of a row above the canvas too).
+    const auto bandOf = [&](int row) {
+        const int shifted = row + gridOffset;
+        return shifted >= 0 ? shifted / bandRows : -((-shifted + bandRows - 1) / bandRows);
+    };
 
     // The first pass: reaches, the items as drawn, the view state left. It draws the project's items
     // themselves, as the drawing one by one leaves them; the bands draw copies of each item as it was
@@ -216,12 +256,39 @@ void GFView::PaintItemBands(
         std::vector<GF_DaneItem> After;
     };
     std::vector<Sign> signs;
-    std::vector<bool> everywhere(count); // drawn in every band: selection marks are drawn without asking
-    for (size_t k = 0; k < count; ++k) {
+    const QRectF shownArea = rows.isEmpty() ? QRectF() : transform.inverted().mapRect(QRectF(rows));
+    // Persons and pictures on the painted rows with a photo to scale or a frame to draw on a layer
+    // first, one a job: they cost the most, and one of them started last would keep every other thread
+    // waiting for it. The other items go four or more to a job, so that fewer threads load their fonts
+    // at a new zoom (and a page of many small items does not pay for a job each).
+    const auto heavy = [&](const GF_DaneItem& item) {
+        if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
+            return false;
+        // A frame goes through a layer when its pen is wider than a pixel (GFView::DrawItemFrame).
+        const bool layered = PhotoFrameCode(item) != 0 && FramePenWidth(*this, item.Style) > 1.0;
+        if (!item.Image && !layered)
+            return false;
+        const QRectF box(OrigToDraw(item.X - ScrollX), OrigToDraw(item.Y - ScrollY), OrigToDraw(item.Width),
+            OrigToDraw(item.Height));
+        const double margin = box.height() + 20; // captions, frames
+        return box.adjusted(-margin, -margin, margin, margin).intersects(shownArea);
+    };
+    // One pass over the items drawn, shared among the paint threads: which are drawn in every band
+    // (selection marks are drawn without asking), which go first, which are signs.
+    std::vector<char> everywhere(count);
+    std::vector<char> heavyOf(count);
+    std::vector<std::vector<size_t>> signsOfRange((count + kItemsPerRange - 1) / kItemsPerRange);
+    RunRangeJobs(count, kItemsPerRange, [&](size_t first, size_t end) {
+        for (size_t k = first; k < end; ++k) {
+            const GF_DaneItem& item = items[drawn[k]];
+            everywhere[k] = item.Selected;
+            heavyOf[k] = heavy(item);
+            if (item.TypeItem == GF_TypZnak && item.ClipID != -1)
+                signsOfRange[first / kItemsPerRange].push_back(k);
+        }
+    });
+    for (const size_t k : std::views::join(signsOfRange)) {
         const GF_DaneItem& item = items[drawn[k]];
-        everywhere[k] = item.Selected;
-        if (item.TypeItem != GF_TypZnak || item.ClipID == -1)
-            continue;
         Sign sign;
         for (size_t i = 0; i < items.size(); ++i) {
             const GF_DaneItem& other = items[i];
@@ -236,28 +303,11 @@ void GFView::PaintItemBands(
         signOf[k] = int(signs.size());
         signs.push_back(std::move(sign));
     }
-    const QRectF shownArea = rows.isEmpty() ? QRectF() : transform.inverted().mapRect(QRectF(rows));
-    // Persons and pictures on the painted rows with a photo to scale or a frame to draw on a layer
-    // first, one a job: they cost the most, and one of them started last would keep every other thread
-    // waiting for it. The other items go four or more to a job, so that fewer threads load their fonts
-    // at a new zoom (and a page of many small items does not pay for a job each).
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t(0));
-    const auto heavy = [&](size_t k) {
-        const GF_DaneItem& item = items[drawn[k]];
-        if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
-            return false;
-        // A frame goes through a layer when its pen is wider than a pixel (GFView::DrawItemFrame).
-        const bool layered = PhotoFrameCode(item) != 0 && FramePenWidth(*this, item.Style) > 1.0;
-        if (!item.Image && !layered)
-            return false;
-        const QRectF box(OrigToDraw(item.X - ScrollX), OrigToDraw(item.Y - ScrollY), OrigToDraw(item.Width),
-            OrigToDraw(item.Height));
-        const double margin = box.height() + 20; // captions, frames
-        return box.adjusted(-margin, -margin, margin, margin).intersects(shownArea);
-    };
-    const size_t heavyCount
-        = size_t(std::stable_partition(order.begin(), order.end(), heavy) - order.begin());
+    const size_t heavyCount = size_t(std::stable_partition(order.begin(), order.end(), [&](size_t k) {
+        return heavyOf[k] != 0;
+    }) - order.begin());
     TellProgress(0.0);
     const size_t lightPerJob
         = std::max(kLightItemsPerJob, (count - heavyCount) / (kLightJobsPerThread * helpers));
@@ -351,26 +401,42 @@ void GFView::PaintItemBands(
 
     // The items of each band, in list order: those whose reach meets its rows (a reach that is no
     // number reaches anywhere), with where they reach on the canvas.
-    const int firstBand = rows.isEmpty() ? 0 : rows.top() / bandRows;
-    const int bandCount = rows.isEmpty() ? 0 : rows.bottom() / bandRows - firstBand + 1;
-    std::vector<std::vector<size_t>> bandItems(size_t(std::max(0, bandCount)));
+    const int firstBand = rows.isEmpty() ? 0 : bandOf(rows.top());
+    const int bandCount = rows.isEmpty() ? 0 : bandOf(rows.bottom()) - firstBand + 1;
+    // Listed by ranges of items on the paint threads, then joined band by band.
     std::vector<QRectF> onCanvas(count); // empty: everywhere
-    for (size_t k = 0; k < count; ++k) {
-        const QRectF& reach = traces[k].Reach;
-        int from = 0;
-        int to = bandCount - 1;
-        if (!everywhere[k] && Finite(reach)) {
-            if (reach.isNull())
-                continue;
-            onCanvas[k] = transform.mapRect(reach).adjusted(-4, -4, 4, 4);
-            if (!onCanvas[k].intersects(QRectF(rows)))
-                continue;
-            from = std::max(from, int(std::floor(onCanvas[k].top())) / bandRows - firstBand);
-            to = std::min(to, int(std::ceil(onCanvas[k].bottom())) / bandRows - firstBand);
+    using BandLists = std::vector<std::vector<size_t>>;
+    std::vector<BandLists> ofRange((count + kItemsPerRange - 1) / kItemsPerRange);
+    RunRangeJobs(count, kItemsPerRange, [&](size_t first, size_t end) {
+        BandLists& lists = ofRange[first / kItemsPerRange];
+        lists.resize(size_t(std::max(0, bandCount)));
+        for (size_t k = first; k < end; ++k) {
+            const QRectF& reach = traces[k].Reach;
+            int from = 0;
+            int to = bandCount - 1;
+            if (!everywhere[k] && Finite(reach)) {
+                if (reach.isNull())
+                    continue;
+                onCanvas[k] = transform.mapRect(reach).adjusted(-4, -4, 4, 4);
+                if (!onCanvas[k].intersects(QRectF(rows)))
+                    continue;
+                // (Its rows beyond the painted ones count as the nearest one beyond them.)
+                const double above = rows.top() - 1.0;
+                const double below = rows.bottom() + 1.0;
+                from = std::max(
+                    from, bandOf(int(std::clamp(std::floor(onCanvas[k].top()), above, below))) - firstBand);
+                to = std::min(
+                    to, bandOf(int(std::clamp(std::ceil(onCanvas[k].bottom()), above, below))) - firstBand);
+            }
+            for (int b = from; b <= to; ++b)
+                lists[size_t(b)].push_back(k);
         }
-        for (int b = from; b <= to; ++b)
-            bandItems[size_t(b)].push_back(k);
-    }
+    });
+    BandLists bandItems(size_t(std::max(0, bandCount)));
+    for (size_t b = 0; b < bandItems.size(); ++b)
+        for (const BandLists& lists : ofRange)
+            if (b < lists.size())
+                bandItems[b].insert(bandItems[b].end(), lists[b].begin(), lists[b].end());
 
     // The second pass: the bands of rows, each drawing the items that reach it.
     // Once Progress has stopped the paint, the bands under way leave their other items undrawn.
@@ -381,10 +447,10 @@ void GFView::PaintItemBands(
         GFView::PassScope pass(*helper);
         pass->PageView = pageView;
         pass->Stamps = stamping ? &helper->Stamps : nullptr;
-        const int b = part.top() / bandRows - firstBand;
+        const int b = bandOf(part.top()) - firstBand;
         if (b < 0 || b >= bandCount)
             return;
-        GF_DaneItem item; // each item drawn from a copy of it as it was before the paint
+        GF_DaneItem item; // the others drawn from a copy of each as it was before the paint
         for (const size_t k : bandItems[size_t(b)]) {
             if (stopped.load(std::memory_order_relaxed))
                 return;
@@ -392,11 +458,23 @@ void GFView::PaintItemBands(
                 continue;
             pass->FrameLayers = &traces[k].FrameLayers;
             pass->Prepared = traces[k].Prepared.get();
-            // A line's drawing leaves it as it is: drawn from the item kept, not from a copy.
-            if (before[k]->TypeItem == GF_TypLinia) {
+            // Lines, and texts, persons and pictures that are not selected, are drawn from the item kept
+            // as it is, not from a copy.
+            const GF_DaneItem& kept = *before[k];
+            if (signOf[k] < 0) {
                 pass->SignItems = nullptr;
-                helper->DrawLineItem(p, *before[k], moveWholeLine);
-                continue;
+                if (kept.TypeItem == GF_TypLinia) {
+                    helper->DrawLineItem(p, kept, moveWholeLine);
+                    continue;
+                }
+                if (!kept.Selected && kept.TypeItem == GF_TypTekst) {
+                    helper->DrawTextAsIs(p, kept);
+                    continue;
+                }
+                if (!kept.Selected && (kept.TypeItem == GF_TypOsoba || kept.TypeItem == GF_TypObraz)) {
+                    DrawPhotoAsIs(*helper, p, kept);
+                    continue;
+                }
             }
             item = *before[k];
             std::vector<GF_DaneItem> linked;
@@ -407,12 +485,15 @@ void GFView::PaintItemBands(
         }
     };
     if (!Progress) {
-        PaintCanvasRows(canvas, rows, bandRows, transform, band);
-    } else if (!PaintCanvasRows(canvas, rows, bandRows, transform, band, [&](int done, int bands) {
-                   const bool going = Progress(0.5 + 0.5 * done / std::max(1, bands));
-                   stopped.store(!going, std::memory_order_relaxed);
-                   return going;
-               })) {
+        PaintCanvasRows(canvas, rows, bandRows, transform, band, {}, gridOffset);
+    } else if (!PaintCanvasRows(
+                   canvas, rows, bandRows, transform, band,
+                   [&](int done, int bands) {
+                       const bool going = Progress(0.5 + 0.5 * done / std::max(1, bands));
+                       stopped.store(!going, std::memory_order_relaxed);
+                       return going;
+                   },
+                   gridOffset)) {
         throw GFViewStopped();
     }
 

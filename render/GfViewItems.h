@@ -13,6 +13,11 @@ QPen MarkerPen();
 /// style's FramePerson (persons) or Frame (pictures). The item's stored style is not changed. The
 /// painter's clip on entry (a sign's glyph) stays in force for the photo and is restored on return.
 void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frameCode);
+/// Draws a person or picture item that is not selected as DrawPersonItem does, leaving it as it is.
+void DrawPhotoAsIs(GFView& view, QPainter& painter, const GF_DaneItem& item);
+/// Draws a person or picture item as DrawPhotoItem does; what the drawing sets on the item (its fitted
+/// crop, its placement, its caption box) goes to `left` unless that is null.
+void DrawPhotoOf(GFView& view, QPainter& painter, const GF_DaneItem& item, GF_DaneItem* left, int frameCode);
 
 /// The caption box of a person item whose photo is drawn in `photo` (view pixels), as DrawPhotoItem
 /// draws it; an empty rectangle for pictures, captions switched off and empty caption texts.

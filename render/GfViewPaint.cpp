@@ -17,9 +17,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
+
+// Items one job passes over, where a pass over every item of a page is shared among the paint threads.
+constexpr size_t kItemsPerRange = 4096;
 
 const QColor kWhite(255, 255, 255);
 const QColor kFrame(192, 192, 192);
@@ -209,15 +213,15 @@ void GFView::PaintItems(QPainter& painter)
 {
     GF_WachlarzProjekt& project = CurrentProject();
     GF_Dane& list = project.Dane;
-    const int n = list.LiczbaZaznaczonych();
     // Tiles only on the view's own page canvas, when the whole window is painted.
     const bool tiles = Pass().ItemTilesOn && painter.device() == &PageCanvas.Image;
     if (tiles) {
         const GFItemTileView view { Zoom, PaintWindow.left() + PageCanvas.FractionX,
             PaintWindow.top() + PageCanvas.FractionY, PageWidth, PageHeight, PaintWindow.width(),
-            PaintWindow.height(), project.ShowCaptions, PictureTloShow, PictureTloColor,
-            PictureTloTransparent, qGuiApp ? QGuiApplication::palette().cacheKey() : 0, PageCanvas.OriginX,
-            PageCanvas.OriginY };
+            PaintWindow.height(), project.ShowCaptions,
+            { project.Line1Type, project.Line2Type, project.Line3Type }, FormatPrefiksDataUrGlobal,
+            FormatPrefiksDataZgGlobal, PictureTloShow, PictureTloColor, PictureTloTransparent,
+            qGuiApp ? QGuiApplication::palette().cacheKey() : 0, PageCanvas.OriginX, PageCanvas.OriginY };
         if (ItemTiles.Tiles.size() > list.Elementy.size() + 64) {
             ItemTiles.Clear();
             ItemTiles.View = view;
@@ -229,23 +233,60 @@ void GFView::PaintItems(QPainter& painter)
             ItemTiles.Tiles.resize(list.Elementy.size());
     }
     KeptFrames.For(Zoom, painter.transform());
+    // One pass over the items, shared among the paint threads: the items to draw, each kept on the page
+    // first; the selected items counted; the clips of the signs (for ItemBandsFit); the rows the items
+    // shown lie over (for the bands of a page of many items).
+    const bool stripSkipping = Pass().StripSkipping;
+    const QRectF strip = !stripSkipping ? QRectF()
+        : Pass().StripArea              ? *Pass().StripArea
+                                        : painter.clipBoundingRect();
+    struct Part {
+        std::vector<size_t> Drawn;
+        int Selected = 0;
+        std::vector<int> Clips;
+        double Top = std::numeric_limits<double>::infinity();
+        double Bottom = -std::numeric_limits<double>::infinity();
+    };
+    std::vector<Part> parts((list.Elementy.size() + kItemsPerRange - 1) / kItemsPerRange);
+    RunRangeJobs(list.Elementy.size(), kItemsPerRange, [&](size_t first, size_t end) {
+        Part& part = parts[first / kItemsPerRange];
+        for (size_t i = first; i < end; ++i) {
+            GF_DaneItem& item = list.Elementy[i];
+            if (item.Selected && item.TypeItem != GF_TypPusty)
+                ++part.Selected;
+            if (item.TypeItem == GF_TypZnak && item.ClipItemID == -1 && item.ClipID != -1)
+                part.Clips.push_back(item.ClipID);
+            if (item.ClipItemID != -1 || item.TypeItem == GF_TypPusty
+                || !IsKindVisible(project, item.TypeItem))
+                continue;
+            ClampItemToPage(item);
+            const double bottom
+                = item.TypeItem == GF_TypLinia ? std::max(item.Y, item.YTO) : item.Y + item.Height;
+            part.Top = std::min({ part.Top, item.Y, item.TypeItem == GF_TypLinia ? item.YTO : item.Y });
+            part.Bottom = std::max(part.Bottom, bottom);
+            // The strips of a pan skip the items whose drawing, as the last whole paint measured it,
+            // lies wholly outside them (the items have not changed since).
+            if (stripSkipping && i < ItemTiles.Tiles.size() && ItemTiles.Tiles[i].HasReach
+                && !ItemTiles.Tiles[i].Reach.intersects(strip))
+                continue;
+            part.Drawn.push_back(i);
+        }
+    });
+    int n = 0; // the items selected
     std::vector<size_t> drawn;
-    for (size_t i = 0; i < list.Elementy.size(); ++i) {
-        GF_DaneItem& item = list.Elementy[i];
-        if (item.ClipItemID != -1 || item.TypeItem == GF_TypPusty || !IsKindVisible(project, item.TypeItem))
-            continue;
-        ClampItemToPage(item);
-        // The strips of a pan skip the items whose drawing, as the last whole paint measured it, lies
-        // wholly outside them (the items have not changed since).
-        if (Pass().StripSkipping && i < ItemTiles.Tiles.size() && ItemTiles.Tiles[i].HasReach
-            && !ItemTiles.Tiles[i].Reach.intersects(
-                Pass().StripArea ? *Pass().StripArea : painter.clipBoundingRect()))
-            continue;
-        drawn.push_back(i);
+    std::vector<int> signClips;
+    double itemsTop = std::numeric_limits<double>::infinity();
+    double itemsBottom = -std::numeric_limits<double>::infinity();
+    for (const Part& part : parts) {
+        n += part.Selected;
+        itemsTop = std::min(itemsTop, part.Top);
+        itemsBottom = std::max(itemsBottom, part.Bottom);
+        drawn.insert(drawn.end(), part.Drawn.begin(), part.Drawn.end());
+        signClips.insert(signClips.end(), part.Clips.begin(), part.Clips.end());
     }
     TellProgress(0.0);
-    if (!drawn.empty() && ItemBandsFit(painter)) {
-        PaintItemBands(painter, drawn, n > 1, tiles);
+    if (!drawn.empty() && ItemBandsFit(painter, std::move(signClips))) {
+        PaintItemBands(painter, drawn, n > 1, tiles, itemsTop, itemsBottom);
         return;
     }
     for (size_t k = 0; k < drawn.size(); ++k) {
@@ -668,14 +709,13 @@ void GFView::KeepPanFrame(const GFGroundKey& key, const ScrollOrigin& origin, bo
     frame.Window = PaintWindow;
     frame.FractionX = PageCanvas.FractionX;
     frame.FractionY = PageCanvas.FractionY;
-    // Copied on the paint threads, many items to a job: a page may hold a hundred thousand.
+    // Copied on the paint threads, many items to a job: a page may hold a hundred thousand. Only what
+    // changed since the last frame is written.
     const std::vector<GF_DaneItem>& items = CurrentProject().Dane.Elementy;
     frame.Items.resize(items.size());
-    constexpr size_t kItemsPerJob = 4096;
-    RunPaintJobs(int((items.size() + kItemsPerJob - 1) / kItemsPerJob), [&](int job) {
-        const size_t end = std::min(items.size(), (size_t(job) + 1) * kItemsPerJob);
-        for (size_t k = size_t(job) * kItemsPerJob; k < end; ++k)
-            frame.Items[k] = items[k];
+    RunRangeJobs(items.size(), kItemsPerRange, [&](size_t first, size_t end) {
+        for (size_t k = first; k < end; ++k)
+            PrzepiszElement(frame.Items[k], items[k]);
     });
     frame.Look = ItemsLook(CurrentProject());
     frame.Valid = true;
@@ -721,14 +761,20 @@ void GFView::PagePainter(QPainter& painter, const ScrollOrigin&, const QRect& cl
 void GFView::BeginItemPaint()
 {
     // Every caption box shown is written again by this paint.
-    for (GF_DaneItem& item : CurrentProject().Dane.Elementy)
-        item.HasCaptionBox = false;
+    std::vector<GF_DaneItem>& items = CurrentProject().Dane.Elementy;
+    RunRangeJobs(items.size(), kItemsPerRange, [&items](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            items[i].HasCaptionBox = false;
+    });
 }
 
 void GFView::EndItemPaint(const ScrollOrigin& origin)
 {
     // The renderers wrote the caption boxes in page pixels; hit tests read them in view pixels.
-    for (GF_DaneItem& item : CurrentProject().Dane.Elementy)
-        if (item.HasCaptionBox)
-            item.CaptionBox.translate(-origin.OffsetX, -origin.OffsetY);
+    std::vector<GF_DaneItem>& items = CurrentProject().Dane.Elementy;
+    RunRangeJobs(items.size(), kItemsPerRange, [&items, &origin](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            if (items[i].HasCaptionBox)
+                items[i].CaptionBox.translate(-origin.OffsetX, -origin.OffsetY);
+    });
 }

@@ -465,6 +465,16 @@ void GFView::DrawPersonItem(QPainter& painter, GF_DaneItem& item)
 
 void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frameCode)
 {
+    DrawPhotoOf(view, painter, item, &item, frameCode);
+}
+
+void DrawPhotoAsIs(GFView& view, QPainter& painter, const GF_DaneItem& item)
+{
+    DrawPhotoOf(view, painter, item, nullptr, PhotoFrameCode(item));
+}
+
+void DrawPhotoOf(GFView& view, QPainter& painter, const GF_DaneItem& item, GF_DaneItem* left, int frameCode)
+{
     const double d1 = view.OrigToDraw(GF_WachlarzDraw::MmToPt(2.2));
     const double d2 = view.OrigToDraw(GF_WachlarzDraw::MmToPt(1));
 
@@ -476,13 +486,23 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
     const QImage* image = item.Image && !item.Image->isNull() ? item.Image.get() : nullptr;
     // Without its picture (not made yet, or its making cancelled) the item keeps the crop it has, so
     // that a save writes it as it was read.
+    GF_KadrZdjecia fitted;
+    const GF_KadrZdjecia* cropOf = &item.Crop;
     if (image) {
-        item.Crop.PI_ImgW = image->width();
-        item.Crop.PI_ImgH = image->height();
-        DopasujKadr(item.Crop, item.Width, item.Height);
+        GF_KadrZdjecia& c = left ? left->Crop : (fitted = item.Crop);
+        c.PI_ImgW = image->width();
+        c.PI_ImgH = image->height();
+        DopasujKadr(c, item.Width, item.Height);
+        cropOf = &c;
     }
-    view.AdjustPhotoCrop(item, sx, sy, sw, sh);
-    view.ApplyAutoPlacement(item, sx, sy, view.DrawToOrig(sw), view.DrawToOrig(sh));
+    if (left) {
+        view.AdjustPhotoCrop(*left, sx, sy, sw, sh);
+        view.ApplyAutoPlacement(*left, sx, sy, view.DrawToOrig(sw), view.DrawToOrig(sh));
+    } else {
+        // A crop follows a drag of the selected item only, which is not drawn as it is.
+        Q_ASSERT(!item.Selected);
+        view.AutoPlacedView(item, sx, sy, view.DrawToOrig(sh));
+    }
 
     QRectF R(sx, sy, sw, sh);
     if (item.Align == 1)
@@ -491,7 +511,7 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
         R.translate(-sw, 0);
     const QRectF marker(sx - 5, sy - 5, 10, 10);
     const GF_ParametryGraficzneGrupy& style = item.Style;
-    const GF_KadrZdjecia& crop = item.Crop;
+    const GF_KadrZdjecia& crop = *cropOf;
 
     const QRectF P = frameCode == 8 ? R.adjusted(-d2, -d2, d2, d2) : R;
     const bool cropping = image && TrybKadrowania(item) && FinitePositive(crop.PI_Scale)
@@ -548,7 +568,8 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
         p.restore();
     };
 
-    item.HasCaptionBox = false;
+    if (left)
+        left->HasCaptionBox = false;
     // A band of a paint draws the caption as the paint's first pass measured it.
     const GFPaintPass& pass = view.Pass();
     const GFItemPrepared* prepared = pass.Prepared && pass.Prepared->HasCaption ? pass.Prepared : nullptr;
@@ -603,8 +624,10 @@ void DrawPhotoItem(GFView& view, QPainter& painter, GF_DaneItem& item, int frame
                 out->CaptionReach = reach;
         }
         captionShows = view.Reaches(painter, reach);
-        item.HasCaptionBox = true;
-        item.CaptionBox = box;
+        if (left) {
+            left->HasCaptionBox = true;
+            left->CaptionBox = box;
+        }
     }
     const auto drawCaption = [&](QPainter& p, const QRectF& at) {
         p.save();

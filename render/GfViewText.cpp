@@ -112,11 +112,23 @@ bool GFView::OutOfSightText(QPainter& painter, const GF_DaneItem& item, const Te
 
 void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
 {
+    DrawTextOf(painter, item, &item, draw);
+}
+
+void GFView::DrawTextAsIs(QPainter& painter, const GF_DaneItem& item)
+{
+    DrawTextOf(painter, item, nullptr, true);
+}
+
+void GFView::DrawTextOf(QPainter& painter, const GF_DaneItem& item, GF_DaneItem* left, bool draw)
+{
     double fs = OrigToDraw(item.TextSize);
-    item.DragTextSize = item.TextSize;
+    if (left)
+        left->DragTextSize = item.TextSize;
     if (Dragging(*this, item, GFDragResize)) {
         fs = std::max(10.0, fs + OrigToDraw(DragDeltaY * 0.5));
-        item.DragTextSize = int(Truncated(DrawToOrig(fs)));
+        if (left)
+            left->DragTextSize = int(Truncated(DrawToOrig(fs)));
     }
 
     double sx = OrigToDraw(item.X - ScrollX);
@@ -176,19 +188,26 @@ void GFView::DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw)
     const std::vector<QString>& shownOf = prepared ? prepared->Shown : out ? out->Shown : shownRuns;
     const double textWidth = TextWidth(text);
     const double textHeight = TextHeight(text);
-    item.Width = DrawToOrig(textWidth);
-    item.Height = DrawToOrig(textHeight);
+    const double width = DrawToOrig(textWidth);
+    const double height = DrawToOrig(textHeight);
+    if (left) {
+        left->Width = width;
+        left->Height = height;
+    }
 
     if (Dragging(*this, item, GFDragMove)) {
         sx += OrigToDraw(DragDeltaX);
         sy += OrigToDraw(DragDeltaY);
     }
-    ApplyAutoPlacement(item, sx, sy, item.Width, item.Height);
+    if (left)
+        ApplyAutoPlacement(*left, sx, sy, width, height);
+    else
+        AutoPlacedView(item, sx, sy, height);
 
     if (item.Selected)
         DrawMarker(painter, sx, sy, OrigToDraw(20));
 
-    QRectF block(sx, sy, OrigToDraw(item.Width), OrigToDraw(item.Height));
+    QRectF block(sx, sy, OrigToDraw(width), OrigToDraw(height));
     if (item.Align == 1)
         block.translate(-block.width() / 2, 0);
     else if (item.Align == 2)

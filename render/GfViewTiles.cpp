@@ -113,15 +113,14 @@ bool GFView::SignTileFits(const GF_DaneItem& sign) const
 void GFView::KeepItemBefore(GFItemTile& tile, const GF_DaneItem& item) const
 {
     const qint64 imageKey = item.Image ? item.Image->cacheKey() : 0;
-    const QString caption = item.TypeItem == GF_TypOsoba ? TekstOpisu(item, CurrentProject()) : QString();
     // The same item drawn over the same pixels leaves the same pixels: what the tile holds stays true.
-    if (tile.Known && tile.ImageKey == imageKey && tile.Caption == caption && tile.Before == item)
+    // (A person's caption is a function of the item and of the tiles' view.)
+    if (tile.Known && tile.ImageKey == imageKey && tile.Before == item)
         return;
     tile.Known = false;
     tile.Valid = false;
-    tile.Before = item;
+    PrzepiszElement(tile.Before, item);
     tile.ImageKey = imageKey;
-    tile.Caption = caption;
 }
 
 qint64 GFView::KeepItemReach(GFItemTile& tile, const QRectF& reach, const QTransform& transform) const
@@ -148,7 +147,6 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
         return;
     }
     const qint64 imageKey = item.Image ? item.Image->cacheKey() : 0;
-    const QString caption = item.TypeItem == GF_TypOsoba ? TekstOpisu(item, CurrentProject()) : QString();
     // A sign's drawing is a function of the items it clips too.
     std::vector<GF_DaneItem>& list = CurrentProject().Dane.Elementy;
     const std::vector<size_t> linked = LinkedSlots(list, item);
@@ -160,8 +158,8 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
         linkedLook.emplace_back(other.Image ? other.Image->cacheKey() : 0,
             other.TypeItem == GF_TypOsoba ? TekstOpisu(other, CurrentProject()) : QString());
     }
-    const bool same = tile.Known && tile.ImageKey == imageKey && tile.Caption == caption
-        && tile.Before == item && tile.LinkedBefore == linkedBefore && tile.LinkedLook == linkedLook;
+    const bool same = tile.Known && tile.ImageKey == imageKey && tile.Before == item
+        && tile.LinkedBefore == linkedBefore && tile.LinkedLook == linkedLook;
     if (same && tile.Valid && SamePixels(page, tile.Area, tile.Under)) {
         if (!tile.Area.isEmpty())
             PutPixels(page, tile.Area, tile.Over);
@@ -210,7 +208,6 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
         tile.Valid = false;
         tile.Before = before;
         tile.ImageKey = imageKey;
-        tile.Caption = caption;
         tile.LinkedBefore = std::move(linkedBefore);
         tile.LinkedLook = std::move(linkedLook);
         tile.Area = area;

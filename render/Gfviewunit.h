@@ -430,6 +430,16 @@ public:
     /// (unchanged for an axis that is not placed). width is not used.
     void ApplyAutoPlacement(
         GF_DaneItem& item, double& outViewX, double& outViewY, double width, double height);
+    /// The view point ApplyAutoPlacement gives, for an item of the given height, leaving the item as it is.
+    void AutoPlacedView(const GF_DaneItem& item, double& outViewX, double& outViewY, double height) const;
+    /// Where CenterH / CenterV place an item of the given height (page units), on each axis placed.
+    struct AutoPlace {
+        bool PlacedX = false;
+        bool PlacedY = false;
+        double X = 0.0;
+        double Y = 0.0;
+    };
+    AutoPlace AutoPlacement(const GF_DaneItem& item, double height) const;
     /// Keeps an item's anchor region on the page (5 mm, 10 mm for texts).
     void ClampItemToPage(GF_DaneItem& item) const;
     /// After a page-size change, scales every item's position by new size / old size.
@@ -451,13 +461,20 @@ public:
     void DrawItem(QPainter& painter, GF_DaneItem& item, bool moveWholeLine);
     /// Whether the items of a paint on this painter are drawn in bands of canvas rows on several
     /// threads: on the view's own page canvas, moved by a translation at most, outside move and resize
-    /// drags (which copy the kept item pixels), unless two signs draw the same items.
-    bool ItemBandsFit(const QPainter& painter) const;
+    /// drags (which copy the kept item pixels), unless two signs draw the same items. `signClips`: the
+    /// ClipID of every sign of the project that is not itself clipped.
+    bool ItemBandsFit(const QPainter& painter, std::vector<int> signClips) const;
     /// Draws the items `drawn` (slots, in list order) as DrawItem would one after another, in bands of
     /// canvas rows on several threads, each band through an image of its rows on a fixed grid, so that
     /// a canvas row gets the same pixels whatever is painted with it. The items, the view's arrow and
     /// scallop state and (with `tiles`) the item tiles are left as the drawing one by one leaves them.
-    void PaintItemBands(QPainter& painter, const std::vector<size_t>& drawn, bool moveWholeLine, bool tiles);
+    /// `itemsTop` and `itemsBottom`: the rows (page units) the project's shown items lie over.
+    void PaintItemBands(QPainter& painter, const std::vector<size_t>& drawn, bool moveWholeLine, bool tiles,
+        double itemsTop, double itemsBottom);
+    /// The grid of the bands of a page of many items, for a paint of `canvasRows` rows through
+    /// `transform`: the rows of each band, and the offset of the grid (see PaintCanvasRows).
+    void ManyItemsBands(const QTransform& transform, int canvasRows, double itemsTop, double itemsBottom,
+        int& bandRows, int& gridOffset) const;
     /// Draws an unselected item on the page bitmap through its tile: the kept pixels when the item and
     /// the pixels under it are as they were, else the item itself (kept for the next paint).
     void DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item, bool moveWholeLine);
@@ -636,8 +653,12 @@ public:
     void DrawPersonItem(QPainter& painter, GF_DaneItem& item);
     /// A text item: measures it (sets Width, Height), and with draw draws frame, selection and text.
     void DrawTextItem(QPainter& painter, GF_DaneItem& item, bool draw);
+    /// Draws a text item as DrawTextItem does, leaving the item as it is.
+    void DrawTextAsIs(QPainter& painter, const GF_DaneItem& item);
     /// A line item; moveWholeLine while more than one item is selected.
     void DrawLineItem(QPainter& painter, const GF_DaneItem& item, bool moveWholeLine);
+    /// A text item, as DrawTextItem; its measures and placement go to `left` unless that is null.
+    void DrawTextOf(QPainter& painter, const GF_DaneItem& item, GF_DaneItem* left, bool draw);
     /// The line or arrow between two view points, w pixels wide; `stampable` when it shows no marks (on
     /// a band of a page of many items it may then be put down from a stamp of its look).
     void DrawLineShape(QPainter& painter, float w, float x1, float y1, float x2, float y2,

@@ -18,9 +18,11 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -359,6 +361,23 @@ void RunPoolPaintJobs(int count, const std::function<void(int)>& job)
     WaitForThePool(*state, {});
 }
 
+void RunRangeJobs(size_t count, size_t perRange, const std::function<void(size_t, size_t)>& job)
+{
+    perRange = std::max<size_t>(1, perRange);
+    const size_t ranges = (count + perRange - 1) / perRange;
+    if (ranges <= 1) {
+        if (count > 0)
+            job(0, count);
+        return;
+    }
+    if (ranges > size_t(std::numeric_limits<int>::max()))
+        throw std::length_error("too many ranges of jobs");
+    RunPaintJobs(int(ranges), [&](int range) {
+        const size_t first = size_t(range) * perRange;
+        job(first, std::min(count, first + perRange));
+    });
+}
+
 void RunPixelJobs(int count, const std::function<void(int)>& job)
 {
     if (count <= 0)
@@ -540,18 +559,21 @@ QImage ImageRows(uchar* bits, const QImage& image, int top, int height)
 
 bool PaintCanvasRows(QImage& canvas, const QRect& rows, int tileRows, const QTransform& transform,
     const std::function<void(QPainter& painter, const QRect& part)>& paint,
-    const std::function<bool(int done, int count)>& watch)
+    const std::function<bool(int done, int count)>& watch, int gridOffset)
 {
     const QRect area = rows & canvas.rect();
     if (area.isEmpty() || tileRows < 1)
         return true;
-    const int first = area.top() / tileRows;
-    const int last = area.bottom() / tileRows;
+    gridOffset = ((gridOffset % tileRows) + tileRows) % tileRows;
+    const int first = (area.top() + gridOffset) / tileRows;
+    const int last = (area.bottom() + gridOffset) / tileRows;
     uchar* const bits = canvas.bits();
     const int tiles = last - first + 1;
     const auto tile = [&](int k) {
-        const int top = (first + k) * tileRows;
-        const int height = std::min(tileRows, canvas.height() - top);
+        // The first tile may begin above the canvas: its image begins at the canvas's top.
+        const int gridTop = (first + k) * tileRows - gridOffset;
+        const int top = std::max(0, gridTop);
+        const int height = std::min(gridTop + tileRows, canvas.height()) - top;
         const QRect part = area & QRect(area.left(), top, area.width(), height);
         if (part.isEmpty())
             return;

@@ -59,6 +59,11 @@ void RunPoolPaintJobs(int count, const std::function<void(int)>& job);
 /// of rows).
 void RunPixelJobs(int count, const std::function<void(int)>& job);
 
+/// As RunPaintJobs, over the indexes 0 … count - 1 in ranges of `perRange` (the last may be shorter):
+/// job(first, end) for each, on the calling thread alone when there is one range. For a pass over
+/// every item of a page, which may hold a hundred thousand.
+void RunRangeJobs(size_t count, size_t perRange, const std::function<void(size_t, size_t)>& job);
+
 /// The number of threads of the pool RunPaintJobs shares jobs among (the calling thread comes on top).
 int PaintJobThreads();
 
@@ -139,10 +144,11 @@ QImage ImageRows(uchar* bits, const QImage& image, int top, int height);
 /// and that part in canvas pixels. A canvas row is then always painted through the same image with
 /// the same transform, so its pixels do not depend on which rows are painted at once. The tiles run as
 /// by RunPoolPaintJobs or, with `watch`, as by RunWatchedPaintJobs (watch gets the tiles ended and the
-/// tiles in all); false when it stopped them.
+/// tiles in all); false when it stopped them. The grid's tiles start at the canvas rows that are
+/// multiples of `tileRows` less `gridOffset` (0 … tileRows - 1).
 bool PaintCanvasRows(QImage& canvas, const QRect& rows, int tileRows, const QTransform& transform,
     const std::function<void(QPainter& painter, const QRect& part)>& paint,
-    const std::function<bool(int done, int count)>& watch = {});
+    const std::function<bool(int done, int count)>& watch = {}, int gridOffset = 0);
 
 /// Copies the `part` of `from` to `to`, its top-left corner at `at`, in bands of rows on the paint
 /// threads. Both are 32-bit images of one format; the part must lie within both.

@@ -190,6 +190,23 @@ TEST(ViewStamps, FramesOfAPageOfManyItemsEqualFullRepaints)
     }
     view.SetDragMode(GFDragNone, false);
 
+    // Closer, a pan so far down the page that the canvas's origin moves: the rows kept move within it,
+    // and each is still painted through the band of the same page rows.
+    view.RestoreViewState(2.0, -1, -1, 0, 0);
+    view.PaintView();
+    EXPECT_EQ(DifferingRows(page.canvas, page.fullRepaint()), 0);
+    const int origin = view.PageCanvas.OriginY;
+    view.SetMouseDownPos(450, 500);
+    view.SetDragMode(GFDragPan, true);
+    for (int y = 330; y >= -470; y -= 200) {
+        view.SetMousePos(450, y);
+        view.UpdateDragDelta();
+        view.PaintView();
+        EXPECT_EQ(DifferingRows(page.canvas, page.fullRepaint()), 0) << y;
+    }
+    EXPECT_NE(view.PageCanvas.OriginY, origin);
+    view.SetDragMode(GFDragNone, false);
+
     // Stamps were used: drawn one look at a time the page differs.
     ManyItems drawn(0, 2400);
     drawn.view->RestoreViewState(view.Zoom, -1, -1, 0, 0);
