@@ -262,9 +262,9 @@ struct GFItemTile {
     bool HasReach = false; ///< Reach is known for the item as it is
     QRectF Reach; ///< where its drawing can reach, page pixels of the view's canvas, unclipped
     /// A sign: the persons and pictures it clips (drawn by it), as the paint found them with their
-    /// pictures' contents and captions, and as its drawing left them.
+    /// pictures' contents, and as its drawing left them.
     std::vector<GF_DaneItem> LinkedBefore;
-    std::vector<std::pair<qint64, QString>> LinkedLook;
+    std::vector<qint64> LinkedLook;
     std::vector<GF_DaneItem> LinkedAfter;
 };
 

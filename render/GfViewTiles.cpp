@@ -5,7 +5,6 @@
 #include "render/Gfviewunit.h"
 
 #include "model/Gfprojektunit.h"
-#include "model/Globalneunit.h"
 #include "render/PaintJobs.h"
 
 #include <QScopeGuard>
@@ -151,12 +150,11 @@ void GFView::DrawItemTile(QPainter& painter, GFItemTile& tile, GF_DaneItem& item
     std::vector<GF_DaneItem>& list = CurrentProject().Dane.Elementy;
     const std::vector<size_t> linked = LinkedSlots(list, item);
     std::vector<GF_DaneItem> linkedBefore;
-    std::vector<std::pair<qint64, QString>> linkedLook;
+    std::vector<qint64> linkedLook; // their pictures' contents (their captions follow from them and the view)
     for (const size_t i : linked) {
         const GF_DaneItem& other = list[i];
         linkedBefore.push_back(other);
-        linkedLook.emplace_back(other.Image ? other.Image->cacheKey() : 0,
-            other.TypeItem == GF_TypOsoba ? TekstOpisu(other, CurrentProject()) : QString());
+        linkedLook.push_back(other.Image ? other.Image->cacheKey() : 0);
     }
     const bool same = tile.Known && tile.ImageKey == imageKey && tile.Before == item
         && tile.LinkedBefore == linkedBefore && tile.LinkedLook == linkedLook;

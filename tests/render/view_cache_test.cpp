@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Gfprojektunit.h"
+#include "model/Globalneunit.h"
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 #include "shape_support.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QScopeGuard>
 
 #include <functional>
 #include <memory>
@@ -200,25 +202,39 @@ TEST(ViewCache, ItemTilesFollowTheDragAndEveryChange)
             [](Scene& s) { s.project.Dane.Elementy[1].PersonForename = QStringLiteral("Ewa"); } },
         { "frame kind", [](Scene& s) { s.project.Dane.Elementy[1].Style.FramePerson = 8; } },
         { "captions hidden", [](Scene& s) { s.project.ShowCaptions = !s.project.ShowCaptions; } },
+        { "caption lines", [](Scene& s) { s.project.Line1Type = s.project.Line1Type == 3 ? 0 : 3; } },
+        { "birth date prefix", [](Scene&) { FormatPrefiksDataUrGlobal = QStringLiteral("ur. "); } },
         { "text changed",
             [](Scene& s) { s.project.Dane.Elementy[2].TextD = QStringLiteral("<i>Inny</i>"); } },
         { "background under the items", [](Scene& s) { s.project.Tlo.ColorTo = 0x202020; } },
     };
+    const QString birthPrefix = FormatPrefiksDataUrGlobal;
+    const auto prefixBack = qScopeGuard([&] { FormatPrefiksDataUrGlobal = birthPrefix; });
     for (const Case& c : cases) {
+        FormatPrefiksDataUrGlobal = QStringLiteral("*");
         Scene scene;
         GF_DaneItem second = scene.project.Dane.Elementy[0];
         second.X = 40;
         second.Y = 300;
         second.PersonForename = QStringLiteral("Jan");
+        second.PersonBirthDate = QStringLiteral("1901");
+        scene.project.Line2Type = 5; // the birth date, after its prefix
         scene.project.Dane.Elementy.insert(scene.project.Dane.Elementy.begin() + 1, second);
+        // A third person away from the drag's path, drawn from its tile while nothing of it changes.
+        second.X = 400;
+        second.Y = 40;
+        second.PersonForename = QStringLiteral("Ola");
+        scene.project.Dane.Dodaj(second);
         for (int i = 0; i < 3; ++i)
             scene.view->PaintView(); // the tiles of the unselected items are kept
         scene.project.Dane.Elementy[0].Selected = true;
         scene.view->SetDragMode(GFDragMove, true);
         scene.view->SetMouseDownPos(150, 150);
-        c.change(scene);
-        // The selected person travels over the second one, frame by frame.
+        // The selected person travels over the second one, frame by frame; the change comes once the
+        // frames draw the other items from their tiles.
         for (int step = 0; step <= 6; ++step) {
+            if (step == 2)
+                c.change(scene);
             scene.view->SetMousePos(150 - step * 15, 150 + step * 10);
             scene.view->UpdateDragDelta();
             scene.view->PaintView();
