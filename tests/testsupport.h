@@ -62,19 +62,21 @@ inline bool makeHostilePaths(const QDir& dir, const QString& suffix, qint64 cap,
 }
 
 /// Hang guard: while it lives, a call that blocks for 5 s ends the test run with a message instead
-/// of hanging it.
+/// of hanging it. TARNIKA_HANG_GUARD_SECONDS gives another limit, for a build whose tests run many
+/// times slower (tools/tsan.sh).
 struct HangGuard {
     HangGuard()
     {
         std::signal(SIGALRM, &HangGuard::fired);
-        ::alarm(5);
+        const int seconds = qEnvironmentVariableIntValue("TARNIKA_HANG_GUARD_SECONDS");
+        ::alarm(seconds > 0 ? unsigned(seconds) : 5u);
     }
     ~HangGuard() { ::alarm(0); }
     HangGuard(const HangGuard&) = delete;
     HangGuard& operator=(const HangGuard&) = delete;
     static void fired(int)
     {
-        static const char message[] = "hang guard: a call blocked for 5 s\n";
+        static const char message[] = "hang guard: a call blocked past the guard's limit\n";
         [[maybe_unused]] const auto n = ::write(2, message, sizeof message - 1);
         ::_exit(3);
     }

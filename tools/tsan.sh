@@ -38,6 +38,8 @@ rm -f "$build"/tsan.log.*
 tests=$(QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="report_bugs=0" "$build/bin/tarnika_render_tests" \
     --gtest_list_tests --gtest_filter="$filter" | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
 # exitcode: a report fails the run even when every test passes.
+# The hang guards of the tests wait 60 s rather than 5: under the sanitizer a paint runs some ten times
+# slower, and more on a busy machine.
 # die_after_fork=0: the PDF tests run poppler's tools (QProcess forks; the child only execs).
 status=0
 failed=0
@@ -47,7 +49,8 @@ for test in $tests; do
     result=0
     TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 die_after_fork=0 \
 suppressions=$root/tools/tsan.supp log_path=$build/tsan.log ${TSAN_OPTIONS:-}" \
-        QT_QPA_PLATFORM=offscreen "$build/bin/tarnika_render_tests" --gtest_filter="$test" --gtest_brief=1 \
+        QT_QPA_PLATFORM=offscreen TARNIKA_HANG_GUARD_SECONDS=60 \
+        "$build/bin/tarnika_render_tests" --gtest_filter="$test" --gtest_brief=1 \
         >"$build/tsan.test.out" 2>&1 || result=$?
     [ "$result" -eq 0 ] || status=$result
     # 66 alone: reports, counted below; anything else, or a failed test, is shown here.

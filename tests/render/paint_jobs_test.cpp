@@ -23,9 +23,10 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <set>
 #include <new>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -484,24 +485,33 @@ TEST(PaintCanvasRows, PixelsOfThePoolWhicheverThreadCalls)
     for (int seed = 0; seed < 12; ++seed) {
         for (const int tileRows : { 128, 64 }) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", tiles of " << tileRows << " rows");
-            // Painted on a thread of the pool (which paints the tiles itself).
-            QImage onPool;
-            std::mutex mutex;
-            std::condition_variable changed;
-            bool done = false;
-            QThreadPool::globalInstance()->start([&] {
-                QImage painted = canvasPainted(seed, tileRows);
+            // Painted on a thread of the pool (which paints the tiles itself). The work is handed over
+            // under a mutex of our own, which the thread sanitizer sees (Qt's pool hands its tasks over
+            // in code it does not see): the task given to the pool holds nothing.
+            static std::mutex mutex;
+            static std::condition_variable changed;
+            static std::function<QImage()> work;
+            static std::optional<QImage> onPool;
+            {
                 const std::lock_guard lock(mutex);
+                work = [&canvasPainted, seed, tileRows] { return canvasPainted(seed, tileRows); };
+                onPool.reset();
+            }
+            QThreadPool::globalInstance()->start([] {
+                std::unique_lock lock(mutex);
+                const std::function<QImage()> painting = std::move(work);
+                lock.unlock();
+                QImage painted = painting();
+                lock.lock();
                 onPool = std::move(painted);
-                done = true;
                 changed.notify_all();
             });
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return done; });
+                changed.wait(lock, [] { return onPool.has_value(); });
             }
             QThreadPool::globalInstance()->waitForDone();
-            EXPECT_TRUE(canvasPainted(seed, tileRows) == onPool);
+            EXPECT_TRUE(canvasPainted(seed, tileRows) == *onPool);
         }
     }
 }
