@@ -1,7 +1,8 @@
 #pragma once
 // Stand-ins for the paint threads' pool that fail as a machine short of memory or of threads does: a
 // pool that loses tasks (Qt's pool loses a task whose thread cannot be made, with only a warning), and
-// one whose start throws. Put in place of Qt's pool for a scope with PoolInPlace.
+// one whose start throws. Put in place of Qt's pool for a scope with PoolInPlace; PoolThreads sizes Qt's
+// pool for a test that needs a number of threads or of starts, whatever the machine's processors.
 
 #include "render/PaintJobs.h"
 
@@ -53,6 +54,28 @@ public:
 private:
     const int kept_;
     std::atomic<int> calls_ { 0 };
+};
+
+/// Qt's pool runs up to `threads` threads while this lives, however many processors the machine has,
+/// then as many as before. For a test that needs the runner to share its jobs among a number of
+/// threads, or to start a number of tasks.
+class PoolThreads {
+public:
+    explicit PoolThreads(int threads)
+        : previous_(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    }
+    ~PoolThreads()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(previous_);
+    }
+    PoolThreads(const PoolThreads&) = delete;
+    PoolThreads& operator=(const PoolThreads&) = delete;
+
+private:
+    const int previous_;
 };
 
 /// The runner uses `pool` while this lives, then the pool it used before.

@@ -293,6 +293,9 @@ class PaintJobsPoolFailure : public ::testing::TestWithParam<PoolFailure> { };
 TEST_P(PaintJobsPoolFailure, CallReturnsAndTheNextOneRuns)
 {
     const PoolFailure c = GetParam();
+    // Four threads on any machine: every way of running makes at least three starts, so the third
+    // can throw, and the first start of RunPixelJobs (which leaves one thread to the caller) comes.
+    testsupport::PoolThreads poolThreads(4);
     QThreadPool* qtPool = QThreadPool::globalInstance();
     for (const char* way : { "paint", "pixels", "batch", "watched", "pool" }) {
         SCOPED_TRACE(way);
@@ -371,9 +374,8 @@ INSTANTIATE_TEST_SUITE_P(Pools, PaintJobsPoolFailure,
 TEST(PaintJobs, CallUsesTheCallerAndTheFreeThreadBesideABatch)
 {
     testsupport::HangGuard guard;
-    QThreadPool* qtPool = QThreadPool::globalInstance();
-    const int held = qtPool->maxThreadCount() - 1;
-    ASSERT_GE(held, 1) << "the machine needs two threads for this";
+    testsupport::PoolThreads poolThreads(3); // on any machine: two held by the batch, one free
+    const int held = QThreadPool::globalInstance()->maxThreadCount() - 1;
     QSemaphore release;
     std::atomic<int> holding { 0 };
     PaintJobBatch batch(
@@ -414,6 +416,7 @@ TEST(PaintJobs, StoppedBatchWakesTheJobsThatWait)
     for (const bool startThrows : { false, true }) {
         SCOPED_TRACE(startThrows ? "the third start throws" : "left to the destructor");
         testsupport::HangGuard guard;
+        testsupport::PoolThreads poolThreads(4); // the batch's four jobs wait at once, on any machine
         std::mutex mutex;
         std::condition_variable changed;
         bool stopped = false;

@@ -533,6 +533,9 @@ TEST(PdfLibraryFile, FailedBandFailsTheFileWithItsReason)
 // next export writes the same page as before.
 TEST(PdfLibraryFile, FailuresWhileThePictureIsWrittenKeepTheOldFile)
 {
+    // Bands painted by three workers beside the exporting thread on any machine, so that the pools'
+    // rows make the starts they count.
+    testsupport::PoolThreads poolThreads(4);
     QTemporaryDir dir;
     const QString picture = writeQuarters(dir.path(), QSize(800, 600));
     PdfDocument doc;

@@ -157,6 +157,9 @@ TEST_F(FailuresTest, FailedPaintJobIsReportedAndProjectStays)
 // tasks still gets the page written; the same command works afterwards.
 TEST_F(FailuresTest, ExportsSurviveMemoryAndThreadsRunningShort)
 {
+    // Bands painted by workers beside the exporting thread on any machine, so that the pools' rows
+    // have starts to lose or to throw from.
+    testsupport::PoolThreads poolThreads(4);
     add(GF_TypObraz, 100, 100, 50, 50);
     const QString wallpaperIn = gDokumentyPathE + QStringLiteral("/JPEG/Tapeta_in.jpg");
     const char* const memory = "brak pamięci na obraz strony";
