@@ -27,7 +27,6 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
-#include <ranges>
 #include <utility>
 
 namespace {
@@ -287,21 +286,23 @@ void GFView::PaintItemBands(QPainter& painter, const std::vector<size_t>& drawn,
                 signsOfRange[first / kItemsPerRange].push_back(k);
         }
     });
-    for (const size_t k : std::views::join(signsOfRange)) {
-        const GF_DaneItem& item = items[drawn[k]];
-        Sign sign;
-        for (size_t i = 0; i < items.size(); ++i) {
-            const GF_DaneItem& other = items[i];
-            if (other.ClipItemID == item.ClipID && i != drawn[k]
-                && (other.TypeItem == GF_TypOsoba || other.TypeItem == GF_TypObraz)) {
-                sign.Slots.push_back(i);
-                sign.Before.push_back(other);
-                everywhere[k] = everywhere[k] || other.Selected;
+    for (const std::vector<size_t>& range : signsOfRange) {
+        for (const size_t k : range) {
+            const GF_DaneItem& item = items[drawn[k]];
+            Sign sign;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const GF_DaneItem& other = items[i];
+                if (other.ClipItemID == item.ClipID && i != drawn[k]
+                    && (other.TypeItem == GF_TypOsoba || other.TypeItem == GF_TypObraz)) {
+                    sign.Slots.push_back(i);
+                    sign.Before.push_back(other);
+                    everywhere[k] = everywhere[k] || other.Selected;
+                }
             }
+            sign.After = sign.Before;
+            signOf[k] = int(signs.size());
+            signs.push_back(std::move(sign));
         }
-        sign.After = sign.Before;
-        signOf[k] = int(signs.size());
-        signs.push_back(std::move(sign));
     }
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t(0));
