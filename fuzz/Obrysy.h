@@ -29,11 +29,12 @@ inline void Obrys(const QByteArray& bytes)
     qsizetype at = 0;
     const auto byte = [&]() -> unsigned { return at < bytes.size() ? unsigned(uchar(bytes[at++])) : 0u; };
     const auto number = [&]() {
+        static_assert(sizeof(double) == sizeof(quint64));
+        quint64 raw = 0;
+        for (unsigned k = 0; k < sizeof raw; ++k)
+            raw |= quint64(byte()) << (8 * k);
         double value = 0;
-        char raw[sizeof value] = {};
-        for (char& c : raw)
-            c = char(byte());
-        std::memcpy(&value, raw, sizeof value);
+        std::memcpy(&value, &raw, sizeof value);
         return value;
     };
     const int w = int(byte() % 64) + 1, h = int(byte() % 64) + 1;

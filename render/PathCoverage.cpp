@@ -225,7 +225,9 @@ public:
                 cuts[n++] = t;
         }
         cuts[n++] = 1.0;
-        std::sort(cuts, cuts + n);
+        // Only the two crossings, which lie between 0 and 1, can be out of order.
+        if (n == 4 && cuts[2] < cuts[1])
+            std::swap(cuts[1], cuts[2]);
         for (int i = 0; i + 1 < n; ++i) {
             const double t0 = cuts[i];
             const double t1 = cuts[i + 1];

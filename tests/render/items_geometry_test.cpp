@@ -89,8 +89,8 @@ TEST(SignGeometry, GuardedScalesAndPath)
     glyph.MaxX = 100;
     glyph.MaxY = 200;
     GFSVGTloPath outline;
-    outline.Segments = { GFSVGTloItem { { 0, 0 }, { 100, 0 } }, GFSVGTloItem { { 100, 0 }, { 100, 200 } },
-        GFSVGTloItem { { 100, 200 }, { 0, 0 } } };
+    outline.Segments = { GFSVGTloItem { { 0, 0 }, { 100, 0 }, {}, {} }, GFSVGTloItem { { 100, 0 }, { 100, 200 }, {}, {} },
+        GFSVGTloItem { { 100, 200 }, { 0, 0 }, {}, {} } };
     glyph.Paths = { outline };
     EXPECT_EQ(SignDragScales(glyph, 0.5, 0.25, 50, -40), QPointF(1.0, 0.05));
     const QPainterPath path = SignGlyphPath(glyph, 0.5, 0.25, 10, 20, 5, 5, 2);

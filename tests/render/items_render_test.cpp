@@ -191,8 +191,8 @@ TEST(ItemsOnScreen, SignClipsEveryLinkedPhoto)
     sign.Style.SignatureFrameType = 0;
     sign.Style.FramePerson = 0;
     GFSVGTloPath square;
-    square.Segments = { GFSVGTloItem { { 0, 0 }, { 100, 0 } }, GFSVGTloItem { { 100, 0 }, { 100, 100 } },
-        GFSVGTloItem { { 100, 100 }, { 0, 100 } }, GFSVGTloItem { { 0, 100 }, { 0, 0 } } };
+    square.Segments = { GFSVGTloItem { { 0, 0 }, { 100, 0 }, {}, {} }, GFSVGTloItem { { 100, 0 }, { 100, 100 }, {}, {} },
+        GFSVGTloItem { { 100, 100 }, { 0, 100 }, {}, {} }, GFSVGTloItem { { 0, 100 }, { 0, 0 }, {}, {} } };
     sign.GlyphShape.Paths = { square };
     sign.GlyphShape.MaxX = 100;
     sign.GlyphShape.MaxY = 100;

@@ -37,9 +37,9 @@ struct SpikePage : ViewFixture {
             sign.Style.FrameSize = 2;
             const double half = 40 * std::tan(4.0 * M_PI / 180.0);
             GFSVGTloPath spike;
-            spike.Segments = { GFSVGTloItem { { 10, 0 }, { 10 + 2 * half, 0 } },
-                GFSVGTloItem { { 10 + 2 * half, 0 }, { 10 + half, 40 } },
-                GFSVGTloItem { { 10 + half, 40 }, { 10, 0 } } };
+            spike.Segments = { GFSVGTloItem { { 10, 0 }, { 10 + 2 * half, 0 }, {}, {} },
+                GFSVGTloItem { { 10 + 2 * half, 0 }, { 10 + half, 40 }, {}, {} },
+                GFSVGTloItem { { 10 + half, 40 }, { 10, 0 }, {}, {} } };
             sign.GlyphShape.Paths = { spike };
             sign.GlyphShape.MaxX = 10 + 2 * half;
             sign.GlyphShape.MaxY = 40;
