@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,25 +65,34 @@ inline bool makeHostilePaths(const QDir& dir, const QString& suffix, qint64 cap,
     return file.open(QIODevice::WriteOnly) && file.resize(cap + 1);
 }
 
-/// Hang guard: while it lives, a call that blocks for 5 s ends the test run with a message instead
-/// of hanging it. TARNIKA_HANG_GUARD_SECONDS gives another limit, for a build whose tests run many
-/// times slower (tools/tsan.sh).
+/// Hang guard: while it lives, a call that blocks for 5 s ends the test run with a message that names
+/// the test, instead of hanging it. TARNIKA_HANG_GUARD_SECONDS gives another limit, for a build whose
+/// tests run many times slower (tools/tsan.sh).
 struct HangGuard {
     HangGuard()
     {
-        std::signal(SIGALRM, &HangGuard::fired);
         const int seconds = qEnvironmentVariableIntValue("TARNIKA_HANG_GUARD_SECONDS");
-        ::alarm(seconds > 0 ? unsigned(seconds) : 5u);
+        const unsigned limit = seconds > 0 ? unsigned(seconds) : 5u;
+        // The message is made now: the signal handler may only write it.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const int n = std::snprintf(Message, sizeof Message,
+            "hang guard: %s%s%s blocked past the guard's limit of %u s\n", test ? test->test_suite_name() : "",
+            test ? "." : "", test ? test->name() : "a call", limit);
+        Length = n < 0 ? 0 : std::min(size_t(n), sizeof Message - 1);
+        std::signal(SIGALRM, &HangGuard::fired);
+        ::alarm(limit);
     }
     ~HangGuard() { ::alarm(0); }
     HangGuard(const HangGuard&) = delete;
     HangGuard& operator=(const HangGuard&) = delete;
     static void fired(int)
     {
-        static const char message[] = "hang guard: a call blocked past the guard's limit\n";
-        [[maybe_unused]] const auto n = ::write(2, message, sizeof message - 1);
+        [[maybe_unused]] const auto n = ::write(2, Message, Length);
         ::_exit(3);
     }
+
+    static inline char Message[640] {};
+    static inline size_t Length = 0;
 };
 
 } // namespace testsupport
