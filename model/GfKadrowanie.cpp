@@ -153,16 +153,23 @@ bool SkalaKadru(const GF_KadrZdjecia& c, double pictureW, double pictureH, doubl
     return true;
 }
 
-bool KadrDoObrazu(GF_KadrZdjecia& c, double pictureW, double pictureH)
+bool KadrDoObrazu(GF_KadrZdjecia& c, double pictureW, double pictureH, double boxW, double boxH)
 {
     if (!dodatniaSkonczona(pictureW) || !dodatniaSkonczona(pictureH))
         return false;
     bool scaled = false;
     double sx = 1.0, sy = 1.0;
     if ((c.PI_ImgW != pictureW || c.PI_ImgH != pictureH) && SkalaKadru(c, pictureW, pictureH, sx, sy)) {
-        const double s = sx == sy ? sx : std::sqrt(sx * sy);
         const double x1 = c.PI_X1 * sx, y1 = c.PI_Y1 * sy, x2 = c.PI_X2 * sx, y2 = c.PI_Y2 * sy;
-        const double scale = c.PI_Scale * s;
+        // One scale serves both sides: with sides of one ratio it takes that ratio; otherwise the crop
+        // units per page unit of the new crop in the item's box (the mean of the two sides'), so that
+        // the whole picture around the frame in the crop mode lines up with the framed part.
+        double scale = c.PI_Scale * (sx == sy ? sx : std::sqrt(sx * sy));
+        if (sx != sy && c.PI_Scale > 0) {
+            const double across = (x2 - x1) / boxW, down = (y2 - y1) / boxH;
+            if (dodatniaSkonczona(across) && dodatniaSkonczona(down))
+                scale = std::sqrt(across * down);
+        }
         // A crop that would not stay finite is kept as it stands.
         if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)
             && std::isfinite(scale)) {
@@ -183,7 +190,7 @@ bool KadrDoObrazu(GF_DaneItem& item)
 {
     if (!item.Image || item.Image->isNull())
         return false;
-    return KadrDoObrazu(item.Crop, item.Image->width(), item.Image->height());
+    return KadrDoObrazu(item.Crop, item.Image->width(), item.Image->height(), item.Width, item.Height);
 }
 
 bool PowiekszZdjecieWRamce(GF_KadrZdjecia& c, bool zoomIn)

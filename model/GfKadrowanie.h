@@ -32,11 +32,14 @@ bool DopasujKadr(GF_KadrZdjecia& crop, double width, double height);
 bool SkalaKadru(const GF_KadrZdjecia& crop, double pictureW, double pictureH, double& sx, double& sy);
 /// Takes a crop to the pixels of a picture of pictureW × pictureH, so that it frames the same part of the
 /// photo: a crop stored for a picture of another size has its rectangle scaled by SkalaKadru's ratios and
-/// PI_Scale by their geometric mean (the same ratio when both agree); then PI_ImgW, PI_ImgH become the
-/// picture's size. A crop stored for this size, or without a usable size, keeps its values bit for bit;
-/// without a usable picture size nothing changes. True when the crop was scaled.
-bool KadrDoObrazu(GF_KadrZdjecia& crop, double pictureW, double pictureH);
-/// KadrDoObrazu of the item's crop for the picture the item holds (nothing without one).
+/// PI_Scale by the same ratio when both agree; when they differ, PI_Scale becomes the geometric mean of the
+/// new crop's extents over the item's box boxW × boxH (page units), or, without a usable box, is scaled by
+/// the geometric mean of the ratios. Then PI_ImgW, PI_ImgH become the picture's size. A crop stored for
+/// this size, or without a usable size, keeps its values bit for bit; without a usable picture size
+/// nothing changes. True when the crop was scaled.
+bool KadrDoObrazu(GF_KadrZdjecia& crop, double pictureW, double pictureH, double boxW, double boxH);
+/// KadrDoObrazu of the item's crop for the picture the item holds, in the item's box (nothing without a
+/// picture).
 bool KadrDoObrazu(GF_DaneItem& item);
 /// One wheel step of the zoom inside the frame (0.05); refused (false) when the crop would reach beyond
 /// the zoomed picture.

@@ -491,7 +491,7 @@ void DrawPhotoOf(GFView& view, QPainter& painter, const GF_DaneItem& item, GF_Da
     const GF_KadrZdjecia* cropOf = &item.Crop;
     if (image) {
         GF_KadrZdjecia& c = left ? left->Crop : (fitted = item.Crop);
-        KadrDoObrazu(c, image->width(), image->height());
+        KadrDoObrazu(c, image->width(), image->height(), item.Width, item.Height);
         DopasujKadr(c, item.Width, item.Height);
         cropOf = &c;
     }
