@@ -129,6 +129,70 @@ bool DopasujKadr(GF_KadrZdjecia& c, double width, double height)
     return w >= 0;
 }
 
+namespace {
+
+bool dodatniaSkonczona(double v)
+{
+    return std::isfinite(v) && v > 0;
+}
+
+} // namespace
+
+bool SkalaKadru(const GF_KadrZdjecia& c, double pictureW, double pictureH, double& sx, double& sy)
+{
+    sx = sy = 1.0;
+    if (!dodatniaSkonczona(c.PI_ImgW) || !dodatniaSkonczona(c.PI_ImgH) || !dodatniaSkonczona(pictureW)
+        || !dodatniaSkonczona(pictureH))
+        return false;
+    const double x = pictureW / c.PI_ImgW, y = pictureH / c.PI_ImgH;
+    // Sizes far apart could give a ratio of 0 or infinity.
+    if (!dodatniaSkonczona(x) || !dodatniaSkonczona(y))
+        return false;
+    sx = x;
+    sy = y;
+    return true;
+}
+
+bool KadrDoObrazu(GF_KadrZdjecia& c, double pictureW, double pictureH, double boxW, double boxH)
+{
+    if (!dodatniaSkonczona(pictureW) || !dodatniaSkonczona(pictureH))
+        return false;
+    bool scaled = false;
+    double sx = 1.0, sy = 1.0;
+    if ((c.PI_ImgW != pictureW || c.PI_ImgH != pictureH) && SkalaKadru(c, pictureW, pictureH, sx, sy)) {
+        const double x1 = c.PI_X1 * sx, y1 = c.PI_Y1 * sy, x2 = c.PI_X2 * sx, y2 = c.PI_Y2 * sy;
+        // One scale serves both sides: with sides of one ratio it takes that ratio; otherwise the crop
+        // units per page unit of the new crop in the item's box (the mean of the two sides'), so that
+        // the whole picture around the frame in the crop mode lines up with the framed part.
+        double scale = c.PI_Scale * (sx == sy ? sx : std::sqrt(sx * sy));
+        if (sx != sy && c.PI_Scale > 0) {
+            const double across = (x2 - x1) / boxW, down = (y2 - y1) / boxH;
+            if (dodatniaSkonczona(across) && dodatniaSkonczona(down))
+                scale = std::sqrt(across * down);
+        }
+        // A crop that would not stay finite is kept as it stands.
+        if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)
+            && std::isfinite(scale)) {
+            c.PI_X1 = x1;
+            c.PI_Y1 = y1;
+            c.PI_X2 = x2;
+            c.PI_Y2 = y2;
+            c.PI_Scale = scale;
+            scaled = true;
+        }
+    }
+    c.PI_ImgW = pictureW;
+    c.PI_ImgH = pictureH;
+    return scaled;
+}
+
+bool KadrDoObrazu(GF_DaneItem& item)
+{
+    if (!item.Image || item.Image->isNull())
+        return false;
+    return KadrDoObrazu(item.Crop, item.Image->width(), item.Image->height(), item.Width, item.Height);
+}
+
 bool PowiekszZdjecieWRamce(GF_KadrZdjecia& c, bool zoomIn)
 {
     const double previous = c.PI_ScaleInner;

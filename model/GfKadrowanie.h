@@ -26,6 +26,21 @@ bool CzyKadrBezZmian(const GF_KadrZdjecia& crop, double width, double height);
 /// of the box's proportions; a fitted crop is kept. True when the caller must treat the crop as changed.
 /// Without a picture or a box size there is nothing to fit: false.
 bool DopasujKadr(GF_KadrZdjecia& crop, double width, double height);
+/// The ratios (sx across, sy down) that take a crop stored for a picture of PI_ImgW × PI_ImgH pixels to
+/// the pixels of a picture of pictureW × pictureH: each side by its own. False, with both 1, when either
+/// size is not a positive finite number: the crop is then taken as it stands.
+bool SkalaKadru(const GF_KadrZdjecia& crop, double pictureW, double pictureH, double& sx, double& sy);
+/// Takes a crop to the pixels of a picture of pictureW × pictureH, so that it frames the same part of the
+/// photo: a crop stored for a picture of another size has its rectangle scaled by SkalaKadru's ratios and
+/// PI_Scale by the same ratio when both agree; when they differ, PI_Scale becomes the geometric mean of the
+/// new crop's extents over the item's box boxW × boxH (page units), or, without a usable box, is scaled by
+/// the geometric mean of the ratios. Then PI_ImgW, PI_ImgH become the picture's size. A crop stored for
+/// this size, or without a usable size, keeps its values bit for bit; without a usable picture size
+/// nothing changes. True when the crop was scaled.
+bool KadrDoObrazu(GF_KadrZdjecia& crop, double pictureW, double pictureH, double boxW, double boxH);
+/// KadrDoObrazu of the item's crop for the picture the item holds, in the item's box (nothing without a
+/// picture).
+bool KadrDoObrazu(GF_DaneItem& item);
 /// One wheel step of the zoom inside the frame (0.05); refused (false) when the crop would reach beyond
 /// the zoomed picture.
 bool PowiekszZdjecieWRamce(GF_KadrZdjecia& crop, bool zoomIn);

@@ -30,9 +30,10 @@ enum GF_ZrodloZdjecia : int {
 };
 
 /// The crop rectangle of an item in pixels of a picture pictureW × pictureH: the crop block is kept in
-/// zoomed pixels of the working copy (PI_ImgW wide), so it is divided by PI_ScaleInner (a zero or
-/// invalid zoom counts as 1) and scaled by pictureW / PI_ImgW (by `fallbackScale` while PI_ImgW is
-/// unknown). Clipped to the picture; the whole picture when the crop is not set or empty.
+/// zoomed pixels of the picture it was stored for (PI_ImgW × PI_ImgH), so it is divided by PI_ScaleInner
+/// (a zero or invalid zoom counts as 1) and scaled to the picture each side by its own ratio (SkalaKadru;
+/// by `fallbackScale` while that size is unknown). Clipped to the picture; the whole picture when the
+/// crop is not set or empty.
 QRect ProstokatKadru(const GF_DaneItem& item, int pictureW, int pictureH, double fallbackScale);
 
 /// The photo of a person or picture for a box printed widthPt × heightPt, scaled down to at most

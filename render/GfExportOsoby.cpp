@@ -115,10 +115,9 @@ bool photoInput(const GF_DaneItem& item, const QString& mediaFolder, PhotoInput&
     const double e = f == 8 ? GF_WachlarzDraw::MmToPt(1.0) : 0.0;
     in.Fitted = item;
     GF_DaneItem& fitted = in.Fitted;
-    if (fitted.Image && !fitted.Image->isNull()) {
-        fitted.Crop.PI_ImgW = fitted.Image->width();
-        fitted.Crop.PI_ImgH = fitted.Image->height();
-    }
+    // A crop stored for a picture of another size is taken to the loaded picture's pixels, as the
+    // screen takes it.
+    KadrDoObrazu(fitted);
     if (finitePositive(fitted.Crop.PI_ImgW) && finitePositive(fitted.Crop.PI_ImgH))
         DopasujKadr(fitted.Crop, item.Width, item.Height);
     in.Working = isBareFileName(item.ImgFileNameMD5) && !mediaFolder.isEmpty()
@@ -206,11 +205,11 @@ QRect ProstokatKadru(const GF_DaneItem& item, int pictureW, int pictureH, double
     const QRect whole(0, 0, std::max(pictureW, 0), std::max(pictureH, 0));
     const GF_KadrZdjecia& c = item.Crop;
     const double zoom = finitePositive(c.PI_ScaleInner) ? c.PI_ScaleInner : 1.0;
-    const double scale = finitePositive(c.PI_ImgW) ? pictureW / c.PI_ImgW
-        : finitePositive(fallbackScale)            ? fallbackScale
-                                                   : 1.0;
-    const double k = scale / zoom;
-    const double x1 = c.PI_X1 * k, y1 = c.PI_Y1 * k, x2 = c.PI_X2 * k, y2 = c.PI_Y2 * k;
+    double scaleX = 1.0, scaleY = 1.0;
+    if (!SkalaKadru(c, pictureW, pictureH, scaleX, scaleY))
+        scaleX = scaleY = finitePositive(fallbackScale) ? fallbackScale : 1.0;
+    const double kx = scaleX / zoom, ky = scaleY / zoom;
+    const double x1 = c.PI_X1 * kx, y1 = c.PI_Y1 * ky, x2 = c.PI_X2 * kx, y2 = c.PI_Y2 * ky;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || c.PI_X1 < 0.0
         || c.PI_Y1 < 0.0 || x2 - x1 < 1.0 || y2 - y1 < 1.0)
         return whole;

@@ -238,8 +238,10 @@ bool GFView::SetDragMode(int mode, bool buttonDown)
         // The crops as the button goes down: every paint of the drag works from them, and undo of
         // the drag gives them back.
         for (GF_DaneItem& item : list.Elementy)
-            if (item.Selected && withPhoto(item))
+            if (item.Selected && withPhoto(item)) {
+                KadrDoObrazu(item); // the drag works in the pixels of the picture shown
                 item.CropStart = item.Crop;
+            }
     }
     if (!buttonDown && (DragMode == GFDragMove || DragMode == GFDragResize)) {
         ViewServices services;

@@ -485,13 +485,13 @@ void DrawPhotoOf(GFView& view, QPainter& painter, const GF_DaneItem& item, GF_Da
 
     const QImage* image = item.Image && !item.Image->isNull() ? item.Image.get() : nullptr;
     // Without its picture (not made yet, or its making cancelled) the item keeps the crop it has, so
-    // that a save writes it as it was read.
+    // that a save writes it as it was read. With it, a crop stored for a picture of another size is
+    // taken to this picture's pixels first, as the export takes it.
     GF_KadrZdjecia fitted;
     const GF_KadrZdjecia* cropOf = &item.Crop;
     if (image) {
         GF_KadrZdjecia& c = left ? left->Crop : (fitted = item.Crop);
-        c.PI_ImgW = image->width();
-        c.PI_ImgH = image->height();
+        KadrDoObrazu(c, image->width(), image->height(), item.Width, item.Height);
         DopasujKadr(c, item.Width, item.Height);
         cropOf = &c;
     }

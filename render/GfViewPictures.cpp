@@ -319,6 +319,9 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
     }
     item.Image = std::make_shared<QImage>(std::move(job.Picture));
     applyPictureSize(item, item.Image->width(), item.Image->height());
+    // A crop stored for a picture of another size (a replaced photo, a project from elsewhere) frames
+    // the same part of this one.
+    KadrDoObrazu(item);
 }
 
 bool GFView::namedForAnotherSource(const GF_DaneItem& item, const QString& source)
@@ -360,8 +363,10 @@ void GFView::EndPictureBatch(const PictureJobRunner& run)
         if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
             continue;
         const auto it = finished.find(item.ImgFileNameMD5);
-        if (it != finished.end())
+        if (it != finished.end()) {
             item.Image = it->second;
+            KadrDoObrazu(item);
+        }
     }
 }
 

@@ -233,7 +233,9 @@ bool TFormManager::FormMouseWheel(Qt::KeyboardModifiers, int wheelDelta, const Q
     GF_Dane& list = Projekt->Dane;
     GF_DaneItem* first = list.PierwszyZaznaczony();
     if (list.LiczbaZaznaczonych() == 1 && jestZObrazem(first)) {
-        // The photo zooms inside its frame: that changes the project, and undo takes it back.
+        // The photo zooms inside its frame: that changes the project, and undo takes it back. The
+        // zoom's limit is the picture shown, in whose pixels the crop is taken.
+        KadrDoObrazu(*first);
         const GF_DaneItem before = *first;
         if (PowiekszZdjecieWRamce(first->Crop, wheelDelta > 0)) {
             ZapamietajCofniecie(list, -1, GF_CofnijRozmiar, before);

@@ -152,3 +152,77 @@ TEST(Crop, CommitResize)
     EXPECT_EQ(photo.Width, 120);
     EXPECT_EQ(photo.Height, 60);
 }
+
+// A crop stored for a picture of another size is taken to the picture's pixels, each side by its own
+// ratio, and frames the same part of it; one stored for the picture's own size keeps every value bit for
+// bit. A stored size that is not a positive number (from a file) leaves the crop as it stands, and
+// nothing becomes infinite or not a number.
+TEST(Crop, StoredForAnotherPictureSize)
+{
+    // The part from 30 to 120 across and 60 to 180 down of a 180 x 240 picture, at zoom 1.5.
+    GF_KadrZdjecia own;
+    UstawPare(own.PI_ImgW, own.PI_ImgH, 180, 240);
+    UstawPare(own.PI_FrameW, own.PI_FrameH, 90, 120);
+    own.PI_Scale = 1.5;
+    own.PI_ScaleInner = 1.5;
+    UstawPare(own.PI_X1, own.PI_Y1, 45, 90);
+    UstawPare(own.PI_X2, own.PI_Y2, 180, 270);
+    const struct {
+        double w, h, scale;
+    } stored[] = { { 180, 240, 1.5 }, { 540, 720, 4.5 }, { 60, 80, 0.5 }, { 540, 240, 4.5 } };
+    for (const auto& s : stored) {
+        const double kx = s.w / 180, ky = s.h / 240;
+        GF_KadrZdjecia c = own;
+        UstawPare(c.PI_ImgW, c.PI_ImgH, s.w, s.h);
+        UstawPare(c.PI_X1, c.PI_Y1, 45 * kx, 90 * ky);
+        UstawPare(c.PI_X2, c.PI_Y2, 180 * kx, 270 * ky);
+        c.PI_Scale = s.scale;
+        EXPECT_EQ(KadrDoObrazu(c, 180, 240, 90, 120), kx != 1 || ky != 1) << s.w << " x " << s.h;
+        EXPECT_DOUBLE_EQ(c.PI_X1, 45) << s.w << " x " << s.h;
+        EXPECT_DOUBLE_EQ(c.PI_Y1, 90) << s.w << " x " << s.h;
+        EXPECT_DOUBLE_EQ(c.PI_X2, 180) << s.w << " x " << s.h;
+        EXPECT_DOUBLE_EQ(c.PI_Y2, 270) << s.w << " x " << s.h;
+        EXPECT_DOUBLE_EQ(c.PI_Scale, 1.5) << s.w << " x " << s.h;
+        EXPECT_EQ(c.PI_ImgW, 180);
+        EXPECT_EQ(c.PI_ImgH, 240);
+        EXPECT_EQ(c.PI_ScaleInner, 1.5);
+        EXPECT_EQ(c.PI_FrameW, 90);
+    }
+    // Sides of different ratios and no box: the scale by the ratios' mean.
+    GF_KadrZdjecia noBox = own;
+    noBox.PI_ImgW = 540;
+    UstawPare(noBox.PI_X1, noBox.PI_X2, 135, 540);
+    noBox.PI_Scale = 4.5;
+    EXPECT_TRUE(KadrDoObrazu(noBox, 180, 240, 0, 120));
+    EXPECT_DOUBLE_EQ(noBox.PI_Scale, 4.5 / std::sqrt(3.0));
+    EXPECT_DOUBLE_EQ(noBox.PI_X2, 180);
+    GF_KadrZdjecia same = own;
+    EXPECT_FALSE(KadrDoObrazu(same, 180, 240, 90, 120));
+    EXPECT_EQ(same, own);
+
+    for (double bad : { 0.0, -1.0, -366.0, std::nan(""), HUGE_VAL, 1e-320 }) {
+        GF_KadrZdjecia c = own;
+        c.PI_ImgW = bad;
+        EXPECT_FALSE(KadrDoObrazu(c, 180, 240, 90, 120)) << bad;
+        EXPECT_EQ(c, own) << bad;
+        c = own;
+        c.PI_ImgH = bad;
+        EXPECT_FALSE(KadrDoObrazu(c, 180, 240, 90, 120)) << bad;
+        EXPECT_EQ(c, own) << bad;
+    }
+    // A picture without a usable size changes nothing.
+    for (double bad : { 0.0, -1.0, std::nan(""), HUGE_VAL }) {
+        GF_KadrZdjecia c = own;
+        c.PI_ImgW = 540;
+        const GF_KadrZdjecia want = c;
+        EXPECT_FALSE(KadrDoObrazu(c, bad, 240, 90, 120));
+        EXPECT_FALSE(KadrDoObrazu(c, 180, bad, 90, 120));
+        EXPECT_EQ(c, want) << bad;
+    }
+    // An item without a picture keeps its crop.
+    GF_DaneItem item;
+    item.Crop = own;
+    item.Crop.PI_ImgW = 540;
+    EXPECT_FALSE(KadrDoObrazu(item));
+    EXPECT_EQ(item.Crop.PI_ImgW, 540);
+}

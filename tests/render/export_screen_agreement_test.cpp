@@ -1,6 +1,8 @@
 // Screen and export draw the same: caption boxes stay inside their rectangle, frame kinds past the
-// last outline show nothing in either, and a block arrow's gradient runs the same way in both.
+// last outline show nothing in either, a block arrow's gradient runs the same way in both, and a photo
+// crop stored for a picture of another size frames the same part of the photo in both.
 
+#include "crop_support.h"
 #include "export_draw_support.h"
 #include "model/Globalneunit.h"
 #include "pdf_tools.h"
@@ -426,6 +428,113 @@ TEST_F(ExportScreenAgreement, FrameSpikesAgree)
             QPoint first;
             const int away = inkAway(*pair.a, *pair.b, 2, first);
             EXPECT_EQ(away, 0) << where << ": " << pair.what << ", first at " << first.x() << "," << first.y();
+        }
+    }
+}
+
+namespace {
+
+/// The crop lines of the items of a project file.
+QStringList cropLines(const QString& path)
+{
+    PP_Settings file;
+    EXPECT_TRUE(file.LoadFromFile(path));
+    QStringList lines;
+    for (const QString& line : file.ActiveList())
+        if (line.contains(QLatin1String("_PI_")))
+            lines << line;
+    return lines;
+}
+
+} // namespace
+
+// A crop stored for a picture of another size than the one the item shows (its photo replaced by a
+// larger or smaller version, a project from elsewhere) frames the part of the photo it chose: on screen
+// and in the PNG export, with the picture loaded as a project opens, with it handed over with the crop as
+// stored, and in the export of an item whose picture is not loaded. A save writes a crop that agrees with
+// itself (with the picture, once loaded), and the project saved and opened again shows the same part; a
+// crop stored for the picture's own size is written back as it was read.
+TEST_F(ExportScreenAgreement, StoredCropOfAnotherPictureSize)
+{
+    PictureTloShow = false;
+    // The source is three times the working picture (180 x 240) in each direction, as the program
+    // makes working pictures.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("zrodla")));
+    const QString source = dir.filePath(QStringLiteral("zrodla/zdjecie.png"));
+    ASSERT_TRUE(testsupport::gradientPhoto(540, 720).save(source));
+    const QRectF frame(40, 30, 90, 120);
+    const QString file = dir.filePath(QStringLiteral("projekt.tnk"));
+    const QString again = dir.filePath(QStringLiteral("zapisany.tnk"));
+    const auto open = [&](const QString& path, bool load) {
+        auto project = std::make_unique<GF_WachlarzProjekt>();
+        EXPECT_TRUE(WczytajPlikProjektu(*project, path));
+        if (load) { // as the main window does once a project is open
+            GFView loader;
+            loader.Project = project.get();
+            loader.ReloadItemImages(dir.path());
+        }
+        return project;
+    };
+    const auto png = [&](GF_WachlarzProjekt& project) {
+        QString error;
+        const QString out = dir.filePath(QStringLiteral("page.png"));
+        EXPECT_TRUE(draw.Export(&project, out, GF_ExportPng, 144, dir.path(), &error)) << error.toStdString();
+        return QImage(out).convertToFormat(QImage::Format_RGB32);
+    };
+    // The file's crop frames the chosen part of a picture of the file's own PI_ImgW x PI_ImgH.
+    const auto agrees = [](const GF_KadrZdjecia& c) {
+        return std::abs(c.PI_X1 / c.PI_ImgW - 1.0 / 6) < 1e-3 && std::abs(c.PI_X2 / c.PI_ImgW - 2.0 / 3) < 1e-3
+            && std::abs(c.PI_Y1 / c.PI_ImgH - 0.25) < 1e-3 && std::abs(c.PI_Y2 / c.PI_ImgH - 0.75) < 1e-3;
+    };
+    const int tolerance = 10;
+    for (bool picture : { false, true }) {
+        for (const testsupport::StoredSize& stored : testsupport::kStoredSizes) {
+            const std::string where = std::string(picture ? "picture, " : "person, ") + stored.name;
+            auto made = emptyProject(8, 8);
+            made->ShowCaptions = false;
+            GF_DaneItem p = person(frame.x(), frame.y(), frame.width(), frame.height(), source);
+            p.ImgFileNameMD5 = picture ? QStringLiteral("obraz.png") : QStringLiteral("osoba.png");
+            if (picture) {
+                p.TypeItem = GF_TypObraz;
+                p.Style.Frame = 1;
+            }
+            p.Crop = testsupport::storedCrop(stored.w, stored.h, frame.width(), frame.height());
+            addItem(*made, p);
+            ASSERT_TRUE(ZapiszPlikProjektu(*made, file, false)) << where;
+
+            auto opened = open(file, true);
+            GF_DaneItem& shown = opened->Dane.Elementy.front();
+            ASSERT_TRUE(shown.Image) << where;
+            ASSERT_EQ(shown.Image->size(), QSize(180, 240)) << where;
+            auto handed = open(file, false);
+            handed->Dane.Elementy.front().Image = shown.Image;
+            auto unloaded = open(file, false);
+
+            for (GF_WachlarzProjekt* project : { opened.get(), handed.get() }) {
+                const char* how = project == opened.get() ? " loaded" : " handed over";
+                EXPECT_LE(testsupport::offTheChosenPart(viewPage(*project, 2.0), 2.0, frame), tolerance)
+                    << where << how << ", screen";
+                EXPECT_LE(testsupport::offTheChosenPart(png(*project), 2.0, frame), tolerance)
+                    << where << how << ", png";
+            }
+            EXPECT_LE(testsupport::offTheChosenPart(png(*unloaded), 2.0, frame), tolerance)
+                << where << " not loaded, png";
+
+            // The picture handed over with the crop as stored: what a save writes agrees with itself.
+            ASSERT_TRUE(ZapiszPlikProjektu(*handed, again, false)) << where;
+            EXPECT_TRUE(agrees(open(again, false)->Dane.Elementy.front().Crop)) << where << " handed over";
+            // Loaded: the save writes the crop in the pixels of the picture, and shows it again so.
+            ASSERT_TRUE(ZapiszPlikProjektu(*opened, again, false)) << where;
+            const auto reopened = open(again, true);
+            const GF_KadrZdjecia& c = reopened->Dane.Elementy.front().Crop;
+            EXPECT_TRUE(agrees(c)) << where;
+            EXPECT_EQ(c.PI_ImgW, 180) << where;
+            EXPECT_EQ(c.PI_ImgH, 240) << where;
+            EXPECT_LE(testsupport::offTheChosenPart(viewPage(*reopened, 2.0), 2.0, frame), tolerance)
+                << where << " saved and opened again, screen";
+            if (stored.w == 180 && stored.h == 240) {
+                EXPECT_EQ(cropLines(again), cropLines(file)) << where;
+            }
         }
     }
 }

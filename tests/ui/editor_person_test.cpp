@@ -1,8 +1,9 @@
 // The person editor dialog on a real main window: what "Zapisz" writes, the group style questions and
 // defaults, the style clipboard, applying the style to other persons, filling from the genealogical data
-// and the photo preview.
+// and the photo preview (with the picture editor's where both show a stored crop).
 
 #include "commands_support.h"
+#include "crop_support.h"
 #include "genealogy/WtBaza.h"
 #include "picture_support.h"
 #include "render/Rotate.h"
@@ -271,6 +272,44 @@ TEST_F(EditorPerson, PhotoChangeAndPreview)
     EXPECT_LT(centre.blue(), 60);
     h.grab().save(QStringLiteral("/tmp/tarnika_editor_person.png"));
     h.close();
+}
+
+// The previews of the person and picture editors show the part of the photo a stored crop chose, the crop
+// stored in the pixels of the picture shown, of one three times larger or smaller, or of another width.
+TEST_F(EditorPerson, PreviewShowsTheStoredCrop)
+{
+    // The previews' working picture is a third of the source: 180 x 240.
+    const QString photo = dir.filePath(QStringLiteral("gradient.png"));
+    ASSERT_TRUE(testsupport::gradientPhoto(540, 720).save(photo));
+    const double width = GF_WachlarzDraw::CmToPt(3), height = GF_WachlarzDraw::CmToPt(4);
+    for (bool picture : { false, true }) {
+        for (const testsupport::StoredSize& stored : testsupport::kStoredSizes) {
+            const int n = add(picture ? GF_TypObraz : GF_TypOsoba, 100, 100, width, height);
+            GF_DaneItem& it = item(n);
+            it.UstawPlikZdjecia(photo);
+            it.Style.Frame = 1;
+            it.Style.FramePerson = 1;
+            it.Crop = testsupport::storedCrop(stored.w, stored.h, width, height);
+            QImage shown;
+            if (picture) {
+                TFormEdycjaPicture& g = FormEdycjaPicture(*w);
+                g.UstawObiekt(it);
+                g.show();
+                g.RysujPodglad();
+                shown = g.PaintBoxPicture->Obraz();
+                g.close();
+            } else {
+                TFormEdycjaPerson& f = open(n);
+                f.RysujPodglad();
+                shown = f.PaintBoxMotyw->Obraz();
+                f.close();
+            }
+            // Drawn at 100%, centred in the preview.
+            const QRectF frame((shown.width() - width) / 2, (shown.height() - height) / 2, width, height);
+            EXPECT_LE(testsupport::offTheChosenPart(shown.convertToFormat(QImage::Format_RGB32), 1.0, frame), 10)
+                << (picture ? "picture, " : "person, ") << stored.name;
+        }
+    }
 }
 
 // "Pobierz z WT" opens the real person picker.

@@ -1,0 +1,86 @@
+#pragma once
+// A photo whose colour tells where in it a pixel lies, and a crop of one part of it stored for a picture
+// of any size: what a page shows inside a frame is checked against the part the crop chose.
+
+#include "model/GfDaneItem.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace testsupport {
+
+/// Red grows across the photo, green down it; blue is 128.
+inline QImage gradientPhoto(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(int(255 * (x + 0.5) / w), int(255 * (y + 0.5) / h), 128));
+    return image;
+}
+
+/// The crop of the part from 1/6 to 2/3 across and from 1/4 to 3/4 down of the photo, stored for a
+/// picture of w × h pixels and fitted to a frame of frameW × frameH page units.
+inline GF_KadrZdjecia storedCrop(double w, double h, double frameW, double frameH)
+{
+    GF_KadrZdjecia c;
+    c.PI_ImgW = w;
+    c.PI_ImgH = h;
+    c.PI_FrameW = frameW;
+    c.PI_FrameH = frameH;
+    c.PI_Scale = w / 2 / frameW;
+    c.PI_ScaleInner = 1;
+    c.PI_X1 = w / 6;
+    c.PI_X2 = w * 2 / 3;
+    c.PI_Y1 = h / 4;
+    c.PI_Y2 = h * 3 / 4;
+    return c;
+}
+
+/// The sizes a stored crop is tried with, for a working picture of 180 × 240 pixels.
+struct StoredSize {
+    const char* name;
+    double w, h;
+};
+inline constexpr StoredSize kStoredSizes[] = {
+    { "the picture's own size", 180, 240 },
+    { "a picture three times larger", 540, 720 },
+    { "a picture three times smaller", 60, 80 },
+    { "another width only", 540, 240 },
+};
+
+/// The largest channel difference between what `page` shows inside `frame` (page units, `pxPerUnit`
+/// pixels each; a 4 × 4 grid of points, each the mean of the 3 × 3 pixels around it) and the part of
+/// the gradient photo that storedCrop chose.
+inline int offTheChosenPart(const QImage& page, double pxPerUnit, const QRectF& frame)
+{
+    int worst = 0;
+    for (double f : { 0.2, 0.4, 0.6, 0.8 })
+        for (double g : { 0.2, 0.4, 0.6, 0.8 }) {
+            const QPointF at((frame.x() + f * frame.width()) * pxPerUnit,
+                (frame.y() + g * frame.height()) * pxPerUnit);
+            int r = 0, gr = 0, b = 0, n = 0;
+            for (int y = int(at.y()) - 1; y <= int(at.y()) + 1; ++y)
+                for (int x = int(at.x()) - 1; x <= int(at.x()) + 1; ++x) {
+                    if (!page.rect().contains(x, y))
+                        continue;
+                    const QRgb p = page.pixel(x, y);
+                    r += qRed(p);
+                    gr += qGreen(p);
+                    b += qBlue(p);
+                    ++n;
+                }
+            if (n == 0)
+                return 255;
+            const int wantR = int(255 * (1.0 / 6 + f / 2)), wantG = int(255 * (0.25 + g / 2));
+            worst = std::max({ worst, std::abs(r / n - wantR), std::abs(gr / n - wantG), std::abs(b / n - 128) });
+        }
+    return worst;
+}
+
+} // namespace testsupport
