@@ -49,6 +49,8 @@ struct Szablon {
     std::vector<Tekst> teksty;
     bool wachlarz = false;
     double szerokoscCm = 29.7, wysokoscCm = 21.0; // the page
+    /// The caption size of the groups of persons placed without a slot's style (0: as is).
+    int podpisOsob = 0;
 };
 
 // A photo of 3 x 4 cm in points, and a smaller one for grandchildren and siblings.
@@ -96,6 +98,10 @@ bool zapisz(const Szablon& s, const QString& media)
     p.Tlo.Theme = s.motyw;
     p.Width = s.szerokoscCm;
     p.Height = s.wysokoscCm;
+    // The groups a person falls in by sex and age (women, men, girls, boys).
+    if (s.podpisOsob > 0)
+        for (int g = 0; g < 4; ++g)
+            p.Grupy[g].SignatureFrameFontSize = s.podpisOsob;
     for (const Slot& slot : s.sloty)
         p.Dane.Dodaj(osoba(p, slot));
     for (const Tekst& t : s.teksty)
@@ -165,17 +171,23 @@ int main(int argc, char** argv)
         return s;
     };
 
-    // Kind 01: the grandparents in the middle, the grandchildren around them.
+    // Kind 01: the grandparents in the middle, the grandchildren around them in the wizard's ring of places
+    // (up to ten; the ring's unit is the "Wnuczek" photo, nine tenths of it from eight grandchildren on).
+    // The grandparents are as small and as near each other as lets the ring hold them with their
+    // captions: its places stand clear of them, of the title and of the corner ornaments, with captions of
+    // ordinary first names at the template's size (10 points on the small page).
     const auto rodzaj01 = [&](double k) {
         const double cx = A4W * k / 2;
-        const double pw = PW * k, ph = PH * k, mw = MW * k, mh = MH * k;
-        return Szablon { QString(), QStringLiteral("KORZ_dr2"),
+        const double bw = 72 * k, bh = 96 * k, ww = 87 * k, wh = 120 * k;
+        Szablon s { QString(), QStringLiteral("KORZ_dr2"),
             {
-                { QStringLiteral("Babcia"), cx - pw - 40 * k, 250 * k, pw, ph, 7 },
-                { QStringLiteral("Dziadek"), cx + 40 * k, 250 * k, pw, ph, 8 },
-                { QStringLiteral("Wnuczek"), cx - mw / 2, 110 * k, mw, mh, 3 },
+                { QStringLiteral("Babcia"), cx - 50 * k - bw / 2, 248 * k, bw, bh, 7 },
+                { QStringLiteral("Dziadek"), cx + 50 * k - bw / 2, 248 * k, bw, bh, 8 },
+                { QStringLiteral("Wnuczek"), cx - ww / 2, 248 * k - bh / 2 - wh, ww, wh, 3 },
             },
             { { QStringLiteral("Dziadkowie i wnuki"), cx - 150, 16, 24, 0x1E3987 } } };
+        s.podpisOsob = k > 1 ? 0 : 10;
+        return s;
     };
     Szablon s01 = rodzaj01(1);
     s01.nazwa = QStringLiteral("pl_01_dziadkowie i wnuki");
@@ -189,16 +201,19 @@ int main(int argc, char** argv)
     // Kind 02: the chosen person low in the middle, siblings beside, parents and grandparents above.
     // Rows: grandparents, parents, the chosen person with the sibling slots; each row leaves room below
     // its photos for captions of three lines; grandparent centres 150 points apart (A4).
+    // The parents' photos are a little smaller and the sibling slots a little higher than the chosen
+    // person, so that the siblings' captions end above the lower ornaments and below the parents'.
     const auto rodzaj02 = [&](double k) {
         const double cx = A4W * k / 2;
         const double pw = PW * k, ph = PH * k, mw = MW * k, mh = MH * k;
+        const double rw = 70 * k, rh = 93 * k;
         return Szablon { QString(), QStringLiteral("KLAS_dr4"),
             {
                 { QStringLiteral("Ja"), cx - pw / 2, 340 * k, pw, ph, 4 },
-                { QStringLiteral("Brat"), cx - pw / 2 - mw - 110 * k, 360 * k, mw, mh, 1 },
-                { QStringLiteral("Siostra"), cx + pw / 2 + 110 * k, 360 * k, mw, mh, 0 },
-                { QStringLiteral("Tata"), cx - pw - 50 * k, 172 * k, pw, ph, 6 },
-                { QStringLiteral("Mama"), cx + 50 * k, 172 * k, pw, ph, 5 },
+                { QStringLiteral("Brat"), cx - pw / 2 - mw - 110 * k, 330 * k, mw, mh, 1 },
+                { QStringLiteral("Siostra"), cx + pw / 2 + 110 * k, 330 * k, mw, mh, 0 },
+                { QStringLiteral("Tata"), cx - rw - 50 * k, 172 * k, rw, rh, 6 },
+                { QStringLiteral("Mama"), cx + 50 * k, 172 * k, rw, rh, 5 },
                 { QStringLiteral("Dziadek"), cx - 225 * k - mw / 2, 18 * k, mw, mh, 8 },
                 { QStringLiteral("Babcia"), cx - 75 * k - mw / 2, 18 * k, mw, mh, 7 },
             },
@@ -210,20 +225,22 @@ int main(int argc, char** argv)
     szablony.push_back(duzy(rodzaj02(k3), QStringLiteral("pl_02_rodzina z rodzeństwem, duży format")));
 
     // Kind 03: grandparents on top; the parents beside the chosen person; the siblings in a row below
-    // (1.5 photo heights below the chosen person's top, so a tall photo leaves room for its caption).
+    // (1.5 photo heights below the chosen person's top, so a tall photo leaves room for its caption). The
+    // row rises outward under the parents: their photos are a little smaller, so their captions end above
+    // its outer places, and the row's places spread over the page stay clear of the lower ornaments.
     const auto rodzaj03 = [&](double k) {
         const double cx = A4W * k / 2;
-        const double pw = PW * k, ph = PH * k, mw = MW * k, mh = MH * k;
-        const double jw = 90 * k, jh = 124 * k;
+        const double mw = MW * k, mh = MH * k;
+        const double jw = 96 * k, jh = 130 * k, rw = 70 * k, rh = 93 * k;
         return Szablon { QString(), QStringLiteral("PODST_dr15"),
             {
-                { QStringLiteral("Ja"), cx - jw / 2, 172 * k, jw, jh, 4 },
-                { QStringLiteral("Brat"), cx - mw / 2, 360 * k, mw, mh, 1 },
-                { QStringLiteral("Siostra"), cx + mw, 360 * k, mw, mh, 0 },
-                { QStringLiteral("Tata"), cx - 200 * k - pw / 2, 172 * k, pw, ph, 6 },
-                { QStringLiteral("Mama"), cx + 200 * k - pw / 2, 172 * k, pw, ph, 5 },
-                { QStringLiteral("Dziadek"), cx - 225 * k - mw / 2, 18 * k, mw, mh, 8 },
-                { QStringLiteral("Babcia"), cx - 75 * k - mw / 2, 18 * k, mw, mh, 7 },
+                { QStringLiteral("Ja"), cx - jw / 2, 174 * k, jw, jh, 4 },
+                { QStringLiteral("Brat"), cx - mw / 2, 369 * k, mw, mh, 1 },
+                { QStringLiteral("Siostra"), cx + mw, 369 * k, mw, mh, 0 },
+                { QStringLiteral("Tata"), cx - 200 * k - rw / 2, 174 * k, rw, rh, 6 },
+                { QStringLiteral("Mama"), cx + 200 * k - rw / 2, 174 * k, rw, rh, 5 },
+                { QStringLiteral("Dziadek"), cx - 225 * k - mw / 2, 17 * k, mw, mh, 8 },
+                { QStringLiteral("Babcia"), cx - 75 * k - mw / 2, 17 * k, mw, mh, 7 },
             },
             {} };
     };

@@ -66,6 +66,18 @@ QString nazwaOsoby(const GF_DaneItem& e)
     return nazwa.isEmpty() ? e.PersonInfo : nazwa;
 }
 
+bool gNazwyZwyklejDlugosci = false;
+
+// The person's name cut to the ordinary length: the surname first, then the forenames.
+void skrocNazwe(GF_DaneItem& e)
+{
+    const qsizetype imiona = e.PersonForename.size();
+    if (imiona + 1 + e.PersonSurename.size() <= ZwyklaNazwa)
+        return;
+    e.PersonSurename.truncate(std::max<qsizetype>(0, ZwyklaNazwa - imiona - 1));
+    e.PersonForename.truncate(ZwyklaNazwa);
+}
+
 struct Osoba {
     size_t Indeks;
     bool Wygenerowana;
@@ -75,7 +87,12 @@ struct Osoba {
     int Rzad = -1; ///< the row it stands in
     QPointF Szablon; ///< the position the expansion gave it
     ObrysOsoby Obrys;
+    bool BezMiejsca = false; ///< a group member the template gives no place (laid out in free room)
 };
+
+// Whose inks a person is kept apart from: everybody, everybody outside the group, or everybody but the
+// group members without a place of their own (they are laid out after the others).
+enum class Inni { Wszyscy, BezGrupy, BezKaskady };
 
 // A place of a row: a person, or the place kept for a missing relative.
 struct Miejsce {
@@ -104,9 +121,24 @@ public:
             const bool wGrupie = grupa
                 && std::find(grupa->Elementy.begin(), grupa->Elementy.end(), i) != grupa->Elementy.end();
             poPozycji[i] = osoby_.size();
+            if (gNazwyZwyklejDlugosci && i >= od)
+                skrocNazwe(e);
+            const bool bezMiejsca = wGrupie
+                && std::find(grupa->BezMiejsca.begin(), grupa->BezMiejsca.end(), i)
+                    != grupa->BezMiejsca.end();
             osoby_.push_back({ i, i >= od, wGrupie, -1, false, -1, QPointF(e.X, e.Y),
-                zmierzWWidoku(widok_.View, e, projekt_) });
+                zmierzWWidoku(widok_.View, e, projekt_), bezMiejsca });
         }
+        if (grupa)
+            for (const std::vector<size_t>& rzad : grupa->Rzedy) {
+                std::vector<size_t> czlonkowie;
+                for (const size_t i : rzad)
+                    if (const auto it = poPozycji.find(i);
+                        it != poPozycji.end() && osoby_[it->second].WGrupie)
+                        czlonkowie.push_back(it->second);
+                if (!czlonkowie.empty())
+                    rzedyGrupy_.push_back(std::move(czlonkowie));
+            }
         for (const std::vector<size_t>& rola : uklad.Role) {
             const int r = int(czcionkiRol_.size());
             czcionkiRol_.push_back(0);
@@ -173,11 +205,12 @@ public:
         return std::any_of(z.begin(), z.end(), [&](const QRectF& q) { return blisko(r, q); });
     }
 
-    // Whether a box comes near the frame or caption of any person but n (group members only when asked).
-    bool nakrywaInnych(size_t n, const QRectF& r, bool zGrupa = true) const
+    // Whether a box comes near the frame or caption of any person but n, of those asked for.
+    bool nakrywaInnych(size_t n, const QRectF& r, Inni inni = Inni::Wszyscy) const
     {
         for (size_t m = 0; m < osoby_.size(); ++m) {
-            if (m == n || (!zGrupa && osoby_[m].WGrupie))
+            if (m == n || (inni == Inni::BezGrupy && osoby_[m].WGrupie)
+                || (inni == Inni::BezKaskady && osoby_[m].BezMiejsca))
                 continue;
             if (blisko(r, osoby_[m].Obrys.Ramka) || blisko(r, osoby_[m].Obrys.Podpis))
                 return true;
@@ -185,23 +218,23 @@ public:
         return false;
     }
 
-    bool podpisKoliduje(size_t n, bool zGrupa = true) const
+    bool podpisKoliduje(size_t n, Inni inni = Inni::Wszyscy) const
     {
         const QRectF& p = osoby_[n].Obrys.Podpis;
         if (p.isEmpty())
             return false;
-        return !naStronie(p) || naZastrzezonym(n, p) || nakrywaInnych(n, p, zGrupa);
+        return !naStronie(p) || naZastrzezonym(n, p) || nakrywaInnych(n, p, inni);
     }
 
-    bool ramkaKoliduje(size_t n, bool zGrupa = true) const
+    bool ramkaKoliduje(size_t n, Inni inni = Inni::Wszyscy) const
     {
         const QRectF& r = osoby_[n].Obrys.Ramka;
-        return !naStronie(r) || naZastrzezonym(n, r) || nakrywaInnych(n, r, zGrupa);
+        return !naStronie(r) || naZastrzezonym(n, r) || nakrywaInnych(n, r, inni);
     }
 
-    bool koliduje(size_t n, bool zGrupa = true) const
+    bool koliduje(size_t n, Inni inni = Inni::Wszyscy) const
     {
-        return podpisKoliduje(n, zGrupa) || ramkaKoliduje(n, zGrupa);
+        return podpisKoliduje(n, inni) || ramkaKoliduje(n, inni);
     }
 
     bool kolizja() const
@@ -248,7 +281,7 @@ public:
                 if (!stala(n))
                     continue;
                 const bool przesunieta = element(n).X != osoby_[n].Szablon.x();
-                if (podpisKoliduje(n, false) || (przesunieta && ramkaKoliduje(n, false)))
+                if (podpisKoliduje(n, Inni::BezGrupy) || (przesunieta && ramkaKoliduje(n, Inni::BezGrupy)))
                     doZmiany.push_back(osoby_[n].Rola);
             }
             std::sort(doZmiany.begin(), doZmiany.end());
@@ -297,27 +330,144 @@ public:
         return nowe;
     }
 
-    // The group's captions at their own places: set smaller together, one point at a time, while any of
-    // them comes near another person or leaves the print area.
-    void zmniejszGrupe()
+    // The group at the template's places: its rows spread about the mirror line, and its captions set
+    // smaller together one point at a time only while that cannot clear them, until every member with a
+    // place of its own is clear of everybody; then the members without a place are laid out in the room
+    // left. Members that fit where the template puts them stay there. Whether the group fits so; when it
+    // does not, it is back as it was.
+    bool dopasujGrupe(const GrupaDoUlozenia& grupa)
     {
-        for (;;) {
-            bool koliduje = false;
-            int rola = -1;
-            for (size_t n = 0; n < osoby_.size(); ++n)
-                if (osoby_[n].WGrupie && osoby_[n].Wygenerowana) {
-                    rola = osoby_[n].Rola;
-                    koliduje = koliduje || podpisKoliduje(n);
-                }
-            if (!koliduje || rola < 0 || czcionkiRol_[size_t(rola)] <= NajmniejszyPodpis)
-                return;
-            --czcionkiRol_[size_t(rola)];
-            for (size_t n = 0; n < osoby_.size(); ++n)
-                if (osoby_[n].WGrupie && osoby_[n].Wygenerowana) {
-                    element(n).Style.SignatureFrameFontSize = czcionkiRol_[size_t(rola)];
-                    zmierz(n);
-                }
+        std::vector<size_t> czlonkowie, bezMiejsca;
+        int rola = -1;
+        int najwieksza = NajmniejszyPodpis;
+        std::vector<std::pair<QPointF, int>> stare;
+        for (size_t n = 0; n < osoby_.size(); ++n) {
+            if (!osoby_[n].WGrupie)
+                continue;
+            czlonkowie.push_back(n);
+            if (osoby_[n].BezMiejsca)
+                bezMiejsca.push_back(n);
+            if (osoby_[n].Wygenerowana)
+                rola = osoby_[n].Rola;
+            const GF_DaneItem& e = element(n);
+            stare.emplace_back(QPointF(e.X, e.Y), e.Style.SignatureFrameFontSize);
+            najwieksza = std::max(najwieksza, e.Style.SignatureFrameFontSize);
         }
+        if (czlonkowie.empty())
+            return true;
+        const auto zMiejscemKoliduje
+            = [&](size_t n) { return !osoby_[n].BezMiejsca && koliduje(n, Inni::BezKaskady); };
+        for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka) {
+            for (const size_t n : czlonkowie) {
+                GF_DaneItem& e = element(n);
+                e.X = osoby_[n].Szablon.x();
+                e.Y = osoby_[n].Szablon.y();
+                e.Style.SignatureFrameFontSize = czcionka;
+                zmierz(n);
+            }
+            // A row spread may clear the way for another: twice over.
+            for (int runda = 0; runda < 2; ++runda)
+                for (const std::vector<size_t>& rzad : rzedyGrupy_)
+                    if (std::any_of(rzad.begin(), rzad.end(), zMiejscemKoliduje))
+                        rozsunRzadGrupy(rzad, grupa.Srodek);
+            if (std::any_of(czlonkowie.begin(), czlonkowie.end(), zMiejscemKoliduje))
+                continue;
+            if (!bezMiejsca.empty()) {
+                std::vector<QSizeF> rozmiary;
+                for (const size_t n : bezMiejsca)
+                    rozmiary.emplace_back(element(n).Width, element(n).Height);
+                if (!ulozWKomorkach(bezMiejsca, rozmiary, czcionka, grupa, nullptr))
+                    continue;
+            }
+            if (rola >= 0)
+                czcionkiRol_[size_t(rola)] = czcionka;
+            return true;
+        }
+        for (size_t c = 0; c < czlonkowie.size(); ++c) {
+            GF_DaneItem& e = element(czlonkowie[c]);
+            e.X = stare[c].first.x();
+            e.Y = stare[c].first.y();
+            e.Style.SignatureFrameFontSize = stare[c].second;
+            zmierz(czlonkowie[c]);
+        }
+        return false;
+    }
+
+    // A row of the group spread about the mirror line: every member's distance from the line grows by one
+    // factor, the least that keeps the members' inks apart and clear of everybody with a place, as far as
+    // the print area reaches; so the template's even gaps stay even and its symmetric halves mirror each
+    // other (each as far out as the wider one needs). Whether the row came clear; when not, it stands at
+    // the template's places.
+    bool rozsunRzadGrupy(std::vector<size_t> rzad, double srodek)
+    {
+        const auto srodekSzablonu
+            = [&](size_t n) { return osoby_[n].Szablon.x() + element(n).Width / 2 - srodek; };
+        std::sort(rzad.begin(), rzad.end(),
+            [&](size_t a, size_t b) { return srodekSzablonu(a) < srodekSzablonu(b); });
+        std::vector<double> d;
+        std::vector<ObrysOsoby> baza;
+        double najdalej = 0;
+        for (const size_t n : rzad) {
+            GF_DaneItem& e = element(n);
+            e.X = osoby_[n].Szablon.x();
+            zmierz(n);
+            d.push_back(srodekSzablonu(n));
+            baza.push_back(osoby_[n].Obrys);
+            najdalej = std::max(najdalej, std::fabs(d.back()));
+        }
+        const auto ustaw = [&](const std::vector<double>& dx) {
+            for (size_t i = 0; i < rzad.size(); ++i) {
+                element(rzad[i]).X = osoby_[rzad[i]].Szablon.x() + dx[i];
+                osoby_[rzad[i]].Obrys
+                    = { baza[i].Ramka.translated(dx[i], 0), baza[i].Podpis.translated(dx[i], 0) };
+            }
+        };
+        if (najdalej < 0.5)
+            return !std::any_of(
+                rzad.begin(), rzad.end(), [&](size_t n) { return koliduje(n, Inni::BezKaskady); });
+        const double g = odstepTuszu();
+        double skala = 1;
+        for (size_t i = 0; i + 1 < rzad.size(); ++i) {
+            const QRectF a = baza[i].Calosc(), b = baza[i + 1].Calosc();
+            const double rozstaw = d[i + 1] - d[i];
+            if (rozstaw < 0.5 || a.bottom() + g < b.top() || b.bottom() + g < a.top())
+                continue;
+            skala = std::max(
+                skala, ((a.right() - (srodek + d[i])) + g + ((srodek + d[i + 1]) - b.left())) / rozstaw);
+        }
+        // The k-th members from the line on either side, when the template mirrors them.
+        std::vector<std::pair<size_t, size_t>> pary;
+        size_t lewych = 0;
+        while (lewych < d.size() && d[lewych] <= -0.5)
+            ++lewych;
+        size_t prawy = lewych;
+        while (prawy < d.size() && d[prawy] < 0.5)
+            ++prawy;
+        for (size_t k = 0; k < lewych && prawy + k < d.size(); ++k)
+            if (std::fabs(-d[lewych - 1 - k] - d[prawy + k]) < 5.0)
+                pary.emplace_back(lewych - 1 - k, prawy + k);
+        std::vector<double> dx(rzad.size(), 0.0);
+        for (;; skala += 1 / najdalej) {
+            for (size_t i = 0; i < rzad.size(); ++i)
+                dx[i] = std::fabs(d[i]) < 0.5 ? 0.0 : std::ceil(std::fabs(d[i]) * (skala - 1) - 1e-6);
+            for (const auto& [l, p] : pary)
+                dx[l] = dx[p] = std::max(dx[l], dx[p]);
+            for (size_t i = 0; i < rzad.size(); ++i)
+                if (d[i] < 0)
+                    dx[i] = -dx[i];
+            ustaw(dx);
+            if (!std::any_of(
+                    rzad.begin(), rzad.end(), [&](size_t n) { return koliduje(n, Inni::BezKaskady); }))
+                return true;
+            const bool poza = std::any_of(rzad.begin(), rzad.end(), [&](size_t n) {
+                const QRectF c = osoby_[n].Obrys.Calosc();
+                return c.left() < obszar_.left() || c.right() > obszar_.right();
+            });
+            if (poza)
+                break;
+        }
+        ustaw(std::vector<double>(rzad.size(), 0.0));
+        return false;
     }
 
     // Generated persons in no row and outside the group that reach beyond the print area (a long caption
@@ -357,14 +507,29 @@ public:
         QStringList wynik;
         for (size_t n = 0; n < osoby_.size(); ++n)
             if (stala(n)
-                && (podpisKoliduje(n, false)
-                    || (element(n).X != osoby_[n].Szablon.x() && ramkaKoliduje(n, false))))
+                && (podpisKoliduje(n, Inni::BezGrupy)
+                    || (element(n).X != osoby_[n].Szablon.x() && ramkaKoliduje(n, Inni::BezGrupy))))
                 wynik << nazwaOsoby(projekt_.Dane.Elementy[osoby_[n].Indeks]);
         wynik.removeDuplicates();
         return wynik;
     }
 
+    // The group's members whose names are longer than the ordinary length, by name.
+    QStringList dlugieWGrupie() const
+    {
+        QStringList wynik;
+        for (const Osoba& o : osoby_) {
+            const GF_DaneItem& e = projekt_.Dane.Elementy[o.Indeks];
+            if (o.Wygenerowana && o.WGrupie && nazwaOsoby(e).size() > ZwyklaNazwa)
+                wynik << nazwaOsoby(e);
+        }
+        wynik.removeDuplicates();
+        return wynik;
+    }
+
     bool ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc);
+    bool ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::vector<QSizeF>& rozmiary,
+        int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc);
 
 private:
     // The rows: the persons outside the group and the places of missing relatives whose slots stand at
@@ -411,111 +576,92 @@ private:
         return { m.X0 - r.left(), r.right() - m.X0 };
     }
 
-    // Each row's places move outward from the mirror line by as little as keeps their inks apart, inner
-    // places first; a row the template made symmetric stays symmetric.
+    // A row whose places come too near each other spreads about the mirror line: every place's distance
+    // from the line grows by one factor, the least that keeps the inks apart (and a caption clear of the
+    // rows it reached), so the gaps the template made even stay even. The two halves of a row the template
+    // made symmetric move alike, each as the wider one needs.
     void rozsunRzedy()
     {
-        const double g = odstepTuszu();
         for (const std::vector<Miejsce>& rzad : rzedy_) {
-            std::vector<const Miejsce*> srodkowe, lewe, prawe;
+            std::vector<double> d; // signed distances from the mirror line
+            std::vector<std::pair<double, double>> zasiegi;
+            size_t lewych = 0, prawych = 0;
             for (const Miejsce& m : rzad) {
-                const double d = m.X0 - srodek_;
-                if (std::fabs(d) < 0.5)
-                    srodkowe.push_back(&m);
-                else if (d > 0)
-                    prawe.push_back(&m);
-                else
-                    lewe.push_back(&m);
-            }
-            std::reverse(lewe.begin(), lewe.end()); // inner first
-            // Distances from the mirror line, and what each place takes toward it and away from it.
-            struct Strona1 {
-                std::vector<double> d0, d, ku, od;
-                // A place moves outward by whole points (its position stays whole), at least as far as asked.
-                void ustaw(size_t k, double najmniej)
-                {
-                    if (najmniej > d[k] + 1e-6)
-                        d[k] = d0[k] + std::ceil(najmniej - d0[k] - 1e-6);
-                }
-            };
-            const auto przygotuj = [&](const std::vector<const Miejsce*>& strona, bool prawa) {
-                Strona1 s;
-                for (const Miejsce* m : strona) {
-                    const auto [l, p] = zasieg(*m);
-                    s.d0.push_back(std::fabs(m->X0 - srodek_));
-                    s.ku.push_back(prawa ? l : p);
-                    s.od.push_back(prawa ? p : l);
-                }
-                s.d = s.d0;
-                for (size_t k = 0; k < strona.size(); ++k)
-                    if (const int o = strona[k]->Osoba; o >= 0 && najmniejOdSrodka_.count(size_t(o)))
-                        s.ustaw(k, najmniejOdSrodka_.at(size_t(o)));
-                return s;
-            };
-            Strona1 L = przygotuj(lewe, false), P = przygotuj(prawe, true);
-            double srodekL = 0, srodekP = 0;
-            for (const Miejsce* m : srodkowe) {
-                const auto [l, p] = zasieg(*m);
-                srodekL = std::max(srodekL, l - (srodek_ - m->X0));
-                srodekP = std::max(srodekP, p + (srodek_ - m->X0));
+                d.push_back(m.X0 - srodek_);
+                zasiegi.push_back(zasieg(m));
+                if (d.back() <= -0.5)
+                    ++lewych;
+                else if (d.back() >= 0.5)
+                    ++prawych;
             }
             // The template's rows are symmetric up to the whole points its places were cut to.
-            bool symetryczny = L.d.size() == P.d.size();
-            for (size_t k = 0; symetryczny && k < L.d.size(); ++k)
-                symetryczny = std::fabs(L.d0[k] - P.d0[k]) < 5.0;
+            bool symetryczny = lewych == prawych;
+            for (size_t k = 0; symetryczny && k < lewych; ++k)
+                symetryczny = std::fabs(std::fabs(d[lewych - 1 - k]) - d[rzad.size() - prawych + k]) < 5.0;
             if (!symetryczny) {
                 ulozRzadBezSymetrii(rzad);
                 continue;
             }
-            const auto przejdz = [&](Strona1& s, double odSrodka) {
-                for (size_t k = 0; k < s.d.size(); ++k) {
-                    if (k == 0 && !srodkowe.empty())
-                        s.ustaw(k, odSrodka + g + s.ku[k]);
-                    else if (k > 0)
-                        s.ustaw(k, s.d[k - 1] + s.od[k - 1] + g + s.ku[k]);
+            const double g = odstepTuszu();
+            double skala = 1;
+            double najdalej = 0;
+            for (size_t i = 0; i < rzad.size(); ++i)
+                najdalej = std::max(najdalej, std::fabs(d[i]));
+            for (size_t i = 0; i + 1 < rzad.size(); ++i) {
+                const double rozstaw = d[i + 1] - d[i];
+                if (rozstaw > 0.5 && blisko(obszarMiejsca(rzad[i]), obszarMiejsca(rzad[i + 1])))
+                    skala = std::max(skala, (zasiegi[i].second + g + zasiegi[i + 1].first) / rozstaw);
+            }
+            for (size_t i = 0; i < rzad.size(); ++i)
+                if (const int o = rzad[i].Osoba;
+                    o >= 0 && najmniejOdSrodka_.count(size_t(o)) && std::fabs(d[i]) >= 0.5)
+                    skala = std::max(skala, najmniejOdSrodka_.at(size_t(o)) / std::fabs(d[i]));
+            if (skala <= 1 || najdalej < 0.5)
+                continue;
+            // How far each place moves outward, by whole points; the k-th places from the line on either
+            // side alike. Rounded, neighbours may still come near: a little further then.
+            std::vector<double> dalej(rzad.size(), 0.0), juz(rzad.size(), 0.0);
+            for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
+                for (size_t i = 0; i < rzad.size(); ++i)
+                    dalej[i] = std::fabs(d[i]) < 0.5 ? 0.0 : std::ceil(std::fabs(d[i]) * (skala - 1) - 1e-6);
+                for (size_t k = 0; k < lewych; ++k) {
+                    const size_t l = lewych - 1 - k, p = rzad.size() - prawych + k;
+                    dalej[l] = dalej[p] = std::max(dalej[l], dalej[p]);
                 }
-            };
-            for (int runda = 0; runda < 8; ++runda) {
-                const std::vector<double> przed = P.d;
-                const std::vector<double> przedL = L.d;
-                przejdz(P, srodekP);
-                przejdz(L, srodekL);
-                // Without a place on the mirror line the two inner places keep apart from each other.
-                if (srodkowe.empty() && !L.d.empty() && !P.d.empty()) {
-                    const double brak = L.ku[0] + P.ku[0] + g - (L.d[0] + P.d[0]);
-                    if (brak > 1e-6) {
-                        L.ustaw(0, L.d[0] + brak / 2);
-                        P.ustaw(0, P.d[0] + brak / 2);
-                    }
+                for (size_t i = 0; i < rzad.size(); ++i) {
+                    const double dx = d[i] < 0 ? -dalej[i] : dalej[i];
+                    przesunMiejsce(rzad[i], dx - juz[i]);
+                    juz[i] = dx;
                 }
-                if (symetryczny)
-                    for (size_t k = 0; k < L.d.size(); ++k) {
-                        // Both places as far out as the farther one.
-                        const double dalej = std::max(L.d[k] - L.d0[k], P.d[k] - P.d0[k]);
-                        L.ustaw(k, L.d0[k] + dalej);
-                        P.ustaw(k, P.d0[k] + dalej);
-                    }
-                if (przed == P.d && przedL == L.d)
+                bool blisko1 = false, poza = false;
+                for (size_t i = 0; i < rzad.size(); ++i) {
+                    const QRectF r = obszarMiejsca(rzad[i]);
+                    poza = poza || r.left() < obszar_.left() || r.right() > obszar_.right();
+                    if (i + 1 < rzad.size())
+                        blisko1 = blisko1 || blisko(r, obszarMiejsca(rzad[i + 1]));
+                }
+                if (!blisko1 || poza)
                     break;
             }
-            const auto przesun
-                = [&](const std::vector<const Miejsce*>& strona, const Strona1& s, double znak) {
-                      for (size_t k = 0; k < strona.size(); ++k) {
-                          const Miejsce& m = *strona[k];
-                          const double dx = znak * std::round(s.d[k] - s.d0[k]);
-                          if (dx == 0)
-                              continue;
-                          if (m.Osoba >= 0) {
-                              element(size_t(m.Osoba)).X += dx;
-                              zmierz(size_t(m.Osoba));
-                          } else {
-                              puste_[size_t(m.Puste)].Zajmuje.translate(dx, 0);
-                              puste_[size_t(m.Puste)].Slot.translate(dx, 0);
-                          }
-                      }
-                  };
-            przesun(lewe, L, -1);
-            przesun(prawe, P, 1);
+        }
+    }
+
+    // What a place of a row takes: its person's ink, or what is kept for a missing relative.
+    QRectF obszarMiejsca(const Miejsce& m) const
+    {
+        return m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Zajmuje;
+    }
+
+    void przesunMiejsce(const Miejsce& m, double dx)
+    {
+        if (dx == 0)
+            return;
+        if (m.Osoba >= 0) {
+            element(size_t(m.Osoba)).X += dx;
+            zmierz(size_t(m.Osoba));
+        } else {
+            puste_[size_t(m.Puste)].Zajmuje.translate(dx, 0);
+            puste_[size_t(m.Puste)].Slot.translate(dx, 0);
         }
     }
 
@@ -563,18 +709,8 @@ private:
             x[j] = std::max(x[j], j == 0 ? obszar_.left() + L[0] : x[j - 1] + R[j - 1] + g + L[j]);
         for (size_t j = n; j-- > 0;)
             x[j] = std::min(x[j], j + 1 == n ? obszar_.right() - R[j] : x[j + 1] - L[j + 1] - g - R[j]);
-        for (size_t j = 0; j < n; ++j) {
-            const double dx = std::round(x[j] - c[j]);
-            if (dx == 0)
-                continue;
-            if (rzad[j].Osoba >= 0) {
-                element(size_t(rzad[j].Osoba)).X += dx;
-                zmierz(size_t(rzad[j].Osoba));
-            } else {
-                puste_[size_t(rzad[j].Puste)].Zajmuje.translate(dx, 0);
-                puste_[size_t(rzad[j].Puste)].Slot.translate(dx, 0);
-            }
-        }
+        for (size_t j = 0; j < n; ++j)
+            przesunMiejsce(rzad[j], std::round(x[j] - c[j]));
     }
 
     GF_WachlarzProjekt& projekt_;
@@ -586,14 +722,16 @@ private:
     std::vector<Osoba> osoby_;
     std::vector<int> czcionkiRol_;
     std::vector<std::vector<Miejsce>> rzedy_;
+    std::vector<std::vector<size_t>> rzedyGrupy_; ///< the group's rows as the template lays them out
     double srodek_ = 0;
     std::map<size_t, double> najmniejOdSrodka_; ///< row members kept this far from the mirror line
 };
 
 // Cells for inks of w x h (the cells' pitch is the ink and the least distance between persons) in rows of
-// the area, the rows nearest srodekY first; in each row the stretches free of obstacles (kept at that
-// distance) are packed with cells toward the middle line, and the cells nearest it are taken first; at
-// most n of them. Gives the top-left corners of the cells' inks.
+// the area, the rows nearest srodekY first. In each row the cells stand in pairs mirrored about the middle
+// line, inner pairs first, each pair as far out as the side with the nearer obstacles needs (obstacles are
+// kept at that distance), with a cell on the line itself when the row is to take an odd number and the
+// line is free; at most n of them. Gives the top-left corners of the cells' inks.
 std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar, double srodek,
     double srodekY, const std::vector<QRectF>& przeszkody)
 {
@@ -633,102 +771,128 @@ std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar,
             }
             wolne = std::move(reszta);
         }
-        std::vector<double> lewe; // left edges of the row's inks
-        for (const auto& [a, b] : wolne) {
-            const int ile = int((b - a + g + kTolerancja) / cw);
-            if (ile <= 0)
-                continue;
-            const double blok = ile * cw - g;
-            double start;
-            if (b <= srodek)
-                start = b - blok;
-            else if (a >= srodek)
-                start = a;
-            else
-                start = std::clamp(srodek - blok / 2, a, b - blok);
-            for (int i = 0; i < ile; ++i)
-                lewe.push_back(start + i * cw);
+        const auto wolna = [&](double lewa) {
+            return std::any_of(wolne.begin(), wolne.end(), [&](const std::pair<double, double>& p) {
+                return lewa >= p.first - kTolerancja && lewa + w <= p.second + kTolerancja;
+            });
+        };
+        // The row's cells (left edges, inner first), with or without a cell on the middle line.
+        const auto uloz = [&](bool naSrodku) {
+            std::vector<double> lewe;
+            if (naSrodku)
+                lewe.push_back(srodek - w / 2);
+            // t: the distance of the pair's inner edges from the line, by whole points.
+            for (double t = naSrodku ? w / 2 + g : g / 2; srodek + t + w <= obszar.right() + kTolerancja
+                 && srodek - t - w >= obszar.left() - kTolerancja;) {
+                if (wolna(srodek + t) && wolna(srodek - t - w)) {
+                    lewe.push_back(srodek - t - w);
+                    lewe.push_back(srodek + t);
+                    t += cw;
+                } else {
+                    t += 1;
+                }
+            }
+            return lewe;
+        };
+        const size_t zostalo = n - wynik.size();
+        const std::vector<double> bez = uloz(false);
+        std::vector<double> lewe = bez;
+        if (wolna(srodek - w / 2)) {
+            const std::vector<double> z = uloz(true);
+            const bool wszystkie = zostalo >= std::max(z.size(), bez.size());
+            if ((wszystkie && z.size() > bez.size())
+                || (!wszystkie && z.size() >= zostalo && (zostalo % 2 == 1 || bez.size() < zostalo)))
+                lewe = z;
         }
-        std::stable_sort(lewe.begin(), lewe.end(), [&](double a, double b) {
-            return std::fabs(a + w / 2 - srodek) < std::fabs(b + w / 2 - srodek);
-        });
         for (size_t i = 0; i < lewe.size() && wynik.size() < n; ++i)
             wynik.emplace_back(lewe[i], gora);
     }
     return wynik;
 }
 
-bool Strona::ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc)
+bool Strona::ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::vector<QSizeF>& rozmiary,
+    int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc)
 {
-    std::vector<size_t> czlonkowie;
-    std::vector<QSizeF> rozmiary;
-    int najwieksza = NajmniejszyPodpis;
-    for (size_t n = 0; n < osoby_.size(); ++n) {
-        if (!osoby_[n].WGrupie)
-            continue;
-        czlonkowie.push_back(n);
-        rozmiary.emplace_back(element(n).Width, element(n).Height);
-        najwieksza = std::max(najwieksza, element(n).Style.SignatureFrameFontSize);
-    }
-    if (czlonkowie.empty())
-        return true;
     std::vector<QRectF> przeszkody = narozniki_;
     for (const QRectF& z : zastrzezone())
         przeszkody.push_back(z);
     for (size_t m = 0; m < osoby_.size(); ++m) {
-        if (osoby_[m].WGrupie)
+        if (std::find(czlonkowie.begin(), czlonkowie.end(), m) != czlonkowie.end())
             continue;
         przeszkody.push_back(osoby_[m].Obrys.Ramka);
         if (!osoby_[m].Obrys.Podpis.isEmpty())
             przeszkody.push_back(osoby_[m].Obrys.Podpis);
     }
-    const QRectF obszar = grupa.Obszar.intersected(obszar_);
     // Persons are kept apart from the obstacles, not from the area's own edges.
-    std::vector<QRectF> stare;
-    std::vector<int> stareCzcionki;
-    for (const size_t n : czlonkowie) {
-        const GF_DaneItem& e = element(n);
-        stare.emplace_back(e.X, e.Y, e.Width, e.Height);
-        stareCzcionki.push_back(e.Style.SignatureFrameFontSize);
-    }
+    const QRectF obszar = grupa.Obszar.intersected(obszar_);
     double w = 0, h = 0;
-    for (const double skala : { 1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4 }) {
-        for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka) {
-            w = 0;
-            h = 0;
-            for (size_t c = 0; c < czlonkowie.size(); ++c) {
-                GF_DaneItem& e = element(czlonkowie[c]);
-                e.X = 0;
-                e.Y = 0;
-                e.Width = std::trunc(rozmiary[c].width() * skala);
-                e.Height = std::trunc(rozmiary[c].height() * skala);
-                e.Style.SignatureFrameFontSize = czcionka;
-                zmierz(czlonkowie[c]);
-                const QRectF calosc = osoby_[czlonkowie[c]].Obrys.Calosc();
-                // Whole points on either side: the position is whole points.
-                w = std::max(w, std::ceil(calosc.width()) + 1);
-                h = std::max(h, std::ceil(calosc.height()) + 1);
-            }
-            const std::vector<QPointF> miejsca
-                = komorki(czlonkowie.size(), w, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody);
-            if (miejsca.size() < czlonkowie.size())
-                continue;
-            for (size_t c = 0; c < czlonkowie.size(); ++c) {
-                const QRectF calosc = osoby_[czlonkowie[c]].Obrys.Calosc();
-                GF_DaneItem& e = element(czlonkowie[c]);
-                e.X = std::ceil(miejsca[c].x() + (w - calosc.width()) / 2 - calosc.left());
-                e.Y = std::ceil(miejsca[c].y() - calosc.top());
-                zmierz(czlonkowie[c]);
-                if (osoby_[czlonkowie[c]].Wygenerowana)
-                    czcionkiRol_[size_t(osoby_[czlonkowie[c]].Rola)] = czcionka;
-            }
-            return true;
-        }
+    for (size_t c = 0; c < czlonkowie.size(); ++c) {
+        GF_DaneItem& e = element(czlonkowie[c]);
+        e.X = 0;
+        e.Y = 0;
+        e.Width = rozmiary[c].width();
+        e.Height = rozmiary[c].height();
+        e.Style.SignatureFrameFontSize = czcionka;
+        zmierz(czlonkowie[c]);
+        const QRectF calosc = osoby_[czlonkowie[c]].Obrys.Calosc();
+        // Whole points on either side: the position is whole points.
+        w = std::max(w, std::ceil(calosc.width()) + 1);
+        h = std::max(h, std::ceil(calosc.height()) + 1);
     }
-    // At the smallest size: how many cells of the group's size the area has.
     if (pojemnosc)
         *pojemnosc
             = int(komorki(size_t(1) << 20, w, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody).size());
+    const std::vector<QPointF> miejsca
+        = komorki(czlonkowie.size(), w, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody);
+    if (miejsca.size() < czlonkowie.size())
+        return false;
+    for (size_t c = 0; c < czlonkowie.size(); ++c) {
+        const QRectF calosc = osoby_[czlonkowie[c]].Obrys.Calosc();
+        GF_DaneItem& e = element(czlonkowie[c]);
+        e.X = std::ceil(miejsca[c].x() + (w - calosc.width()) / 2 - calosc.left());
+        e.Y = std::ceil(miejsca[c].y() - calosc.top());
+        zmierz(czlonkowie[c]);
+    }
+    return true;
+}
+
+bool Strona::ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc)
+{
+    std::vector<size_t> czlonkowie;
+    std::vector<QSizeF> rozmiary;
+    std::vector<QRectF> stare;
+    std::vector<int> stareCzcionki;
+    int najwieksza = NajmniejszyPodpis;
+    int rola = -1;
+    for (size_t n = 0; n < osoby_.size(); ++n) {
+        if (!osoby_[n].WGrupie)
+            continue;
+        const GF_DaneItem& e = element(n);
+        czlonkowie.push_back(n);
+        rozmiary.emplace_back(e.Width, e.Height);
+        stare.emplace_back(e.X, e.Y, e.Width, e.Height);
+        stareCzcionki.push_back(e.Style.SignatureFrameFontSize);
+        najwieksza = std::max(najwieksza, e.Style.SignatureFrameFontSize);
+        if (osoby_[n].Wygenerowana)
+            rola = osoby_[n].Rola;
+    }
+    if (czlonkowie.empty())
+        return true;
+    const auto wRozmiarze = [&](double skala) {
+        std::vector<QSizeF> r;
+        for (const QSizeF& z : rozmiary)
+            r.emplace_back(std::trunc(z.width() * skala), std::trunc(z.height() * skala));
+        return r;
+    };
+    for (const double skala : { 1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4 })
+        for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka)
+            if (ulozWKomorkach(czlonkowie, wRozmiarze(skala), czcionka, grupa, nullptr)) {
+                if (rola >= 0)
+                    czcionkiRol_[size_t(rola)] = czcionka;
+                return true;
+            }
+    // At the smallest size: how many cells of the group's size the area has.
+    ulozWKomorkach(czlonkowie, wRozmiarze(0.4), NajmniejszyPodpis, grupa, pojemnosc);
     // Failing its area, the group keeps its places and the page does not hold it.
     for (size_t c = 0; c < czlonkowie.size(); ++c) {
         GF_DaneItem& e = element(czlonkowie[c]);
@@ -785,29 +949,27 @@ WynikDopasowania DopasujWygenerowane(GF_WachlarzProjekt& projekt, size_t od, con
     bool grupaKoliduje = false;
     for (size_t n = 0; n < strona.liczba(); ++n)
         grupaKoliduje = grupaKoliduje || (strona.wGrupie(n) && strona.koliduje(n));
-    if (grupaKoliduje) {
-        // At its own places with smaller captions, or else afresh in its own area from its own sizes.
-        std::vector<std::pair<QRectF, int>> stare;
-        for (size_t n = 0; n < strona.liczba(); ++n)
-            if (strona.wGrupie(n))
-                stare.emplace_back(QRectF(strona.element(n).X, strona.element(n).Y, strona.element(n).Width,
-                                       strona.element(n).Height),
-                    strona.element(n).Style.SignatureFrameFontSize);
-        strona.zmniejszGrupe();
-        bool nadal = false;
-        for (size_t n = 0; n < strona.liczba(); ++n)
-            nadal = nadal || (strona.wGrupie(n) && strona.koliduje(n));
-        if (nadal && grupa) {
-            size_t i = 0;
-            for (size_t n = 0; n < strona.liczba(); ++n)
-                if (strona.wGrupie(n)) {
-                    strona.element(n).Style.SignatureFrameFontSize = stare[i++].second;
-                    strona.zmierz(n);
-                }
-            strona.ulozGrupe(*grupa, &wynik.Pojemnosc);
-        }
-    }
+    // At its own places, its rows spread and its captions smaller, or else afresh in its own area.
+    if (grupaKoliduje && grupa && !strona.dopasujGrupe(*grupa))
+        strona.ulozGrupe(*grupa, &wynik.Pojemnosc);
     wynik.Miesci = !strona.kolizja();
     wynik.Niezmieszczeni = strona.niezmieszczeni();
+    wynik.DlugieWGrupie = strona.dlugieWGrupie();
     return wynik;
+}
+
+NazwyZwyklejDlugosci::NazwyZwyklejDlugosci()
+    : Poprzednio(gNazwyZwyklejDlugosci)
+{
+    gNazwyZwyklejDlugosci = true;
+}
+
+NazwyZwyklejDlugosci::~NazwyZwyklejDlugosci()
+{
+    gNazwyZwyklejDlugosci = Poprzednio;
+}
+
+bool NazwyZwyklejDlugosci::Aktywne()
+{
+    return gNazwyZwyklejDlugosci;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Keeps the persons the wizard generates within the printable page and clear of each other, measured as
 // they print: no photo, frame line or caption box comes closer than MarginesDruku to the page edge,
-// covers a corner ornament's square or comes within OdstepTuszu of another person's ink. Where captions
-// of the persons in the template's own places would touch, their rows are spread apart, keeping the
-// template's order and symmetry, as far as the page allows; then the captions of a role are set smaller
-// together, down to NajmniejszyPodpis points. A generated group whose own positions do not fit is laid out
-// afresh in rows inside its own area, its photos scaled down as far as needed. Pages whose persons fit
-// are left unchanged.
+// covers a corner ornament's square or comes within OdstepTuszu of another person's ink. Persons that fit
+// where the template puts them stay there at the template's caption sizes; only what would touch moves
+// or shrinks. A row whose persons would touch is first spread about its mirror line over the room the
+// page gives it, every distance from the line grown by one factor (so its gaps stay even and its halves
+// mirror each other); only where that cannot clear it are the captions of a role set smaller together,
+// down to NajmniejszyPodpis points. A generated group's members without a place of their own go to the
+// room the others leave; a group whose own places cannot hold it even so is laid out afresh in rows
+// inside its own area, mirrored about its middle, its photos scaled down as far as needed.
 
 #include <QRectF>
 #include <QStringList>
@@ -47,13 +49,17 @@ std::vector<QRectF> ObszaryNaroznikow(const GF_WachlarzProjekt& projekt);
 /// A group of generated persons that may be laid out afresh: the list positions of its items, the free
 /// area it may take, the x of the middle line its rows are centred on, the height the rows are filled
 /// from (nearest first; by default the area's top), and the places kept for other roles (empty slots
-/// of the template), which the group never takes.
+/// of the template), which the group never takes. Its rows as the template lays them out (list
+/// positions) spread about the middle line where their members would touch; the members the template
+/// gives no place of their own (`BezMiejsca`) are laid out in the room the others leave.
 struct GrupaDoUlozenia {
     std::vector<size_t> Elementy;
     QRectF Obszar;
     double Srodek = 0;
     double SrodekY = -1e9;
     std::vector<QRectF> Zastrzezone;
+    std::vector<std::vector<size_t>> Rzedy;
+    std::vector<size_t> BezMiejsca;
 };
 
 /// The place of a missing relative in the template: its slot, and what it keeps free for them (the slot
@@ -91,11 +97,33 @@ struct WynikDopasowania {
     /// other person, the print margin and the ornaments) even at the smallest size, or whose row the
     /// captions would spread beyond the page or onto an ornament.
     QStringList Niezmieszczeni;
+    /// The names of the group's members longer than a name of ordinary length (`ZwyklaNazwa`).
+    QStringList DlugieWGrupie;
+};
+
+/// The length (characters, forenames and surname) of the longest name counted as ordinary.
+inline constexpr int ZwyklaNazwa = 30;
+
+/// While alive, the fitting takes the name of every person it places as cut to `ZwyklaNazwa` characters:
+/// a trial of the family as it would be with names of ordinary length, which tells whether a template
+/// cannot hold the number of persons or only their long names.
+class NazwyZwyklejDlugosci {
+public:
+    NazwyZwyklejDlugosci();
+    ~NazwyZwyklejDlugosci();
+    NazwyZwyklejDlugosci(const NazwyZwyklejDlugosci&) = delete;
+    NazwyZwyklejDlugosci& operator=(const NazwyZwyklejDlugosci&) = delete;
+    static bool Aktywne();
+
+private:
+    bool Poprzednio;
 };
 
 /// Mends the persons at list positions from `od` on (the ones just generated): when all of them already
 /// fit nothing changes; otherwise the rows of persons in the template's places are spread and their
-/// roles' captions set smaller until they fit, the group (when given and involved) is laid out in its
-/// own area, and persons in no row that reach beyond the print area are moved in where that is free.
+/// roles' captions set smaller until they fit, the group (when given and involved) is fitted at its own
+/// places (its rows spread, its captions smaller, its members without a place in the room left) or else
+/// laid out afresh in its own area, and persons in no row that reach beyond the print area are moved in
+/// where that is free.
 WynikDopasowania DopasujWygenerowane(
     GF_WachlarzProjekt& projekt, size_t od, const UkladWygenerowanych& uklad = UkladWygenerowanych());

@@ -80,7 +80,7 @@ Rozwiniecie wybraneOsoby(QWidget* parent, const QList<int>& ids, bool komunikaty
         if (i >= kMaxOsob) {
             if (komunikaty)
                 hooks().information(
-                    parent, gTytulAplikacji, QStringLiteral("Nie można wstawić więc niż 20 osób."));
+                    parent, gTytulAplikacji, QStringLiteral("Nie można wstawić więcej niż 20 osób."));
             break;
         }
         WT_Osoba* osoba = gBazaWT.ZnajdzOsobe(ids[i]);
@@ -98,9 +98,11 @@ Rozwiniecie wybraneOsoby(QWidget* parent, const QList<int>& ids, bool komunikaty
         } else {
             if (i == 8)
                 poczatekKaskady = projekt.Dane.Elementy.size();
-            if (WstawOsobeWTZRola(
-                    osoba, QString(), kaskada.x(), kaskada.y(), w, h, GF_ParametryGraficzneGrupy(), true, -1))
+            if (WstawOsobeWTZRola(osoba, QString(), kaskada.x(), kaskada.y(), w, h,
+                    GF_ParametryGraficzneGrupy(), true, -1)) {
                 grupa.Elementy.push_back(projekt.Dane.Elementy.size() - 1);
+                grupa.BezMiejsca.push_back(projekt.Dane.Elementy.size() - 1);
+            }
             kaskada.dalej();
         }
     }
@@ -219,16 +221,20 @@ int wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gru
     }
     grupa.Srodek = o;
     grupa.SrodekY = b.Y + b.Height * 0.5;
-    const auto wstaw = [&](int id, int x, int y) {
+    const auto wstaw = [&](int id, int x, int y, bool bezMiejsca) {
         if (WT_Osoba* wnuk = gBazaWT.ZnajdzOsobe(id))
             if (WstawOsobeWTZRola(
-                    wnuk, QStringLiteral("##"), x, y, u, v, GF_ParametryGraficzneGrupy(), true, -1))
+                    wnuk, QStringLiteral("##"), x, y, u, v, GF_ParametryGraficzneGrupy(), true, -1)) {
                 grupa.Elementy.push_back(projekt.Dane.Elementy.size() - 1);
+                if (bezMiejsca)
+                    grupa.BezMiejsca.push_back(projekt.Dane.Elementy.size() - 1);
+            }
     };
 
+    // Grandchildren beyond the first ten have no place in the table: their cascade is laid out afresh.
     Kaskada kaskada;
     for (int i = 10; i < n; ++i) {
-        wstaw(wnuki[size_t(i)], kaskada.x(), kaskada.y());
+        wstaw(wnuki[size_t(i)], kaskada.x(), kaskada.y(), true);
         kaskada.dalej();
     }
     const std::vector<Pozycja>& wiersz = pozycjeWnukow()[size_t(std::min(n, 10) - 1)];
@@ -236,7 +242,7 @@ int wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gru
         const Pozycja p = wiersz[size_t(i)];
         const int x = p.x == kPolowa ? o - u / 2 : Obetnij(o + p.x * u);
         const int y = Obetnij(m + p.y * v);
-        wstaw(wnuki[size_t(i)], x, y);
+        wstaw(wnuki[size_t(i)], x, y, false);
     }
     projekt.Line1Type = 8;
     projekt.Line2Type = 0;
@@ -386,12 +392,22 @@ QString odmowa(
         return QString();
 
     QString tekst = QStringLiteral("Szablon „") + tytulSzablonu(wybor.NazwaSzablonu) + QStringLiteral("” ");
-    const QStringList& nazwy = proba.Dopasowanie.Niezmieszczeni;
+    QStringList nazwy = proba.Dopasowanie.Niezmieszczeni;
     const auto listaNazw = [&]() -> QString {
         return (nazwy.size() == 1 ? QStringLiteral("podpisu osoby: ") : QStringLiteral("podpisów osób: "))
             + nazwy.join(QStringLiteral(", ")) + u'.';
     };
-    const bool zaDlugie = (!liczWnuki || proba.Wnukow <= kMaxOsob) && proba.Dopasowanie.Pojemnosc < 0;
+    bool zaDlugie = (!liczWnuki || proba.Wnukow <= kMaxOsob) && proba.Dopasowanie.Pojemnosc < 0;
+    // A group the page cannot hold: when it holds as many persons with names of ordinary length, the
+    // count is not the cause and the persons whose long names it cannot print whole are named.
+    if (!zaDlugie && (!liczWnuki || proba.Wnukow <= kMaxOsob) && !proba.Dopasowanie.DlugieWGrupie.isEmpty()) {
+        NazwyZwyklejDlugosci zwykle;
+        if (sprobuj(szablon, wybor).Dopasowanie.Pojemnosc < 0) {
+            zaDlugie = true;
+            nazwy = proba.Dopasowanie.DlugieWGrupie + nazwy;
+            nazwy.removeDuplicates();
+        }
+    }
     if (zaDlugie) {
         tekst += QStringLiteral("nie pomieści w całości ") + listaNazw();
     } else {
@@ -400,8 +416,7 @@ QString odmowa(
         if (rodzaj == QLatin1String("05"))
             tekst += liczebnik(proba.Miejsca + proba.Dopasowanie.Pojemnosc, QStringLiteral("osobę"),
                          QStringLiteral("osoby"), QStringLiteral("osób"))
-                + QStringLiteral(", a wybrano ")
-                + QString::number(std::min<qsizetype>(wybor.WybraneOsoby.size(), kMaxOsob)) + u'.';
+                + QStringLiteral(", a wybrano ") + QString::number(wybor.WybraneOsoby.size()) + u'.';
         else if (rodzaj == QLatin1String("01"))
             tekst += liczebnik(proba.Dopasowanie.Pojemnosc < 0
                              ? kMaxOsob

@@ -144,8 +144,14 @@ void rozwin(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, Gru
             }
         }
         if (WstawOsobeWTZRola(
-                rodzenstwo, wzor.PersonInfo, x, y, rozmiar->Width, rozmiar->Height, wzor.Style, false, -1))
+                rodzenstwo, wzor.PersonInfo, x, y, rozmiar->Width, rozmiar->Height, wzor.Style, false, -1)) {
             grupa.Elementy.push_back(projekt.Dane.Elementy.size() - 1);
+            // "02": the sibling slots' row and the row above it; "03": one row.
+            const size_t rzad = rodzaj02 && k > 4 ? 1 : 0;
+            if (grupa.Rzedy.size() <= rzad)
+                grupa.Rzedy.resize(rzad + 1);
+            grupa.Rzedy[rzad].push_back(projekt.Dane.Elementy.size() - 1);
+        }
     }
 
     WT_Osoba* ojciec = gBazaWT.ZnajdzOsobe(idOjca);

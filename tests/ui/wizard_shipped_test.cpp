@@ -5,7 +5,12 @@
 // of one role share one size; each relative stays in their own role's place. Names of 40 to 55
 // characters with Polish letters go into every role. A family or a choice of persons that a template
 // cannot hold gets one message, naming what it holds or whose names it cannot print whole, and the larger
-// template only when that one holds them; nothing is placed then.
+// template only when that one holds them; nothing is placed then: the count only where the count is
+// the cause, otherwise the persons whose names it cannot print whole.
+//
+// Families of ordinary names (10 to 20 characters) that the template's own places hold keep those
+// places and the template's caption sizes; a row the fitting spreads stays symmetric about its middle
+// with even gaps, also when one caption is much wider than the others.
 //
 // With TARNIKA_WIZARD_PNG set to a folder, every page is also exported there as a PNG to look at.
 
@@ -24,6 +29,7 @@
 #include <iostream>
 #include <map>
 #include <ostream>
+#include <tuple>
 
 using namespace placementtest;
 
@@ -40,6 +46,15 @@ const QStringList kNazwiska { QStringLiteral("Wiśniewski"), QStringLiteral("Brz
 // Names of up to 12 characters.
 const QStringList kKrotkieImiona { QStringLiteral("Jan"), QStringLiteral("Ewa"), QStringLiteral("Olaf"),
     QStringLiteral("Łucja"), QStringLiteral("Zoja"), QStringLiteral("Ida") };
+// Names of 10 to 20 characters.
+const QStringList kZwykleImiona { QStringLiteral("Anna"), QStringLiteral("Tomasz"),
+    QStringLiteral("Katarzyna"), QStringLiteral("Piotr"), QStringLiteral("Magdalena"),
+    QStringLiteral("Paweł"), QStringLiteral("Zofia"), QStringLiteral("Krzysztof"),
+    QStringLiteral("Agnieszka"), QStringLiteral("Michał") };
+const QStringList kZwykleNazwiska { QStringLiteral("Nowak"), QStringLiteral("Kowalska"),
+    QStringLiteral("Wiśniewski"), QStringLiteral("Wójcik"), QStringLiteral("Kamińska"),
+    QStringLiteral("Lewandowski"), QStringLiteral("Zielińska"), QStringLiteral("Szymański"),
+    QStringLiteral("Woźniak"), QStringLiteral("Dąbrowska") };
 // Two forenames and a double surname: 40 to 55 characters, ordinary in Polish families.
 const QStringList kDlugieImiona { QStringLiteral("Krzysztof Grzegorz"), QStringLiteral("Małgorzata Bożena"),
     QStringLiteral("Przemysław Józef"), QStringLiteral("Agnieszka Żaneta"),
@@ -68,7 +83,20 @@ struct Przypadek {
     bool lustro = false;
     bool ciasno = false;
     bool krotkie = false; ///< names of up to 12 characters
+    bool zwykle = false; ///< names of 10 to 20 characters
+    bool wlasne = false; ///< the template's own places and caption sizes are kept
+    bool szeroki = false; ///< one sibling or grandchild has a name of 30 characters
+    bool symetria = false; ///< the siblings or grandchildren stand symmetric about their middle, gaps even
+    int podpis = 0; ///< the least caption size of the siblings (0: any)
+    bool bardzoDlugie = false; ///< names of 50 to 57 characters
 };
+
+Przypadek zwykla(const QString& szablon, Rodzina rodzina, int n)
+{
+    Przypadek p { szablon, rodzina, n };
+    p.zwykle = true;
+    return p;
+}
 
 bool duzy(const QString& szablon)
 {
@@ -84,7 +112,8 @@ std::string nazwaPrzypadku(const Przypadek& p)
     if (RodzajSzablonu(p.szablon) == QLatin1String("05") && p.szablon.contains(QStringLiteral("dwudziestu")))
         t += QStringLiteral("_20");
     for (const auto& [jest, przyrostek] :
-        { std::pair { p.dlugie, "_dlugie" }, { p.krotkie, "_krotkie" }, { p.bezDziadkow, "_bez_dziadkow" },
+        { std::pair { p.dlugie, "_dlugie" }, { p.krotkie, "_krotkie" }, { p.bardzoDlugie, "_bardzo_dlugie" },
+            { p.zwykle, "_zwykle" }, { p.szeroki, "_szeroki" }, { p.bezDziadkow, "_bez_dziadkow" },
             { p.luki, "_luki" }, { p.lustro, "_lustro" }, { p.ciasno, "_ciasno" } })
         if (jest)
             t += QLatin1String(przyrostek);
@@ -124,15 +153,39 @@ std::vector<Przypadek> przypadki()
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 6, Wynik::Miesci, false, true });
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, a3 ? 60 : 16, Wynik::Mniej });
             // Long names: the A4 pages cannot print the four grandparents' names whole, the A3 pages can;
-            // the large page with siblings beside the proband holds fewer of them.
+            // the large page with siblings beside the proband cannot print twelve long names whole, though
+            // it holds more siblings of ordinary names.
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 2, a3 ? Wynik::Miesci : Wynik::Nazwy, true });
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, a3 ? 12 : najwiecej,
-                a3 ? (r02 ? Wynik::Mniej : Wynik::Miesci) : Wynik::Nazwy, true });
-            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 4,
-                a3        ? Wynik::Miesci
-                    : r02 ? Wynik::Mniej
-                          : Wynik::Nazwy,
-                true, true });
+                a3 && !r02 ? Wynik::Miesci : Wynik::Nazwy, true });
+            wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 4, a3 ? Wynik::Miesci : Wynik::Nazwy, true, true });
+            // Ordinary names: the large page with the siblings in a row holds six to eight at its own
+            // places; the other pages spread the siblings' rows, symmetric, before their captions are set
+            // smaller (the large one keeps its caption size).
+            for (const int n : { 6, 7, 8 }) {
+                if (n == 7 && r02)
+                    continue;
+                if (n > najwiecej)
+                    break;
+                Przypadek p = zwykla(nazwa, Rodzina::Rodzenstwo, n);
+                p.wlasne = a3 && !r02;
+                p.symetria = true;
+                p.podpis = a3 ? 12 : n == 6 ? (r02 ? 9 : 11) : n == 7 ? 10 : 8;
+                wynik.push_back(p);
+            }
+            if (!a3) {
+                // A family without maternal grandparents: the siblings' row uses the page.
+                Przypadek p = zwykla(nazwa, Rodzina::Rodzenstwo, 4);
+                p.bezDziadkow = true;
+                p.symetria = true;
+                p.podpis = 11;
+                wynik.push_back(p);
+                // One wide caption: the spread row stays symmetric, each half as the wider one needs.
+                Przypadek s = zwykla(nazwa, Rodzina::Rodzenstwo, 6);
+                s.szeroki = true;
+                s.symetria = true;
+                wynik.push_back(s);
+            }
         } else if (rodzaj == QLatin1String("01")) {
             for (const int n : { 1, 8, 20 })
                 wynik.push_back({ nazwa, Rodzina::Wnuki, n });
@@ -140,11 +193,28 @@ std::vector<Przypadek> przypadki()
             wynik.push_back({ nazwa, Rodzina::Wnuki, 23, Wynik::Mniej });
             for (const int n : { 4, 20 })
                 wynik.push_back({ nazwa, Rodzina::Wnuki, n, Wynik::Miesci, true });
+            // Ordinary names: the first ten in the template's ring of places at its caption size, the
+            // others in the room left beside it.
+            for (const int n : { 8, 14 }) {
+                Przypadek p = zwykla(nazwa, Rodzina::Wnuki, n);
+                p.wlasne = true;
+                p.symetria = n > 10;
+                wynik.push_back(p);
+            }
+            // Laid out afresh in rows, one wide caption among them: the rows stay symmetric.
+            Przypadek s = zwykla(nazwa, Rodzina::Wnuki, 20);
+            s.szeroki = true;
+            s.symetria = true;
+            wynik.push_back(s);
         } else if (rodzaj == QLatin1String("05")) {
             if (a3) {
                 for (const int n : { 1, 8, 12, 20 })
                     wynik.push_back({ nazwa, Rodzina::Wybrane, n });
                 wynik.push_back({ nazwa, Rodzina::Wybrane, 20, Wynik::Miesci, true });
+                // Twenty names of 50 to 57 characters: it holds twenty, but not these names whole.
+                Przypadek p { nazwa, Rodzina::Wybrane, 20, Wynik::Nazwy };
+                p.bardzoDlugie = true;
+                wynik.push_back(p);
             } else {
                 for (const int n : { 1, 8, 11 })
                     wynik.push_back({ nazwa, Rodzina::Wybrane, n });
@@ -154,7 +224,8 @@ std::vector<Przypadek> przypadki()
                     krotkie.krotkie = true;
                     wynik.push_back(krotkie);
                 }
-                wynik.push_back({ nazwa, Rodzina::Wybrane, 20, Wynik::Mniej });
+                for (const int n : { 20, 21 })
+                    wynik.push_back({ nazwa, Rodzina::Wybrane, n, Wynik::Mniej });
                 wynik.push_back({ nazwa, Rodzina::Wybrane, 8, Wynik::Nazwy, true });
             }
         } else if (rodzaj == QLatin1String("04")) {
@@ -203,7 +274,24 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
     void dodajOsobe(int id, int plec, int rok)
     {
         QString imie, nazwisko;
-        if (GetParam().dlugie) {
+        const Przypadek& p = GetParam();
+        if (p.bardzoDlugie) {
+            imie = kDlugieImiona[id % kDlugieImiona.size()];
+            nazwisko = kDlugieNazwiska[(id * 7 / 3) % kDlugieNazwiska.size()];
+            while (imie.size() + 1 + nazwisko.size() < 50)
+                nazwisko += imie.size() + 1 + nazwisko.size() + 10 <= 57 ? QStringLiteral("-Kołodziej")
+                                                                         : QStringLiteral("-Lis");
+        } else if (p.zwykle) {
+            imie = kZwykleImiona[id % kZwykleImiona.size()];
+            for (int k = 0; k < kZwykleNazwiska.size(); ++k) {
+                nazwisko = kZwykleNazwiska[(id * 7 / 3 + k) % kZwykleNazwiska.size()];
+                if (imie.size() + 1 + nazwisko.size() <= 20)
+                    break;
+            }
+            // The wide one: the third sibling, the fourth grandchild.
+            if (p.szeroki && (id == 202 || id == 1003))
+                imie = QStringLiteral("Maksymilian Bartłomiej");
+        } else if (GetParam().dlugie) {
             imie = kDlugieImiona[id % kDlugieImiona.size()];
             nazwisko = kDlugieNazwiska[(id * 7 / 3) % kDlugieNazwiska.size()];
             while (imie.size() + 1 + nazwisko.size() < 40)
@@ -293,7 +381,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
     }
 
     // Each relative in their own place: no sibling covers the place the template gives another role (the
-    // grandparents' on either side), every sibling lies below the rows above the sibling slots, and the
+    // grandparents' on either side), every sibling lies below the rows above the sibling rows, and the
     // grandparents stay in their row.
     void sprawdzRole()
     {
@@ -309,7 +397,11 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
             inne.push_back(r);
             inne.push_back(r.translated(2 * (ja.center().x() - r.center().x()), 0));
         }
-        const double rzad = std::min(slot("Brat").top(), slot("Siostra").top());
+        // "02" gives the fifth and later siblings a row of their own above the sibling slots.
+        const double rzad = std::min(slot("Brat").top(), slot("Siostra").top())
+            - (RodzajSzablonu(GetParam().szablon) == QLatin1String("02")
+                    ? slot("Brat").height() + std::trunc(slot("Brat").height() * 0.3)
+                    : 0.0);
         double powyzej = 0;
         for (const QRectF& r : inne)
             if (r.bottom() <= rzad)
@@ -383,6 +475,203 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
                 rozmiar[r] = e.Style.SignatureFrameFontSize;
             EXPECT_EQ(e.Style.SignatureFrameFontSize, rozmiar[r])
                 << "person " << e.GenoID << " of role " << r;
+        }
+    }
+
+    static GF_DaneItem slotWzoru(const GF_WachlarzProjekt& wzor, const char* rola)
+    {
+        return ZnajdzElementSzablonu(wzor.Dane, QString::fromLatin1(rola));
+    }
+
+    // Where the template's own places put each relative: the wizard's placement of the Part for the
+    // template's slots (no fitting), as (x, y, width, height) by person.
+    std::map<int, QRectF> miejscaWlasne() const
+    {
+        const GF_WachlarzProjekt wzor = szablon();
+        const Przypadek& p = GetParam();
+        std::map<int, QRectF> wynik;
+        const auto t = [](double v) { return std::trunc(v); };
+        if (p.rodzina == Rodzina::Wnuki) {
+            const GF_DaneItem b = slotWzoru(wzor, "Babcia"), d = slotWzoru(wzor, "Dziadek"),
+                              w = slotWzoru(wzor, "Wnuczek");
+            wynik[50] = QRectF(t(b.X), t(b.Y), b.Width, b.Height);
+            wynik[51] = QRectF(t(d.X), t(d.Y), d.Width, d.Height);
+            const int o = int(t(b.X + (d.X + d.Width - b.X) * 0.5)), m = int(t(b.Y - b.Height * 0.5));
+            int u = int(t(w.Width)), v = int(t(w.Height));
+            if (p.n >= 8) {
+                u = int(t(u * 0.9));
+                v = int(t(v * 0.9));
+            }
+            // The Part's table for eight and for ten or more (x in u, y in v; P: o - u/2).
+            constexpr double P = 1e9;
+            const std::vector<std::pair<double, double>> osiem { { P, -1 }, { -2, -0.9 }, { 1, -0.9 },
+                { -2.9, 0.4 }, { 1.9, 0.4 }, { -2.2, 1.8 }, { 1.2, 1.8 }, { P, 2.2 } };
+            const std::vector<std::pair<double, double>> dziesiec { { P, -1.3 }, { -2, -1.1 }, { 1, -1.1 },
+                { -3.5, -1 }, { 2.5, -1 }, { -3.2, 0.4 }, { 2.2, 0.4 }, { -2.3, 1.8 }, { 1.3, 1.8 },
+                { P, 2.2 } };
+            EXPECT_TRUE(p.n == 8 || p.n >= 10) << "no table here for " << p.n;
+            const auto& tabela = p.n == 8 ? osiem : dziesiec;
+            // The grandchildren in the order the wizard lists them: by child, then by birth.
+            std::vector<int> lista;
+            for (int c = 0; c < 3; ++c)
+                for (int i = c; i < p.n; i += 3)
+                    lista.push_back(1000 + i);
+            for (size_t i = 0; i < tabela.size() && i < lista.size(); ++i) {
+                const auto [px, py] = tabela[i];
+                wynik[lista[i]] = QRectF(px == P ? o - u / 2 : t(o + px * u), t(m + py * v), u, v);
+            }
+            return wynik;
+        }
+        const GF_DaneItem ja = slotWzoru(wzor, "Ja"), brat = slotWzoru(wzor, "Brat"),
+                          siostra = slotWzoru(wzor, "Siostra");
+        wynik[1] = QRectF(t(ja.X), t(ja.Y), ja.Width, ja.Height);
+        for (const auto& [id, rola] : { std::pair { 10, "Tata" }, { 11, "Mama" } }) {
+            const GF_DaneItem r = slotWzoru(wzor, rola);
+            wynik[id] = QRectF(t(r.X), t(r.Y), r.Width, r.Height);
+        }
+        const double jaC = t(ja.X + ja.Width * 0.5);
+        for (const auto& [id, rola, znak] : { std::tuple { 20, "Dziadek", -1.0 }, { 21, "Babcia", -1.0 },
+                 { 30, "Dziadek", 1.0 }, { 31, "Babcia", 1.0 } }) {
+            const GF_DaneItem r = slotWzoru(wzor, rola);
+            const double dd = t(std::fabs(r.X + r.Width * 0.5 - jaC));
+            if (!p.bezDziadkow || id < 30)
+                wynik[id] = QRectF(t(jaC + znak * dd - r.Width * 0.5), t(r.Y), r.Width, r.Height);
+        }
+        const bool r02 = RodzajSzablonu(p.szablon) == QLatin1String("02");
+        const bool parzyste = p.n % 2 == 0;
+        const double halfW = parzyste ? t(brat.Width * 0.5) : 0;
+        const double dy = p.n > 4 ? t(brat.Height * 0.3) : 0;
+        const double yRow = t(ja.Y + 1.5 * ja.Height);
+        int L = 1, R = 1;
+        double LX = 0, RX = 0;
+        for (int k = 1; k <= p.n; ++k) {
+            double x = 0, y = yRow;
+            const GF_DaneItem* rozmiar = &brat;
+            if (r02) {
+                if (k <= 4) {
+                    const bool lewy = k % 2 == 1;
+                    const GF_DaneItem& slot = lewy ? brat : siostra;
+                    x = k <= 2 ? t(slot.X)
+                        : lewy ? t(brat.X - brat.Width - 0.5 * brat.Width)
+                               : t(siostra.X + siostra.Width + 0.5 * siostra.Width);
+                    y = t(slot.Y + dy);
+                    rozmiar = &slot;
+                } else if (L == R) {
+                    x = t(ja.X - t(L * brat.Width * 1.3));
+                    y = t(brat.Y - brat.Height - t(brat.Height * 0.3));
+                    ++L;
+                } else {
+                    x = t(ja.X + ja.Width + t(R * brat.Width * 0.3 + (R - 1) * brat.Width));
+                    y = t(siostra.Y - brat.Height - t(siostra.Height * 0.3));
+                    rozmiar = &siostra;
+                    ++R;
+                }
+            } else if (!parzyste && k == 1) {
+                x = t(ja.X + t((ja.Width - brat.Width) * 0.5));
+                LX = x;
+                RX = t(LX + brat.Width);
+            } else if (parzyste && k == 1) {
+                x = t(ja.X - brat.Width + halfW);
+                LX = x;
+            } else if (parzyste && k == 2) {
+                x = t(ja.X + ja.Width - halfW);
+                RX = t(ja.X + ja.Width - halfW + brat.Width);
+            } else if (L == R) {
+                x = t(LX - 1.5 * brat.Width * L);
+                y = yRow - t(L * brat.Height * 0.2);
+                ++L;
+            } else {
+                x = t(RX + (R - 1) * brat.Width + R * 0.5 * brat.Width);
+                y = yRow - t(R * brat.Height * 0.2);
+                ++R;
+            }
+            wynik[200 + k - 1] = QRectF(x, y, rozmiar->Width, rozmiar->Height);
+        }
+        return wynik;
+    }
+
+    // The caption size the template gives a person: its slot's, or its group's for the persons the
+    // wizard places in the style of their group (grandchildren).
+    int podpisWlasny(const GF_DaneItem& e) const
+    {
+        const GF_WachlarzProjekt wzor = szablon();
+        if (e.GenoID >= 1000)
+            return wzor.Grupy[size_t(e.PersonGroup)].SignatureFrameFontSize;
+        const char* rola = e.GenoID == 1 ? "Ja"
+            : e.GenoID == 10             ? "Tata"
+            : e.GenoID == 11             ? "Mama"
+            : e.GenoID == 50             ? "Babcia"
+            : e.GenoID == 51             ? "Dziadek"
+            : e.GenoID >= 200            ? (gBazaWT.ZnajdzOsobe(e.GenoID)->JestKobieta() ? "Siostra" : "Brat")
+            : e.GenoID % 2 == 0          ? "Dziadek"
+                                         : "Babcia";
+        return slotWzoru(wzor, rola).Style.SignatureFrameFontSize;
+    }
+
+    // A family the template's own places hold keeps them, at the template's caption sizes; persons the
+    // template gives no place (grandchildren beyond ten) keep the template's sizes too.
+    void sprawdzWlasne()
+    {
+        const std::map<int, QRectF> miejsca = miejscaWlasne();
+        int bezMiejsca = 0;
+        for (const GF_DaneItem& e : elementy(GF_TypOsoba)) {
+            EXPECT_EQ(e.Style.SignatureFrameFontSize, podpisWlasny(e)) << "caption size of " << e.GenoID;
+            const auto it = miejsca.find(e.GenoID);
+            if (it == miejsca.end()) {
+                ++bezMiejsca;
+                continue;
+            }
+            const QRectF r(e.X, e.Y, e.Width, e.Height);
+            EXPECT_EQ(r, it->second) << "place of " << e.GenoID << ": " << r.x() << ' ' << r.y() << ' '
+                                     << r.width() << ' ' << r.height() << " instead of " << it->second.x()
+                                     << ' ' << it->second.y() << ' ' << it->second.width() << ' '
+                                     << it->second.height();
+        }
+        EXPECT_EQ(bezMiejsca, GetParam().rodzina == Rodzina::Wnuki ? std::max(0, GetParam().n - 10) : 0);
+    }
+
+    // The siblings or grandchildren stand symmetric about their middle (the proband's or the
+    // grandparents' middle): each one off the middle has a partner at the mirrored place at its height (up
+    // to the whole points the template's places are cut to); and the siblings' places on either side
+    // stand at even distances.
+    void sprawdzSymetrie()
+    {
+        const GF_WachlarzProjekt wzor = szablon();
+        const bool wnuki = GetParam().rodzina == Rodzina::Wnuki;
+        double srodek;
+        if (wnuki) {
+            const GF_DaneItem b = slotWzoru(wzor, "Babcia"), d = slotWzoru(wzor, "Dziadek");
+            srodek = std::trunc(b.X + (d.X + d.Width - b.X) * 0.5);
+        } else {
+            const GF_DaneItem ja = slotWzoru(wzor, "Ja");
+            srodek = ja.X + ja.Width / 2;
+        }
+        std::vector<QPointF> miejsca; // centre's distance from the middle, top
+        for (const GF_DaneItem& e : elementy(GF_TypOsoba))
+            if (e.GenoID >= (wnuki ? 1000 : 200))
+                miejsca.emplace_back(e.X + e.Width / 2 - srodek, e.Y);
+        for (const QPointF& a : miejsca) {
+            if (std::fabs(a.x()) < 4)
+                continue;
+            const bool para = std::any_of(miejsca.begin(), miejsca.end(), [&](const QPointF& b) {
+                return std::fabs(a.x() + b.x()) <= 4 && std::fabs(a.y() - b.y()) <= 1;
+            });
+            EXPECT_TRUE(para) << "no mirrored place for the one at " << a.x() << ", " << a.y();
+        }
+        if (wnuki)
+            return;
+        // "03": one row rising outward; "02": rows at one height each.
+        const bool jedenRzad = RodzajSzablonu(GetParam().szablon) == QLatin1String("03");
+        std::map<int, std::vector<double>> prawe;
+        for (const QPointF& a : miejsca)
+            if (a.x() >= 4)
+                prawe[jedenRzad ? 0 : int(a.y())].push_back(a.x());
+        for (auto& [y, rzad] : prawe) {
+            std::sort(rzad.begin(), rzad.end());
+            for (size_t i = 2; i < rzad.size(); ++i) {
+                EXPECT_NEAR(rzad[i] - rzad[i - 1], rzad[1] - rzad[0], 4.0)
+                    << "uneven gaps in the row at " << y;
+            }
         }
     }
 
@@ -525,12 +814,34 @@ TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
         EXPECT_EQ(tekst, odmowaWybieraka);
         EXPECT_TRUE(tekst.startsWith(QStringLiteral("Szablon „") + PierwszaWielka(p.szablon.mid(6)) + u'”'))
             << tekst.toStdString();
-        if (p.wynik == Wynik::Mniej)
+        if (p.wynik == Wynik::Mniej) {
+            // The count, and the true one.
             EXPECT_TRUE(tekst.contains(QStringLiteral("mieści najwyżej"))) << tekst.toStdString();
-        else
+            EXPECT_TRUE(tekst.contains(p.rodzina == Rodzina::Wybrane
+                    ? QStringLiteral(", a wybrano %1.").arg(p.n)
+                    : QStringLiteral(", a wybrana osoba ma ich %1.").arg(p.n)))
+                << tekst.toStdString();
+        } else {
             EXPECT_TRUE(tekst.contains(QStringLiteral("pomieści w całości podpis"))
                 || tekst.contains(QStringLiteral("pomieści też w całości podpis")))
                 << tekst.toStdString();
+        }
+        // Where the page holds as many persons of ordinary names, the long names are the cause: no count,
+        // and every one of the group whose long name it cannot print whole is named.
+        const bool liczbaWZakresie = (p.rodzina == Rodzina::Rodzenstwo && p.n <= 16)
+            || (p.rodzina == Rodzina::Wybrane && (duzy(p.szablon) ? p.n <= 20 : p.n <= 11));
+        if (p.wynik == Wynik::Nazwy && (p.dlugie || p.bardzoDlugie) && liczbaWZakresie) {
+            EXPECT_FALSE(tekst.contains(QStringLiteral("mieści najwyżej"))) << tekst.toStdString();
+            const int pierwszy = p.rodzina == Rodzina::Rodzenstwo ? 200 : 9;
+            const int ostatni = p.rodzina == Rodzina::Rodzenstwo ? 200 + p.n - 1 : p.n;
+            for (int id = pierwszy; id <= ostatni && (duzy(p.szablon) || p.rodzina == Rodzina::Wybrane);
+                 ++id) {
+                const WT_Osoba* o = gBazaWT.ZnajdzOsobe(id);
+                ASSERT_NE(o, nullptr);
+                EXPECT_TRUE(tekst.contains(o->Imiona + u' ' + o->Nazwisko))
+                    << "not named: " << id << ' ' << tekst.toStdString();
+            }
+        }
         if (!duzy(p.szablon)) {
             EXPECT_TRUE(tekst.endsWith(DuzyFormat + QStringLiteral("”."))) << tekst.toStdString();
         }
@@ -558,6 +869,14 @@ TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
         sprawdzRole();
     if (p.rodzina == Rodzina::Wnuki)
         sprawdzDziadkow();
+    if (p.wlasne)
+        sprawdzWlasne();
+    if (p.symetria)
+        sprawdzSymetrie();
+    for (const GF_DaneItem& e : elementy(GF_TypOsoba))
+        if (e.GenoID >= 200 && e.GenoID < 1000) {
+            EXPECT_GE(e.Style.SignatureFrameFontSize, p.podpis) << "sibling " << e.GenoID;
+        }
     sprawdzTusz();
 }
 

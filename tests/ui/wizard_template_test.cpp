@@ -360,6 +360,6 @@ TEST_F(WizardTemplate, Kind05ChosenPersons)
     EXPECT_EQ(elementy(GF_TypOsoba).size(), 1u + 19u); // slot "3" and 19 persons (the 3rd is missing)
     EXPECT_EQ(elementy(GF_TypLinia).size(), 1u);
     EXPECT_EQ(elementy(GF_TypTekst).size(), 1u);
-    EXPECT_EQ(komunikaty, QStringList { QStringLiteral("Nie można wstawić więc niż 20 osób.") });
+    EXPECT_EQ(komunikaty, QStringList { QStringLiteral("Nie można wstawić więcej niż 20 osób.") });
     EXPECT_TRUE(projekt.Dane.Cofania.empty());
 }
