@@ -167,7 +167,8 @@ void _Gedcom::DlaTekstow(const std::function<void(QString&)>& f)
     for (OsobaPrzekazana& o : OsobyPrzekazane)
         f(o.Xref);
     for (_SOURCE& z : Zrodla)
-        for (QString* t : { &z.Xref, &z.Tytul, &z.Wydawca, &z.Autor, &z.Skrot, &z.Sygnatura, &z.Nosnik, &z.Tekst })
+        for (QString* t :
+            { &z.Xref, &z.Tytul, &z.Wydawca, &z.Autor, &z.Skrot, &z.Sygnatura, &z.Nosnik, &z.Tekst })
             f(*t);
     for (_PICTURE& z : Zdjecia)
         for (QString* t : { &z.Xref, &z.Sciezka, &z.Nazwa, &z.Opis })

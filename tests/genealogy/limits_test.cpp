@@ -193,12 +193,13 @@ QByteArray osobyXml(int n)
         x += "<Osoba ID=\"" + QByteArray::number(i) + "\" ImiePierwsze=\"Imię" + QByteArray::number(i)
             + "\" Nazwisko=\"Nazwisko" + QByteArray::number(i % 1000) + "\" Dataur=\"#1010119"
             + QByteArray::number(10 + i % 90) + "\" Miejsceur=\"Miejscowość " + QByteArray::number(i % 500)
-            + "\" Plec=\"" + QByteArray::number(i % 2) + "\" ROD=\"1\" ROD_1=\"" + QByteArray::number((i + 1) / 2)
-            + "\"/>\n";
+            + "\" Plec=\"" + QByteArray::number(i % 2) + "\" ROD=\"1\" ROD_1=\""
+            + QByteArray::number((i + 1) / 2) + "\"/>\n";
     x += "</Osoby><Rodziny>\n";
     for (int k = 1; 2 * k <= n; ++k)
-        x += "<Rodzina ID=\"" + QByteArray::number(k) + "\" Maz=\"" + QByteArray::number(2 * k - 1) + "\" Zona=\""
-            + QByteArray::number(2 * k) + "\" DZI=\"1\" DZI_1=\"" + QByteArray::number(2 * k + 1) + "\"/>\n";
+        x += "<Rodzina ID=\"" + QByteArray::number(k) + "\" Maz=\"" + QByteArray::number(2 * k - 1)
+            + "\" Zona=\"" + QByteArray::number(2 * k) + "\" DZI=\"1\" DZI_1=\""
+            + QByteArray::number(2 * k + 1) + "\"/>\n";
     return x + "</Rodziny></BazaWT8>\n";
 }
 
@@ -210,8 +211,9 @@ QByteArray osobyGedcom(int n)
             + QByteArray::number(i % 1000) + "/\n1 SEX " + (i % 2 ? "M" : "F") + "\n1 BIRT\n2 DATE 1 JAN 19"
             + QByteArray::number(10 + i % 90) + "\n2 PLAC Miejscowość " + QByteArray::number(i % 500) + "\n";
     for (int k = 1; 2 * k <= n; ++k)
-        t += "0 @F" + QByteArray::number(k) + "@ FAM\n1 HUSB @I" + QByteArray::number(2 * k - 1) + "@\n1 WIFE @I"
-            + QByteArray::number(2 * k) + "@\n1 CHIL @I" + QByteArray::number(2 * k + 1) + "@\n";
+        t += "0 @F" + QByteArray::number(k) + "@ FAM\n1 HUSB @I" + QByteArray::number(2 * k - 1)
+            + "@\n1 WIFE @I" + QByteArray::number(2 * k) + "@\n1 CHIL @I" + QByteArray::number(2 * k + 1)
+            + "@\n";
     return t + "0 TRLR\n";
 }
 
@@ -242,7 +244,9 @@ TEST(DataFileLimits, FailedLoadsLeaveTheDataHeld)
     const QString pamiec = zapisz(dir, QStringLiteral("puste.ged"), pusteOsobyGedcom(400000));
     const QString niedomkniety = zapisz(dir, QStringLiteral("niedomkniety.wt8"), "<BazaWT8><Osoby>");
     const QString bezOsob = testsupport::dataPath(QStringLiteral("gedcom/no_persons.ged"));
-    const auto zdanie = [](const QString& p) -> QString { return QStringLiteral("Nie można wczytać danych z pliku [") + p + u']'; };
+    const auto zdanie = [](const QString& p) -> QString {
+        return QStringLiteral("Nie można wczytać danych z pliku [") + p + u']';
+    };
     const struct {
         QString plik;
         QString komunikat;
@@ -251,7 +255,8 @@ TEST(DataFileLimits, FailedLoadsLeaveTheDataHeld)
         { obce.huge, zdanie(obce.huge) + QStringLiteral(": plik jest za duży (więcej niż 256 MB)!") },
         { pamiec, brakPamieci(pamiec) },
         { niedomkniety,
-            zdanie(niedomkniety) + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") },
+            zdanie(niedomkniety)
+                + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") },
         { bezOsob, QStringLiteral("Plik [") + bezOsob + QStringLiteral("] nie zawiera żadnej osoby!") },
     };
     const QString dobry = testsupport::dataPath(QStringLiteral("gedcom/utf8.ged"));
@@ -262,7 +267,8 @@ TEST(DataFileLimits, FailedLoadsLeaveTheDataHeld)
             ASSERT_TRUE(baza.Wczytaj(dobry));
             const WT_Baza przed = baza;
             ASSERT_TRUE(czytnikOdpowiada(baza));
-            const qint64 limit = BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (64 << 20));
+            const qint64 limit
+                = BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (64 << 20));
             const bool wynik = zPostepem ? baza.Wczytaj(p.plik, true, QString(), [](int) { return true; })
                                          : baza.Wczytaj(p.plik);
             BezpiecznyPlik::UstawLimitPamieci(limit);
@@ -291,7 +297,8 @@ TEST(DataFileLimits, ReplacedDataGiveTheirMemoryBack)
     for (const bool ged : { false, true }) {
         const QString rozszerzenie = ged ? QStringLiteral(".ged") : QStringLiteral(".wt8");
         SCOPED_TRACE(qPrintable(rozszerzenie));
-        const QString duzy = zapisz(dir, QStringLiteral("duzy") + rozszerzenie, ged ? osobyGedcom(50000) : osobyXml(50000));
+        const QString duzy
+            = zapisz(dir, QStringLiteral("duzy") + rozszerzenie, ged ? osobyGedcom(50000) : osobyXml(50000));
         const QByteArray male = ged ? osobyGedcom(10000) : osobyXml(10000);
         const QString maly = zapisz(dir, QStringLiteral("maly") + rozszerzenie, male);
         const QString drugi = zapisz(dir, QStringLiteral("drugi") + rozszerzenie, male);
@@ -334,23 +341,26 @@ TEST(DataFileLimits, DataHeldLetGoToMakeRoom)
     const QString duzy = zapisz(dir, QStringLiteral("duzy.ged"), osobyGedcom(150000));
     const QString sredni = zapisz(dir, QStringLiteral("sredni.ged"), osobyGedcom(90000));
     const QString zaDuzy = zapisz(dir, QStringLiteral("puste.ged"), pusteOsobyGedcom(400000));
-    EXPECT_EQ(pamiectest::WPodprocesie(1024, 0,
-                  [&] {
-                      WT_Baza baza;
-                      if (!baza.Wczytaj(duzy))
-                          return 1;
-                      BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (40 << 20));
-                      if (!baza.Wczytaj(sredni) || baza.LiczbaOsob() != 90000 || baza.OstatniPlik != sredni
-                          || !baza.KomunikatWczytania.isEmpty())
-                          return 2;
-                      if (baza.Wczytaj(zaDuzy))
-                          return 3;
-                      if (baza.KomunikatWczytania
-                          != brakPamieci(zaDuzy)
-                              + QStringLiteral("\nAby zrobić miejsce w pamięci, zwolniono dane wczytane wcześniej z pliku [")
-                              + sredni + QStringLiteral("]."))
-                          return 4;
-                      return baza.LiczbaOsob() == 0 && baza.LiczbaRodzin() == 0 && baza.OstatniPlik.isEmpty() ? 0 : 5;
-                  }),
+    EXPECT_EQ(
+        pamiectest::WPodprocesie(1024, 0,
+            [&] {
+                WT_Baza baza;
+                if (!baza.Wczytaj(duzy))
+                    return 1;
+                BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (40 << 20));
+                if (!baza.Wczytaj(sredni) || baza.LiczbaOsob() != 90000 || baza.OstatniPlik != sredni
+                    || !baza.KomunikatWczytania.isEmpty())
+                    return 2;
+                if (baza.Wczytaj(zaDuzy))
+                    return 3;
+                if (baza.KomunikatWczytania
+                    != brakPamieci(zaDuzy)
+                        + QStringLiteral(
+                            "\nAby zrobić miejsce w pamięci, zwolniono dane wczytane wcześniej z pliku [")
+                        + sredni + QStringLiteral("]."))
+                    return 4;
+                return baza.LiczbaOsob() == 0 && baza.LiczbaRodzin() == 0 && baza.OstatniPlik.isEmpty() ? 0
+                                                                                                        : 5;
+            }),
         0);
 }

@@ -177,9 +177,11 @@ TEST(PickerDataFile, FailedLoadsLeaveTheList)
         { dir.filePath(QStringLiteral("brak.wt8")), form.KomunikatBledu },
         { obce.huge, zdanie(obce.huge) + QStringLiteral(": plik jest za duży (więcej niż 256 MB)!") },
         { pamiec,
-            zdanie(pamiec) + QStringLiteral(": zawiera więcej danych, niż program pomieści w pamięci (ponad 2 GB)!") },
+            zdanie(pamiec)
+                + QStringLiteral(": zawiera więcej danych, niż program pomieści w pamięci (ponad 2 GB)!") },
         { niedomkniety,
-            zdanie(niedomkniety) + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") },
+            zdanie(niedomkniety)
+                + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") },
         { bezOsob, QStringLiteral("Plik [") + bezOsob + QStringLiteral("] nie zawiera żadnej osoby!") },
     };
     const std::vector<WT_Osoba> osoby = gBazaWT.Osoby;
