@@ -335,6 +335,7 @@ bool podStraznikiem(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QStrin
     BezpiecznyPlik::StraznikPamieci straznik;
     czytnik.Straznik = &straznik;
     czytnik.Przerwano = false;
+    czytnik.BrakPamieci = false;
     try {
         const bool wynik = kroki();
         czytnik.Straznik = nullptr;
@@ -345,6 +346,7 @@ bool podStraznikiem(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QStrin
         czytnik.ZwolnijLinie();
         baza.Wyczysc();
         czytnik.Przerwano = !p.BrakPamieci;
+        czytnik.BrakPamieci = p.BrakPamieci;
         if (komunikat && p.BrakPamieci)
             *komunikat = QStringLiteral("Nie można wczytać danych z pliku [%1]: %2!")
                              .arg(plik, BezpiecznyPlik::PowodPamieci());
@@ -378,8 +380,15 @@ bool ImportujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, 
 bool WT_Baza::ImportujGedcom(const QString& plik)
 {
     // A file that cannot be read gives false with its message; skipped records leave their summary.
-    OpisBledu.clear();
-    return ImportujGedcomDoBazy(*this, gGedcom, plik, &OpisBledu);
+    // The file is read into a store and a reader of their own, which replace the data held and the
+    // program's reader only once the import is complete.
+    WT_Baza nowa = nowaNaDane();
+    _Gedcom czytnik;
+    const bool wynik = nowa.wczytajPlik(plik, true, true, czytnik);
+    OpisBledu = nowa.OpisBledu;
+    if (wynik)
+        przejmijDane(nowa, &czytnik);
+    return wynik;
 }
 
 int WT_Baza::OsobaZGedcom(int indeks)

@@ -486,22 +486,17 @@ bool DekodujXML(const QByteArray& dane, QString& tekst, QString& blad)
     return true;
 }
 
-bool WT_Baza::wczytajPlik(const QString& plik, bool gedcom, bool zeZdjeciami)
+bool WT_Baza::wczytajPlik(const QString& plik, bool gedcom, bool zeZdjeciami, _Gedcom& czytnik)
 {
+    mBrakPamieci = false;
     if (!gedcom)
-        return WczytajXML(plik, zeZdjeciami);
-    if (!mPostep)
-        return ImportujGedcom(plik);
-    // A load that may be cancelled reads with a reader of its own: the records of the data held stay
-    // in the program's reader until the new ones replace them.
+        return czytajXML(plik, zeZdjeciami);
     OpisBledu.clear();
-    _Gedcom czytnik;
     czytnik.Postep = mPostep;
     const bool wynik = ImportujGedcomDoBazy(*this, czytnik, plik, &OpisBledu);
     czytnik.Postep = nullptr;
     WczytywaniePrzerwane = czytnik.Przerwano;
-    if (wynik)
-        gGedcom = std::move(czytnik);
+    mBrakPamieci = czytnik.BrakPamieci;
     return wynik;
 }
 
@@ -518,18 +513,6 @@ bool WT_Baza::Wczytaj(
         = std::max(plik.lastIndexOf(QLatin1Char('/')), plik.lastIndexOf(QLatin1Char('\\')));
     const QString rozszerzenie = kropka > separator ? plik.mid(kropka).toUpper() : QString();
     const bool gedcom = rozszerzenie == QLatin1String(".GED");
-    const auto niePrzeczytany = [&](const QString& powod) {
-        OstatnieId = 0;
-        OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
-        // A file that is missing is left to the callers' own message; any other path that cannot be
-        // read (a FIFO, a device, a folder, a link that leads round in a loop, a file beyond the cap)
-        // is told with its reason.
-        const bool brak = powod == BezpiecznyPlik::Powod(ENOENT) || powod == BezpiecznyPlik::Powod(ENOTDIR);
-        if (!plik.isEmpty() && (!brak || QFileInfo::exists(plik)))
-            KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik
-                + QStringLiteral("]: ") + powod + u'!';
-        return false;
-    };
     {
         // A FIFO, a device or a folder is refused before anything reads it; so is a file beyond
         // the cap of its kind.
@@ -537,41 +520,72 @@ bool WT_Baza::Wczytaj(
         QString powod;
         if (!BezpiecznyPlik::Otworz(proba, plik,
                 gedcom ? BezpiecznyPlik::LimitGedcom : BezpiecznyPlik::LimitDanychXml, &powod)) {
-            OstatniPlik.clear();
-            Wyczysc();
-            return niePrzeczytany(powod);
-        }
-    }
-    bool wynik = false;
-    if (!postep) {
-        OstatniPlik.clear();
-        Wyczysc();
-        wynik = wczytajPlik(plik, gedcom, zeZdjeciami);
-    } else {
-        // The file is read into a store of its own, which replaces the data held only once it is
-        // complete: "Anuluj" leaves the store as it was.
-        WT_Baza nowa;
-        nowa.NazwyAtrybutow = NazwyAtrybutow;
-        nowa.PlikDanych = PlikDanych;
-        nowa.FolderPobierania = FolderPobierania;
-        nowa.mPostep = postep;
-        wynik = nowa.wczytajPlik(plik, gedcom, zeZdjeciami);
-        if (!wynik && nowa.WczytywaniePrzerwane) {
-            WczytywaniePrzerwane = true;
-            KomunikatWczytania = QStringLiteral("Wczytywanie danych z pliku [%1] przerwano.").arg(plik);
+            OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
+            // A file that is missing is left to the callers' own message; any other path that cannot
+            // be read (a FIFO, a device, a folder, a link that leads round in a loop, a file beyond the
+            // cap) is told with its reason.
+            const bool brak
+                = powod == BezpiecznyPlik::Powod(ENOENT) || powod == BezpiecznyPlik::Powod(ENOTDIR);
+            if (!plik.isEmpty() && (!brak || QFileInfo::exists(plik)))
+                KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik
+                    + QStringLiteral("]: ") + powod + u'!';
             return false;
         }
+    }
+    // The file is read into a store and a GEDCOM reader of their own, which replace the data held
+    // only once they are complete: a load that fails or is cancelled leaves the store as it was.
+    bool przerwano = false;
+    bool brakPamieci = false;
+    const auto czytaj = [&] {
+        bool wynik = false;
+        {
+            WT_Baza nowa = nowaNaDane();
+            nowa.mPostep = postep;
+            _Gedcom czytnik;
+            wynik = nowa.wczytajPlik(plik, gedcom, zeZdjeciami, czytnik);
+            OpisBledu = nowa.OpisBledu;
+            przerwano = !wynik && nowa.WczytywaniePrzerwane;
+            brakPamieci = !wynik && nowa.mBrakPamieci;
+            // The reader's records of a GEDCOM file answer for the data now held; those of the data
+            // replaced go with them (an XML file leaves the reader empty).
+            if (wynik && gedcom) {
+                przejmijDane(nowa, &czytnik);
+            } else if (wynik) {
+                _Gedcom pusty;
+                przejmijDane(nowa, &pusty);
+            }
+        }
+        // What a reading that failed had built goes back to the system (the data replaced went
+        // back as they were replaced).
+        if (!wynik)
+            BezpiecznyPlik::OddajPamiec();
+        return wynik;
+    };
+    // The room the load has beside the data held.
+    const qint64 miejsce = BezpiecznyPlik::LimitPamieci() - BezpiecznyPlik::ZajetaPamiec();
+    bool wynik = czytaj();
+    QString zwolnione;
+    if (!wynik && brakPamieci && (LiczbaOsob() > 0 || LiczbaRodzin() > 0 || !Zdjecia.empty())
+        && pamiecDanych() >= miejsce / 4) {
+        // The data held take a good part of what the file had: they are let go, and the file gets a
+        // second chance in the room they leave.
+        zwolnione = OstatniPlik.isEmpty()
+            ? QStringLiteral("Aby zrobić miejsce w pamięci, zwolniono dane wczytane wcześniej.")
+            : QStringLiteral("Aby zrobić miejsce w pamięci, zwolniono dane wczytane wcześniej z pliku [%1].")
+                  .arg(OstatniPlik);
         OstatniPlik.clear();
-        Osoby = std::move(nowa.Osoby);
-        Rodziny = std::move(nowa.Rodziny);
-        Zdjecia = std::move(nowa.Zdjecia);
-        OstatnieId = nowa.OstatnieId;
-        PlikDanych = nowa.PlikDanych;
-        OpisBledu = nowa.OpisBledu;
-        Przeindeksuj();
+        OstatnieId = 0;
+        gGedcom = _Gedcom();
+        Wyczysc();
+        wynik = czytaj();
     }
     if (wynik) {
         OstatniPlik = plik;
+        return true;
+    }
+    if (przerwano) {
+        WczytywaniePrzerwane = true;
+        KomunikatWczytania = QStringLiteral("Wczytywanie danych z pliku [%1] przerwano.").arg(plik);
     } else if (gedcom) {
         // Every failure of the GEDCOM import has its own message naming the file.
         KomunikatWczytania = OpisBledu;
@@ -583,12 +597,23 @@ bool WT_Baza::Wczytaj(
             : OpisBledu;
         KomunikatWczytania += u'\n' + powod;
     }
-    return wynik;
+    if (!zwolnione.isEmpty())
+        KomunikatWczytania += u'\n' + zwolnione;
+    return false;
 }
 
 bool WT_Baza::WczytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdjeciami)
 {
-    Wyczysc();
+    WT_Baza nowa = nowaNaDane();
+    const bool wynik = nowa.czytajXML(urzadzenie, plik, zeZdjeciami);
+    OpisBledu = nowa.OpisBledu;
+    if (wynik)
+        przejmijDane(nowa);
+    return wynik;
+}
+
+bool WT_Baza::czytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdjeciami)
+{
     OstatnieId = 0;
     if (!urzadzenie.isOpen() && !urzadzenie.open(QIODevice::ReadOnly)) {
         OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2")
@@ -634,6 +659,7 @@ bool WT_Baza::wczytajXML(QByteArray dane, const QString& plik, bool zeZdjeciami)
         const bool przeczytany = SkanujXML(tekst, czytnik, blad);
         if (czytnik.brakPamieci()) {
             // What was read goes at once: its memory is what the user needs back.
+            mBrakPamieci = true;
             Wyczysc();
             OpisBledu = QStringLiteral("Plik %1.").arg(BezpiecznyPlik::PowodPamieci());
             return false;
@@ -660,7 +686,18 @@ bool WT_Baza::wczytajXML(QByteArray dane, const QString& plik, bool zeZdjeciami)
 
 bool WT_Baza::WczytajXML(const QString& plik, bool zeZdjeciami)
 {
-    Wyczysc();
+    WT_Baza nowa = nowaNaDane();
+    nowa.mPostep = mPostep;
+    const bool wynik = nowa.czytajXML(plik, zeZdjeciami);
+    OpisBledu = nowa.OpisBledu;
+    WczytywaniePrzerwane = nowa.WczytywaniePrzerwane;
+    if (wynik)
+        przejmijDane(nowa);
+    return wynik;
+}
+
+bool WT_Baza::czytajXML(const QString& plik, bool zeZdjeciami)
+{
     OstatnieId = 0;
     // Only a regular file within the cap is read: a FIFO, a device or a folder is refused at once. The
     // reading takes the progress to 10.

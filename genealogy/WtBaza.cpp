@@ -1,6 +1,8 @@
 #include "genealogy/WtBaza.h"
 
 #include "genealogy/Osobatekst.h"
+#include "genealogy/_gedcom.h"
+#include "model/BezpiecznyPlik.h"
 
 #include <QDate>
 
@@ -135,10 +137,191 @@ WT_Baza::WT_Baza()
 
 void WT_Baza::Wyczysc()
 {
-    Rodziny.clear();
-    Osoby.clear();
-    Zdjecia.clear();
+    // Fresh vectors: a clear would keep the room of all the records for good.
+    Rodziny = std::vector<WT_Rodzina>();
+    Osoby = std::vector<WT_Osoba>();
+    Zdjecia = std::vector<WT_Miltimedia>();
     Przeindeksuj();
+    BezpiecznyPlik::OddajPamiec();
+}
+
+WT_Baza WT_Baza::nowaNaDane() const
+{
+    WT_Baza nowa;
+    nowa.NazwyAtrybutow = NazwyAtrybutow;
+    nowa.PlikDanych = PlikDanych;
+    nowa.FolderPobierania = FolderPobierania;
+    nowa.PobierajWszystkie = PobierajWszystkie;
+    nowa.PobieranieWlaczone = PobieranieWlaczone;
+    return nowa;
+}
+
+namespace {
+
+// What the records of a store hold in memory of their own (texts, lists), lifted out of them into a
+// few large blocks, and given back to them once the memory around has been let go: the new texts and
+// lists then lie side by side. Texts that shared their characters share them again.
+class Przeprowadzka {
+public:
+    // Lifting: the field is emptied.
+    void wez(QString& t)
+    {
+        if (t.isNull()) {
+            mKolejnosc.push_back(-1);
+            return;
+        }
+        int& numer = mNumery[t.constData()];
+        if (numer == 0) {
+            mZakresy.push_back({ qsizetype(mZnaki.size()), t.size() });
+            mZnaki.insert(mZnaki.end(), t.utf16(), t.utf16() + t.size());
+            numer = int(mZakresy.size());
+        }
+        mKolejnosc.push_back(numer - 1);
+        t = QString();
+    }
+    void wez(std::vector<int>& v)
+    {
+        mLiczby.push_back(int(v.size()));
+        mLiczby.insert(mLiczby.end(), v.begin(), v.end());
+        v = std::vector<int>();
+    }
+    void wez(std::vector<WT_PersonAtrValue>& v)
+    {
+        mLiczby.push_back(int(v.size()));
+        for (WT_PersonAtrValue& a : v) {
+            wez(a.Nazwa);
+            wez(a.Wartosc);
+        }
+        v = std::vector<WT_PersonAtrValue>();
+    }
+    // Between lifting and giving back: the index of the texts goes.
+    void podniesiono()
+    {
+        mNumery = QHash<const QChar*, int>();
+        mTeksty.resize(mZakresy.size());
+    }
+    // Giving back, in the order of lifting.
+    void oddaj(QString& t)
+    {
+        const int numer = mKolejnosc[mTekst++];
+        if (numer < 0)
+            return;
+        QString& tekst = mTeksty[size_t(numer)];
+        if (tekst.isNull()) {
+            const auto [od, dlugosc] = mZakresy[size_t(numer)];
+            tekst = QString(reinterpret_cast<const QChar*>(mZnaki.data() + od), dlugosc);
+        }
+        t = tekst;
+    }
+    void oddaj(std::vector<int>& v)
+    {
+        const size_t n = size_t(mLiczby[mLiczba++]);
+        v.assign(mLiczby.begin() + qsizetype(mLiczba), mLiczby.begin() + qsizetype(mLiczba + n));
+        mLiczba += n;
+    }
+    void oddaj(std::vector<WT_PersonAtrValue>& v)
+    {
+        v.resize(size_t(mLiczby[mLiczba++]));
+        for (WT_PersonAtrValue& a : v) {
+            oddaj(a.Nazwa);
+            oddaj(a.Wartosc);
+        }
+    }
+
+private:
+    QHash<const QChar*, int> mNumery; // a text's characters -> its number + 1
+    std::vector<std::pair<qsizetype, qsizetype>> mZakresy; // each text's place in mZnaki
+    std::vector<char16_t> mZnaki;
+    std::vector<int> mKolejnosc; // the text of each field lifted, -1 for a null text
+    std::vector<int> mLiczby; // each list's length, then its items
+    std::vector<QString> mTeksty;
+    size_t mTekst = 0, mLiczba = 0;
+};
+
+// Visits every text and list of the records, always in the same order.
+template <typename F>
+void dlaPamieciRekordow(WT_Baza& baza, F&& f)
+{
+    for (WT_Osoba& o : baza.Osoby) {
+        for (QString* t : { &o.Klucz, &o.Imiona, &o.Nazwisko, &o.Rodowe, &o.MiejsceUrodzenia, &o.MiejsceZgonu,
+                 &o.MiejscePochowku, &o.Identyfikator })
+            f(*t);
+        f(o.Atrybuty);
+        f(o.IdRodzin);
+        f(o.IdZdjec);
+    }
+    for (WT_Rodzina& r : baza.Rodziny) {
+        for (QString* t : { &r.MiejsceSlubu, &r.Nazwa, &r.MiejsceKonca })
+            f(*t);
+        f(r.IdDzieci);
+        f(r.IdZdjec);
+    }
+    for (WT_Miltimedia& z : baza.Zdjecia)
+        f(z.Plik);
+}
+
+} // namespace
+
+void WT_Baza::przejmijDane(WT_Baza& nowa, _Gedcom* czytnik)
+{
+    const bool mniejsze = nowa.pamiecDanych() < pamiecDanych();
+    if (czytnik)
+        gGedcom = std::move(*czytnik);
+    // The vectors' buffers change hands; the records held before go with the store that read the new
+    // ones, and their memory goes back to the system.
+    std::swap(Osoby, nowa.Osoby);
+    std::swap(Rodziny, nowa.Rodziny);
+    std::swap(Zdjecia, nowa.Zdjecia);
+    OstatnieId = nowa.OstatnieId;
+    PlikDanych = nowa.PlikDanych;
+    Przeindeksuj();
+    if (!mniejsze) {
+        nowa.Wyczysc();
+        return;
+    }
+    // The new records were made beside larger data, in the gaps that the reading of those had left
+    // among them: every page of the data replaced that holds a text or a list of theirs would stay
+    // held. Their texts and lists are lifted out into a few blocks, the memory of the data replaced
+    // and of the records' old texts goes back, and then they are made again, side by side.
+    {
+        Przeprowadzka przeprowadzka;
+        const auto wez = [&przeprowadzka](auto& pole) { przeprowadzka.wez(pole); };
+        dlaPamieciRekordow(*this, wez);
+        if (czytnik)
+            gGedcom.DlaTekstow(wez);
+        przeprowadzka.podniesiono();
+        nowa.Wyczysc();
+        const auto oddaj = [&przeprowadzka](auto& pole) { przeprowadzka.oddaj(pole); };
+        dlaPamieciRekordow(*this, oddaj);
+        if (czytnik)
+            gGedcom.DlaTekstow(oddaj);
+    }
+    BezpiecznyPlik::OddajPamiec();
+}
+
+qint64 WT_Baza::pamiecDanych() const
+{
+    // Texts are counted as if each were its own (the GEDCOM reader shares equal ones): an upper bound.
+    constexpr qint64 naglowek = 32; // a heap block's own bytes
+    const auto tekst = [](const QString& t) { return t.isNull() ? 0 : naglowek + 2 * qint64(t.capacity()); };
+    const auto lista = [](const auto& v) {
+        return v.capacity() == 0 ? 0 : naglowek + qint64(v.capacity() * sizeof(v[0]));
+    };
+    qint64 bajty = lista(Osoby) + lista(Rodziny) + lista(Zdjecia);
+    for (const WT_Osoba& o : Osoby) {
+        bajty += tekst(o.Klucz) + tekst(o.Imiona) + tekst(o.Nazwisko) + tekst(o.Rodowe)
+            + tekst(o.MiejsceUrodzenia) + tekst(o.MiejsceZgonu) + tekst(o.MiejscePochowku)
+            + tekst(o.Identyfikator) + lista(o.Atrybuty) + lista(o.IdRodzin) + lista(o.IdZdjec);
+        for (const WT_PersonAtrValue& a : o.Atrybuty)
+            bajty += tekst(a.Nazwa) + tekst(a.Wartosc);
+    }
+    for (const WT_Rodzina& r : Rodziny)
+        bajty += tekst(r.MiejsceSlubu) + tekst(r.Nazwa) + tekst(r.MiejsceKonca) + lista(r.IdDzieci)
+            + lista(r.IdZdjec);
+    for (const WT_Miltimedia& z : Zdjecia)
+        bajty += tekst(z.Plik);
+    // The lookup indexes: a few words per record.
+    return bajty + 3 * naglowek * qint64(Osoby.size() + Rodziny.size() + Zdjecia.size());
 }
 
 void WT_Baza::Przeindeksuj()

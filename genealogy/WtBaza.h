@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class _Gedcom;
+
 /// One extra person attribute of the data file.
 struct WT_PersonAtrValue {
     QString Nazwa;
@@ -107,10 +109,11 @@ public:
 
     QString PlikDanych; ///< data file last loaded with success by the XML reader
     QStringList NazwyAtrybutow; ///< extra person attributes copied by the XML reader
-    QString OpisBledu; ///< message of the failure that ended the last XML load
-    /// Polish message for the user, naming the file, when the last `Wczytaj` failed for a reason
-    /// that the callers' own message would hide: a path that is no regular file (a FIFO, a device,
-    /// a folder) or too large a file, a GEDCOM file that gives no person; empty otherwise.
+    QString OpisBledu; ///< message of the failure that ended the last load
+    /// Polish message for the user, naming the file and the reason, when the last `Wczytaj` failed or
+    /// was cancelled: a path that is no regular file (a FIFO, a device, a folder), too large a file, a
+    /// file past the memory, a GEDCOM file that gives no person, XML that cannot be read; empty for a
+    /// missing file (the callers name it in their own words) and after a success.
     QString KomunikatWczytania;
     /// The last `Wczytaj` was cancelled through its progress (the store holds what it held before).
     bool WczytywaniePrzerwane = false;
@@ -127,21 +130,29 @@ public:
     /// Loads a data file (".GED" in any case through the GEDCOM conversion, anything else as the XML data
     /// file); the same name as the last successful load returns true at once. Only a regular file
     /// within the size cap is read, and a file whose data would take the process past its memory is
-    /// refused. A failed load leaves no file remembered as loaded, so the next request reads it again;
-    /// its message, naming the file and the reason, is in `KomunikatWczytania`.
+    /// refused. The file is read beside the data held, into a store (and a GEDCOM reader) of its own,
+    /// which replace the data held, the memory of these given back, only once the load is complete.
+    /// So a load that fails or is cancelled leaves the store as it was: its persons, families and
+    /// photos, `OstatniPlik`, `OstatnieId`, `PlikDanych` and the GEDCOM reader `gGedcom`; the next
+    /// request for the failed file reads it again. Its message, naming the file and the reason, is in
+    /// `KomunikatWczytania` (empty for a missing file, which the callers name themselves).
+    /// One exception: a file refused for memory while the data held take a good part of the memory
+    /// left (a quarter or more) is read once more after the data held were let go. It then replaces
+    /// them, or, refused again, leaves the store empty, which its message says.
     /// With `postep` the load can be cancelled: it is told how far the load has come (0 to 100) now and
     /// then, and when it answers false the load stops, false is returned with `WczytywaniePrzerwane`
-    /// set, and the store holds what it held before (the file is then read beside the data held, which
-    /// stay until the new data replace them).
+    /// set.
     bool Wczytaj(const QString& plik, bool zeZdjeciami = true, const QString& folderPobierania = QString(),
         const std::function<bool(int procent)>& postep = {});
-    /// Empties persons, families and photos; other fields keep their values.
+    /// Empties persons, families and photos and gives their memory back; other fields keep their values.
     void Wyczysc();
-    /// Reads the XML data file (Importwt.cpp). False with `OpisBledu` set on failure.
+    /// Reads the XML data file (Importwt.cpp) in place of the data held. False with `OpisBledu` set on
+    /// failure, the data held then staying as they were.
     bool WczytajXML(const QString& plik, bool zeZdjeciami = true);
-    /// Reads XML data from a device; `plik` becomes `PlikDanych` on success.
+    /// Reads XML data from a device the same way; `plik` becomes `PlikDanych` on success.
     bool WczytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdjeciami = true);
-    /// GEDCOM conversion; defined with the GEDCOM reader.
+    /// GEDCOM conversion in place of the data held, with a reader of its own that replaces `gGedcom`
+    /// on success; on failure both stay as they were. Defined with the GEDCOM reader.
     bool ImportujGedcom(const QString& plik);
     /// Converts one GEDCOM person record; defined with the GEDCOM reader.
     int OsobaZGedcom(int indeks);
@@ -179,8 +190,21 @@ public:
     void Przeindeksuj();
 
 private:
+    // The readers fill this store, which is a new one (see nowaNaDane).
+    bool czytajXML(const QString& plik, bool zeZdjeciami);
+    bool czytajXML(QIODevice& urzadzenie, const QString& plik, bool zeZdjeciami);
     bool wczytajXML(QByteArray dane, const QString& plik, bool zeZdjeciami);
-    bool wczytajPlik(const QString& plik, bool gedcom, bool zeZdjeciami);
+    bool wczytajPlik(const QString& plik, bool gedcom, bool zeZdjeciami, _Gedcom& czytnik);
+    // An empty store that reads a file in place of this one's data: the settings the readers go by.
+    WT_Baza nowaNaDane() const;
+    // Takes the data that `nowa` has read in place of the data held, whose memory is given back; with
+    // `czytnik`, that reader (which read them) becomes `gGedcom`.
+    void przejmijDane(WT_Baza& nowa, _Gedcom* czytnik = nullptr);
+    // About how many bytes the data held take (records, texts and lists), for the choice of letting
+    // them go to make room for a file.
+    qint64 pamiecDanych() const;
+    // The last reading stopped because the memory ran short.
+    bool mBrakPamieci = false;
     // Told how far the load under way has come (set by Wczytaj for its run).
     std::function<bool(int procent)> mPostep;
 

@@ -141,11 +141,12 @@ _Gedcom::_Gedcom()
 
 void _Gedcom::WyczyscGedcom()
 {
-    Osoby.clear();
-    Rodziny.clear();
-    Zrodla.clear();
-    Zdjecia.clear();
-    Obiekty.clear();
+    // Fresh vectors: the records of a large file leave no room held for the next, smaller one.
+    Osoby = std::vector<_Osoba>();
+    Rodziny = std::vector<_Fam>();
+    Zrodla = std::vector<_SOURCE>();
+    Zdjecia = std::vector<_PICTURE>();
+    Obiekty = std::vector<_OBJE>();
     JestAgelongTree = false;
     Bledy.clear();
     IndeksOsob.wyczysc();
@@ -155,6 +156,31 @@ void _Gedcom::WyczyscGedcom()
     IndeksObiektow.wyczysc();
     PlikiFolderow.clear();
     LiczbaOstatnich = 0;
+}
+
+void _Gedcom::DlaTekstow(const std::function<void(QString&)>& f)
+{
+    const auto media = [&](_Multimedia& m) {
+        for (QString* t : { &m.Forma, &m.Plik, &m.Tytul, &m.Notatka })
+            f(*t);
+    };
+    for (OsobaPrzekazana& o : OsobyPrzekazane)
+        f(o.Xref);
+    for (_SOURCE& z : Zrodla)
+        for (QString* t :
+            { &z.Xref, &z.Tytul, &z.Wydawca, &z.Autor, &z.Skrot, &z.Sygnatura, &z.Nosnik, &z.Tekst })
+            f(*t);
+    for (_PICTURE& z : Zdjecia)
+        for (QString* t : { &z.Xref, &z.Sciezka, &z.Nazwa, &z.Opis })
+            f(*t);
+    for (_OBJE& o : Obiekty) {
+        f(o.Xref);
+        media(o.Media);
+    }
+    for (QString& b : Bledy)
+        f(b);
+    f(NazwaPliku);
+    f(Kodowanie);
 }
 
 bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)

@@ -83,6 +83,8 @@ public:
     BezpiecznyPlik::StraznikPamieci* Straznik = nullptr;
     /// The last reading stopped because Postep answered false.
     bool Przerwano = false;
+    /// The last reading stopped because what the file holds would take the process past its memory.
+    bool BrakPamieci = false;
 
     /// When set, ParsujGedcom hands every person (family) record over to this function as soon as it is
     /// read, and keeps only what OsobyPrzekazane holds of it: the import converts the records as they
@@ -100,6 +102,10 @@ public:
     /// Index in OsobyPrzekazane of the first person handed over with this reference, or -1 (the persons
     /// are indexed once they have all been handed over).
     int ZnajdzOsobePrzekazana(const QString& odwolanie) const;
+    /// Visits, always in the same order, every text that the reader keeps after an import: of the
+    /// persons handed over, the sources, picture and multimedia records, the messages, the file's name
+    /// and encoding (the store moves them, with its own, into new memory: see WT_Baza::Wczytaj).
+    void DlaTekstow(const std::function<void(QString&)>& f);
 
     void WyczyscGedcom();
     /// Reads the file into lines. False, with a Polish message in `blad`, when it cannot be read.

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +157,13 @@ qint64 ZajetaPamiec()
     tekst[n] = 0;
     const char* p = std::strchr(tekst, ' ');
     return p ? std::strtoll(p + 1, nullptr, 10) * qint64(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+void OddajPamiec()
+{
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
 }
 
 bool StraznikPamieci::Zmiesci(qint64 bajty)

@@ -49,6 +49,13 @@ qint64 LimitPamieci();
 /// Sets the limit that readers go by (0: back to the default) and gives the previous one; for tests.
 qint64 UstawLimitPamieci(qint64 bajty);
 
+/// Gives the memory that the process has freed back to the system. The allocator keeps the freed
+/// small blocks of data let go (persons, lines, texts) in its heap for the process's next use, and
+/// the process's resident memory stays as high as it was; this returns the free pages, so that data
+/// replaced by smaller ones leave no memory held, and what the memory watch measures next is what the
+/// process holds.
+void OddajPamiec();
+
 /// Watches the memory while a reader builds what a file holds. The reader tells it about how many
 /// bytes it builds as it goes (a rough count of records, lines or items by their size, within a few
 /// times the truth, suffices). The memory the process holds is measured at the first call and then

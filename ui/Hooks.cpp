@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -29,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -50,6 +53,90 @@ QWidget* rodzicKomunikatu(QWidget* parent)
     return top;
 }
 
+// Shows the tooltip of a widget that carries a whole address or path wrapped within the screen: Qt
+// shows a plain text on one line, however long (thousands of pixels for a long address). The widget's
+// own tooltip text stays as it is.
+class ZawijanaPodpowiedz : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::ToolTip || !widget || widget->toolTip().isEmpty())
+            return false;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), PodpowiedzZawijana(widget->toolTip()), widget, QRect(),
+            widget->toolTipDuration());
+        return true;
+    }
+};
+
+void ustawPodpowiedz(QWidget* widget, const QString& text)
+{
+    widget->setToolTip(text);
+    if (!widget->property("tarnika_podpowiedz").toBool()) {
+        widget->setProperty("tarnika_podpowiedz", true);
+        widget->installEventFilter(new ZawijanaPodpowiedz(widget));
+    }
+}
+
+// The width a window needs for the window manager to show its title whole beside its buttons: the
+// title in a bold face of the program's font, a little larger, as title bars draw it, and room for
+// the window's icon and three buttons. Never wider than the screen's free area.
+int szerokoscTytulu(const QWidget& window)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.1);
+    int width = QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 4 * 32;
+    if (const QScreen* screen = window.screen())
+        width = std::min(width, screen->availableGeometry().width() - 40);
+    return width;
+}
+
+// A message box is as narrow as its text and buttons allow, and its title (a dialog's name, "Zapisz do
+// pliku PDF") is then cut by the window manager: the box is made wide enough for the title.
+void zmiescTytul(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.property("tarnika_tytul").toBool())
+        return;
+    box.setProperty("tarnika_tytul", true);
+    const QMargins margins = grid->contentsMargins();
+    const int width = szerokoscTytulu(box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(std::max(0, width), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+        grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// While the save dialog runs: its own question about a file that exists is a message box too, made
+// wide enough for its title (the dialog's) before it shows.
+class TytulPytania : public QObject {
+public:
+    explicit TytulPytania(QWidget* dialog)
+        : dialog_(dialog)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TytulPytania() override { qApp->removeEventFilter(this); }
+    TytulPytania(const TytulPytania&) = delete;
+    TytulPytania& operator=(const TytulPytania&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched); box && box->parentWidget() == dialog_)
+                zmiescTytul(*box);
+        return false;
+    }
+
+private:
+    QWidget* dialog_;
+};
+
 // The box's text with long addresses and paths shortened in their middle: the box then keeps the width
 // it takes for ordinary text and wraps between words. The whole text is the label's tooltip.
 void ustawTekst(QMessageBox& box, const QString& text)
@@ -66,7 +153,7 @@ void ustawTekst(QMessageBox& box, const QString& text)
     const QString shown = SkrocDlugieSlowa(text, metrics, std::max(120, width - 40));
     box.setText(shown);
     if (shown != text)
-        (label ? static_cast<QWidget*>(label) : &box)->setToolTip(text);
+        ustawPodpowiedz(label ? static_cast<QWidget*>(label) : &box, text);
 }
 
 // A message box whose standard buttons carry Polish texts.
@@ -89,6 +176,7 @@ QMessageBox::StandardButton pokazKomunikat(QWidget* parent, QMessageBox::Icon ic
             b->setText(QString::fromUtf8(p.text));
     if (def != QMessageBox::NoButton)
         box.setDefaultButton(def);
+    zmiescTytul(box);
     const int result = box.exec();
     return static_cast<QMessageBox::StandardButton>(result);
 }
@@ -121,6 +209,7 @@ int pokazZadanie(QWidget* parent, const QString& title, const QString& content, 
         added.append(box.addButton(text, QMessageBox::ActionRole));
     if (!added.isEmpty())
         box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+    zmiescTytul(box);
     box.exec();
     return added.indexOf(box.clickedButton());
 }
@@ -140,6 +229,7 @@ QString zapiszPlik(QWidget* parent, const QString& title, const QString& start, 
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
+    const TytulPytania pytanie(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
@@ -394,7 +484,7 @@ void ustawOpisPostepu(QProgressDialog& progress, const QString& text)
     const QString shown = SkrocDlugieSlowa(text, QFontMetrics(label->font()), std::max(120, width));
     label->setText(shown);
     if (shown != text)
-        label->setToolTip(text);
+        ustawPodpowiedz(label, text);
     progress.setLabel(label);
     progress.setMinimumWidth(std::min(kSzerokoscPostepu, free)); // the title reads whole
     progress.setMaximumWidth(free);
@@ -574,6 +664,26 @@ QString SkrocDlugieSlowa(const QString& tekst, const QFontMetrics& czcionka, int
         i = j;
     }
     return wynik;
+}
+
+QString PodpowiedzZawijana(const QString& tekst)
+{
+    // Zero-width spaces are the break opportunities: they show nothing.
+    constexpr char16_t przerwa = 0x200B;
+    static const QString separatory = QStringLiteral("/\\.,;:?&=#@+-_~%|");
+    QString wynik;
+    wynik.reserve(tekst.size() + tekst.size() / 8);
+    int bezPrzerwy = 0;
+    for (const QChar c : tekst) {
+        wynik += c;
+        if (c.isSpace()) {
+            bezPrzerwy = 0;
+        } else if (!c.isHighSurrogate() && (separatory.contains(c) || ++bezPrzerwy >= 16)) {
+            wynik += QChar(przerwa);
+            bezPrzerwy = 0;
+        }
+    }
+    return Qt::convertFromPlainText(wynik, Qt::WhiteSpaceNormal);
 }
 
 Hooks defaultHooks()

@@ -183,6 +183,11 @@ void PokazPoZadaniu(std::function<void()> pokaz);
 /// cuts a name at its edge; the rest of the text is kept as it is, to be wrapped between words.
 QString SkrocDlugieSlowa(const QString& tekst, const QFontMetrics& czcionka, int szerokosc);
 
+/// A tooltip's text (a whole address or path) as rich text that wraps within the screen: the words
+/// between blanks may break after the separators of a path or an address ("/", "\\", ".", "?", "&",
+/// ...) and every 16 characters that have none, and lines break where the text has them.
+QString PodpowiedzZawijana(const QString& tekst);
+
 // The default implementations, callable directly (tests exercise them against a local server).
 namespace hooksimpl {
 HttpReply httpGet(const HttpRequest& request);

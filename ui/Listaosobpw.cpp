@@ -311,7 +311,7 @@ void TFormListaOsobPW::Przygotuj(const QString& plik, bool odswiez, const QStrin
 {
     Przygotowany = true;
     // Loaded again also when the store no longer holds this picker's file (another command loaded
-    // another file meanwhile, or the last load failed and emptied it).
+    // another file meanwhile, or the data held were let go to make room for a file that did not fit).
     WczytajPonownie
         = plik.toUpper() != BiezacyPlik.toUpper() || plik.toUpper() != gBazaWT.OstatniPlik.toUpper();
     OdswiezPoAktywacji = odswiez;
@@ -483,22 +483,23 @@ void TFormListaOsobPW::FormActivate()
             });
         }
         if (!wczytano && gBazaWT.WczytywaniePrzerwane) {
-            // A cancel is no error: the data loaded before stay, and the list with them.
+            // A cancel is no error.
             hooks().information(this, gTytulAplikacji, gBazaWT.KomunikatWczytania);
-        } else if (wczytano) {
-            BiezacyPlik = PlikDoWczytania;
-            WczytajPonownie = false;
-            // A GEDCOM import that skipped records still loads; its summary is shown all the same.
-            if (!gBazaWT.OpisBledu.isEmpty())
-                hooks().warning(this, gTytulAplikacji, gBazaWT.OpisBledu);
-        } else {
-            // The store was emptied by the failed load: it no longer holds the former file. A file
-            // that gives no person, or a path that is no file, is named with its own reason.
-            BiezacyPlik.clear();
+        } else if (!wczytano) {
+            // A file that gives no person, or a path that is no file, is named with its own reason.
             const QString& powod = gBazaWT.KomunikatWczytania;
             hooks().warning(this, gTytulAplikacji, powod.isEmpty() ? KomunikatBledu : powod);
+        } else if (!gBazaWT.OpisBledu.isEmpty()) {
+            // A GEDCOM import that skipped records still loads; its summary is shown all the same.
+            hooks().warning(this, gTytulAplikacji, gBazaWT.OpisBledu);
         }
-        if (!gBazaWT.WczytywaniePrzerwane) {
+        // A load that failed or was cancelled leaves the data held, and the list with its filters, as
+        // they were. The list is filled again from the store when the store holds other data than
+        // it shows: the new file's, or none when the data held were let go to make room for a file
+        // that still did not fit (or when another command loaded another file meanwhile).
+        if (wczytano || BiezacyPlik != gBazaWT.OstatniPlik) {
+            BiezacyPlik = gBazaWT.OstatniPlik;
+            WczytajPonownie = !wczytano;
             if (OstatniKluczSortowania != -1)
                 gBazaWT.Sortuj(OstatniKluczSortowania, OstatnioRosnaco);
             wyczyscfiltr();

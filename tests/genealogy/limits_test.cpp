@@ -1,6 +1,7 @@
 // Data files built to cost much are refused with their message before the process passes its memory
-// (read in a child process under a memory cap), or read within it; a cancelled load leaves the data
-// held as they were; every data file that fails says why.
+// (read in a child process under a memory cap), or read within it; a load that is cancelled or fails
+// leaves the data held as they were; every data file that fails says why; data replaced give their
+// memory back.
 #include <gtest/gtest.h>
 
 #include "genealogy/GedcomImport.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -178,4 +180,187 @@ TEST(DataFileLimits, ReasonsOfFailedLoads)
         EXPECT_EQ(baza.KomunikatWczytania, p.komunikat) << qPrintable(p.plik);
         EXPECT_TRUE(baza.OstatniPlik.isEmpty());
     }
+}
+
+namespace {
+
+// `n` persons with names, a birth date and place, every two of them a couple with the next person as
+// their child: in the XML data file and in GEDCOM.
+QByteArray osobyXml(int n)
+{
+    QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BazaWT8><Osoby>\n";
+    for (int i = 1; i <= n; ++i)
+        x += "<Osoba ID=\"" + QByteArray::number(i) + "\" ImiePierwsze=\"Imię" + QByteArray::number(i)
+            + "\" Nazwisko=\"Nazwisko" + QByteArray::number(i % 1000) + "\" Dataur=\"#1010119"
+            + QByteArray::number(10 + i % 90) + "\" Miejsceur=\"Miejscowość " + QByteArray::number(i % 500)
+            + "\" Plec=\"" + QByteArray::number(i % 2) + "\" ROD=\"1\" ROD_1=\""
+            + QByteArray::number((i + 1) / 2) + "\"/>\n";
+    x += "</Osoby><Rodziny>\n";
+    for (int k = 1; 2 * k <= n; ++k)
+        x += "<Rodzina ID=\"" + QByteArray::number(k) + "\" Maz=\"" + QByteArray::number(2 * k - 1)
+            + "\" Zona=\"" + QByteArray::number(2 * k) + "\" DZI=\"1\" DZI_1=\""
+            + QByteArray::number(2 * k + 1) + "\"/>\n";
+    return x + "</Rodziny></BazaWT8>\n";
+}
+
+QByteArray osobyGedcom(int n)
+{
+    QByteArray t = "0 HEAD\n1 CHAR UTF-8\n";
+    for (int i = 1; i <= n; ++i)
+        t += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Imię" + QByteArray::number(i) + " /Nazwisko"
+            + QByteArray::number(i % 1000) + "/\n1 SEX " + (i % 2 ? "M" : "F") + "\n1 BIRT\n2 DATE 1 JAN 19"
+            + QByteArray::number(10 + i % 90) + "\n2 PLAC Miejscowość " + QByteArray::number(i % 500) + "\n";
+    for (int k = 1; 2 * k <= n; ++k)
+        t += "0 @F" + QByteArray::number(k) + "@ FAM\n1 HUSB @I" + QByteArray::number(2 * k - 1)
+            + "@\n1 WIFE @I" + QByteArray::number(2 * k) + "@\n1 CHIL @I" + QByteArray::number(2 * k + 1)
+            + "@\n";
+    return t + "0 TRLR\n";
+}
+
+// Whether the program's GEDCOM reader answers for the persons of the store.
+bool czytnikOdpowiada(const WT_Baza& baza)
+{
+    for (const WT_Osoba& o : baza.Osoby) {
+        int plec = -1;
+        if (ZnajdzOsobeGedcom(o.Klucz, plec) != o.Id || plec != (o.Plec == 0 || o.Plec == 1 ? o.Plec : 2))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Every load that fails, with the progress of the picker's path or without it, leaves the data held
+// as a cancel does: the persons, families and photos, the file they came from, their ids and the
+// GEDCOM reader's records; the message keeps its reason. The file past the memory is read here with
+// the limit 64 MB above what the process holds.
+TEST(DataFileLimits, FailedLoadsLeaveTheDataHeld)
+{
+    QTemporaryDir dir;
+    testsupport::HostilePaths obce;
+    ASSERT_TRUE(testsupport::makeHostilePaths(
+        QDir(dir.path()), QStringLiteral(".wt8"), BezpiecznyPlik::LimitDanychXml, obce));
+    const QString brak = dir.filePath(QStringLiteral("brak.wt8"));
+    const QString pamiec = zapisz(dir, QStringLiteral("puste.ged"), pusteOsobyGedcom(400000));
+    const QString niedomkniety = zapisz(dir, QStringLiteral("niedomkniety.wt8"), "<BazaWT8><Osoby>");
+    const QString bezOsob = testsupport::dataPath(QStringLiteral("gedcom/no_persons.ged"));
+    const auto zdanie = [](const QString& p) -> QString {
+        return QStringLiteral("Nie można wczytać danych z pliku [") + p + u']';
+    };
+    const struct {
+        QString plik;
+        QString komunikat;
+    } przypadki[] = {
+        { brak, QString() },
+        { obce.huge, zdanie(obce.huge) + QStringLiteral(": plik jest za duży (więcej niż 256 MB)!") },
+        { pamiec, brakPamieci(pamiec) },
+        { niedomkniety,
+            zdanie(niedomkniety)
+                + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") },
+        { bezOsob, QStringLiteral("Plik [") + bezOsob + QStringLiteral("] nie zawiera żadnej osoby!") },
+    };
+    const QString dobry = testsupport::dataPath(QStringLiteral("gedcom/utf8.ged"));
+    for (const bool zPostepem : { false, true }) {
+        for (const auto& p : przypadki) {
+            SCOPED_TRACE(qPrintable(p.plik + (zPostepem ? QStringLiteral(" z postępem") : QString())));
+            WT_Baza baza;
+            ASSERT_TRUE(baza.Wczytaj(dobry));
+            const WT_Baza przed = baza;
+            ASSERT_TRUE(czytnikOdpowiada(baza));
+            const qint64 limit
+                = BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (64 << 20));
+            const bool wynik = zPostepem ? baza.Wczytaj(p.plik, true, QString(), [](int) { return true; })
+                                         : baza.Wczytaj(p.plik);
+            BezpiecznyPlik::UstawLimitPamieci(limit);
+            EXPECT_FALSE(wynik);
+            EXPECT_EQ(baza.KomunikatWczytania, p.komunikat);
+            EXPECT_FALSE(baza.WczytywaniePrzerwane);
+            EXPECT_EQ(baza.Osoby, przed.Osoby);
+            EXPECT_EQ(baza.Rodziny, przed.Rodziny);
+            EXPECT_EQ(baza.Zdjecia, przed.Zdjecia);
+            EXPECT_EQ(baza.OstatniPlik, dobry);
+            EXPECT_EQ(baza.OstatnieId, przed.OstatnieId);
+            EXPECT_EQ(baza.PlikDanych, przed.PlikDanych);
+            EXPECT_EQ(gGedcom.NazwaPliku, dobry);
+            EXPECT_TRUE(czytnikOdpowiada(baza));
+        }
+    }
+}
+
+// Data replaced by smaller ones give their memory back: after a large data file, a small one leaves
+// the process holding what the small one alone holds, within a few MB (the resident memory of a child
+// process), for both readers; the data moved into memory of their own are the small file's, and the
+// GEDCOM reader answers for them.
+TEST(DataFileLimits, ReplacedDataGiveTheirMemoryBack)
+{
+    QTemporaryDir dir;
+    for (const bool ged : { false, true }) {
+        const QString rozszerzenie = ged ? QStringLiteral(".ged") : QStringLiteral(".wt8");
+        SCOPED_TRACE(qPrintable(rozszerzenie));
+        const QString duzy
+            = zapisz(dir, QStringLiteral("duzy") + rozszerzenie, ged ? osobyGedcom(50000) : osobyXml(50000));
+        const QByteArray male = ged ? osobyGedcom(10000) : osobyXml(10000);
+        const QString maly = zapisz(dir, QStringLiteral("maly") + rozszerzenie, male);
+        const QString drugi = zapisz(dir, QStringLiteral("drugi") + rozszerzenie, male);
+        EXPECT_EQ(pamiectest::WPodprocesie(1024, 0,
+                      [&] {
+                          WT_Baza baza;
+                          if (!baza.Wczytaj(maly))
+                              return 1;
+                          const qint64 sam = BezpiecznyPlik::ZajetaPamiec();
+                          if (!baza.Wczytaj(duzy) || baza.LiczbaOsob() != 50000)
+                              return 2;
+                          if (!baza.Wczytaj(drugi))
+                              return 3;
+                          const qint64 poDuzym = BezpiecznyPlik::ZajetaPamiec();
+                          if (poDuzym - sam > (8 << 20)) {
+                              std::fprintf(stderr, "%lld MB więcej\n", (poDuzym - sam) >> 20);
+                              return 4;
+                          }
+                          if (ged && !czytnikOdpowiada(baza))
+                              return 5;
+                          WT_Baza wzor;
+                          if (!wzor.Wczytaj(maly))
+                              return 6;
+                          return baza.Osoby == wzor.Osoby && baza.Rodziny == wzor.Rodziny
+                                  && baza.Zdjecia == wzor.Zdjecia && baza.LiczbaRodzin() > 0
+                              ? 0
+                              : 7;
+                      }),
+            0);
+    }
+}
+
+// The one exception: a file refused for memory while the data held take a good part of the room it
+// had is read once more after they were let go. A file that fits in the room they leave replaces them;
+// one that fits not even then leaves the store empty, and its message says that the data held were let
+// go. The limit is set 40 MB above what the child holds with 150,000 persons.
+TEST(DataFileLimits, DataHeldLetGoToMakeRoom)
+{
+    QTemporaryDir dir;
+    const QString duzy = zapisz(dir, QStringLiteral("duzy.ged"), osobyGedcom(150000));
+    const QString sredni = zapisz(dir, QStringLiteral("sredni.ged"), osobyGedcom(90000));
+    const QString zaDuzy = zapisz(dir, QStringLiteral("puste.ged"), pusteOsobyGedcom(400000));
+    EXPECT_EQ(
+        pamiectest::WPodprocesie(1024, 0,
+            [&] {
+                WT_Baza baza;
+                if (!baza.Wczytaj(duzy))
+                    return 1;
+                BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (40 << 20));
+                if (!baza.Wczytaj(sredni) || baza.LiczbaOsob() != 90000 || baza.OstatniPlik != sredni
+                    || !baza.KomunikatWczytania.isEmpty())
+                    return 2;
+                if (baza.Wczytaj(zaDuzy))
+                    return 3;
+                if (baza.KomunikatWczytania
+                    != brakPamieci(zaDuzy)
+                        + QStringLiteral(
+                            "\nAby zrobić miejsce w pamięci, zwolniono dane wczytane wcześniej z pliku [")
+                        + sredni + QStringLiteral("]."))
+                    return 4;
+                return baza.LiczbaOsob() == 0 && baza.LiczbaRodzin() == 0 && baza.OstatniPlik.isEmpty() ? 0
+                                                                                                        : 5;
+            }),
+        0);
 }

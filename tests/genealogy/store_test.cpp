@@ -237,7 +237,8 @@ TEST(StoreTest, SortByNamePolish)
     EXPECT_LT(wynik.indexOf(QStringLiteral("Lis")), wynik.indexOf(QStringLiteral("Zając")));
 }
 
-// The loading entry: the same name is not read again, another case is, a failed load is retried.
+// The loading entry: the same name is not read again, another case is, a failed load keeps the data
+// held and is retried.
 TEST(StoreTest, LoadingEntryCachesByExactName)
 {
     QTemporaryDir dir;
@@ -258,17 +259,19 @@ TEST(StoreTest, LoadingEntryCachesByExactName)
 
     const QString inaczej = dir.filePath(QStringLiteral("BAZA.wt8"));
     EXPECT_FALSE(b.Wczytaj(inaczej)); // another spelling is read, and here it is missing
-    EXPECT_EQ(b.LiczbaOsob(), 0);
-    EXPECT_TRUE(b.OstatniPlik.isEmpty());
+    EXPECT_EQ(b.LiczbaOsob(), 4);
+    EXPECT_EQ(b.OstatniPlik, plik);
     EXPECT_FALSE(b.OpisBledu.isEmpty());
 
-    // A file without an accepted root fails twice, never reporting success on an empty store.
-    QFile zly(plik);
+    // A file without an accepted root fails twice, never reporting success.
+    const QString zlyPlik = dir.filePath(QStringLiteral("zly.wt8"));
+    QFile zly(zlyPlik);
     ASSERT_TRUE(zly.open(QIODevice::WriteOnly));
     zly.write("<?xml version=\"1.0\"?><Baza><Osoby/></Baza>");
     zly.close();
-    EXPECT_FALSE(b.Wczytaj(plik));
-    EXPECT_FALSE(b.Wczytaj(plik));
+    EXPECT_FALSE(b.Wczytaj(zlyPlik));
+    EXPECT_FALSE(b.Wczytaj(zlyPlik));
+    EXPECT_EQ(b.OstatniPlik, plik);
     EXPECT_FALSE(b.Wczytaj(QString())); // an empty name is no loaded file
 }
 

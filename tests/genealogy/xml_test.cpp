@@ -127,7 +127,8 @@ struct Przypadek {
     const char* bladZawiera; // empty: no message expected
 };
 
-// Roots, containers, references and failures of small documents.
+// Roots, containers, references and failures of small documents; a document that fails leaves the
+// store as it was (here empty), nothing of what was read before the fault.
 TEST(XmlTest, DocumentRules)
 {
     const Przypadek przypadki[] = {
@@ -141,11 +142,11 @@ TEST(XmlTest, DocumentRules)
             dokument("<Rodziny><Rodzina ID=\"3\"/></Rodziny><Osoby><Osoba/></Osoby>"), true, 1, 1, "" },
         { "letter in Plec",
             dokument("<Osoby><Osoba ID=\"1\"/><Osoba ID=\"2\" Plec=\"M\"/><Osoba ID=\"3\"/></Osoby>"), false,
-            1, 0, "Plec" },
+            0, 0, "Plec" },
         { "letter in a child id", dokument("<Rodziny><Rodzina ID=\"1\" DZI=\"1\" DZI_1=\"x\"/></Rodziny>"),
             false, 0, 0, "DZI_1" },
-        { "broken XML", dokument("<Osoby><Osoba ID=\"1\"></Osoby>"), false, 1, 0, "Błąd XML" },
-        { "truncated", QByteArray("<?xml version=\"1.0\"?><BazaWT8><Osoby><Osoba ID=\"1\"/>"), false, 1, 0,
+        { "broken XML", dokument("<Osoby><Osoba ID=\"1\"></Osoby>"), false, 0, 0, "Błąd XML" },
+        { "truncated", QByteArray("<?xml version=\"1.0\"?><BazaWT8><Osoby><Osoba ID=\"1\"/>"), false, 0, 0,
             "Błąd XML" },
         { "empty file", QByteArray(), false, 0, 0, "Błąd XML" },
         { "unknown encoding", QByteArray("<?xml version=\"1.0\" encoding=\"x-nieznane\"?><BazaWT8/>"), false,

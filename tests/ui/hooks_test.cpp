@@ -9,7 +9,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -19,6 +21,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
@@ -304,6 +307,82 @@ TEST(Hooks, LongAddressesAreShortenedInTheMiddle)
         EXPECT_TRUE(hooksimpl::download(request).cancelled);
     }
     EXPECT_TRUE(widziany);
+}
+
+// The tooltip that carries a whole address of 1,000 characters wraps within the screen, and shows the
+// whole address; the label's tooltip is still the whole text.
+TEST(Hooks, TooltipOfALongAddressWrapsWithinTheScreen)
+{
+    QString adres = QStringLiteral("https://archiwum.example.org/rodzina/skany/");
+    while (adres.size() < 996)
+        adres += QStringLiteral("zdjecieslubnedziadkow");
+    adres = adres.left(996) + QStringLiteral(".jpg");
+    ASSERT_EQ(adres.size(), 1000);
+    const QString tekst = QStringLiteral("Nie pobrano zdjęcia z internetu:\n\n") + adres;
+    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    Hooks real;
+    real.warning = defaultHooks().warning;
+    ScopedHooks scope(real);
+    bool widziany = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* etykieta = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(etykieta, nullptr);
+        EXPECT_EQ(etykieta->toolTip(), tekst);
+        const QPoint srodek = etykieta->rect().center();
+        QHelpEvent pytanie(QEvent::ToolTip, srodek, etykieta->mapToGlobal(srodek));
+        QApplication::sendEvent(etykieta, &pytanie);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* podpowiedz = qobject_cast<QLabel*>(w);
+            if (!podpowiedz || w->objectName() != QStringLiteral("qtooltip_label") || !w->isVisible())
+                continue;
+            widziany = true;
+            EXPECT_TRUE(ekran.contains(podpowiedz->frameGeometry())) << podpowiedz->width();
+            EXPECT_GT(podpowiedz->height(), 4 * podpowiedz->fontMetrics().height()); // it wraps
+            QTextDocument dokument;
+            dokument.setHtml(podpowiedz->text());
+            EXPECT_TRUE(dokument.toPlainText().remove(QChar(0x200B)).contains(adres));
+        }
+        box->reject();
+    });
+    const testsupport::HangGuard guard;
+    hooks().warning(nullptr, QStringLiteral("Pobieranie zdjęć z internetu"), tekst);
+    EXPECT_TRUE(widziany);
+}
+
+// The save dialog's question about a file that exists shows its title (the dialog's) whole: the box is
+// wide enough for the title in bold beside the window's icon and three buttons (some 30 px each).
+// "Tak" takes the file.
+TEST(Hooks, OverwriteQuestionShowsItsWholeTitle)
+{
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("strona.pdf"));
+    ASSERT_TRUE(testsupport::writeAll(plik, "%PDF"));
+    const QString tytul = QStringLiteral("Zapisz do pliku PDF");
+    bool zapytano = false;
+    QTimer zegar;
+    QObject::connect(&zegar, &QTimer::timeout, [&] {
+        QWidget* okno = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(okno); box && box->isVisible()) {
+            zegar.stop();
+            zapytano = true;
+            EXPECT_EQ(box->windowTitle(), tytul);
+            QFont pogrubiona = box->font();
+            pogrubiona.setBold(true);
+            EXPECT_GE(box->width(), QFontMetrics(pogrubiona).horizontalAdvance(tytul) + 4 * 30);
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(okno); dialog && dialog->isVisible()) {
+            QTimer::singleShot(
+                0, dialog, [dialog] { QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); });
+        }
+    });
+    zegar.start(20);
+    const testsupport::HangGuard guard;
+    EXPECT_EQ(
+        defaultHooks().saveFile(nullptr, tytul, plik, QStringLiteral("Pliki (*.pdf)"), QStringLiteral("pdf")),
+        plik);
+    EXPECT_TRUE(zapytano);
 }
 
 // The wait cursor shows the hour-glass for its scope and nests.

@@ -1,14 +1,18 @@
 // The person picker over a data file that gives no person: its own message names the file, and the
-// file is not taken as loaded, so the next showing reads it again.
+// file is not taken as loaded, so the next showing reads it again; a load that fails or is cancelled
+// leaves the persons loaded before and the list as they were.
 
 #include "genealogy/WtBaza.h"
+#include "model/BezpiecznyPlik.h"
 #include "model/Globalneunit.h"
 #include "ui/Hooks.h"
 #include "ui/Listaosobpw.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -125,6 +129,79 @@ TEST(PickerDataFile, ProgressAndCancel)
     EXPECT_EQ(ostrzezenia,
         QStringList { QStringLiteral("Nie można wczytać danych z pliku [") + zly
             + QStringLiteral("]!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") });
+    gBazaWT.Wyczysc();
+    gBazaWT.OstatniPlik.clear();
+}
+
+// Every load that fails after a good one, whatever the reason, keeps the persons held in the store and
+// the picker's list with its search as they were, and says why; the file held stays the picker's and
+// is not loaded again. The file past the memory is read with the limit 64 MB above what the process
+// holds.
+TEST(PickerDataFile, FailedLoadsLeaveTheList)
+{
+    QStringList ostrzezenia;
+    Hooks h;
+    h.warning = [&](QWidget*, const QString&, const QString& t) { ostrzezenia << t; };
+    h.information = [&](QWidget*, const QString&, const QString& t) { ostrzezenia << t; };
+    ScopedHooks hooksGuard(h);
+    gBazaWT.Wyczysc();
+    gBazaWT.OstatniPlik.clear();
+    TFormListaOsobPW form;
+    form.OpoznieniePostepu = 0;
+    const QString dobry = testsupport::dataPath(QStringLiteral("gedcom/utf8.ged"));
+    form.Przygotuj(dobry, true, QString());
+    form.FormActivate();
+    ASSERT_EQ(form.ListViewOsoby->topLevelItemCount(), 2);
+    form.EditSzukaj->setText(QStringLiteral("Ć"));
+    ASSERT_EQ(form.ListViewOsoby->topLevelItemCount(), 1);
+
+    QTemporaryDir dir;
+    testsupport::HostilePaths obce;
+    ASSERT_TRUE(testsupport::makeHostilePaths(
+        QDir(dir.path()), QStringLiteral(".wt8"), BezpiecznyPlik::LimitDanychXml, obce));
+    QByteArray puste = "0 HEAD\n1 CHAR UTF-8\n";
+    for (int i = 1; i <= 400000; ++i)
+        puste += "0 @I" + QByteArray::number(i) + "@ INDI\n";
+    const QString pamiec = dir.filePath(QStringLiteral("puste.ged"));
+    ASSERT_TRUE(testsupport::writeAll(pamiec, puste + "0 TRLR\n"));
+    const QString niedomkniety = dir.filePath(QStringLiteral("niedomkniety.wt8"));
+    ASSERT_TRUE(testsupport::writeAll(niedomkniety, "<BazaWT8><Osoby>"));
+    const QString bezOsob = testsupport::dataPath(QStringLiteral("gedcom/no_persons.ged"));
+    const auto zdanie = [](const QString& p) -> QString {
+        return QStringLiteral("Nie można wczytać danych z pliku [") + p + u']';
+    };
+    const struct {
+        QString plik;
+        QString komunikat;
+    } przypadki[] = {
+        { dir.filePath(QStringLiteral("brak.wt8")), form.KomunikatBledu },
+        { obce.huge, zdanie(obce.huge) + QStringLiteral(": plik jest za duży (więcej niż 256 MB)!") },
+        { pamiec,
+            zdanie(pamiec)
+                + QStringLiteral(": zawiera więcej danych, niż program pomieści w pamięci (ponad 2 GB)!") },
+        { niedomkniety,
+            zdanie(niedomkniety)
+                + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") },
+        { bezOsob, QStringLiteral("Plik [") + bezOsob + QStringLiteral("] nie zawiera żadnej osoby!") },
+    };
+    const std::vector<WT_Osoba> osoby = gBazaWT.Osoby;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(qPrintable(p.plik));
+        ostrzezenia.clear();
+        const qint64 limit = BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (64 << 20));
+        form.Przygotuj(p.plik, true, QString());
+        form.FormActivate();
+        BezpiecznyPlik::UstawLimitPamieci(limit);
+        EXPECT_EQ(ostrzezenia, QStringList { p.komunikat });
+        EXPECT_EQ(gBazaWT.Osoby, osoby);
+        EXPECT_EQ(gBazaWT.OstatniPlik, dobry);
+        EXPECT_EQ(form.BiezacyPlik, dobry);
+        EXPECT_EQ(form.EditSzukaj->text(), QStringLiteral("Ć"));
+        ASSERT_EQ(form.ListViewOsoby->topLevelItemCount(), 1);
+        EXPECT_EQ(form.OsobaWiersza(0)->Nazwisko, QStringLiteral("Ćwiąkała"));
+        form.Przygotuj(dobry, true, QString());
+        EXPECT_FALSE(form.WczytajPonownie);
+    }
     gBazaWT.Wyczysc();
     gBazaWT.OstatniPlik.clear();
 }

@@ -276,12 +276,15 @@ TEST_F(PickerTest, LoadMessages)
     form->FormActivate();
     EXPECT_EQ(gBazaWT.OstatniPlik, ged);
 
-    // A failed load empties the store, so the former file is not taken as loaded any more.
+    // A failed load leaves the store with the former file, which is then not loaded again.
+    const int wiersze = form->ListViewOsoby->topLevelItemCount();
     form->Przygotuj(QStringLiteral("/nonexistent/inne.wt8"), true, QString());
     form->FormActivate();
-    EXPECT_TRUE(form->BiezacyPlik.isEmpty());
+    EXPECT_EQ(form->BiezacyPlik, ged);
+    EXPECT_EQ(gBazaWT.OstatniPlik, ged);
+    EXPECT_EQ(form->ListViewOsoby->topLevelItemCount(), wiersze);
     form->Przygotuj(ged, true, QString());
-    EXPECT_TRUE(form->WczytajPonownie);
+    EXPECT_FALSE(form->WczytajPonownie);
 }
 
 // The file-mask rules on their own.
