@@ -6,9 +6,20 @@
 #
 # Needs only what tools/setup.sh installs (g++ brings the sanitizer's runtime); ccache is used when it
 # is there. The runner hands its jobs to Qt's pool through a queue under a std::mutex, which the
-# sanitizer sees. Qt and the system's libraries are not instrumented: what the sanitizer reports inside
-# them is suppressed by tools/tsan.supp, which says for each entry why it is not ours. Any other report
-# goes to stderr and to build-tsan/tsan.log.* and fails the run, as a failed test does.
+# sanitizer sees.
+#
+# Qt and the system's libraries are not instrumented, and their own threads synchronise through locks
+# the sanitizer cannot see (futexes). So a report is sorted by where its accesses lie:
+# - a data race one of whose accesses lies wholly inside a library (no frame of our code on its stack:
+#   the work of a library's own thread, such as a task of Qt's pool that Qt started itself) is the
+#   library's: counted by library, not failing the run;
+# - any other report is ours: every access lies in our code, or in a library call that our code made
+#   (a copy Qt makes of our data for us), or its stack is lost. It goes to stderr with the test's name
+#   and fails the run, as a failed test does.
+# tools/tsan.supp keeps only what that sorting cannot do, and says why.
+#
+# Races planted in tests/tsan/ are run too, under the same suppressions: each must be reported as
+# ours, or the suppressions hide races of our own code.
 # TARNIKA_TSAN_JOBS sets the build's jobs (4).
 set -eu
 
@@ -26,8 +37,62 @@ fi
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $launcher \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-    -DTARNIKA_BUILD_TESTS=ON -DTARNIKA_BUILD_BENCH=OFF -DTARNIKA_BUILD_FUZZ=OFF -DTARNIKA_TSAN_PLANTED=ON >/dev/null
+    -DTARNIKA_BUILD_TESTS=ON -DTARNIKA_BUILD_BENCH=OFF -DTARNIKA_BUILD_FUZZ=OFF -DTARNIKA_TSAN_PLANTED=ON \
+    >/dev/null
 cmake --build "$build" -j "$jobs" --target tarnika_render_tests tarnika_tsan_planted
+
+# Options of every run. exitcode: a report makes the exit status 66, read below with the logs.
+# history_size=7: the stacks of older accesses are kept, so that a report's two sides can be told apart.
+# die_after_fork=0: the PDF tests run poppler's tools (QProcess forks; the child only execs).
+# The hang guards of the tests wait 60 s rather than 5: under the sanitizer a paint runs some ten times
+# slower, and more on a busy machine.
+options="halt_on_error=0 exitcode=66 second_deadlock_stack=1 die_after_fork=0 history_size=7 \
+suppressions=$root/tools/tsan.supp"
+
+# A log's reports that are ours, whole, on stdout; with `count`, "ours N" and "lib NAME N" lines instead.
+sort_reports() {
+    awk -v root="$root" -v mode="$1" '
+        function endAccess() {
+            access = 0
+            if (!own && !lost && first != "") wholly[sides] = first
+        }
+        function flush() {
+            if (access) endAccess()
+            if (!inReport) return
+            inReport = 0
+            mine = kind != "data race"
+            if (!mine) {
+                mine = 1
+                for (i = 1; i <= sides; i++) if (wholly[i] != "") { mine = 0; lib = wholly[i] }
+            }
+            if (mine) { ours++; if (mode != "count") printf "%s", text }
+            else libs[lib]++
+        }
+        /^==================$/ { flush(); next }
+        /^WARNING: ThreadSanitizer: / {
+            inReport = 1; text = ""; sides = 0; access = 0
+            kind = $0; sub(/^WARNING: ThreadSanitizer: /, "", kind); sub(/ \(pid=.*/, "", kind)
+        }
+        inReport { text = text $0 "\n" }
+        # An access, its stack below it up to a blank line: wholly inside a library when no frame is
+        # ours; its library is that of its first frame below the sanitizer.
+        access && (/^$/ || /^  [^ ]/) { endAccess() }
+        /^  (Write|Read|Previous|Atomic)/ { access = 1; sides++; wholly[sides] = ""; own = 0; first = ""; lost = 0; next }
+        access && /failed to restore/ { lost = 1 }
+        access && /#[0-9]/ {
+            if (index($0, root) || $0 ~ /\(tarnika_/) own = 1
+            else if (first == "" && $0 !~ /libtsan|sanitizer_common|libsanitizer/) {
+                first = $0; sub(/.*\(/, "", first); sub(/\+.*/, "", first)
+            }
+        }
+        END {
+            flush()
+            if (mode == "count") {
+                printf "ours %d\n", ours
+                for (l in libs) printf "lib %s %d\n", l, libs[l]
+            }
+        }' "$2"
+}
 
 rm -f "$build"/tsan.log.*
 # Each test runs in a process of its own. The tests of the export start poppler's tools (QProcess),
@@ -37,26 +102,21 @@ rm -f "$build"/tsan.log.*
 # threads afterwards, in the same process, is reported as a race. Each test alone is read correctly.
 tests=$(QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="report_bugs=0" "$build/bin/tarnika_render_tests" \
     --gtest_list_tests --gtest_filter="$filter" | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
-# exitcode: a report fails the run even when every test passes.
-# The hang guards of the tests wait 60 s rather than 5: under the sanitizer a paint runs some ten times
-# slower, and more on a busy machine.
-# die_after_fork=0: the PDF tests run poppler's tools (QProcess forks; the child only execs).
 status=0
 failed=0
 count=0
 for test in $tests; do
     count=$((count + 1))
     result=0
-    TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 die_after_fork=0 \
-suppressions=$root/tools/tsan.supp log_path=$build/tsan.log.$(echo "$test" | tr -c 'A-Za-z0-9._\n-' '_') \
-${TSAN_OPTIONS:-}" \
+    # Each log is named after its test (and the process).
+    TSAN_OPTIONS="$options log_path=$build/tsan.log.$(echo "$test" | tr -c 'A-Za-z0-9._\n-' '_') ${TSAN_OPTIONS:-}" \
         QT_QPA_PLATFORM=offscreen TARNIKA_HANG_GUARD_SECONDS=60 \
         "$build/bin/tarnika_render_tests" --gtest_filter="$test" --gtest_brief=1 \
         >"$build/tsan.test.out" 2>&1 || result=$?
-    [ "$result" -eq 0 ] || status=$result
-    # 66 alone: reports, counted below; anything else, or a failed test, is shown here.
+    # 66 alone: reports, sorted below; anything else, or a failed test, is shown here.
     if grep -q '^\[  FAILED  \]' "$build/tsan.test.out" || { [ "$result" -ne 0 ] && [ "$result" -ne 66 ]; }; then
         failed=$((failed + 1))
+        [ "$result" -eq 0 ] || [ "$result" -eq 66 ] || status=$result
         # The test is named whatever ended it: a hang guard (exit 3) or a crash print no gtest line.
         case $result in
         3) echo "== $test: ended on its hang guard" ;;
@@ -69,50 +129,48 @@ done
 rm -f "$build/tsan.test.out"
 echo "Tests: $count, failed: $failed"
 
-# The races planted in tests/tsan/ must each be reported under the same suppressions: otherwise these
-# hide races of our own code. Each runs alone, its log apart from the tests' logs.
+# The reports: ours, shown with their test's name, and the libraries' own, counted.
+ours=0
+libraries=""
+for log in "$build"/tsan.log.*; do
+    [ -e "$log" ] || continue
+    counts=$(sort_reports count "$log")
+    n=$(echo "$counts" | awk '$1 == "ours" { print $2 }')
+    libraries="$libraries
+$(echo "$counts" | grep '^lib ' || true)"
+    if [ "$n" -gt 0 ]; then
+        ours=$((ours + n))
+        {
+            echo "== ${log#"$build"/tsan.log.}: $n report(s) of ours"
+            sort_reports show "$log"
+        } >&2
+    fi
+done
+echo "ThreadSanitizer reports of ours: $ours"
+echo "$libraries" | awk 'NF == 3 { n[$2] += $3 } END { for (l in n) printf "  inside %s alone: %d (not ours)\n", l, n[l] }'
+
+# The races planted in tests/tsan/: each must be reported as ours under the same suppressions.
 planted=0
 missed=0
 for test in $(QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="report_bugs=0" "$build/bin/tarnika_tsan_planted" \
     --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
     planted=$((planted + 1))
     rm -f "$build"/planted.log.*
-    TSAN_OPTIONS="halt_on_error=0 exitcode=66 die_after_fork=0 suppressions=$root/tools/tsan.supp \
-log_path=$build/planted.log ${TSAN_OPTIONS:-}" QT_QPA_PLATFORM=offscreen TARNIKA_HANG_GUARD_SECONDS=60 \
-        "$build/bin/tarnika_tsan_planted" --gtest_filter="$test" --gtest_brief=1 >/dev/null 2>&1 || true
-    # Reported: a race whose access lies in the planted test's own lines.
-    if ! cat "$build"/planted.log.* 2>/dev/null | grep -A3 '^  \(Write\|Read\|Previous\)' \
-        | grep -q 'planted_races.cpp'; then
+    TSAN_OPTIONS="$options log_path=$build/planted.log ${TSAN_OPTIONS:-}" QT_QPA_PLATFORM=offscreen \
+        TARNIKA_HANG_GUARD_SECONDS=60 "$build/bin/tarnika_tsan_planted" --gtest_filter="$test" --gtest_brief=1 \
+        >/dev/null 2>&1 || true
+    # Caught: a report of ours with an access in the planted test's own lines.
+    caught=0
+    for log in "$build"/planted.log.*; do
+        [ -e "$log" ] && sort_reports show "$log" | grep -q 'planted_races.cpp' && caught=1
+    done
+    if [ "$caught" -eq 0 ]; then
         missed=$((missed + 1))
         echo "== $test: the planted race was not reported"
     fi
 done
 rm -f "$build"/planted.log.*
 echo "Planted races reported: $((planted - missed)) of $planted"
-reports=$(cat "$build"/tsan.log.* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)
-echo "ThreadSanitizer reports: $reports"
-# Where the reports lie, to read them by: both accesses in the libraries (a library to add to
-# tools/tsan.supp, with its reason, once read), one side an old access whose stack the sanitizer no
-# longer has (run again with TSAN_OPTIONS=history_size=7), or our own code.
-cat "$build"/tsan.log.* 2>/dev/null | awk -v root="$root" '
-    function side() { # where the first frame of an access outside the sanitizer lies
-        while ((getline l) > 0 && l != "") {
-            if (l ~ /failed to restore/) return "lost"
-            if (l ~ /#[0-9]/ && l !~ /sanitizer_common|libsanitizer/)
-                return index(l, root) || l ~ /tarnika_/ ? "own" : "lib"
-        }
-        return "own"
-    }
-    /^WARNING: ThreadSanitizer/ { n = 0; lib = 0; lost = 0 }
-    /^  (Write|Read|Previous|Atomic)/ { s = side(); n++; if (s == "lib") lib++; if (s == "lost") lost++ }
-    /^SUMMARY/ { if (n > 0 && lib > 0 && lib + lost == n) inLib++; else if (lost > 0) old++; else own++ }
-    END { printf "in system libraries: %d; one side an old access with its stack lost: %d; others: %d\n", inLib, old, own }'
-# Each log is named after its test (and the process).
-if [ "$reports" -ne 0 ]; then
-    for log in "$build"/tsan.log.*; do
-        echo "== ${log#"$build"/tsan.log.}"
-        cat "$log"
-    done >&2
-fi
-[ "$reports" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$missed" -eq 0 ] || exit "$([ "$status" -ne 0 ] && echo "$status" || echo 1)"
+
+[ "$ours" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$missed" -eq 0 ] || exit "$([ "$status" -ne 0 ] && echo "$status" || echo 1)"
 exit 0

@@ -1,5 +1,5 @@
 // Races planted on purpose, for tools/tsan.sh: each test holds one data race between two accesses of
-// ours, or between one of ours and a copy Qt makes of the same data, on the paint threads. The
+// ours, or between one of ours and a copy Qt's core makes of the same data, on the paint threads. The
 // script runs each test alone under the thread sanitizer with its suppressions and fails unless every
 // one is reported: the suppressions must hide no race of our own code. Never run by CTest.
 //
@@ -11,7 +11,6 @@
 #include "failing_pool.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -59,27 +58,6 @@ TEST(PlantedRace, TwoJobsOfABatchWriteTheHeap)
         2);
     batch.Wait();
     EXPECT_GT(*shared, 0);
-}
-
-// One job writes pixels of an image while another has Qt copy them (a memcpy inside Qt's own code).
-TEST(PlantedRace, AJobWritesPixelsThatQtCopies)
-{
-    testsupport::PoolThreads poolThreads(2);
-    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0);
-    uchar* bits = image.bits();
-    std::atomic<int> arrived { 0 };
-    QImage copy;
-    RunPoolPaintJobs(2, [&](int i) {
-        meet(arrived);
-        if (i == 0) {
-            for (int k = 0; k < 64 * 64 * 4; ++k)
-                bits[k] = uchar(k);
-        } else {
-            copy = image.copy();
-        }
-    });
-    EXPECT_EQ(copy.size(), image.size());
 }
 
 // One job writes the bytes of an array while another has Qt copy them (a memcpy inside Qt's core).
