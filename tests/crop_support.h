@@ -3,11 +3,13 @@
 // of any size: what a page shows inside a frame is checked against the part the crop chose.
 
 #include "model/GfDaneItem.h"
+#include "model/Pp_settings.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,6 +83,20 @@ inline int offTheChosenPart(const QImage& page, double pxPerUnit, const QRectF& 
             worst = std::max({ worst, std::abs(r / n - wantR), std::abs(gr / n - wantG), std::abs(b / n - 128) });
         }
     return worst;
+}
+
+/// The crop and picture lines (PI_…) of the items of a project file, in order; empty when it cannot
+/// be read.
+inline QStringList cropLines(const QString& path)
+{
+    PP_Settings file;
+    QStringList lines;
+    if (!file.LoadFromFile(path))
+        return lines;
+    for (const QString& line : file.ActiveList())
+        if (line.contains(QLatin1String("_PI_")))
+            lines << line;
+    return lines;
 }
 
 } // namespace testsupport

@@ -432,22 +432,6 @@ TEST_F(ExportScreenAgreement, FrameSpikesAgree)
     }
 }
 
-namespace {
-
-/// The crop lines of the items of a project file.
-QStringList cropLines(const QString& path)
-{
-    PP_Settings file;
-    EXPECT_TRUE(file.LoadFromFile(path));
-    QStringList lines;
-    for (const QString& line : file.ActiveList())
-        if (line.contains(QLatin1String("_PI_")))
-            lines << line;
-    return lines;
-}
-
-} // namespace
-
 // A crop stored for a picture of another size than the one the item shows (its photo replaced by a
 // larger or smaller version, a project from elsewhere) frames the part of the photo it chose: on screen
 // and in the PNG export, with the picture loaded as a project opens, with it handed over with the crop as
@@ -533,7 +517,7 @@ TEST_F(ExportScreenAgreement, StoredCropOfAnotherPictureSize)
             EXPECT_LE(testsupport::offTheChosenPart(viewPage(*reopened, 2.0), 2.0, frame), tolerance)
                 << where << " saved and opened again, screen";
             if (stored.w == 180 && stored.h == 240) {
-                EXPECT_EQ(cropLines(again), cropLines(file)) << where;
+                EXPECT_EQ(testsupport::cropLines(again), testsupport::cropLines(file)) << where;
             }
         }
     }

@@ -1,5 +1,6 @@
 // Project commands: the save question, save and reopen, templates, failed open and save, close.
 #include "commands_support.h"
+#include "crop_support.h"
 #include "otwieranie_support.h"
 
 #include <QCoreApplication>
@@ -249,22 +250,6 @@ TEST_F(ProjectTest, NewFromOwnTemplateIsUnnamed)
     EXPECT_EQ(rec.saveDialogs.size(), saves + 1);
 }
 
-namespace {
-
-/// The picture lines of the person items of a project file, in order.
-QStringList linieZdjec(const QString& path)
-{
-    PP_Settings file;
-    EXPECT_TRUE(file.LoadFromFile(path));
-    QStringList lines;
-    for (const QString& line : file.ActiveList())
-        if (line.contains(QLatin1String("_PI_")))
-            lines << line;
-    return lines;
-}
-
-} // namespace
-
 // A batch of photos cancelled before their working copies were made: the persons keep their
 // placeholders and every value they had, so the page painted and saved again writes them as read.
 TEST_F(ProjectTest, CancelledPhotoBatchChangesNothing)
@@ -297,9 +282,9 @@ TEST_F(ProjectTest, CancelledPhotoBatchChangesNothing)
 
     const QString saved = dir.filePath(QStringLiteral("zapisany.tnk"));
     ASSERT_TRUE(ZapiszPlikProjektu(gProjekt, saved, false));
-    const QStringList before = linieZdjec(read);
+    const QStringList before = testsupport::cropLines(read);
     EXPECT_EQ(before.size(), 3 * 8);
-    EXPECT_EQ(linieZdjec(saved), before);
+    EXPECT_EQ(testsupport::cropLines(saved), before);
 }
 
 namespace {
