@@ -94,6 +94,23 @@ struct Osoba {
 // group members without a place of their own (they are laid out after the others).
 enum class Inni { Wszyscy, BezGrupy, BezKaskady };
 
+// A row spread about its mirror line by one factor: how far each place moves when every distance `d`
+// from the line (signed, left negative) grows by `skala`, by whole points outward, the mirrored places
+// of `pary` (left, right) alike, each as far out as the farther needs. Places on the line stay.
+std::vector<double> rozsuniecie(
+    const std::vector<double>& d, double skala, const std::vector<std::pair<size_t, size_t>>& pary)
+{
+    std::vector<double> dx(d.size(), 0.0);
+    for (size_t i = 0; i < d.size(); ++i)
+        dx[i] = std::fabs(d[i]) < 0.5 ? 0.0 : std::ceil(std::fabs(d[i]) * (skala - 1) - 1e-6);
+    for (const auto& [l, p] : pary)
+        dx[l] = dx[p] = std::max(dx[l], dx[p]);
+    for (size_t i = 0; i < d.size(); ++i)
+        if (d[i] < 0)
+            dx[i] = -dx[i];
+    return dx;
+}
+
 // A place of a row: a person, or the place kept for a missing relative.
 struct Miejsce {
     int Osoba = -1;
@@ -446,16 +463,8 @@ public:
         for (size_t k = 0; k < lewych && prawy + k < d.size(); ++k)
             if (std::fabs(-d[lewych - 1 - k] - d[prawy + k]) < 5.0)
                 pary.emplace_back(lewych - 1 - k, prawy + k);
-        std::vector<double> dx(rzad.size(), 0.0);
-        for (;; skala += 1 / najdalej) {
-            for (size_t i = 0; i < rzad.size(); ++i)
-                dx[i] = std::fabs(d[i]) < 0.5 ? 0.0 : std::ceil(std::fabs(d[i]) * (skala - 1) - 1e-6);
-            for (const auto& [l, p] : pary)
-                dx[l] = dx[p] = std::max(dx[l], dx[p]);
-            for (size_t i = 0; i < rzad.size(); ++i)
-                if (d[i] < 0)
-                    dx[i] = -dx[i];
-            ustaw(dx);
+        for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
+            ustaw(rozsuniecie(d, skala, pary));
             if (!std::any_of(
                     rzad.begin(), rzad.end(), [&](size_t n) { return koliduje(n, Inni::BezKaskady); }))
                 return true;
@@ -618,20 +627,17 @@ private:
                     skala = std::max(skala, najmniejOdSrodka_.at(size_t(o)) / std::fabs(d[i]));
             if (skala <= 1 || najdalej < 0.5)
                 continue;
-            // How far each place moves outward, by whole points; the k-th places from the line on either
-            // side alike. Rounded, neighbours may still come near: a little further then.
-            std::vector<double> dalej(rzad.size(), 0.0), juz(rzad.size(), 0.0);
+            // The k-th places from the line on either side move alike. Rounded to whole points,
+            // neighbours may still come near: a little further then.
+            std::vector<std::pair<size_t, size_t>> pary;
+            for (size_t k = 0; k < lewych; ++k)
+                pary.emplace_back(lewych - 1 - k, rzad.size() - prawych + k);
+            std::vector<double> juz(rzad.size(), 0.0);
             for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
-                for (size_t i = 0; i < rzad.size(); ++i)
-                    dalej[i] = std::fabs(d[i]) < 0.5 ? 0.0 : std::ceil(std::fabs(d[i]) * (skala - 1) - 1e-6);
-                for (size_t k = 0; k < lewych; ++k) {
-                    const size_t l = lewych - 1 - k, p = rzad.size() - prawych + k;
-                    dalej[l] = dalej[p] = std::max(dalej[l], dalej[p]);
-                }
+                const std::vector<double> dx = rozsuniecie(d, skala, pary);
                 for (size_t i = 0; i < rzad.size(); ++i) {
-                    const double dx = d[i] < 0 ? -dalej[i] : dalej[i];
-                    przesunMiejsce(rzad[i], dx - juz[i]);
-                    juz[i] = dx;
+                    przesunMiejsce(rzad[i], dx[i] - juz[i]);
+                    juz[i] = dx[i];
                 }
                 bool blisko1 = false, poza = false;
                 for (size_t i = 0; i < rzad.size(); ++i) {
