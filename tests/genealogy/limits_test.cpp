@@ -4,6 +4,7 @@
 // memory back.
 #include <gtest/gtest.h>
 
+#include "failed_loads.h"
 #include "genealogy/GedcomImport.h"
 #include "genealogy/WtBaza.h"
 #include "genealogy/_gedcom.h"
@@ -25,15 +26,6 @@ QString zapisz(const QTemporaryDir& dir, const QString& nazwa, const QByteArray&
     const QString sciezka = dir.filePath(nazwa);
     EXPECT_TRUE(testsupport::writeAll(sciezka, dane));
     return sciezka;
-}
-
-// `n` persons with nothing but their header line.
-QByteArray pusteOsobyGedcom(int n)
-{
-    QByteArray t = "0 HEAD\n1 CHAR UTF-8\n";
-    for (int i = 1; i <= n; ++i)
-        t += "0 @I" + QByteArray::number(i) + "@ INDI\n";
-    return t + "0 TRLR\n";
 }
 
 QByteArray pusteOsobyXml(int n)
@@ -58,8 +50,8 @@ QString brakPamieci(const QString& sciezka)
 TEST(DataFileLimits, EmptyGedcomPersonsPastTheLimit)
 {
     QTemporaryDir dir;
-    const QString duzy = zapisz(dir, QStringLiteral("puste.ged"), pusteOsobyGedcom(400000));
-    const QString maly = zapisz(dir, QStringLiteral("male.ged"), pusteOsobyGedcom(10000));
+    const QString duzy = zapisz(dir, QStringLiteral("puste.ged"), testsupport::emptyGedcomPersons(400000));
+    const QString maly = zapisz(dir, QStringLiteral("male.ged"), testsupport::emptyGedcomPersons(10000));
     EXPECT_EQ(pamiectest::WPodprocesie(6 + 64 + 128, 64,
                   [&] {
                       WT_Baza baza;
@@ -153,9 +145,11 @@ TEST(DataFileLimits, ReasonsOfFailedLoads)
     const QString petlaGed = dir.filePath(QStringLiteral("petla.ged"));
     ASSERT_TRUE(QFile::link(petlaGed, petlaGed));
     testsupport::HostilePaths obce;
-    ASSERT_TRUE(testsupport::makeHostilePaths(QDir(dir.path()), QStringLiteral(".wt8"), BezpiecznyPlik::LimitDanychXml, obce));
-    const auto zdanie
-        = [](const QString& p) -> QString { return QStringLiteral("Nie można wczytać danych z pliku [") + p + u']'; };
+    ASSERT_TRUE(testsupport::makeHostilePaths(
+        QDir(dir.path()), QStringLiteral(".wt8"), BezpiecznyPlik::LimitDanychXml, obce));
+    const auto zdanie = [](const QString& p) -> QString {
+        return QStringLiteral("Nie można wczytać danych z pliku [") + p + u']';
+    };
     struct Przypadek {
         QString plik;
         QString komunikat;
@@ -163,14 +157,25 @@ TEST(DataFileLimits, ReasonsOfFailedLoads)
     const QString niedomkniety = zapisz(dir, QStringLiteral("niedomkniety.wt8"), "<BazaWT8><Osoby>");
     const QString zera = zapisz(dir, QStringLiteral("zera.wt8"), QByteArray(1000, '\0'));
     const QString obcy = zapisz(dir, QStringLiteral("obcy.wt8"), "<Baza/>");
-    const QString litera = zapisz(dir, QStringLiteral("litera.wt8"), "<BazaWT8><Osoby>\n<Osoba ID=\"x\"/></Osoby></BazaWT8>");
+    const QString litera
+        = zapisz(dir, QStringLiteral("litera.wt8"), "<BazaWT8><Osoby>\n<Osoba ID=\"x\"/></Osoby></BazaWT8>");
     const Przypadek przypadki[] = {
-        { niedomkniety, zdanie(niedomkniety) + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") },
-        { zera, zdanie(zera) + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 1: Tekst poza elementem głównym.") },
-        { obcy, zdanie(obcy) + QStringLiteral("!\nPlik nie zawiera danych programu genealogicznego (brak elementu BazaWT8 ani BazaWTGeno).") },
-        { litera, zdanie(litera) + QStringLiteral("!\nWartość \"x\" atrybutu ID nie jest liczbą całkowitą (wiersz 2).") },
+        { niedomkniety,
+            zdanie(niedomkniety)
+                + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") },
+        { zera,
+            zdanie(zera)
+                + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 1: Tekst poza elementem głównym.") },
+        { obcy,
+            zdanie(obcy)
+                + QStringLiteral("!\nPlik nie zawiera danych programu genealogicznego (brak elementu BazaWT8 "
+                                 "ani BazaWTGeno).") },
+        { litera,
+            zdanie(litera)
+                + QStringLiteral("!\nWartość \"x\" atrybutu ID nie jest liczbą całkowitą (wiersz 2).") },
         { petla, zdanie(petla) + QStringLiteral(": ścieżka zawiera zapętlone dowiązania symboliczne!") },
-        { petlaGed, zdanie(petlaGed) + QStringLiteral(": ścieżka zawiera zapętlone dowiązania symboliczne!") },
+        { petlaGed,
+            zdanie(petlaGed) + QStringLiteral(": ścieżka zawiera zapętlone dowiązania symboliczne!") },
         { obce.huge, zdanie(obce.huge) + QStringLiteral(": plik jest za duży (więcej niż 256 MB)!") },
         { dir.filePath(QStringLiteral("brak.wt8")), QString() },
     };
@@ -237,43 +242,22 @@ bool czytnikOdpowiada(const WT_Baza& baza)
 TEST(DataFileLimits, FailedLoadsLeaveTheDataHeld)
 {
     QTemporaryDir dir;
-    testsupport::HostilePaths obce;
-    ASSERT_TRUE(testsupport::makeHostilePaths(
-        QDir(dir.path()), QStringLiteral(".wt8"), BezpiecznyPlik::LimitDanychXml, obce));
-    const QString brak = dir.filePath(QStringLiteral("brak.wt8"));
-    const QString pamiec = zapisz(dir, QStringLiteral("puste.ged"), pusteOsobyGedcom(400000));
-    const QString niedomkniety = zapisz(dir, QStringLiteral("niedomkniety.wt8"), "<BazaWT8><Osoby>");
-    const QString bezOsob = testsupport::dataPath(QStringLiteral("gedcom/no_persons.ged"));
-    const auto zdanie = [](const QString& p) -> QString {
-        return QStringLiteral("Nie można wczytać danych z pliku [") + p + u']';
-    };
-    const struct {
-        QString plik;
-        QString komunikat;
-    } przypadki[] = {
-        { brak, QString() },
-        { obce.huge, zdanie(obce.huge) + QStringLiteral(": plik jest za duży (więcej niż 256 MB)!") },
-        { pamiec, brakPamieci(pamiec) },
-        { niedomkniety,
-            zdanie(niedomkniety)
-                + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") },
-        { bezOsob, QStringLiteral("Plik [") + bezOsob + QStringLiteral("] nie zawiera żadnej osoby!") },
-    };
+    const std::vector<testsupport::FailedLoad> przypadki = testsupport::failedLoads(dir, QString());
     const QString dobry = testsupport::dataPath(QStringLiteral("gedcom/utf8.ged"));
     for (const bool zPostepem : { false, true }) {
         for (const auto& p : przypadki) {
-            SCOPED_TRACE(qPrintable(p.plik + (zPostepem ? QStringLiteral(" z postępem") : QString())));
+            SCOPED_TRACE(qPrintable(p.File + (zPostepem ? QStringLiteral(" z postępem") : QString())));
             WT_Baza baza;
             ASSERT_TRUE(baza.Wczytaj(dobry));
             const WT_Baza przed = baza;
             ASSERT_TRUE(czytnikOdpowiada(baza));
             const qint64 limit
                 = BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (64 << 20));
-            const bool wynik = zPostepem ? baza.Wczytaj(p.plik, true, QString(), [](int) { return true; })
-                                         : baza.Wczytaj(p.plik);
+            const bool wynik = zPostepem ? baza.Wczytaj(p.File, true, QString(), [](int) { return true; })
+                                         : baza.Wczytaj(p.File);
             BezpiecznyPlik::UstawLimitPamieci(limit);
             EXPECT_FALSE(wynik);
-            EXPECT_EQ(baza.KomunikatWczytania, p.komunikat);
+            EXPECT_EQ(baza.KomunikatWczytania, p.Message);
             EXPECT_FALSE(baza.WczytywaniePrzerwane);
             EXPECT_EQ(baza.Osoby, przed.Osoby);
             EXPECT_EQ(baza.Rodziny, przed.Rodziny);
@@ -340,7 +324,7 @@ TEST(DataFileLimits, DataHeldLetGoToMakeRoom)
     QTemporaryDir dir;
     const QString duzy = zapisz(dir, QStringLiteral("duzy.ged"), osobyGedcom(150000));
     const QString sredni = zapisz(dir, QStringLiteral("sredni.ged"), osobyGedcom(90000));
-    const QString zaDuzy = zapisz(dir, QStringLiteral("puste.ged"), pusteOsobyGedcom(400000));
+    const QString zaDuzy = zapisz(dir, QStringLiteral("puste.ged"), testsupport::emptyGedcomPersons(400000));
     EXPECT_EQ(
         pamiectest::WPodprocesie(1024, 0,
             [&] {

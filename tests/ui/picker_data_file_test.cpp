@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "failed_loads.h"
 #include "testsupport.h"
 
 TEST(PickerDataFile, FileWithoutPersons)
@@ -105,7 +106,8 @@ TEST(PickerDataFile, ProgressAndCancel)
     klik.stop();
     EXPECT_GT(pokazane, 0);
     EXPECT_EQ(informacje,
-        QStringList { QStringLiteral("Wczytywanie danych z pliku [") + drugi + QStringLiteral("] przerwano.") });
+        QStringList {
+            QStringLiteral("Wczytywanie danych z pliku [") + drugi + QStringLiteral("] przerwano.") });
     EXPECT_TRUE(ostrzezenia.isEmpty());
     EXPECT_EQ(form.BiezacyPlik, pierwszy);
     EXPECT_EQ(gBazaWT.OstatniPlik, pierwszy);
@@ -156,43 +158,16 @@ TEST(PickerDataFile, FailedLoadsLeaveTheList)
     ASSERT_EQ(form.ListViewOsoby->topLevelItemCount(), 1);
 
     QTemporaryDir dir;
-    testsupport::HostilePaths obce;
-    ASSERT_TRUE(testsupport::makeHostilePaths(
-        QDir(dir.path()), QStringLiteral(".wt8"), BezpiecznyPlik::LimitDanychXml, obce));
-    QByteArray puste = "0 HEAD\n1 CHAR UTF-8\n";
-    for (int i = 1; i <= 400000; ++i)
-        puste += "0 @I" + QByteArray::number(i) + "@ INDI\n";
-    const QString pamiec = dir.filePath(QStringLiteral("puste.ged"));
-    ASSERT_TRUE(testsupport::writeAll(pamiec, puste + "0 TRLR\n"));
-    const QString niedomkniety = dir.filePath(QStringLiteral("niedomkniety.wt8"));
-    ASSERT_TRUE(testsupport::writeAll(niedomkniety, "<BazaWT8><Osoby>"));
-    const QString bezOsob = testsupport::dataPath(QStringLiteral("gedcom/no_persons.ged"));
-    const auto zdanie = [](const QString& p) -> QString {
-        return QStringLiteral("Nie można wczytać danych z pliku [") + p + u']';
-    };
-    const struct {
-        QString plik;
-        QString komunikat;
-    } przypadki[] = {
-        { dir.filePath(QStringLiteral("brak.wt8")), form.KomunikatBledu },
-        { obce.huge, zdanie(obce.huge) + QStringLiteral(": plik jest za duży (więcej niż 256 MB)!") },
-        { pamiec,
-            zdanie(pamiec)
-                + QStringLiteral(": zawiera więcej danych, niż program pomieści w pamięci (ponad 2 GB)!") },
-        { niedomkniety,
-            zdanie(niedomkniety)
-                + QStringLiteral("!\nBłąd XML w wierszu 1, kolumna 17: Przedwczesny koniec dokumentu.") },
-        { bezOsob, QStringLiteral("Plik [") + bezOsob + QStringLiteral("] nie zawiera żadnej osoby!") },
-    };
+    const std::vector<testsupport::FailedLoad> przypadki = testsupport::failedLoads(dir, form.KomunikatBledu);
     const std::vector<WT_Osoba> osoby = gBazaWT.Osoby;
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(qPrintable(p.plik));
+        SCOPED_TRACE(qPrintable(p.File));
         ostrzezenia.clear();
         const qint64 limit = BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (64 << 20));
-        form.Przygotuj(p.plik, true, QString());
+        form.Przygotuj(p.File, true, QString());
         form.FormActivate();
         BezpiecznyPlik::UstawLimitPamieci(limit);
-        EXPECT_EQ(ostrzezenia, QStringList { p.komunikat });
+        EXPECT_EQ(ostrzezenia, QStringList { p.Message });
         EXPECT_EQ(gBazaWT.Osoby, osoby);
         EXPECT_EQ(gBazaWT.OstatniPlik, dobry);
         EXPECT_EQ(form.BiezacyPlik, dobry);
