@@ -56,6 +56,25 @@ inline constexpr StoredSize kStoredSizes[] = {
     { "another width only", 540, 240 },
 };
 
+/// Mean of the colours in a square of side 2r + 1 around a point (an invalid colour when none of it
+/// lies in the image).
+inline QColor meanAround(const QImage& image, QPointF at, int r = 2)
+{
+    double red = 0, green = 0, blue = 0;
+    int n = 0;
+    for (int y = int(at.y()) - r; y <= int(at.y()) + r; ++y)
+        for (int x = int(at.x()) - r; x <= int(at.x()) + r; ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QRgb p = image.pixel(x, y);
+            red += qRed(p);
+            green += qGreen(p);
+            blue += qBlue(p);
+            ++n;
+        }
+    return n ? QColor(int(red / n), int(green / n), int(blue / n)) : QColor();
+}
+
 /// The largest channel difference between what `page` shows inside `frame` (page units, `pxPerUnit`
 /// pixels each; a 4 × 4 grid of points, each the mean of the 3 × 3 pixels around it) and the part of
 /// the gradient photo that storedCrop chose.
@@ -64,23 +83,15 @@ inline int offTheChosenPart(const QImage& page, double pxPerUnit, const QRectF& 
     int worst = 0;
     for (double f : { 0.2, 0.4, 0.6, 0.8 })
         for (double g : { 0.2, 0.4, 0.6, 0.8 }) {
-            const QPointF at((frame.x() + f * frame.width()) * pxPerUnit,
-                (frame.y() + g * frame.height()) * pxPerUnit);
-            int r = 0, gr = 0, b = 0, n = 0;
-            for (int y = int(at.y()) - 1; y <= int(at.y()) + 1; ++y)
-                for (int x = int(at.x()) - 1; x <= int(at.x()) + 1; ++x) {
-                    if (!page.rect().contains(x, y))
-                        continue;
-                    const QRgb p = page.pixel(x, y);
-                    r += qRed(p);
-                    gr += qGreen(p);
-                    b += qBlue(p);
-                    ++n;
-                }
-            if (n == 0)
+            const QColor mean = meanAround(page,
+                QPointF((frame.x() + f * frame.width()) * pxPerUnit,
+                    (frame.y() + g * frame.height()) * pxPerUnit),
+                1);
+            if (!mean.isValid())
                 return 255;
             const int wantR = int(255 * (1.0 / 6 + f / 2)), wantG = int(255 * (0.25 + g / 2));
-            worst = std::max({ worst, std::abs(r / n - wantR), std::abs(gr / n - wantG), std::abs(b / n - 128) });
+            worst = std::max({ worst, std::abs(mean.red() - wantR), std::abs(mean.green() - wantG),
+                std::abs(mean.blue() - 128) });
         }
     return worst;
 }

@@ -63,24 +63,6 @@ bool isBorderBlue(QRgb p)
     return qBlue(p) > 150 && qRed(p) < 110 && qGreen(p) < 110;
 }
 
-/// Mean of the colours in a square of side 2r + 1 around a point.
-QColor meanAround(const QImage& image, QPointF at, int r = 2)
-{
-    double red = 0, green = 0, blue = 0;
-    int n = 0;
-    for (int y = int(at.y()) - r; y <= int(at.y()) + r; ++y)
-        for (int x = int(at.x()) - r; x <= int(at.x()) + r; ++x) {
-            if (!image.rect().contains(x, y))
-                continue;
-            const QRgb p = image.pixel(x, y);
-            red += qRed(p);
-            green += qGreen(p);
-            blue += qBlue(p);
-            ++n;
-        }
-    return n ? QColor(int(red / n), int(green / n), int(blue / n)) : QColor();
-}
-
 int distance(const QColor& a, const QColor& b)
 {
     return std::max(
@@ -244,7 +226,8 @@ TEST_F(ExportScreenAgreement, BlockArrowGradientAgrees)
         const auto [png, raster] = exportBoth(*project, 72);
         const QLineF axis(a.x1, a.y1, a.x2, a.y2);
         const QPointF tail = axis.pointAt(0.1), head = axis.pointAt(0.85);
-        const QColor screenTail = meanAround(onScreen, tail), screenHead = meanAround(onScreen, head);
+        const QColor screenTail = testsupport::meanAround(onScreen, tail),
+                     screenHead = testsupport::meanAround(onScreen, head);
         const std::string where = std::to_string(int(a.x1)) + "," + std::to_string(int(a.y1)) + " -> "
             + std::to_string(int(a.x2)) + "," + std::to_string(int(a.y2)) + " at "
             + std::to_string(a.visibility);
@@ -255,12 +238,12 @@ TEST_F(ExportScreenAgreement, BlockArrowGradientAgrees)
         for (const QImage* image : { &png, &raster }) {
             ASSERT_FALSE(image->isNull());
             const char* which = image == &png ? " png" : " pdf";
-            EXPECT_LE(distance(meanAround(*image, tail), screenTail), 16)
-                << where << which << " tail " << meanAround(*image, tail).name().toStdString() << " vs "
-                << screenTail.name().toStdString();
-            EXPECT_LE(distance(meanAround(*image, head), screenHead), 16)
-                << where << which << " head " << meanAround(*image, head).name().toStdString() << " vs "
-                << screenHead.name().toStdString();
+            EXPECT_LE(distance(testsupport::meanAround(*image, tail), screenTail), 16)
+                << where << which << " tail " << testsupport::meanAround(*image, tail).name().toStdString()
+                << " vs " << screenTail.name().toStdString();
+            EXPECT_LE(distance(testsupport::meanAround(*image, head), screenHead), 16)
+                << where << which << " head " << testsupport::meanAround(*image, head).name().toStdString()
+                << " vs " << screenHead.name().toStdString();
         }
     }
 }
@@ -427,7 +410,8 @@ TEST_F(ExportScreenAgreement, FrameSpikesAgree)
         for (const auto& pair : pairs) {
             QPoint first;
             const int away = inkAway(*pair.a, *pair.b, 2, first);
-            EXPECT_EQ(away, 0) << where << ": " << pair.what << ", first at " << first.x() << "," << first.y();
+            EXPECT_EQ(away, 0) << where << ": " << pair.what << ", first at " << first.x() << ","
+                               << first.y();
         }
     }
 }
@@ -467,8 +451,9 @@ TEST_F(ExportScreenAgreement, StoredCropOfAnotherPictureSize)
     };
     // The file's crop frames the chosen part of a picture of the file's own PI_ImgW x PI_ImgH.
     const auto agrees = [](const GF_KadrZdjecia& c) {
-        return std::abs(c.PI_X1 / c.PI_ImgW - 1.0 / 6) < 1e-3 && std::abs(c.PI_X2 / c.PI_ImgW - 2.0 / 3) < 1e-3
-            && std::abs(c.PI_Y1 / c.PI_ImgH - 0.25) < 1e-3 && std::abs(c.PI_Y2 / c.PI_ImgH - 0.75) < 1e-3;
+        return std::abs(c.PI_X1 / c.PI_ImgW - 1.0 / 6) < 1e-3
+            && std::abs(c.PI_X2 / c.PI_ImgW - 2.0 / 3) < 1e-3 && std::abs(c.PI_Y1 / c.PI_ImgH - 0.25) < 1e-3
+            && std::abs(c.PI_Y2 / c.PI_ImgH - 0.75) < 1e-3;
     };
     const int tolerance = 10;
     for (bool picture : { false, true }) {
