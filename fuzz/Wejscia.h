@@ -71,13 +71,37 @@ inline void Projekt(GF_WachlarzProjekt& project, const QByteArray& bytes, const 
     gWachlarzDraw.Project = nullptr;
 }
 
+/// The input with a GEDCOM trailer record after it, in the encoding the reader takes the input for
+/// (UTF-16 by a byte-order mark or by a zero byte beside the first character, else 8-bit).
+inline QByteArray ZZakonczeniemGedcom(const QByteArray& bytes)
+{
+    const QByteArray trailer = "\r\n0 TRLR\r\n";
+    const bool le = bytes.startsWith("\xFF\xFE") || (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0);
+    const bool be = bytes.startsWith("\xFE\xFF") || (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0);
+    if (!le && !be)
+        return bytes + trailer;
+    QByteArray wide = bytes.size() % 2 ? bytes.left(bytes.size() - 1) : bytes;
+    for (char c : trailer) {
+        const char pair[2] = { le ? c : '\0', le ? '\0' : c };
+        wide.append(pair, 2);
+    }
+    return wide;
+}
+
 /// GEDCOM or XML data-file reader (by the file name's extension) through the store's loading entry, as
 /// the person picker calls it, then the caption texts and group of every person as placing builds them.
+/// A GEDCOM input that the store refuses (most often for want of its trailer record, which a file cut
+/// short lacks) is read once more with a trailer after it, so that the records' passes see it too.
 inline void Dane(const QByteArray& bytes, const QString& folder, const QString& name)
 {
-    const QString path = ZapiszWejscie(bytes, folder, name);
+    QString path = ZapiszWejscie(bytes, folder, name);
     WT_Baza baza;
-    if (!baza.Wczytaj(path, true, folder))
+    bool wczytano = baza.Wczytaj(path, true, folder);
+    if (!wczytano && name.endsWith(QLatin1String(".ged"))) {
+        path = ZapiszWejscie(ZZakonczeniemGedcom(bytes), folder, QStringLiteral("z_zakonczeniem.ged"));
+        wczytano = baza.Wczytaj(path, true, folder);
+    }
+    if (!wczytano)
         return;
     for (const WT_Osoba& osoba : baza.Osoby) {
         for (int tryb : { 0, 1, 2, 3, 4 })

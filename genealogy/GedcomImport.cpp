@@ -270,6 +270,24 @@ void KonwertujGedcomDoBazy(WT_Baza& baza, _Gedcom& czytnik)
 
 namespace {
 
+// A file that ends before its trailer record (cut, or not yet written whole) or that changed while it
+// was read: its records may lack their end, or the records after them. The last line read tells how far
+// it reached.
+QString komunikatNiekompletnego(const _Gedcom& czytnik, const QString& plik)
+{
+    QString komunikat = QStringLiteral("Nie można wczytać danych z pliku [") + plik
+        + (czytnik.PlikZmienilSie
+                  ? QStringLiteral("]: plik zmienił się podczas odczytu, jego dane są niekompletne!")
+                  : QStringLiteral("]: plik jest niekompletny, kończy się przed rekordem końcowym (0 TRLR)!"));
+    if (czytnik.OstatniWiersz == 0)
+        return komunikat + QStringLiteral("\nNie odczytano żadnego wiersza.");
+    constexpr qsizetype najwyzej = 80;
+    QString linia = czytnik.OstatniaLinia;
+    if (linia.size() > najwyzej)
+        linia = linia.left(najwyzej) + u'…';
+    return komunikat + QStringLiteral("\nOstatni odczytany wiersz %1: „%2”.").arg(czytnik.OstatniWiersz).arg(linia);
+}
+
 // Parses what the reader has read and converts it. A file that gives no person is refused with a
 // message naming it: it holds no persons, or it is no GEDCOM file at all.
 bool parsujIKonwertuj(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
@@ -277,6 +295,11 @@ bool parsujIKonwertuj(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QStr
     // Persons and families are converted as the reader hands them over, and only their references
     // and ids are kept of them: a file never needs all its records and all the store's at once. The
     // ids come out as the conversion of kept records gives them: persons in file order, then families.
+    if (czytnik.PlikZmienilSie || (czytnik.JestGedcomem() && !czytnik.MaZakonczenie())) {
+        if (komunikat)
+            *komunikat = komunikatNiekompletnego(czytnik, plik);
+        return false;
+    }
     baza.OstatnieId = 0;
     size_t osoby = 0, rodziny = 0;
     for (const _Gedcom::Naglowek& h : czytnik.Naglowki()) {
@@ -336,12 +359,15 @@ bool podStraznikiem(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QStrin
     czytnik.Straznik = &straznik;
     czytnik.Przerwano = false;
     czytnik.BrakPamieci = false;
+    // The watch is the reader's only while the steps run, whatever leaves them (a failed allocation
+    // goes on to the caller).
+    struct Odlacz {
+        _Gedcom& c;
+        ~Odlacz() { c.Straznik = nullptr; }
+    } odlacz { czytnik };
     try {
-        const bool wynik = kroki();
-        czytnik.Straznik = nullptr;
-        return wynik;
+        return kroki();
     } catch (const PrzerwanieGedcom& p) {
-        czytnik.Straznik = nullptr;
         czytnik.WyczyscGedcom();
         czytnik.ZwolnijLinie();
         baza.Wyczysc();

@@ -8,8 +8,10 @@
 class QIODevice;
 
 /// Reads, parses and converts a GEDCOM file into `baza` (which the caller has emptied). False when
-/// the file cannot be read or gives no person (the Polish message, naming the file, in `komunikat`:
-/// it holds no persons, or it is no GEDCOM file), or would take the process past its memory.
+/// the file cannot be read, is incomplete or gives no person (the Polish message, naming the file, in
+/// `komunikat`: it ends before its trailer record "0 TRLR", or changed while it was read, each with the
+/// last line read; it holds no persons, or it is no GEDCOM file), or would take the process past its
+/// memory. A failed allocation (std::bad_alloc) goes on to the caller.
 /// Records that failed are skipped; their summary (`_Gedcom::PodsumowanieBledow`) is left in
 /// `komunikat`, empty when every record was read. Persons and families are converted as the reader
 /// reads them: the reader keeps of them only the references, ids and sexes (OsobyPrzekazane, which

@@ -191,7 +191,54 @@ QString DekodujPlikGedcom(const QByteArray& bajty, QString* kodowanie)
     return zUtf8LubCp1250(bajty, kodowanie);
 }
 
-QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie)
+qsizetype NiesparowanyZnakZastepczy(QStringView tekst)
+{
+    const qsizetype n = tekst.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = tekst[i];
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < n && tekst[i + 1].isLowSurrogate())
+            ++i;
+        else
+            return i;
+    }
+    return -1;
+}
+
+qsizetype PierwszyBladUtf8(QByteArrayView bajty)
+{
+    for (qsizetype i = 0; i < bajty.size();) {
+        if (static_cast<unsigned char>(bajty[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t znak = 0;
+        const int dlugosc = sekwencjaUtf8(bajty, i, znak);
+        if (dlugosc == 0)
+            return i;
+        i += dlugosc;
+    }
+    return -1;
+}
+
+QString PowodNiepoprawnegoTekstu(const QString& kodowanie, QStringView tekst, qsizetype pozycja)
+{
+    qsizetype wiersz = 1, poczatek = 0;
+    for (qsizetype i = 0; i < pozycja && i < tekst.size(); ++i) {
+        const char16_t c = tekst[i].unicode();
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= tekst.size() || tekst[i + 1] != u'\n'))) {
+            ++wiersz;
+            poczatek = i + 1;
+        }
+    }
+    return QStringLiteral("zawiera bajty, które nie są poprawnym tekstem %1 (wiersz %2, kolumna %3)")
+        .arg(kodowanie)
+        .arg(wiersz)
+        .arg(pozycja - poczatek + 1);
+}
+
+QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie, QString* blad)
 {
     // The common case, UTF-8 (or plain ASCII) with or without a byte-order mark, needs no copy.
     const bool bom = bajty.startsWith("\xEF\xBB\xBF");
@@ -220,5 +267,18 @@ QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie)
             return bajty;
         }
     }
-    return DekodujPlikGedcom(bajty, kodowanie).toUtf8();
+    QString nazwa;
+    const QString tekst = DekodujPlikGedcom(bajty, &nazwa);
+    if (kodowanie)
+        *kodowanie = nazwa;
+    if (utf16) {
+        // A lone half of a pair would become "?" in UTF-8: the file is refused, as broken text is.
+        const qsizetype zly = NiesparowanyZnakZastepczy(tekst);
+        if (zly >= 0) {
+            if (blad)
+                *blad = PowodNiepoprawnegoTekstu(QStringLiteral("UTF-16"), tekst, zly);
+            return QByteArray();
+        }
+    }
+    return tekst.toUtf8();
 }

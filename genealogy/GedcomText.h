@@ -13,8 +13,18 @@
 QString DekodujPlikGedcom(const QByteArray& bajty, QString* kodowanie = nullptr);
 
 /// The same decoding, giving UTF-8: bytes that already are valid UTF-8 are handed back as they
-/// stand (a byte-order mark becomes three blanks), anything else is decoded and re-encoded.
-QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie = nullptr);
+/// stand (a byte-order mark becomes three blanks), anything else is decoded and re-encoded. UTF-16
+/// holding half of a surrogate pair alone is no text: nothing is given, and `blad` (when given)
+/// receives the reason with its place (see PowodNiepoprawnegoTekstu).
+QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie = nullptr, QString* blad = nullptr);
+
+/// The index of the first half of a surrogate pair that stands alone in the text, or -1.
+qsizetype NiesparowanyZnakZastepczy(QStringView tekst);
+/// The index of the first byte that begins no valid UTF-8 sequence, or -1.
+qsizetype PierwszyBladUtf8(QByteArrayView bajty);
+/// "zawiera bajty, które nie są poprawnym tekstem UTF-16 (wiersz 3, kolumna 12)": the reason for a
+/// file whose text breaks at `pozycja` of `tekst` (lines end at LF, CR or CR LF; both count from 1).
+QString PowodNiepoprawnegoTekstu(const QString& kodowanie, QStringView tekst, qsizetype pozycja);
 
 /// The value of the header's CHAR line, upper-cased, read from 8-bit bytes; empty when there is none.
 QByteArray ZnakiZNaglowkaGedcom(const QByteArray& bajty);

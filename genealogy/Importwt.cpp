@@ -4,6 +4,7 @@
 #include "model/DlugoscTekstu.h"
 
 #include "genealogy/GedcomImport.h"
+#include "genealogy/GedcomText.h"
 #include "genealogy/ImportwtParser.h"
 
 #include "model/BezpiecznyPlik.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <new>
 #include <optional>
 
 namespace {
@@ -474,11 +476,33 @@ bool DekodujXML(const QByteArray& dane, QString& tekst, QString& blad)
             : utf16be              ? QStringDecoder::Utf16BE
                                    : QStringDecoder::Utf8);
     tekst = dekoder(dane);
-    if (dekoder.hasError()) {
-        blad = QStringLiteral("Plik XML zawiera bajty, które nie są poprawnym tekstem %1.")
-                   .arg(utf32le || utf32be      ? QStringLiteral("UTF-32")
-                           : utf16le || utf16be ? QStringLiteral("UTF-16")
-                                                : QStringLiteral("UTF-8"));
+    const bool utf16 = (utf16le || utf16be) && !utf32le;
+    const QString kodowanieTekstu = utf32le || utf32be ? QStringLiteral("UTF-32")
+        : utf16                                        ? QStringLiteral("UTF-16")
+                                                       : QStringLiteral("UTF-8");
+    // Where the text breaks: the first byte that is no UTF-8, or a half of a surrogate pair that
+    // stands alone in UTF-16 (which the decoder lets through).
+    qsizetype zly = -1;
+    QString przed;
+    if (dekoder.hasError() && !utf16 && !utf32le && !utf32be) {
+        const qsizetype bajt = PierwszyBladUtf8(dane);
+        if (bajt >= 0) {
+            przed = QString::fromUtf8(QByteArrayView(dane).first(bajt));
+            zly = przed.size();
+        }
+    } else if (utf16) {
+        zly = NiesparowanyZnakZastepczy(tekst);
+    }
+    if (dekoder.hasError() || zly >= 0) {
+        const QStringView doMiejsca = przed.isNull() ? QStringView(tekst) : QStringView(przed);
+        const bool zZnacznikiem = !doMiejsca.isEmpty() && doMiejsca.front() == QChar(0xFEFF);
+        blad = zly < 0
+            ? QStringLiteral("Plik XML zawiera bajty, które nie są poprawnym tekstem %1.").arg(kodowanieTekstu)
+            : QStringLiteral("Plik XML ")
+                + PowodNiepoprawnegoTekstu(kodowanieTekstu, doMiejsca.sliced(zZnacznikiem ? 1 : 0),
+                    zly - (zZnacznikiem ? 1 : 0))
+                + u'.';
+        tekst.clear();
         return false;
     }
     if (!tekst.isEmpty() && tekst.at(0) == QChar(0xFEFF))
@@ -521,12 +545,10 @@ bool WT_Baza::Wczytaj(
         if (!BezpiecznyPlik::Otworz(proba, plik,
                 gedcom ? BezpiecznyPlik::LimitGedcom : BezpiecznyPlik::LimitDanychXml, &powod)) {
             OpisBledu = QStringLiteral("Nie można otworzyć pliku [%1]: %2").arg(plik, powod);
-            // A file that is missing is left to the callers' own message; any other path that cannot
-            // be read (a FIFO, a device, a folder, a link that leads round in a loop, a file beyond the
-            // cap) is told with its reason.
-            const bool brak
-                = powod == BezpiecznyPlik::Powod(ENOENT) || powod == BezpiecznyPlik::Powod(ENOTDIR);
-            if (!plik.isEmpty() && (!brak || QFileInfo::exists(plik)))
+            // Any path that cannot be read (a missing file, a FIFO, a device, a folder, a link that
+            // leads round in a loop, a file beyond the cap) is told with its reason; only an empty name
+            // is left to the callers' own message.
+            if (!plik.isEmpty())
                 KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik
                     + QStringLiteral("]: ") + powod + u'!';
             return false;
@@ -536,11 +558,16 @@ bool WT_Baza::Wczytaj(
     // only once they are complete: a load that fails or is cancelled leaves the store as it was.
     bool przerwano = false;
     bool brakPamieci = false;
+    bool brakPrzydzialu = false;
+    // The progress told stays within 0 to 100 whatever a step works it out from.
+    const std::function<bool(int)> postepWZakresie
+        = postep ? std::function<bool(int)>([&postep](int procent) { return postep(std::clamp(procent, 0, 100)); })
+                 : nullptr;
     const auto czytaj = [&] {
         bool wynik = false;
-        {
+        try {
             WT_Baza nowa = nowaNaDane();
-            nowa.mPostep = postep;
+            nowa.mPostep = postepWZakresie;
             _Gedcom czytnik;
             wynik = nowa.wczytajPlik(plik, gedcom, zeZdjeciami, czytnik);
             OpisBledu = nowa.OpisBledu;
@@ -554,6 +581,14 @@ bool WT_Baza::Wczytaj(
                 _Gedcom pusty;
                 przejmijDane(nowa, &pusty);
             }
+        } catch (const std::bad_alloc&) {
+            // The system gave no more memory (a limit of the address space, or none left): what
+            // was read goes with the new store and reader, the data held stay, and the load fails
+            // as any other does. The taking over of the data read asks for no memory before they
+            // are held whole (see przejmijDane).
+            wynik = false;
+            brakPrzydzialu = true;
+            OpisBledu.clear();
         }
         // What a reading that failed had built goes back to the system (the data replaced went
         // back as they were replaced).
@@ -583,7 +618,10 @@ bool WT_Baza::Wczytaj(
         OstatniPlik = plik;
         return true;
     }
-    if (przerwano) {
+    if (brakPrzydzialu) {
+        KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik + QStringLiteral("]: ")
+            + BezpiecznyPlik::PowodBrakuPrzydzialu() + u'!';
+    } else if (przerwano) {
         WczytywaniePrzerwane = true;
         KomunikatWczytania = QStringLiteral("Wczytywanie danych z pliku [%1] przerwano.").arg(plik);
     } else if (gedcom) {

@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <new>
 
 WT_Baza gBazaWT;
 QString gPrefiksRodowe = QStringLiteral("z d. ");
@@ -158,12 +159,14 @@ WT_Baza WT_Baza::nowaNaDane() const
 
 namespace {
 
-// What the records of a store hold in memory of their own (texts, lists), lifted out of them into a
+// What the records of a store hold in memory of their own (texts, lists), copied out of them into a
 // few large blocks, and given back to them once the memory around has been let go: the new texts and
-// lists then lie side by side. Texts that shared their characters share them again.
+// lists then lie side by side. Texts that shared their characters share them again. The copying is
+// the only step that may fail for memory, and it leaves the records as they were; emptying them takes
+// no memory.
 class Przeprowadzka {
 public:
-    // Lifting: the field is emptied.
+    // Copying.
     void wez(QString& t)
     {
         if (t.isNull()) {
@@ -177,13 +180,11 @@ public:
             numer = int(mZakresy.size());
         }
         mKolejnosc.push_back(numer - 1);
-        t = QString();
     }
     void wez(std::vector<int>& v)
     {
         mLiczby.push_back(int(v.size()));
         mLiczby.insert(mLiczby.end(), v.begin(), v.end());
-        v = std::vector<int>();
     }
     void wez(std::vector<WT_PersonAtrValue>& v)
     {
@@ -192,13 +193,19 @@ public:
             wez(a.Nazwa);
             wez(a.Wartosc);
         }
-        v = std::vector<WT_PersonAtrValue>();
     }
-    // Between lifting and giving back: the index of the texts goes.
+    // After copying: the index of the texts goes, and the room for the texts given back is taken.
     void podniesiono()
     {
         mNumery = QHash<const QChar*, int>();
         mTeksty.resize(mZakresy.size());
+    }
+    // Emptying, once all is copied.
+    static void oproznij(QString& t) { t = QString(); }
+    template <typename T>
+    static void oproznij(std::vector<T>& v)
+    {
+        v = std::vector<T>();
     }
     // Giving back, in the order of lifting.
     void oddaj(QString& t)
@@ -285,11 +292,24 @@ void WT_Baza::przejmijDane(WT_Baza& nowa, _Gedcom* czytnik)
     // and of the records' old texts goes back, and then they are made again, side by side.
     {
         Przeprowadzka przeprowadzka;
-        const auto wez = [&przeprowadzka](auto& pole) { przeprowadzka.wez(pole); };
-        dlaPamieciRekordow(*this, wez);
+        try {
+            const auto wez = [&przeprowadzka](auto& pole) { przeprowadzka.wez(pole); };
+            dlaPamieciRekordow(*this, wez);
+            if (czytnik)
+                gGedcom.DlaTekstow(wez);
+            przeprowadzka.podniesiono();
+        } catch (const std::bad_alloc&) {
+            // No room for the copies: the records stay where they are, whole.
+            nowa.Wyczysc();
+            BezpiecznyPlik::OddajPamiec();
+            return;
+        }
+        const auto oproznij = [](auto& pole) { Przeprowadzka::oproznij(pole); };
+        dlaPamieciRekordow(*this, oproznij);
         if (czytnik)
-            gGedcom.DlaTekstow(wez);
-        przeprowadzka.podniesiono();
+            gGedcom.DlaTekstow(oproznij);
+        // The records' texts and lists are made again in the memory of the data replaced, which is
+        // larger than theirs.
         nowa.Wyczysc();
         const auto oddaj = [&przeprowadzka](auto& pole) { przeprowadzka.oddaj(pole); };
         dlaPamieciRekordow(*this, oddaj);

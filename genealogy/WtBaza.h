@@ -111,9 +111,11 @@ public:
     QStringList NazwyAtrybutow; ///< extra person attributes copied by the XML reader
     QString OpisBledu; ///< message of the failure that ended the last load
     /// Polish message for the user, naming the file and the reason, when the last `Wczytaj` failed or
-    /// was cancelled: a path that is no regular file (a FIFO, a device, a folder), too large a file, a
-    /// file past the memory, a GEDCOM file that gives no person, XML that cannot be read; empty for a
-    /// missing file (the callers name it in their own words) and after a success.
+    /// was cancelled: a missing file, a path that is no regular file (a FIFO, a device, a folder), too
+    /// large a file, a file past the memory, a load for which the system gave no more memory, a GEDCOM
+    /// file that gives no person or is incomplete (no trailer record, or changed while it was read),
+    /// text that is no UTF-8 or UTF-16, XML that cannot be read; empty for an empty name (the callers
+    /// name it in their own words) and after a success.
     QString KomunikatWczytania;
     /// The last `Wczytaj` was cancelled through its progress (the store holds what it held before).
     bool WczytywaniePrzerwane = false;
@@ -135,12 +137,14 @@ public:
     /// So a load that fails or is cancelled leaves the store as it was: its persons, families and
     /// photos, `OstatniPlik`, `OstatnieId`, `PlikDanych` and the GEDCOM reader `gGedcom`; the next
     /// request for the failed file reads it again. Its message, naming the file and the reason, is in
-    /// `KomunikatWczytania` (empty for a missing file, which the callers name themselves).
+    /// `KomunikatWczytania`. An allocation that fails on the load's way (std::bad_alloc: the system
+    /// gives no more memory) ends it as such a failure. A name is the file's exactly: names that differ
+    /// in case name other files.
     /// One exception: a file refused for memory while the data held take a good part of the memory
     /// left (a quarter or more) is read once more after the data held were let go. It then replaces
     /// them, or, refused again, leaves the store empty, which its message says.
-    /// With `postep` the load can be cancelled: it is told how far the load has come (0 to 100) now and
-    /// then, and when it answers false the load stops, false is returned with `WczytywaniePrzerwane`
+    /// With `postep` the load can be cancelled: it is told how far the load has come (0 to 100, for
+    /// any file) now and then, and when it answers false the load stops, false is returned with `WczytywaniePrzerwane`
     /// set.
     bool Wczytaj(const QString& plik, bool zeZdjeciami = true, const QString& folderPobierania = QString(),
         const std::function<bool(int procent)>& postep = {});

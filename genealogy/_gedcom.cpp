@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -187,6 +188,7 @@ bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)
 {
     NazwaPliku = sciezka;
     Przerwano = false;
+    PlikZmienilSie = false;
     // Only a regular file within the cap is read: a FIFO, a device or a folder is refused at once.
     // The reading takes the progress to 10.
     QByteArray bajty;
@@ -195,7 +197,7 @@ bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)
         return Postep(int(czesc * 10 / std::max<qint64>(calosc, 1)));
     })
                                : nullptr;
-    if (!BezpiecznyPlik::Czytaj(sciezka, BezpiecznyPlik::LimitGedcom, bajty, &powod, postep)) {
+    if (!BezpiecznyPlik::Czytaj(sciezka, BezpiecznyPlik::LimitGedcom, bajty, &powod, postep, &PlikZmienilSie)) {
         ZwolnijLinie();
         if (powod.isEmpty())
             throw PrzerwanieGedcom {};
@@ -209,6 +211,7 @@ bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)
 
 bool _Gedcom::WczytajGedcom(QIODevice& urzadzenie, QString* blad)
 {
+    PlikZmienilSie = false;
     if (!urzadzenie.isOpen())
         urzadzenie.open(QIODevice::ReadOnly);
     if (!urzadzenie.isReadable()) {
@@ -232,7 +235,10 @@ bool _Gedcom::wczytajBajty(QByteArray bajty, QString* blad)
     if (WczytajBajtyGedcom(std::move(bajty)))
         return true;
     if (blad)
-        *blad = QStringLiteral("Plik [") + NazwaPliku + QStringLiteral("] jest zbyt duży!");
+        *blad = BladTekstu.isEmpty()
+            ? QString(QStringLiteral("Plik [") + NazwaPliku + QStringLiteral("] jest zbyt duży!"))
+            : QString(QStringLiteral("Nie można wczytać danych z pliku [") + NazwaPliku + QStringLiteral("]: ")
+                + BladTekstu + u'!');
     return false;
 }
 
@@ -249,9 +255,16 @@ bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
 {
     ZwolnijLinie();
     JestAgelongTree = false;
+    OstatniWiersz = 0;
+    OstatniaLinia.clear();
+    BladTekstu.clear();
     // The decoded text is kept as UTF-8; lines are ranges of it. Only a wrapped line is moved, to
     // join the line it continues.
-    Tekst = DekodujPlikGedcomUtf8(std::move(bajty), &Kodowanie);
+    Tekst = DekodujPlikGedcomUtf8(std::move(bajty), &Kodowanie, &BladTekstu);
+    if (!BladTekstu.isEmpty()) {
+        ZwolnijLinie();
+        return false;
+    }
     ZglosPostep(10, 30, 0, 1);
     // Positions are kept as int.
     if (Tekst.size() >= std::numeric_limits<int>::max() - 16) {
@@ -269,9 +282,13 @@ bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
     int wiersz = 0;
     // The line being gathered: a wrapped line that follows is joined to it before it is split.
     int start = -1, dlugosc = 0, wierszLinii = 0;
+    int ostatniStart = -1, ostatniaDlugosc = 0;
     auto zamknijLinie = [&] {
         if (start < 0)
             return;
+        ostatniStart = start;
+        ostatniaDlugosc = dlugosc;
+        OstatniWiersz = wierszLinii;
         _gedcom_linia linia;
         PodzielLinie(linia, start, dlugosc);
         if (linia.Poziom == 0)
@@ -361,6 +378,9 @@ bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
         dlugosc += int(b - a);
     }
     zamknijLinie();
+    if (ostatniStart >= 0)
+        OstatniaLinia = QString::fromUtf8(
+            QByteArrayView(Tekst).sliced(ostatniStart, std::min(ostatniaDlugosc, 400))); // enough to tell
     for (Naglowek& h : IndeksyNaglowkow)
         h.KodWartosci = KodZnacznikaGedcom(WartoscU8(h.Linia));
     return true;
@@ -808,6 +828,11 @@ bool _Gedcom::JestGedcomem() const
             return true;
     }
     return false;
+}
+
+bool _Gedcom::MaZakonczenie() const
+{
+    return !IndeksyNaglowkow.empty() && Kod(IndeksyNaglowkow.back().Linia) == kz("TRLR");
 }
 
 QString _Gedcom::PodsumowanieBledow() const

@@ -85,6 +85,14 @@ public:
     bool Przerwano = false;
     /// The last reading stopped because what the file holds would take the process past its memory.
     bool BrakPamieci = false;
+    /// The file's length changed while WczytajPlikGedcom read it: what was read is incomplete.
+    bool PlikZmienilSie = false;
+    /// The last line read (with the lines that continue it) and its number in the file, from 1; 0 and
+    /// empty when no line was read.
+    int OstatniWiersz = 0;
+    QString OstatniaLinia;
+    /// Why the bytes read are no text (see WczytajBajtyGedcom), or empty.
+    QString BladTekstu;
 
     /// When set, ParsujGedcom hands every person (family) record over to this function as soon as it is
     /// read, and keeps only what OsobyPrzekazane holds of it: the import converts the records as they
@@ -115,7 +123,8 @@ public:
     /// Lets the text and its lines go (the records stay); what needs lines then sees none.
     void ZwolnijLinie();
     /// Decodes the bytes of a whole file and splits them into lines. False (and no lines) when the
-    /// text is beyond what line positions reach.
+    /// text is beyond what line positions reach, or when the bytes are no text (UTF-16 with half of a
+    /// surrogate pair alone: `BladTekstu` then says why and where).
     bool WczytajBajtyGedcom(QByteArray bajty);
     /// Runs the multimedia-record pass (which OBJE pointers of the others need), then the person,
     /// family, source and picture passes.
@@ -129,6 +138,8 @@ public:
 
     /// The lines read look like GEDCOM: a level-0 HEAD or TRLR line, or a record with a reference.
     bool JestGedcomem() const;
+    /// The last record of the lines read is the trailer (0 TRLR): the file was read to its end.
+    bool MaZakonczenie() const;
 
     /// One summary of the records that failed, or the empty text when none did.
     QString PodsumowanieBledow() const;

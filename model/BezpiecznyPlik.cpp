@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <fcntl.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -94,9 +96,28 @@ bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error)
     return Czytaj(path, limit, data, error, {});
 }
 
-bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error,
-    const std::function<bool(qint64, qint64)>& postep)
+namespace {
+
+std::function<void(const QString&, qint64)>& obserwatorOdczytu()
 {
+    static std::function<void(const QString&, qint64)> obserwator;
+    return obserwator;
+}
+
+} // namespace
+
+std::function<void(const QString&, qint64)> UstawObserwatoraOdczytu(
+    std::function<void(const QString&, qint64)> obserwator)
+{
+    return std::exchange(obserwatorOdczytu(), std::move(obserwator));
+}
+
+bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error,
+    const std::function<bool(qint64, qint64)>& postep, bool* zmieniony)
+{
+    const auto& obserwator = obserwatorOdczytu();
+    if (obserwator)
+        obserwator(path, -1);
     QFile file;
     if (!Otworz(file, path, limit, error))
         return false;
@@ -105,11 +126,13 @@ bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error,
     QByteArray bytes;
     const qint64 size = file.size();
     bytes.reserve(std::min(size, limit) + 1);
+    // A file whose size reads as 0 (the system's own files) is measured against the cap.
+    const qint64 calosc = size > 0 ? size : limit;
     constexpr qint64 kBlock = 1 << 16;
     char block[kBlock];
     for (int n = 1;; ++n) {
         // Every 16 MB the caller hears how far the reading has come.
-        if (postep && n % 256 == 0 && !postep(bytes.size(), size)) {
+        if (postep && n % 256 == 0 && !postep(std::min<qint64>(bytes.size(), calosc), calosc)) {
             if (error)
                 error->clear();
             return false;
@@ -123,11 +146,20 @@ bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error,
         if (got == 0)
             break;
         bytes.append(block, got);
+        if (obserwator)
+            obserwator(path, bytes.size());
         if (bytes.size() > limit) {
             if (error)
                 *error = tooBig(limit);
             return false;
         }
+    }
+    // Cut or grown while it was read: the size is not what it was, or a file of a known size gave
+    // another number of bytes.
+    if (zmieniony) {
+        struct stat st {};
+        const bool zmierzony = ::fstat(file.handle(), &st) == 0;
+        *zmieniony = (zmierzony && st.st_size != size) || (size > 0 && bytes.size() != size);
     }
     data = std::move(bytes);
     return true;
@@ -139,6 +171,7 @@ namespace {
 // the work that follows (the list, the first paint).
 constexpr qint64 kZapas = 256LL * 1024 * 1024;
 std::atomic<qint64> gLimitPamieci { 0 };
+std::atomic<bool> gBrakPrzydzialu { false };
 
 } // namespace
 
@@ -166,8 +199,15 @@ void OddajPamiec()
 #endif
 }
 
+void StraznikPamieci::UstawBrakPrzydzialu(bool brak)
+{
+    gBrakPrzydzialu = brak;
+}
+
 bool StraznikPamieci::Zmiesci(qint64 bajty)
 {
+    if (gBrakPrzydzialu)
+        throw std::bad_alloc();
     if (!mPrzekroczono && ZajetaPamiec() + bajty > LimitPamieci())
         mPrzekroczono = true;
     return !mPrzekroczono;
@@ -186,6 +226,8 @@ qint64 UstawLimitPamieci(qint64 bajty)
 
 bool StraznikPamieci::Zmierz()
 {
+    if (gBrakPrzydzialu)
+        throw std::bad_alloc();
     mOdPomiaru = 0;
     if (mPrzekroczono)
         return false;
@@ -199,6 +241,11 @@ QString PowodPamieci()
 {
     return QStringLiteral("zawiera więcej danych, niż program pomieści w pamięci (ponad %1 GB)")
         .arg(BudzetPamieci >> 30);
+}
+
+QString PowodBrakuPrzydzialu()
+{
+    return QStringLiteral("zabrakło pamięci do wczytania jego danych");
 }
 
 bool JestZwyklymPlikiem(const QString& path, qint64 limit, QString* error)

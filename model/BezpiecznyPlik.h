@@ -79,6 +79,10 @@ public:
     bool Zmiesci(qint64 bajty);
     bool Przekroczono() const { return mPrzekroczono; }
 
+    /// For tests: while set, every measurement throws std::bad_alloc, as an allocation that fails
+    /// under a limit of the address space would (a real limit hits at no foreseeable place).
+    static void UstawBrakPrzydzialu(bool brak);
+
 private:
     qint64 mOdPomiaru = 0;
     qint64 mKrok = 0; // the count at which the next measurement is due
@@ -88,6 +92,9 @@ private:
 /// The reason for the user when a file would take the process past its memory, to follow the file's
 /// name: "zawiera więcej danych, niż program pomieści w pamięci (ponad 2 GB)".
 QString PowodPamieci();
+/// The reason for the user when the system gave no more memory while a file was read (an allocation
+/// failed), to follow the file's name: "zabrakło pamięci do wczytania jego danych".
+QString PowodBrakuPrzydzialu();
 
 /// Opens `path` read-only into `file` when it is a regular file (after links) of at most
 /// `limit` bytes. The open never blocks: a FIFO, device, socket or folder is refused before
@@ -98,10 +105,18 @@ bool Otworz(QFile& file, const QString& path, qint64 limit, QString* error = nul
 /// Reads a whole regular file of at most `limit` bytes into `data` (a file that grows past the
 /// cap while being read is refused too). False with the Polish reason in `error` otherwise.
 bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error = nullptr);
-/// As Czytaj; postep is told the bytes read so far and the file's size now and then, and when it
-/// answers false the reading stops: false with an empty `error`.
+/// As Czytaj; postep is told the bytes read so far and the whole now and then (the file's size, or the
+/// cap for a file whose size reads as 0, such as the system's own files; the bytes told never exceed
+/// the whole), and when it answers false the reading stops: false with an empty `error`. With
+/// `zmieniony`, it is told whether the file's length changed while it was read (it was cut or grew):
+/// the data are then what the reading got.
 bool Czytaj(const QString& path, qint64 limit, QByteArray& data, QString* error,
-    const std::function<bool(qint64 przeczytane, qint64 rozmiar)>& postep);
+    const std::function<bool(qint64 przeczytane, qint64 calosc)>& postep, bool* zmieniony = nullptr);
+
+/// For tests: told the path of every Czytaj before the file is opened (-1) and the bytes read after
+/// each block, so that a test can change the file while it is read. Gives the previous one.
+std::function<void(const QString&, qint64)> UstawObserwatoraOdczytu(
+    std::function<void(const QString& sciezka, qint64 przeczytane)> obserwator);
 
 /// True when `path` names a readable regular file (after links) of at most `limit` bytes: as Otworz,
 /// but the file is closed at once; false with the Polish reason in `error` (when given) otherwise.

@@ -312,8 +312,8 @@ void TFormListaOsobPW::Przygotuj(const QString& plik, bool odswiez, const QStrin
     Przygotowany = true;
     // Loaded again also when the store no longer holds this picker's file (another command loaded
     // another file meanwhile, or the data held were let go to make room for a file that did not fit).
-    WczytajPonownie
-        = plik.toUpper() != BiezacyPlik.toUpper() || plik.toUpper() != gBazaWT.OstatniPlik.toUpper();
+    // Names are compared as the system tells files apart: letter for letter, case included.
+    WczytajPonownie = plik != BiezacyPlik || plik != gBazaWT.OstatniPlik;
     OdswiezPoAktywacji = odswiez;
     PlikDoWczytania = plik;
     FolderZdjec = folderZdjec;

@@ -135,7 +135,7 @@ TEST(DataFileLimits, CancelLeavesTheDataHeld)
 }
 
 // Every data file that fails says why: the callers' sentence for XML, and the reason after it; a path
-// that cannot be opened names its reason in the sentence; only a missing file is left to the caller.
+// that cannot be opened names its reason in the sentence, a missing file too.
 TEST(DataFileLimits, ReasonsOfFailedLoads)
 {
     QTemporaryDir dir;
@@ -177,7 +177,8 @@ TEST(DataFileLimits, ReasonsOfFailedLoads)
         { petlaGed,
             zdanie(petlaGed) + QStringLiteral(": ścieżka zawiera zapętlone dowiązania symboliczne!") },
         { obce.huge, zdanie(obce.huge) + QStringLiteral(": plik jest za duży (więcej niż 256 MB)!") },
-        { dir.filePath(QStringLiteral("brak.wt8")), QString() },
+        { dir.filePath(QStringLiteral("brak.wt8")),
+            zdanie(dir.filePath(QStringLiteral("brak.wt8"))) + QStringLiteral(": plik lub folder nie istnieje!") },
     };
     for (const Przypadek& p : przypadki) {
         WT_Baza baza;
@@ -237,12 +238,14 @@ bool czytnikOdpowiada(const WT_Baza& baza)
 
 // Every load that fails, with the progress of the picker's path or without it, leaves the data held
 // as a cancel does: the persons, families and photos, the file they came from, their ids and the
-// GEDCOM reader's records; the message keeps its reason. The file past the memory is read here with
-// the limit 64 MB above what the process holds.
+// GEDCOM reader's records; the message keeps its reason, and the progress stays within 0 to 100. The
+// file past the memory is read here with the limit 64 MB above what the process holds; the file read
+// when the system gives no more memory is read in a child process whose address space may grow by
+// 192 MB, with the memory watch left at its own limit, so that an allocation fails first.
 TEST(DataFileLimits, FailedLoadsLeaveTheDataHeld)
 {
     QTemporaryDir dir;
-    const std::vector<testsupport::FailedLoad> przypadki = testsupport::failedLoads(dir, QString());
+    const std::vector<testsupport::FailedLoad> przypadki = testsupport::failedLoads(dir);
     const QString dobry = testsupport::dataPath(QStringLiteral("gedcom/utf8.ged"));
     for (const bool zPostepem : { false, true }) {
         for (const auto& p : przypadki) {
@@ -251,23 +254,73 @@ TEST(DataFileLimits, FailedLoadsLeaveTheDataHeld)
             ASSERT_TRUE(baza.Wczytaj(dobry));
             const WT_Baza przed = baza;
             ASSERT_TRUE(czytnikOdpowiada(baza));
+            bool postepWZakresie = true;
+            const auto wczytaj = [&] {
+                return zPostepem ? baza.Wczytaj(p.File, true, QString(),
+                                       [&postepWZakresie](int procent) {
+                                           postepWZakresie = postepWZakresie && procent >= 0 && procent <= 100;
+                                           return true;
+                                       })
+                                 : baza.Wczytaj(p.File);
+            };
+            // Whether the load failed with the message and left the data held.
+            const auto zostaly = [&] {
+                return baza.KomunikatWczytania == p.Message && !baza.WczytywaniePrzerwane
+                    && baza.Osoby == przed.Osoby && baza.Rodziny == przed.Rodziny
+                    && baza.Zdjecia == przed.Zdjecia && baza.OstatniPlik == dobry
+                    && baza.OstatnieId == przed.OstatnieId && baza.PlikDanych == przed.PlikDanych
+                    && gGedcom.NazwaPliku == dobry && czytnikOdpowiada(baza) && postepWZakresie;
+            };
+            if (p.OutOfMemory) {
+                EXPECT_EQ(pamiectest::WPodprocesie(192, 0,
+                              [&] {
+                                  if (wczytaj())
+                                      return 1;
+                                  if (!zostaly()) {
+                                      std::fprintf(stderr, "%s\n", qPrintable(baza.KomunikatWczytania));
+                                      return 2;
+                                  }
+                                  return 0;
+                              }),
+                    0);
+                continue;
+            }
             const qint64 limit
                 = BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (64 << 20));
-            const bool wynik = zPostepem ? baza.Wczytaj(p.File, true, QString(), [](int) { return true; })
-                                         : baza.Wczytaj(p.File);
+            const bool wynik = wczytaj();
             BezpiecznyPlik::UstawLimitPamieci(limit);
             EXPECT_FALSE(wynik);
-            EXPECT_EQ(baza.KomunikatWczytania, p.Message);
-            EXPECT_FALSE(baza.WczytywaniePrzerwane);
-            EXPECT_EQ(baza.Osoby, przed.Osoby);
-            EXPECT_EQ(baza.Rodziny, przed.Rodziny);
-            EXPECT_EQ(baza.Zdjecia, przed.Zdjecia);
-            EXPECT_EQ(baza.OstatniPlik, dobry);
-            EXPECT_EQ(baza.OstatnieId, przed.OstatnieId);
-            EXPECT_EQ(baza.PlikDanych, przed.PlikDanych);
-            EXPECT_EQ(gGedcom.NazwaPliku, dobry);
-            EXPECT_TRUE(czytnikOdpowiada(baza));
+            EXPECT_EQ(baza.KomunikatWczytania.toStdString(), p.Message.toStdString());
+            EXPECT_TRUE(postepWZakresie);
+            EXPECT_TRUE(zostaly());
         }
+    }
+}
+
+// A failed allocation anywhere on the load's way (here: at every measurement of the memory) ends the
+// load as a failed one, for both readers, and the data held stay.
+TEST(DataFileLimits, FailedAllocationLeavesTheDataHeld)
+{
+    const QString dobry = testsupport::dataPath(QStringLiteral("gedcom/utf8.ged"));
+    for (const QString& plik : { testsupport::dataPath(QStringLiteral("gedcom/online_style.ged")),
+             testsupport::dataPath(QStringLiteral("xml/rodzina_utf8.wt8")) }) {
+        SCOPED_TRACE(qPrintable(plik));
+        WT_Baza baza;
+        ASSERT_TRUE(baza.Wczytaj(dobry));
+        const std::vector<WT_Osoba> osoby = baza.Osoby;
+        BezpiecznyPlik::StraznikPamieci::UstawBrakPrzydzialu(true);
+        const bool wynik = baza.Wczytaj(plik);
+        BezpiecznyPlik::StraznikPamieci::UstawBrakPrzydzialu(false);
+        EXPECT_FALSE(wynik);
+        EXPECT_EQ(baza.KomunikatWczytania,
+            QStringLiteral("Nie można wczytać danych z pliku [") + plik
+                + QStringLiteral("]: zabrakło pamięci do wczytania jego danych!"));
+        EXPECT_EQ(baza.Osoby, osoby);
+        EXPECT_EQ(baza.OstatniPlik, dobry);
+        EXPECT_TRUE(czytnikOdpowiada(baza));
+        // The same file loads once the memory is there.
+        EXPECT_TRUE(baza.Wczytaj(plik));
+        EXPECT_NE(baza.Osoby, osoby);
     }
 }
 

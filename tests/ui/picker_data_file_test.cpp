@@ -138,7 +138,8 @@ TEST(PickerDataFile, ProgressAndCancel)
 // Every load that fails after a good one, whatever the reason, keeps the persons held in the store and
 // the picker's list with its search as they were, and says why; the file held stays the picker's and
 // is not loaded again. The file past the memory is read with the limit 64 MB above what the process
-// holds.
+// holds; the file read when the system gives no more memory with every measurement of the memory
+// failing as an allocation would.
 TEST(PickerDataFile, FailedLoadsLeaveTheList)
 {
     QStringList ostrzezenia;
@@ -158,14 +159,16 @@ TEST(PickerDataFile, FailedLoadsLeaveTheList)
     ASSERT_EQ(form.ListViewOsoby->topLevelItemCount(), 1);
 
     QTemporaryDir dir;
-    const std::vector<testsupport::FailedLoad> przypadki = testsupport::failedLoads(dir, form.KomunikatBledu);
+    const std::vector<testsupport::FailedLoad> przypadki = testsupport::failedLoads(dir);
     const std::vector<WT_Osoba> osoby = gBazaWT.Osoby;
     for (const auto& p : przypadki) {
         SCOPED_TRACE(qPrintable(p.File));
         ostrzezenia.clear();
         const qint64 limit = BezpiecznyPlik::UstawLimitPamieci(BezpiecznyPlik::ZajetaPamiec() + (64 << 20));
+        BezpiecznyPlik::StraznikPamieci::UstawBrakPrzydzialu(p.OutOfMemory);
         form.Przygotuj(p.File, true, QString());
         form.FormActivate();
+        BezpiecznyPlik::StraznikPamieci::UstawBrakPrzydzialu(false);
         BezpiecznyPlik::UstawLimitPamieci(limit);
         EXPECT_EQ(ostrzezenia, QStringList { p.Message });
         EXPECT_EQ(gBazaWT.Osoby, osoby);
@@ -177,6 +180,50 @@ TEST(PickerDataFile, FailedLoadsLeaveTheList)
         form.Przygotuj(dobry, true, QString());
         EXPECT_FALSE(form.WczytajPonownie);
     }
+    gBazaWT.Wyczysc();
+    gBazaWT.OstatniPlik.clear();
+}
+
+// Two data files whose names differ only in case are two files: the picker loads the second after the
+// first and lists its persons.
+TEST(PickerDataFile, NamesDifferingInCaseAreTwoFiles)
+{
+    QStringList komunikaty;
+    Hooks h;
+    h.warning = [&](QWidget*, const QString&, const QString& t) { komunikaty << t; };
+    h.information = [&](QWidget*, const QString&, const QString& t) { komunikaty << t; };
+    ScopedHooks hooksGuard(h);
+    gBazaWT.Wyczysc();
+    gBazaWT.OstatniPlik.clear();
+    QTemporaryDir dir;
+    const QString maly = dir.filePath(QStringLiteral("x10k.wt8"));
+    const QString duzy = dir.filePath(QStringLiteral("X10K.wt8"));
+    ASSERT_TRUE(QFile::copy(testsupport::dataPath(QStringLiteral("xml/rodzina_utf8.wt8")), maly));
+    ASSERT_TRUE(testsupport::writeAll(duzy,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BazaWT8><Osoby>\n<Osoba ID=\"1\" ImiePierwsze=\"Jan\" "
+        "Nazwisko=\"Wielki\"/>\n</Osoby></BazaWT8>\n"));
+    TFormListaOsobPW form;
+    form.OpoznieniePostepu = 0;
+    form.Przygotuj(maly, true, QString());
+    form.FormActivate();
+    ASSERT_EQ(form.BiezacyPlik, maly);
+    const int wMalym = form.ListViewOsoby->topLevelItemCount();
+    ASSERT_GT(wMalym, 1);
+
+    form.Przygotuj(duzy, true, QString());
+    EXPECT_TRUE(form.WczytajPonownie);
+    form.FormActivate();
+    EXPECT_TRUE(komunikaty.isEmpty());
+    EXPECT_EQ(form.BiezacyPlik, duzy);
+    EXPECT_EQ(gBazaWT.OstatniPlik, duzy);
+    ASSERT_EQ(form.ListViewOsoby->topLevelItemCount(), 1);
+    EXPECT_EQ(form.OsobaWiersza(0)->Nazwisko, QStringLiteral("Wielki"));
+
+    // And back to the first.
+    form.Przygotuj(maly, true, QString());
+    EXPECT_TRUE(form.WczytajPonownie);
+    form.FormActivate();
+    EXPECT_EQ(form.ListViewOsoby->topLevelItemCount(), wMalym);
     gBazaWT.Wyczysc();
     gBazaWT.OstatniPlik.clear();
 }

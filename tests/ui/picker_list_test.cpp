@@ -244,13 +244,16 @@ TEST_F(PickerTest, Keys)
     EXPECT_FALSE(form->isVisible());
 }
 
-// A data file that cannot be read shows the picker's message; a GEDCOM file whose broken record was
-// skipped loads and shows the import's summary; the same file is not loaded again.
+// A data file that cannot be read is named with its reason; a GEDCOM file whose broken record was
+// skipped loads and shows the import's summary; the same file is not loaded again, while a name that
+// differs in case names another file.
 TEST_F(PickerTest, LoadMessages)
 {
     form->Przygotuj(QStringLiteral("/nonexistent/dane.wt8"), true, QString());
     form->FormActivate();
-    EXPECT_EQ(komunikaty, QStringList { form->KomunikatBledu });
+    EXPECT_EQ(komunikaty,
+        QStringList { QStringLiteral(
+            "Nie można wczytać danych z pliku [/nonexistent/dane.wt8]: plik lub folder nie istnieje!") });
     EXPECT_FALSE(form->Przygotowany);
     EXPECT_TRUE(form->BiezacyPlik.isEmpty());
 
@@ -266,8 +269,10 @@ TEST_F(PickerTest, LoadMessages)
     EXPECT_FALSE(komunikaty.front().isEmpty());
 
     komunikaty.clear();
-    form->Przygotuj(ged.toUpper(), false, QString());
+    form->Przygotuj(ged, false, QString());
     EXPECT_FALSE(form->WczytajPonownie);
+    form->Przygotuj(ged.toUpper(), false, QString());
+    EXPECT_TRUE(form->WczytajPonownie);
 
     // Another command loads another file into the store: the picker's file is loaded again.
     ASSERT_TRUE(gBazaWT.Wczytaj(testsupport::dataPath(QStringLiteral("gedcom/utf8.ged"))));

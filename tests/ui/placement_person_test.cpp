@@ -255,5 +255,6 @@ TEST_F(PlacementPerson, LoadDataFile)
     gPlikWT = tmp.filePath(QStringLiteral("brak.wt"));
     EXPECT_FALSE(WczytajDaneWT(QString()));
     EXPECT_EQ(komunikaty.last(),
-        QStringLiteral("Nie można wczytać danych z pliku [") + gPlikWT + QStringLiteral("]!"));
+        QStringLiteral("Nie można wczytać danych z pliku [") + gPlikWT
+            + QStringLiteral("]: plik lub folder nie istnieje!"));
 }
