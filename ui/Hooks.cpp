@@ -111,8 +111,9 @@ void zmiescTytul(QMessageBox& box)
         grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-// While the save dialog runs: its own question about a file that exists is a message box too, made
-// wide enough for its title (the dialog's) before it shows.
+// While a file dialog runs: its own messages (the save dialog's question about a file that exists, the
+// open dialog's word about a name that does not) are message boxes too, made wide enough for their
+// title (the dialog's) before they show.
 class TytulPytania : public QObject {
 public:
     explicit TytulPytania(QWidget* dialog)
@@ -214,25 +215,38 @@ int pokazZadanie(QWidget* parent, const QString& title, const QString& content, 
     return added.indexOf(box.clickedButton());
 }
 
-QString zapiszPlik(QWidget* parent, const QString& title, const QString& start, const QString& filter,
-    const QString& defaultSuffix)
+// A file dialog opened at `start` (a folder, or a file to select in its folder) with its filter. While
+// it runs, its own message boxes (a file that exists, a name that does not) show their whole titles.
+QStringList wybierzWDialogu(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+    QFileDialog::FileMode mode, const QString& defaultSuffix = QString())
 {
     QFileDialog dialog(parent, title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
+    if (mode == QFileDialog::AnyFile)
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(mode);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    else
+        dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultSuffix);
     const QFileInfo info(start);
-    if (info.isDir()) {
-        dialog.setDirectory(start);
+    if (start.isEmpty() || info.isDir()) {
+        if (!start.isEmpty())
+            dialog.setDirectory(start);
     } else {
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
     const TytulPytania pytanie(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
+    if (dialog.exec() != QDialog::Accepted)
+        return QStringList();
+    return dialog.selectedFiles();
+}
+
+QString zapiszPlik(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+    const QString& defaultSuffix)
+{
+    return wybierzWDialogu(parent, title, start, filter, QFileDialog::AnyFile, defaultSuffix).value(0);
 }
 
 std::optional<int> wybierzKolor(QWidget* parent, int colour)
@@ -711,14 +725,14 @@ Hooks defaultHooks()
     };
     h.taskDialog = pokazZadanie;
     h.openFile = [](QWidget* p, const QString& title, const QString& dir, const QString& filter) {
-        return QFileDialog::getOpenFileName(p, title, dir, filter);
+        return wybierzWDialogu(p, title, dir, filter, QFileDialog::ExistingFile).value(0);
     };
     h.openFiles = [](QWidget* p, const QString& title, const QString& dir, const QString& filter) {
-        return QFileDialog::getOpenFileNames(p, title, dir, filter);
+        return wybierzWDialogu(p, title, dir, filter, QFileDialog::ExistingFiles);
     };
     h.saveFile = zapiszPlik;
     h.folder = [](QWidget* p, const QString& title, const QString& dir) {
-        return QFileDialog::getExistingDirectory(p, title, dir);
+        return wybierzWDialogu(p, title, dir, QString(), QFileDialog::Directory).value(0);
     };
     h.colour = wybierzKolor;
     h.openUrl = hooksimpl::openUrl;

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -383,6 +384,42 @@ TEST(Hooks, OverwriteQuestionShowsItsWholeTitle)
         defaultHooks().saveFile(nullptr, tytul, plik, QStringLiteral("Pliki (*.pdf)"), QStringLiteral("pdf")),
         plik);
     EXPECT_TRUE(zapytano);
+}
+
+// The open dialog's own word about a name that does not exist shows its title (the dialog's) whole too.
+TEST(Hooks, OpenDialogMessageShowsItsWholeTitle)
+{
+    QTemporaryDir dir;
+    const QString tytul = QStringLiteral("Wybierz plik z danymi genealogicznymi");
+    bool pokazano = false;
+    QTimer zegar;
+    QObject::connect(&zegar, &QTimer::timeout, [&] {
+        QWidget* okno = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(okno); box && box->isVisible()) {
+            pokazano = true;
+            EXPECT_EQ(box->windowTitle(), tytul);
+            QFont pogrubiona = box->font();
+            pogrubiona.setBold(true);
+            EXPECT_GE(box->width(), QFontMetrics(pogrubiona).horizontalAdvance(tytul) + 4 * 30);
+            QTimer::singleShot(0, box, [box] { box->accept(); });
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(okno); dialog && dialog->isVisible()) {
+            if (pokazano) {
+                zegar.stop();
+                QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+                return;
+            }
+            auto* nazwa = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nazwa, nullptr);
+            QTimer::singleShot(0, dialog, [nazwa] {
+                nazwa->setText(QStringLiteral("brak.ged"));
+                QTest::keyClick(nazwa, Qt::Key_Return);
+            });
+        }
+    });
+    zegar.start(20);
+    const testsupport::HangGuard guard;
+    EXPECT_EQ(defaultHooks().openFile(nullptr, tytul, dir.path(), QStringLiteral("Pliki (*.ged)")), QString());
+    EXPECT_TRUE(pokazano);
 }
 
 // The wait cursor shows the hour-glass for its scope and nests.
