@@ -22,15 +22,38 @@
 #include "failed_loads.h"
 #include "testsupport.h"
 
+#include <memory>
+
+namespace {
+
+// The messages the picker shows (warnings and information alike), over an empty store that is emptied
+// again at the end.
+struct Komunikaty {
+    QStringList lista;
+    std::unique_ptr<ScopedHooks> hooksGuard;
+
+    Komunikaty()
+    {
+        Hooks h;
+        h.warning = [this](QWidget*, const QString&, const QString& t) { lista << t; };
+        h.information = [this](QWidget*, const QString&, const QString& t) { lista << t; };
+        hooksGuard = std::make_unique<ScopedHooks>(h);
+        gBazaWT.Wyczysc();
+        gBazaWT.OstatniPlik.clear();
+    }
+    ~Komunikaty()
+    {
+        gBazaWT.Wyczysc();
+        gBazaWT.OstatniPlik.clear();
+    }
+};
+
+} // namespace
+
 TEST(PickerDataFile, FileWithoutPersons)
 {
-    QStringList komunikaty;
-    Hooks h;
-    h.warning = [&](QWidget*, const QString&, const QString& t) { komunikaty << t; };
-    h.information = [&](QWidget*, const QString&, const QString& t) { komunikaty << t; };
-    ScopedHooks hooksGuard(h);
-    gBazaWT.Wyczysc();
-    gBazaWT.OstatniPlik.clear();
+    Komunikaty zebrane;
+    QStringList& komunikaty = zebrane.lista;
     TFormListaOsobPW form;
 
     QTemporaryDir dir;
@@ -62,8 +85,6 @@ TEST(PickerDataFile, FileWithoutPersons)
     EXPECT_EQ(komunikaty,
         QStringList { QStringLiteral("Nie można wczytać danych z pliku [") + dir.path()
             + QStringLiteral("]: to jest folder, a nie plik!") });
-    gBazaWT.Wyczysc();
-    gBazaWT.OstatniPlik.clear();
 }
 
 // Loading a data file shows its progress with "Anuluj" (here at once); "Anuluj" keeps the data loaded
@@ -188,13 +209,7 @@ TEST(PickerDataFile, FailedLoadsLeaveTheList)
 // first and lists its persons.
 TEST(PickerDataFile, NamesDifferingInCaseAreTwoFiles)
 {
-    QStringList komunikaty;
-    Hooks h;
-    h.warning = [&](QWidget*, const QString&, const QString& t) { komunikaty << t; };
-    h.information = [&](QWidget*, const QString&, const QString& t) { komunikaty << t; };
-    ScopedHooks hooksGuard(h);
-    gBazaWT.Wyczysc();
-    gBazaWT.OstatniPlik.clear();
+    Komunikaty zebrane;
     QTemporaryDir dir;
     const QString maly = dir.filePath(QStringLiteral("x10k.wt8"));
     const QString duzy = dir.filePath(QStringLiteral("X10K.wt8"));
@@ -213,7 +228,7 @@ TEST(PickerDataFile, NamesDifferingInCaseAreTwoFiles)
     form.Przygotuj(duzy, true, QString());
     EXPECT_TRUE(form.WczytajPonownie);
     form.FormActivate();
-    EXPECT_TRUE(komunikaty.isEmpty());
+    EXPECT_TRUE(zebrane.lista.isEmpty());
     EXPECT_EQ(form.BiezacyPlik, duzy);
     EXPECT_EQ(gBazaWT.OstatniPlik, duzy);
     ASSERT_EQ(form.ListViewOsoby->topLevelItemCount(), 1);
@@ -224,6 +239,4 @@ TEST(PickerDataFile, NamesDifferingInCaseAreTwoFiles)
     EXPECT_TRUE(form.WczytajPonownie);
     form.FormActivate();
     EXPECT_EQ(form.ListViewOsoby->topLevelItemCount(), wMalym);
-    gBazaWT.Wyczysc();
-    gBazaWT.OstatniPlik.clear();
 }
