@@ -277,15 +277,16 @@ QString komunikatNiekompletnego(const _Gedcom& czytnik, const QString& plik)
 {
     QString komunikat = QStringLiteral("Nie można wczytać danych z pliku [") + plik
         + (czytnik.PlikZmienilSie
-                  ? QStringLiteral("]: plik zmienił się podczas odczytu, jego dane są niekompletne!")
-                  : QStringLiteral("]: plik jest niekompletny, kończy się przed rekordem końcowym (0 TRLR)!"));
+                ? QStringLiteral("]: plik zmienił się podczas odczytu, jego dane są niekompletne!")
+                : QStringLiteral("]: plik jest niekompletny, kończy się przed rekordem końcowym (0 TRLR)!"));
     if (czytnik.OstatniWiersz == 0)
         return komunikat + QStringLiteral("\nNie odczytano żadnego wiersza.");
     constexpr qsizetype najwyzej = 80;
     QString linia = czytnik.OstatniaLinia;
     if (linia.size() > najwyzej)
         linia = linia.left(najwyzej) + u'…';
-    return komunikat + QStringLiteral("\nOstatni odczytany wiersz %1: „%2”.").arg(czytnik.OstatniWiersz).arg(linia);
+    return komunikat
+        + QStringLiteral("\nOstatni odczytany wiersz %1: „%2”.").arg(czytnik.OstatniWiersz).arg(linia);
 }
 
 // Parses what the reader has read and converts it. A file that gives no person is refused with a

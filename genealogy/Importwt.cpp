@@ -496,11 +496,11 @@ bool DekodujXML(const QByteArray& dane, QString& tekst, QString& blad)
     if (dekoder.hasError() || zly >= 0) {
         const QStringView doMiejsca = przed.isNull() ? QStringView(tekst) : QStringView(przed);
         const bool zZnacznikiem = !doMiejsca.isEmpty() && doMiejsca.front() == QChar(0xFEFF);
-        blad = zly < 0
-            ? QStringLiteral("Plik XML zawiera bajty, które nie są poprawnym tekstem %1.").arg(kodowanieTekstu)
-            : QStringLiteral("Plik XML ")
-                + PowodNiepoprawnegoTekstu(kodowanieTekstu, doMiejsca.sliced(zZnacznikiem ? 1 : 0),
-                    zly - (zZnacznikiem ? 1 : 0))
+        blad = zly < 0 ? QStringLiteral("Plik XML zawiera bajty, które nie są poprawnym tekstem %1.")
+                             .arg(kodowanieTekstu)
+                       : QStringLiteral("Plik XML ")
+                + PowodNiepoprawnegoTekstu(
+                    kodowanieTekstu, doMiejsca.sliced(zZnacznikiem ? 1 : 0), zly - (zZnacznikiem ? 1 : 0))
                 + u'.';
         tekst.clear();
         return false;
@@ -560,9 +560,9 @@ bool WT_Baza::Wczytaj(
     bool brakPamieci = false;
     bool brakPrzydzialu = false;
     // The progress told stays within 0 to 100 whatever a step works it out from.
-    const std::function<bool(int)> postepWZakresie
-        = postep ? std::function<bool(int)>([&postep](int procent) { return postep(std::clamp(procent, 0, 100)); })
-                 : nullptr;
+    const std::function<bool(int)> postepWZakresie = postep
+        ? std::function<bool(int)>([&postep](int procent) { return postep(std::clamp(procent, 0, 100)); })
+        : nullptr;
     const auto czytaj = [&] {
         bool wynik = false;
         try {
@@ -619,8 +619,8 @@ bool WT_Baza::Wczytaj(
         return true;
     }
     if (brakPrzydzialu) {
-        KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik + QStringLiteral("]: ")
-            + BezpiecznyPlik::PowodBrakuPrzydzialu() + u'!';
+        KomunikatWczytania = QStringLiteral("Nie można wczytać danych z pliku [") + plik
+            + QStringLiteral("]: ") + BezpiecznyPlik::PowodBrakuPrzydzialu() + u'!';
     } else if (przerwano) {
         WczytywaniePrzerwane = true;
         KomunikatWczytania = QStringLiteral("Wczytywanie danych z pliku [%1] przerwano.").arg(plik);

@@ -144,8 +144,8 @@ public:
     /// left (a quarter or more) is read once more after the data held were let go. It then replaces
     /// them, or, refused again, leaves the store empty, which its message says.
     /// With `postep` the load can be cancelled: it is told how far the load has come (0 to 100, for
-    /// any file) now and then, and when it answers false the load stops, false is returned with `WczytywaniePrzerwane`
-    /// set.
+    /// any file) now and then, and when it answers false the load stops, false is returned with
+    /// `WczytywaniePrzerwane` set.
     bool Wczytaj(const QString& plik, bool zeZdjeciami = true, const QString& folderPobierania = QString(),
         const std::function<bool(int procent)>& postep = {});
     /// Empties persons, families and photos and gives their memory back; other fields keep their values.

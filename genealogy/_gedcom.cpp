@@ -197,7 +197,8 @@ bool _Gedcom::WczytajPlikGedcom(const QString& sciezka, QString* blad)
         return Postep(int(czesc * 10 / std::max<qint64>(calosc, 1)));
     })
                                : nullptr;
-    if (!BezpiecznyPlik::Czytaj(sciezka, BezpiecznyPlik::LimitGedcom, bajty, &powod, postep, &PlikZmienilSie)) {
+    if (!BezpiecznyPlik::Czytaj(
+            sciezka, BezpiecznyPlik::LimitGedcom, bajty, &powod, postep, &PlikZmienilSie)) {
         ZwolnijLinie();
         if (powod.isEmpty())
             throw PrzerwanieGedcom {};
@@ -237,8 +238,8 @@ bool _Gedcom::wczytajBajty(QByteArray bajty, QString* blad)
     if (blad)
         *blad = BladTekstu.isEmpty()
             ? QString(QStringLiteral("Plik [") + NazwaPliku + QStringLiteral("] jest zbyt duży!"))
-            : QString(QStringLiteral("Nie można wczytać danych z pliku [") + NazwaPliku + QStringLiteral("]: ")
-                + BladTekstu + u'!');
+            : QString(QStringLiteral("Nie można wczytać danych z pliku [") + NazwaPliku
+                + QStringLiteral("]: ") + BladTekstu + u'!');
     return false;
 }
 

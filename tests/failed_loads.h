@@ -50,8 +50,9 @@ inline QString incompleteGedcomMessage(const QString& file, const QByteArray& re
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return QStringLiteral("Nie można wczytać danych z pliku [") + file
-        + (changed ? QStringLiteral("]: plik zmienił się podczas odczytu, jego dane są niekompletne!")
-                   : QStringLiteral("]: plik jest niekompletny, kończy się przed rekordem końcowym (0 TRLR)!"))
+        + (changed
+                ? QStringLiteral("]: plik zmienił się podczas odczytu, jego dane są niekompletne!")
+                : QStringLiteral("]: plik jest niekompletny, kończy się przed rekordem końcowym (0 TRLR)!"))
         + QStringLiteral("\nOstatni odczytany wiersz %1: „%2”.")
               .arg(lines.size())
               .arg(QString::fromUtf8(lines.value(lines.size() - 1)));
@@ -145,11 +146,13 @@ inline std::vector<FailedLoad> failedLoads(const QTemporaryDir& dir)
         { shrinking, incompleteGedcomMessage(shrinking, shrinkingBytes.left(1 << 16), true), false, restore },
         { surrogateGed,
             cannot(surrogateGed)
-                + QStringLiteral(": zawiera bajty, które nie są poprawnym tekstem UTF-16 (wiersz 4, kolumna 16)!") },
+                + QStringLiteral(
+                    ": zawiera bajty, które nie są poprawnym tekstem UTF-16 (wiersz 4, kolumna 16)!") },
         { surrogateXml,
             cannot(surrogateXml)
-                + QStringLiteral("!\nPlik XML zawiera bajty, które nie są poprawnym tekstem UTF-16 (wiersz 3, "
-                                 "kolumna 28).") },
+                + QStringLiteral(
+                    "!\nPlik XML zawiera bajty, które nie są poprawnym tekstem UTF-16 (wiersz 3, "
+                    "kolumna 28).") },
         { notUtf8,
             cannot(notUtf8)
                 + QStringLiteral("!\nPlik XML zawiera bajty, które nie są poprawnym tekstem UTF-8 (wiersz 3, "
@@ -157,7 +160,8 @@ inline std::vector<FailedLoad> failedLoads(const QTemporaryDir& dir)
         { sizeZero,
             cannot(sizeZero) + QStringLiteral("!\nNie można otworzyć pliku [") + sizeZero
                 + QStringLiteral("]: plik jest za duży (więcej niż 256 MB)") },
-        { outOfMemory, cannot(outOfMemory) + QStringLiteral(": zabrakło pamięci do wczytania jego danych!"), true },
+        { outOfMemory, cannot(outOfMemory) + QStringLiteral(": zabrakło pamięci do wczytania jego danych!"),
+            true },
     };
 }
 

@@ -217,8 +217,8 @@ int pokazZadanie(QWidget* parent, const QString& title, const QString& content, 
 
 // A file dialog opened at `start` (a folder, or a file to select in its folder) with its filter. While
 // it runs, its own message boxes (a file that exists, a name that does not) show their whole titles.
-QStringList wybierzWDialogu(QWidget* parent, const QString& title, const QString& start, const QString& filter,
-    QFileDialog::FileMode mode, const QString& defaultSuffix = QString())
+QStringList wybierzWDialogu(QWidget* parent, const QString& title, const QString& start,
+    const QString& filter, QFileDialog::FileMode mode, const QString& defaultSuffix = QString())
 {
     QFileDialog dialog(parent, title);
     if (mode == QFileDialog::AnyFile)

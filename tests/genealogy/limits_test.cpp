@@ -178,7 +178,8 @@ TEST(DataFileLimits, ReasonsOfFailedLoads)
             zdanie(petlaGed) + QStringLiteral(": ścieżka zawiera zapętlone dowiązania symboliczne!") },
         { obce.huge, zdanie(obce.huge) + QStringLiteral(": plik jest za duży (więcej niż 256 MB)!") },
         { dir.filePath(QStringLiteral("brak.wt8")),
-            zdanie(dir.filePath(QStringLiteral("brak.wt8"))) + QStringLiteral(": plik lub folder nie istnieje!") },
+            zdanie(dir.filePath(QStringLiteral("brak.wt8")))
+                + QStringLiteral(": plik lub folder nie istnieje!") },
     };
     for (const Przypadek& p : przypadki) {
         WT_Baza baza;
@@ -257,10 +258,10 @@ TEST(DataFileLimits, FailedLoadsLeaveTheDataHeld)
             bool postepWZakresie = true;
             const auto wczytaj = [&] {
                 return zPostepem ? baza.Wczytaj(p.File, true, QString(),
-                                       [&postepWZakresie](int procent) {
-                                           postepWZakresie = postepWZakresie && procent >= 0 && procent <= 100;
-                                           return true;
-                                       })
+                           [&postepWZakresie](int procent) {
+                               postepWZakresie = postepWZakresie && procent >= 0 && procent <= 100;
+                               return true;
+                           })
                                  : baza.Wczytaj(p.File);
             };
             // Whether the load failed with the message and left the data held.

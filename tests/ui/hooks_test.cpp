@@ -418,7 +418,8 @@ TEST(Hooks, OpenDialogMessageShowsItsWholeTitle)
     });
     zegar.start(20);
     const testsupport::HangGuard guard;
-    EXPECT_EQ(defaultHooks().openFile(nullptr, tytul, dir.path(), QStringLiteral("Pliki (*.ged)")), QString());
+    EXPECT_EQ(
+        defaultHooks().openFile(nullptr, tytul, dir.path(), QStringLiteral("Pliki (*.ged)")), QString());
     EXPECT_TRUE(pokazano);
 }
 
