@@ -248,3 +248,37 @@ TEST(GedcomImport, KonwersjaWTrakcieCzytania)
         }
     }
 }
+
+// A file that ends with its trailer record loads however the trailer ends: without a line break, with a
+// DOS end-of-file byte, with zero bytes or blank lines after it, with CR line breaks, in UTF-16. Without
+// it, or with records after it, the file is refused as incomplete with its last line.
+TEST(GedcomImport, RekordKoncowy)
+{
+    const QByteArray osoba = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jan /Kowalski/\n";
+    for (const QByteArray& koniec : { QByteArray("0 TRLR"), QByteArray("0 TRLR\n\x1A"),
+             QByteArray("0 TRLR\r\n\0\0\0\0", 12), QByteArray("0 TRLR\n\n  \n") }) {
+        Import im(osoba + koniec);
+        EXPECT_TRUE(im.wynik) << koniec.toStdString() << im.komunikat.toStdString();
+        EXPECT_EQ(im.baza.LiczbaOsob(), 1);
+    }
+    QByteArray cr = osoba + "0 TRLR\n";
+    cr.replace('\n', '\r');
+    EXPECT_TRUE(Import(cr).wynik);
+    const QString tekst = QString::fromUtf8(osoba + "0 TRLR\r\n");
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(tekst.utf16()), tekst.size() * 2);
+    EXPECT_TRUE(Import(utf16).wynik);
+
+    using Przypadek = std::pair<QByteArray, QString>;
+    for (const auto& [dane, wiersz] : { Przypadek { osoba, QStringLiteral("4: „1 NAME Jan /Kowalski/”") },
+             Przypadek { osoba + "0 TRLR\n0 @I2@ INDI\n", QStringLiteral("6: „0 @I2@ INDI”") },
+             Przypadek { osoba + "0 TR", QStringLiteral("5: „0 TR”") } }) {
+        Import im(dane);
+        EXPECT_FALSE(im.wynik);
+        EXPECT_EQ(im.komunikat,
+            QStringLiteral("Nie można wczytać danych z pliku []: plik jest niekompletny, kończy się przed "
+                           "rekordem końcowym (0 TRLR)!\nOstatni odczytany wiersz ")
+                + wiersz + u'.');
+        EXPECT_EQ(im.baza.LiczbaOsob(), 0);
+    }
+}
