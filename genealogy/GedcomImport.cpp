@@ -293,14 +293,16 @@ QString komunikatNiekompletnego(const _Gedcom& czytnik, const QString& plik)
 // message naming it: it holds no persons, or it is no GEDCOM file at all.
 bool parsujIKonwertuj(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
 {
-    // Persons and families are converted as the reader hands them over, and only their references
-    // and ids are kept of them: a file never needs all its records and all the store's at once. The
-    // ids come out as the conversion of kept records gives them: persons in file order, then families.
+    // A file that is no GEDCOM at all is told as such below; one that is, without its trailer, is
+    // incomplete.
     if (czytnik.PlikZmienilSie || (czytnik.JestGedcomem() && !czytnik.MaZakonczenie())) {
         if (komunikat)
             *komunikat = komunikatNiekompletnego(czytnik, plik);
         return false;
     }
+    // Persons and families are converted as the reader hands them over, and only their references
+    // and ids are kept of them: a file never needs all its records and all the store's at once. The
+    // ids come out as the conversion of kept records gives them: persons in file order, then families.
     baza.OstatnieId = 0;
     size_t osoby = 0, rodziny = 0;
     for (const _Gedcom::Naglowek& h : czytnik.Naglowki()) {
