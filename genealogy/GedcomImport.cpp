@@ -289,8 +289,9 @@ QString komunikatNiekompletnego(const _Gedcom& czytnik, const QString& plik)
         + QStringLiteral("\nOstatni odczytany wiersz %1: „%2”.").arg(czytnik.OstatniWiersz).arg(linia);
 }
 
-// Parses what the reader has read and converts it. A file that gives no person is refused with a
-// message naming it: it holds no persons, or it is no GEDCOM file at all.
+// Parses what the reader has read and converts it. A file that is incomplete or gives no person is
+// refused with a message naming it: it ends before its trailer or changed while it was read, it holds no
+// persons, or it is no GEDCOM file at all.
 bool parsujIKonwertuj(WT_Baza& baza, _Gedcom& czytnik, const QString& plik, QString* komunikat)
 {
     // A file that is no GEDCOM at all is told as such below; one that is, without its trailer, is
