@@ -68,9 +68,34 @@ QString nazwaOsoby(const GF_DaneItem& e)
 
 bool gNazwyZwyklejDlugosci = false;
 
-// The person's name cut to the ordinary length: the surname first, then the forenames.
+// The words of a text (parts between spaces and hyphens) cut to the ordinary word's length.
+QString skrocSlowa(const QString& tekst)
+{
+    QString wynik;
+    int litery = 0;
+    for (const QChar c : tekst) {
+        if (c.isSpace() || c == u'-') {
+            litery = 0;
+            wynik += c;
+        } else if (++litery <= ZwykleSlowo) {
+            wynik += c;
+        }
+    }
+    return wynik;
+}
+
+// A name longer than an ordinary one, or with a word longer than an ordinary word.
+bool dlugaNazwa(const QString& nazwa)
+{
+    return nazwa.size() > ZwyklaNazwa || skrocSlowa(nazwa).size() < nazwa.size();
+}
+
+// The person's name cut to the ordinary length, its words to the ordinary word's: the surname first,
+// then the forenames.
 void skrocNazwe(GF_DaneItem& e)
 {
+    e.PersonForename = skrocSlowa(e.PersonForename);
+    e.PersonSurename = skrocSlowa(e.PersonSurename);
     const qsizetype imiona = e.PersonForename.size();
     if (imiona + 1 + e.PersonSurename.size() <= ZwyklaNazwa)
         return;
@@ -208,8 +233,11 @@ public:
     std::vector<QRectF> zastrzezone() const
     {
         std::vector<QRectF> wynik = zastrzezone_;
-        for (const PusteMiejsce& p : puste_)
+        for (const PusteMiejsce& p : puste_) {
             wynik.push_back(p.Zajmuje);
+            if (!p.Podpis.isEmpty())
+                wynik.push_back(p.Podpis);
+        }
         return wynik;
     }
 
@@ -523,13 +551,13 @@ public:
         return wynik;
     }
 
-    // The group's members whose names are longer than the ordinary length, by name.
+    // The group's members whose names or words are longer than the ordinary ones, by name.
     QStringList dlugieWGrupie() const
     {
         QStringList wynik;
         for (const Osoba& o : osoby_) {
             const GF_DaneItem& e = projekt_.Dane.Elementy[o.Indeks];
-            if (o.Wygenerowana && o.WGrupie && nazwaOsoby(e).size() > ZwyklaNazwa)
+            if (o.Wygenerowana && o.WGrupie && dlugaNazwa(nazwaOsoby(e)))
                 wynik << nazwaOsoby(e);
         }
         wynik.removeDuplicates();
@@ -581,7 +609,7 @@ private:
     std::pair<double, double> zasieg(const Miejsce& m) const
     {
         const QRectF r
-            = m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Zajmuje;
+            = m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Calosc();
         return { m.X0 - r.left(), r.right() - m.X0 };
     }
 
@@ -633,29 +661,67 @@ private:
             for (size_t k = 0; k < lewych; ++k)
                 pary.emplace_back(lewych - 1 - k, rzad.size() - prawych + k);
             std::vector<double> juz(rzad.size(), 0.0);
-            for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
-                const std::vector<double> dx = rozsuniecie(d, skala, pary);
+            const auto ustaw = [&](double s) {
+                const std::vector<double> dx = rozsuniecie(d, s, pary);
                 for (size_t i = 0; i < rzad.size(); ++i) {
                     przesunMiejsce(rzad[i], dx[i] - juz[i]);
                     juz[i] = dx[i];
                 }
-                bool blisko1 = false, poza = false;
+            };
+            // The ornaments a place already covers where the template puts it are its own business.
+            std::vector<std::vector<bool>> naNarozniku;
+            for (const Miejsce& m : rzad) {
+                naNarozniku.emplace_back();
+                for (const QRectF& c : narozniki_)
+                    naNarozniku.back().push_back(nakladaja(obszarMiejsca(m), c));
+            }
+            // The row within the print area's width and off the ornaments.
+            const auto naStronieRzad = [&]() {
                 for (size_t i = 0; i < rzad.size(); ++i) {
                     const QRectF r = obszarMiejsca(rzad[i]);
-                    poza = poza || r.left() < obszar_.left() || r.right() > obszar_.right();
-                    if (i + 1 < rzad.size())
-                        blisko1 = blisko1 || blisko(r, obszarMiejsca(rzad[i + 1]));
+                    if (r.left() < obszar_.left() || r.right() > obszar_.right())
+                        return false;
+                    for (size_t c = 0; c < narozniki_.size(); ++c)
+                        if (!naNarozniku[i][c] && nakladaja(r, narozniki_[c]))
+                            return false;
                 }
-                if (!blisko1 || poza)
+                return true;
+            };
+            double najwiecej = 1; // the largest factor tried that keeps the row on the page
+            bool rozsuniety = false;
+            for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
+                ustaw(skala);
+                if (!naStronieRzad())
                     break;
+                najwiecej = skala;
+                bool blisko1 = false;
+                for (size_t i = 0; i + 1 < rzad.size(); ++i)
+                    blisko1 = blisko1 || blisko(obszarMiejsca(rzad[i]), obszarMiejsca(rzad[i + 1]));
+                if (!blisko1) {
+                    rozsuniety = true;
+                    break;
+                }
             }
+            if (rozsuniety)
+                continue;
+            // The whole factor would take the row off the page: as far as the page lets it, found to a
+            // tenth of a point at the farthest place; the captions are set smaller from there.
+            if (najwiecej == 1) {
+                double gorna = skala;
+                while ((gorna - najwiecej) * najdalej > 0.1) {
+                    const double s = (najwiecej + gorna) / 2;
+                    ustaw(s);
+                    (naStronieRzad() ? najwiecej : gorna) = s;
+                }
+            }
+            ustaw(najwiecej);
         }
     }
 
     // What a place of a row takes: its person's ink, or what is kept for a missing relative.
     QRectF obszarMiejsca(const Miejsce& m) const
     {
-        return m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Zajmuje;
+        return m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Calosc();
     }
 
     void przesunMiejsce(const Miejsce& m, double dx)
@@ -667,6 +733,7 @@ private:
             zmierz(size_t(m.Osoba));
         } else {
             puste_[size_t(m.Puste)].Zajmuje.translate(dx, 0);
+            puste_[size_t(m.Puste)].Podpis.translate(dx, 0);
             puste_[size_t(m.Puste)].Slot.translate(dx, 0);
         }
     }
