@@ -337,6 +337,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
             if (imie.size() + 1 + nazwisko.size() > 30)
                 imie = imie.section(QLatin1Char(' '), 0, 0);
         }
+        if (p.dlugiDziadek && id == 20) {
             imie = QStringLiteral("Bartłomiej Konstanty");
             nazwisko = QStringLiteral("Wierzbicki-Nowak");
         }
