@@ -7,6 +7,7 @@
 #include "render/ZasiegWydruku.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -668,12 +669,20 @@ private:
                     juz[i] = dx[i];
                 }
             };
-            // The ornaments a place already covers where the template puts it are its own business.
-            std::vector<std::vector<bool>> naNarozniku;
-            for (const Miejsce& m : rzad) {
-                naNarozniku.emplace_back();
-                for (const QRectF& c : narozniki_)
-                    naNarozniku.back().push_back(nakladaja(obszarMiejsca(m), c));
+            // What of a place may not reach an ornament: a person's frame and caption, each on its own,
+            // or what is kept for a missing relative. An ornament a part already covers where the template
+            // puts it is its own business.
+            const auto czesci = [&](const Miejsce& m) -> std::array<QRectF, 2> {
+                if (m.Osoba >= 0)
+                    return { osoby_[size_t(m.Osoba)].Obrys.Ramka, osoby_[size_t(m.Osoba)].Obrys.Podpis };
+                return { puste_[size_t(m.Puste)].Zajmuje, puste_[size_t(m.Puste)].Podpis };
+            };
+            std::vector<std::array<std::vector<bool>, 2>> naNarozniku(rzad.size());
+            for (size_t i = 0; i < rzad.size(); ++i) {
+                const std::array<QRectF, 2> c = czesci(rzad[i]);
+                for (size_t k = 0; k < 2; ++k)
+                    for (const QRectF& n : narozniki_)
+                        naNarozniku[i][k].push_back(nakladaja(c[k], n));
             }
             // The row within the print area's width and off the ornaments.
             const auto naStronieRzad = [&]() {
@@ -681,19 +690,19 @@ private:
                     const QRectF r = obszarMiejsca(rzad[i]);
                     if (r.left() < obszar_.left() || r.right() > obszar_.right())
                         return false;
-                    for (size_t c = 0; c < narozniki_.size(); ++c)
-                        if (!naNarozniku[i][c] && nakladaja(r, narozniki_[c]))
-                            return false;
+                    const std::array<QRectF, 2> c = czesci(rzad[i]);
+                    for (size_t k = 0; k < 2; ++k)
+                        for (size_t n = 0; n < narozniki_.size(); ++n)
+                            if (!naNarozniku[i][k][n] && nakladaja(c[k], narozniki_[n]))
+                                return false;
                 }
                 return true;
             };
-            double najwiecej = 1; // the largest factor tried that keeps the row on the page
             bool rozsuniety = false;
             for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
                 ustaw(skala);
                 if (!naStronieRzad())
                     break;
-                najwiecej = skala;
                 bool blisko1 = false;
                 for (size_t i = 0; i + 1 < rzad.size(); ++i)
                     blisko1 = blisko1 || blisko(obszarMiejsca(rzad[i]), obszarMiejsca(rzad[i + 1]));
@@ -704,17 +713,50 @@ private:
             }
             if (rozsuniety)
                 continue;
-            // The whole factor would take the row off the page: as far as the page lets it, found to a
-            // tenth of a point at the farthest place; the captions are set smaller from there.
-            if (najwiecej == 1) {
-                double gorna = skala;
-                while ((gorna - najwiecej) * najdalej > 0.1) {
-                    const double s = (najwiecej + gorna) / 2;
-                    ustaw(s);
-                    (naStronieRzad() ? najwiecej : gorna) = s;
-                }
+            // The whole factor would take the row off the page: each pair spreads as far as the page and
+            // the ornaments let it, and a pair no nearer the pair outside it than the least distance
+            // between persons; the captions are set smaller from there.
+            ustaw(1);
+            std::vector<QRectF> baza;
+            std::vector<std::array<QRectF, 2>> bazaCzesci;
+            for (const Miejsce& m : rzad) {
+                baza.push_back(obszarMiejsca(m));
+                bazaCzesci.push_back(czesci(m));
             }
-            ustaw(najwiecej);
+            const auto naStronieMiejsce = [&](size_t i, double dx) {
+                const QRectF r = baza[i].translated(dx, 0);
+                if (r.left() < obszar_.left() || r.right() > obszar_.right())
+                    return false;
+                for (size_t k = 0; k < 2; ++k)
+                    for (size_t n = 0; n < narozniki_.size(); ++n)
+                        if (!naNarozniku[i][k][n]
+                            && nakladaja(bazaCzesci[i][k].translated(dx, 0), narozniki_[n]))
+                            return false;
+                return true;
+            };
+            const std::vector<double> cel = rozsuniecie(d, skala, pary);
+            std::vector<double> o(pary.size(), 0.0); // how far each pair moves out, by whole points
+            for (size_t k = 0; k < pary.size(); ++k) {
+                const auto [l, p] = pary[k];
+                double v = std::max(std::fabs(cel[l]), std::fabs(cel[p]));
+                while (v > 0 && !(naStronieMiejsce(l, -v) && naStronieMiejsce(p, v)))
+                    v -= 1;
+                o[k] = std::max(0.0, v);
+            }
+            const auto blizej = [&](size_t a, double da, size_t b, double db) {
+                return blisko(baza[a].translated(da, 0), baza[b].translated(db, 0));
+            };
+            for (size_t k = pary.size(); k-- > 1;) {
+                const auto [l, p] = pary[k - 1];
+                const auto [lz, pz] = pary[k];
+                while (o[k - 1] > 0 && (blizej(l, -o[k - 1], lz, -o[k]) || blizej(p, o[k - 1], pz, o[k])))
+                    o[k - 1] -= 1;
+            }
+            for (size_t k = 0; k < pary.size(); ++k) {
+                const auto [l, p] = pary[k];
+                przesunMiejsce(rzad[l], -std::max(0.0, o[k]));
+                przesunMiejsce(rzad[p], std::max(0.0, o[k]));
+            }
         }
     }
 

@@ -91,7 +91,9 @@ struct Przypadek {
     bool symetria = false; ///< the siblings or grandchildren stand symmetric about their middle, gaps even
     int podpis = 0; ///< the least caption size of the siblings (0: any)
     bool bardzoDlugie = false; ///< names of 50 to 57 characters
-    bool dlugiDziadek = false; ///< the paternal grandfather has a name of 37 characters
+    /// The paternal grandfather's forenames and surname ("forenames|surname"); the parents and the other
+    /// grandparents then have names of up to 30 characters (empty: as the other relatives).
+    QString dziadek;
     bool dlugieSlowo = false; ///< the fourth sibling has a surname of one 35-letter word
     int podpisDziadkow = 0; ///< the least caption size of the grandparents (0: any)
 };
@@ -118,11 +120,13 @@ std::string nazwaPrzypadku(const Przypadek& p)
         t += QStringLiteral("_20");
     for (const auto& [jest, przyrostek] :
         { std::pair { p.dlugie, "_dlugie" }, { p.krotkie, "_krotkie" }, { p.bardzoDlugie, "_bardzo_dlugie" },
-            { p.zwykle, "_zwykle" }, { p.szeroki, "_szeroki" }, { p.dlugiDziadek, "_dlugi_dziadek" },
+            { p.zwykle, "_zwykle" }, { p.szeroki, "_szeroki" }, { !p.dziadek.isEmpty(), "_dziadek" },
             { p.dlugieSlowo, "_dlugie_slowo" }, { p.bezDziadkow, "_bez_dziadkow" }, { p.luki, "_luki" },
             { p.lustro, "_lustro" }, { p.ciasno, "_ciasno" } })
         if (jest)
             t += QLatin1String(przyrostek);
+    if (!p.dziadek.isEmpty())
+        t += QString::number(p.dziadek.size());
     return t.toStdString();
 }
 
@@ -195,11 +199,19 @@ std::vector<Przypadek> przypadki()
                 s.szeroki = true;
                 s.symetria = true;
                 wynik.push_back(s);
-                // A grandfather's name of 37 characters beside eight siblings of ordinary names: all
-                // printed whole, the grandparents' row spread as far as the page lets it.
-                Przypadek d = zwykla(nazwa, Rodzina::Rodzenstwo, 8);
-                d.dlugiDziadek = true;
-                wynik.push_back(d);
+                // Eight siblings of ordinary names and a grandfather of 37 or 40 characters (a surname of
+                // 30 letters that does not break), the other grandparents' names up to 30 characters long:
+                // all printed whole, the grandparents' row spread as far as the page and the corner
+                // ornaments let it. A grandfather of 30 characters: the grandparents keep 9 pt or more,
+                // though the outer pair cannot move out at all.
+                for (const QString& dziadek : { QStringLiteral("Bartłomiej Konstanty|Wierzbicki-Nowak"),
+                         QStringLiteral("Konstanty|Wierzbicki-Brzęczyszczykiewicz"),
+                         QStringLiteral("Przemysław|Brzęczyszczykiewicz") }) {
+                    Przypadek d = zwykla(nazwa, Rodzina::Rodzenstwo, 8);
+                    d.dziadek = dziadek;
+                    d.podpisDziadkow = dziadek.size() <= 30 ? 9 : 0;
+                    wynik.push_back(d);
+                }
                 // A sibling whose surname is one word of 35 letters: the page holds eight siblings of
                 // ordinary names, so that sibling is named, not a count.
                 Przypadek w = zwykla(nazwa, Rodzina::Rodzenstwo, 8);
@@ -299,6 +311,16 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         WizardFixture::TearDown();
     }
 
+    // A name of up to 30 characters.
+    static std::pair<QString, QString> nazwaZwyklejDlugosci(int id)
+    {
+        QString imie = kImiona[id % kImiona.size()];
+        const QString nazwisko = kNazwiska[(id * 7 / 3) % kNazwiska.size()];
+        if (imie.size() + 1 + nazwisko.size() > 30)
+            imie = imie.section(QLatin1Char(' '), 0, 0);
+        return { imie, nazwisko };
+    }
+
     // A person born on 15 March and, before 1950, died in 2001; a name of up to 30 characters, or of 40
     // to 55 when the case asks for long names.
     void dodajOsobe(int id, int plec, int rok)
@@ -332,14 +354,13 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
             imie = kKrotkieImiona[id % kKrotkieImiona.size()];
             nazwisko = kNazwiska[(id * 7 / 3) % kNazwiska.size()].left(12 - imie.size() - 1);
         } else {
-            imie = kImiona[id % kImiona.size()];
-            nazwisko = kNazwiska[(id * 7 / 3) % kNazwiska.size()];
-            if (imie.size() + 1 + nazwisko.size() > 30)
-                imie = imie.section(QLatin1Char(' '), 0, 0);
+            std::tie(imie, nazwisko) = nazwaZwyklejDlugosci(id);
         }
-        if (p.dlugiDziadek && id == 20) {
-            imie = QStringLiteral("Bartłomiej Konstanty");
-            nazwisko = QStringLiteral("Wierzbicki-Nowak");
+        if (!p.dziadek.isEmpty() && id < 200)
+            std::tie(imie, nazwisko) = nazwaZwyklejDlugosci(id);
+        if (!p.dziadek.isEmpty() && id == 20) {
+            imie = p.dziadek.section(u'|', 0, 0);
+            nazwisko = p.dziadek.section(u'|', 1, 1);
         }
         if (p.dlugieSlowo && id == 203)
             nazwisko = QStringLiteral("Konstantynopolitańczykowianeczkówna");
