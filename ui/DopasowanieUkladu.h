@@ -5,7 +5,9 @@
 // where the template puts them stay there at the template's caption sizes; only what would touch moves
 // or shrinks. A row whose persons would touch is first spread about its mirror line over the room the
 // page gives it, every distance from the line grown by one factor (so its gaps stay even and its halves
-// mirror each other); only where that cannot clear it are the captions of a role set smaller together,
+// mirror each other); where the print margin or a corner ornament stops the whole factor, each mirrored
+// pair moves out as far as they let it and no nearer the pair outside it than the least distance between
+// persons; only where that cannot clear it are the captions of a role set smaller together,
 // down to NajmniejszyPodpis points. A generated group's members without a place of their own go to the
 // room the others leave; a group whose own places cannot hold it even so is laid out afresh in rows
 // inside its own area, mirrored about its middle, its photos scaled down as far as needed.

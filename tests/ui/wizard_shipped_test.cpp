@@ -6,7 +6,9 @@
 // characters with Polish letters go into every role. A family or a choice of persons that a template
 // cannot hold gets one message, naming what it holds or whose names it cannot print whole, and the larger
 // template only when that one holds them; nothing is placed then: the count only where the count is
-// the cause, otherwise the persons whose names it cannot print whole.
+// the cause, otherwise the persons whose names it cannot print whole (a word too long to break
+// included). A count a refusal gives is one the template holds: that many relatives of ordinary names are
+// then built whole on it.
 //
 // Families of ordinary names (10 to 20 characters) that the template's own places hold keep those
 // places and the template's caption sizes; a row the fitting spreads stays symmetric about its middle
@@ -93,7 +95,7 @@ struct Przypadek {
     bool bardzoDlugie = false; ///< names of 50 to 57 characters
     /// The paternal grandfather's forenames and surname ("forenames|surname"); the parents and the other
     /// grandparents then have names of up to 30 characters (empty: as the other relatives).
-    QString dziadek;
+    QString dziadek = QString();
     bool dlugieSlowo = false; ///< the fourth sibling has a surname of one 35-letter word
     int podpisDziadkow = 0; ///< the least caption size of the grandparents (0: any)
 };
