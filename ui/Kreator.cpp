@@ -422,10 +422,12 @@ QString odmowa(
         return (nazwy.size() == 1 ? QStringLiteral("podpisu osoby: ") : QStringLiteral("podpisów osób: "))
             + nazwy.join(QStringLiteral(", ")) + u'.';
     };
-    bool zaDlugie = (!liczWnuki || proba.Wnukow <= kMaxOsob) && proba.Dopasowanie.Pojemnosc < 0;
+    // Grandchildren or chosen persons beyond the limit (when counted): the count is the cause.
+    const bool wLimicie = !liczWnuki || (proba.Wnukow <= kMaxOsob && proba.Wybranych <= kMaxOsob);
+    bool zaDlugie = wLimicie && proba.Dopasowanie.Pojemnosc < 0;
     // A group the page cannot hold: when it holds as many persons with names of ordinary length, the
     // count is not the cause and the persons whose long names it cannot print whole are named.
-    if (!zaDlugie && (!liczWnuki || proba.Wnukow <= kMaxOsob) && !proba.Dopasowanie.DlugieWGrupie.isEmpty()) {
+    if (!zaDlugie && wLimicie && !proba.Dopasowanie.DlugieWGrupie.isEmpty()) {
         NazwyZwyklejDlugosci zwykle;
         if (sprobuj(szablon, wybor).Dopasowanie.Pojemnosc < 0) {
             zaDlugie = true;
