@@ -7,6 +7,7 @@
 #include "render/ZasiegWydruku.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -68,9 +69,34 @@ QString nazwaOsoby(const GF_DaneItem& e)
 
 bool gNazwyZwyklejDlugosci = false;
 
-// The person's name cut to the ordinary length: the surname first, then the forenames.
+// The words of a text (parts between spaces and hyphens) cut to the ordinary word's length.
+QString skrocSlowa(const QString& tekst)
+{
+    QString wynik;
+    int litery = 0;
+    for (const QChar c : tekst) {
+        if (c.isSpace() || c == u'-') {
+            litery = 0;
+            wynik += c;
+        } else if (++litery <= ZwykleSlowo) {
+            wynik += c;
+        }
+    }
+    return wynik;
+}
+
+// A name longer than an ordinary one, or with a word longer than an ordinary word.
+bool dlugaNazwa(const QString& nazwa)
+{
+    return nazwa.size() > ZwyklaNazwa || skrocSlowa(nazwa).size() < nazwa.size();
+}
+
+// The person's name cut to the ordinary length, its words to the ordinary word's: the surname first,
+// then the forenames.
 void skrocNazwe(GF_DaneItem& e)
 {
+    e.PersonForename = skrocSlowa(e.PersonForename);
+    e.PersonSurename = skrocSlowa(e.PersonSurename);
     const qsizetype imiona = e.PersonForename.size();
     if (imiona + 1 + e.PersonSurename.size() <= ZwyklaNazwa)
         return;
@@ -208,8 +234,11 @@ public:
     std::vector<QRectF> zastrzezone() const
     {
         std::vector<QRectF> wynik = zastrzezone_;
-        for (const PusteMiejsce& p : puste_)
+        for (const PusteMiejsce& p : puste_) {
             wynik.push_back(p.Zajmuje);
+            if (!p.Podpis.isEmpty())
+                wynik.push_back(p.Podpis);
+        }
         return wynik;
     }
 
@@ -523,13 +552,13 @@ public:
         return wynik;
     }
 
-    // The group's members whose names are longer than the ordinary length, by name.
+    // The group's members whose names or words are longer than the ordinary ones, by name.
     QStringList dlugieWGrupie() const
     {
         QStringList wynik;
         for (const Osoba& o : osoby_) {
             const GF_DaneItem& e = projekt_.Dane.Elementy[o.Indeks];
-            if (o.Wygenerowana && o.WGrupie && nazwaOsoby(e).size() > ZwyklaNazwa)
+            if (o.Wygenerowana && o.WGrupie && dlugaNazwa(nazwaOsoby(e)))
                 wynik << nazwaOsoby(e);
         }
         wynik.removeDuplicates();
@@ -581,7 +610,7 @@ private:
     std::pair<double, double> zasieg(const Miejsce& m) const
     {
         const QRectF r
-            = m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Zajmuje;
+            = m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Calosc();
         return { m.X0 - r.left(), r.right() - m.X0 };
     }
 
@@ -633,21 +662,100 @@ private:
             for (size_t k = 0; k < lewych; ++k)
                 pary.emplace_back(lewych - 1 - k, rzad.size() - prawych + k);
             std::vector<double> juz(rzad.size(), 0.0);
-            for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
-                const std::vector<double> dx = rozsuniecie(d, skala, pary);
+            const auto ustaw = [&](double s) {
+                const std::vector<double> dx = rozsuniecie(d, s, pary);
                 for (size_t i = 0; i < rzad.size(); ++i) {
                     przesunMiejsce(rzad[i], dx[i] - juz[i]);
                     juz[i] = dx[i];
                 }
-                bool blisko1 = false, poza = false;
+            };
+            // What of a place may not reach an ornament: a person's frame and caption, each on its own,
+            // or what is kept for a missing relative. An ornament a part already covers where the template
+            // puts it is its own business.
+            const auto czesci = [&](const Miejsce& m) -> std::array<QRectF, 2> {
+                if (m.Osoba >= 0)
+                    return { osoby_[size_t(m.Osoba)].Obrys.Ramka, osoby_[size_t(m.Osoba)].Obrys.Podpis };
+                return { puste_[size_t(m.Puste)].Zajmuje, puste_[size_t(m.Puste)].Podpis };
+            };
+            std::vector<std::array<std::vector<bool>, 2>> naNarozniku(rzad.size());
+            for (size_t i = 0; i < rzad.size(); ++i) {
+                const std::array<QRectF, 2> c = czesci(rzad[i]);
+                for (size_t k = 0; k < 2; ++k)
+                    for (const QRectF& n : narozniki_)
+                        naNarozniku[i][k].push_back(nakladaja(c[k], n));
+            }
+            // The row within the print area's width and off the ornaments.
+            const auto naStronieRzad = [&]() {
                 for (size_t i = 0; i < rzad.size(); ++i) {
                     const QRectF r = obszarMiejsca(rzad[i]);
-                    poza = poza || r.left() < obszar_.left() || r.right() > obszar_.right();
-                    if (i + 1 < rzad.size())
-                        blisko1 = blisko1 || blisko(r, obszarMiejsca(rzad[i + 1]));
+                    if (r.left() < obszar_.left() || r.right() > obszar_.right())
+                        return false;
+                    const std::array<QRectF, 2> c = czesci(rzad[i]);
+                    for (size_t k = 0; k < 2; ++k)
+                        for (size_t n = 0; n < narozniki_.size(); ++n)
+                            if (!naNarozniku[i][k][n] && nakladaja(c[k], narozniki_[n]))
+                                return false;
                 }
-                if (!blisko1 || poza)
+                return true;
+            };
+            bool rozsuniety = false;
+            for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
+                ustaw(skala);
+                if (!naStronieRzad())
                     break;
+                bool blisko1 = false;
+                for (size_t i = 0; i + 1 < rzad.size(); ++i)
+                    blisko1 = blisko1 || blisko(obszarMiejsca(rzad[i]), obszarMiejsca(rzad[i + 1]));
+                if (!blisko1) {
+                    rozsuniety = true;
+                    break;
+                }
+            }
+            if (rozsuniety)
+                continue;
+            // The whole factor would take the row off the page: each pair spreads as far as the page and
+            // the ornaments let it, and a pair no nearer the pair outside it than the least distance
+            // between persons; the captions are set smaller from there.
+            ustaw(1);
+            std::vector<QRectF> baza;
+            std::vector<std::array<QRectF, 2>> bazaCzesci;
+            for (const Miejsce& m : rzad) {
+                baza.push_back(obszarMiejsca(m));
+                bazaCzesci.push_back(czesci(m));
+            }
+            const auto naStronieMiejsce = [&](size_t i, double dx) {
+                const QRectF r = baza[i].translated(dx, 0);
+                if (r.left() < obszar_.left() || r.right() > obszar_.right())
+                    return false;
+                for (size_t k = 0; k < 2; ++k)
+                    for (size_t n = 0; n < narozniki_.size(); ++n)
+                        if (!naNarozniku[i][k][n]
+                            && nakladaja(bazaCzesci[i][k].translated(dx, 0), narozniki_[n]))
+                            return false;
+                return true;
+            };
+            const std::vector<double> cel = rozsuniecie(d, skala, pary);
+            std::vector<double> o(pary.size(), 0.0); // how far each pair moves out, by whole points
+            for (size_t k = 0; k < pary.size(); ++k) {
+                const auto [l, p] = pary[k];
+                double v = std::max(std::fabs(cel[l]), std::fabs(cel[p]));
+                while (v > 0 && !(naStronieMiejsce(l, -v) && naStronieMiejsce(p, v)))
+                    v -= 1;
+                o[k] = std::max(0.0, v);
+            }
+            const auto blizej = [&](size_t a, double da, size_t b, double db) {
+                return blisko(baza[a].translated(da, 0), baza[b].translated(db, 0));
+            };
+            for (size_t k = pary.size(); k-- > 1;) {
+                const auto [l, p] = pary[k - 1];
+                const auto [lz, pz] = pary[k];
+                while (o[k - 1] > 0 && (blizej(l, -o[k - 1], lz, -o[k]) || blizej(p, o[k - 1], pz, o[k])))
+                    o[k - 1] -= 1;
+            }
+            for (size_t k = 0; k < pary.size(); ++k) {
+                const auto [l, p] = pary[k];
+                przesunMiejsce(rzad[l], -std::max(0.0, o[k]));
+                przesunMiejsce(rzad[p], std::max(0.0, o[k]));
             }
         }
     }
@@ -655,7 +763,7 @@ private:
     // What a place of a row takes: its person's ink, or what is kept for a missing relative.
     QRectF obszarMiejsca(const Miejsce& m) const
     {
-        return m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Zajmuje;
+        return m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Calosc();
     }
 
     void przesunMiejsce(const Miejsce& m, double dx)
@@ -667,6 +775,7 @@ private:
             zmierz(size_t(m.Osoba));
         } else {
             puste_[size_t(m.Puste)].Zajmuje.translate(dx, 0);
+            puste_[size_t(m.Puste)].Podpis.translate(dx, 0);
             puste_[size_t(m.Puste)].Slot.translate(dx, 0);
         }
     }

@@ -5,7 +5,9 @@
 // where the template puts them stay there at the template's caption sizes; only what would touch moves
 // or shrinks. A row whose persons would touch is first spread about its mirror line over the room the
 // page gives it, every distance from the line grown by one factor (so its gaps stay even and its halves
-// mirror each other); only where that cannot clear it are the captions of a role set smaller together,
+// mirror each other); where the print margin or a corner ornament stops the whole factor, each mirrored
+// pair moves out as far as they let it and no nearer the pair outside it than the least distance between
+// persons; only where that cannot clear it are the captions of a role set smaller together,
 // down to NajmniejszyPodpis points. A generated group's members without a place of their own go to the
 // room the others leave; a group whose own places cannot hold it even so is laid out afresh in rows
 // inside its own area, mirrored about its middle, its photos scaled down as far as needed.
@@ -63,10 +65,13 @@ struct GrupaDoUlozenia {
 };
 
 /// The place of a missing relative in the template: its slot, and what it keeps free for them (the slot
-/// with room for a caption). It moves with its row.
+/// with room for a caption, or the photo's frame and, apart, the caption's box). It moves with its row.
 struct PusteMiejsce {
     QRectF Slot;
     QRectF Zajmuje;
+    /// The caption's box kept free apart from `Zajmuje` (empty: `Zajmuje` holds the caption's room).
+    QRectF Podpis = QRectF();
+    QRectF Calosc() const { return Podpis.isEmpty() ? Zajmuje : Zajmuje.united(Podpis); }
 };
 
 /// How the generated persons belong together.
@@ -97,16 +102,22 @@ struct WynikDopasowania {
     /// other person, the print margin and the ornaments) even at the smallest size, or whose row the
     /// captions would spread beyond the page or onto an ornament.
     QStringList Niezmieszczeni;
-    /// The names of the group's members longer than a name of ordinary length (`ZwyklaNazwa`).
+    /// The names of the group's members longer than a name of ordinary length (`ZwyklaNazwa`) or with a
+    /// word longer than an ordinary word (`ZwykleSlowo`).
     QStringList DlugieWGrupie;
 };
 
 /// The length (characters, forenames and surname) of the longest name counted as ordinary.
 inline constexpr int ZwyklaNazwa = 30;
 
-/// While alive, the fitting takes the name of every person it places as cut to `ZwyklaNazwa` characters:
-/// a trial of the family as it would be with names of ordinary length, which tells whether a template
-/// cannot hold the number of persons or only their long names.
+/// The length (letters) of the longest word of a name counted as ordinary: a caption breaks its lines
+/// between words only.
+inline constexpr int ZwykleSlowo = 15;
+
+/// While alive, the fitting takes the name of every person it places as cut to `ZwyklaNazwa` characters,
+/// each of its words to `ZwykleSlowo` letters: a trial of the family as it would be with names of
+/// ordinary length, which tells whether a template cannot hold the number of persons or only their long
+/// names.
 class NazwyZwyklejDlugosci {
 public:
     NazwyZwyklejDlugosci();

@@ -58,6 +58,7 @@ struct Rozwiniecie {
     WynikDopasowania Dopasowanie;
     int Miejsca = 0; ///< the template's own places of the kind's persons beside the group (kind "05")
     int Wnukow = 0; ///< kind "01": how many grandchildren the chosen person has, also beyond the limit
+    int Wybranych = 0; ///< kind "05": how many persons were chosen, also beyond the limit
 };
 
 Rozwiniecie wybraneOsoby(QWidget* parent, const QList<int>& ids, bool komunikaty)
@@ -65,6 +66,7 @@ Rozwiniecie wybraneOsoby(QWidget* parent, const QList<int>& ids, bool komunikaty
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const size_t od = projekt.Dane.Elementy.size();
     Rozwiniecie wynik;
+    wynik.Wybranych = int(ids.size());
     for (int i = 0; i < 8; ++i)
         if (ZnajdzElementSzablonu(projekt.Dane, QString::number(i + 1)).ItemID != -1)
             ++wynik.Miejsca;
@@ -141,10 +143,10 @@ const std::vector<std::vector<Pozycja>>& pozycjeWnukow()
     return tabela;
 }
 
-// Places the grandparents and their grandchildren; returns how many grandchildren there are (also those
-// beyond the limit, who are left out).
+// Places the grandparents and their grandchildren (only the first `najwiecej` of them unless -1); returns
+// how many grandchildren there are (also those beyond the limit, who are left out).
 int wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, GrupaDoUlozenia& grupa,
-    UkladWygenerowanych& uklad, bool komunikaty)
+    UkladWygenerowanych& uklad, bool komunikaty, int najwiecej)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const bool kobieta = proband.JestKobieta();
@@ -170,14 +172,8 @@ int wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gru
                 Obetnij(slotPartnera.Y), slotPartnera.Width, slotPartnera.Height, slotPartnera.Style, false,
                 kobieta ? 8 : 7))
             uklad.Role.front().push_back(projekt.Dane.Elementy.size() - 1);
-    } else {
-        // The partner's place stays free, as large as the proband's.
-        uklad.Puste.push_back({ QRectF(Obetnij(slotPartnera.X), Obetnij(slotPartnera.Y), slotPartnera.Width,
-                                    slotPartnera.Height),
-            ZmierzOsobe(projekt.Dane.Elementy.back(), projekt)
-                .Calosc()
-                .translated(slotPartnera.X - slotProbanta.X, slotPartnera.Y - slotProbanta.Y) });
     }
+    const bool bezPartnera = !gBazaWT.ZnajdzOsobe(idPartnera);
 
     std::vector<int> wnuki;
     for (const int idDziecka : dzieci) {
@@ -188,6 +184,8 @@ int wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gru
             if (const WT_Rodzina* rodzinaDziecka = gBazaWT.ZnajdzRodzine(idRodziny))
                 wnuki.insert(wnuki.end(), rodzinaDziecka->IdDzieci.begin(), rodzinaDziecka->IdDzieci.end());
     }
+    if (najwiecej >= 0 && wnuki.size() > size_t(najwiecej))
+        wnuki.resize(size_t(najwiecej));
     const int wszystkich = int(wnuki.size());
     if (wnuki.empty())
         return 0;
@@ -247,12 +245,22 @@ int wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gru
     projekt.Line1Type = 8;
     projekt.Line2Type = 0;
     projekt.Line3Type = -1;
+    // The missing partner's place stays free, as large as the proband's: the photo with its frame and,
+    // below it, the box of a caption as the proband's (measured in the caption lines just set).
+    if (bezPartnera && !uklad.Role.front().empty()) {
+        const ObrysOsoby obrys = ZmierzOsobe(projekt.Dane.Elementy[uklad.Role.front().front()], projekt);
+        const QPointF doPartnera(slotPartnera.X - slotProbanta.X, slotPartnera.Y - slotProbanta.Y);
+        uklad.Puste.push_back({ QRectF(Obetnij(slotPartnera.X), Obetnij(slotPartnera.Y), slotPartnera.Width,
+                                    slotPartnera.Height),
+            obrys.Ramka.translated(doPartnera), obrys.Podpis.translated(doPartnera) });
+    }
     return wszystkich;
 }
 
 // Grandchildren that the ring around the grandparents cannot hold go into rows on the free page, below
 // the texts (a title) that stand above the grandparents.
-Rozwiniecie dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, bool komunikaty)
+Rozwiniecie dziadkowieIWnuki(
+    QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, bool komunikaty, int najwiecej)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const size_t od = projekt.Dane.Elementy.size();
@@ -266,7 +274,7 @@ Rozwiniecie dziadkowieIWnuki(QWidget* parent, const RoleSzablonu& r, WT_Osoba& p
         0, std::min(gora, wysokosc), GF_WachlarzDraw::CmToPt(projekt.Width), std::max(0.0, wysokosc - gora));
     UkladWygenerowanych uklad;
     Rozwiniecie wynik;
-    wynik.Wnukow = wnukiDziadkow(parent, r, proband, grupa, uklad, komunikaty);
+    wynik.Wnukow = wnukiDziadkow(parent, r, proband, grupa, uklad, komunikaty, najwiecej);
     uklad.Grupa = &grupa;
     wynik.Dopasowanie = DopasujWygenerowane(projekt, od, uklad);
     return wynik;
@@ -295,13 +303,15 @@ bool rodzajZOsobami(const QString& rodzaj)
 
 // The expansion of the kinds that place persons into slots ("01", "02", "03", "05") in the project
 // persons are placed into; for all but "05" the template's persons and lines are removed first, and a
-// proband the store lacks places nobody. Limit messages only when asked for.
-Rozwiniecie rozwinOsoby(QWidget* parent, const WyborKreatora& wybor, bool komunikaty)
+// proband the store lacks places nobody. Limit messages only when asked for. `najwiecej`: only the first
+// that many of the group (siblings, grandchildren, chosen persons) are placed (-1: all).
+Rozwiniecie rozwinOsoby(QWidget* parent, const WyborKreatora& wybor, bool komunikaty, int najwiecej = -1)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const QString rodzaj = RodzajSzablonu(wybor.NazwaSzablonu);
     if (rodzaj == QLatin1String("05"))
-        return wybraneOsoby(parent, wybor.WybraneOsoby, komunikaty);
+        return wybraneOsoby(
+            parent, najwiecej >= 0 ? wybor.WybraneOsoby.mid(0, najwiecej) : wybor.WybraneOsoby, komunikaty);
     const RoleSzablonu r = roleSzablonu(projekt.Dane);
     projekt.Dane.UsunTyp(GF_TypOsoba);
     projekt.Dane.UsunTyp(GF_TypLinia);
@@ -310,14 +320,14 @@ Rozwiniecie rozwinOsoby(QWidget* parent, const WyborKreatora& wybor, bool komuni
     if (!proband)
         return wynik;
     if (rodzaj == QLatin1String("01"))
-        wynik = dziadkowieIWnuki(parent, r, *proband, komunikaty);
+        wynik = dziadkowieIWnuki(parent, r, *proband, komunikaty, najwiecej);
     else
-        wynik.Dopasowanie = RozwinUkladRodziny(rodzaj, r, *proband);
+        wynik.Dopasowanie = RozwinUkladRodziny(rodzaj, r, *proband, najwiecej);
     return wynik;
 }
 
 // The expansion tried on a copy of the template, without pictures and messages.
-Rozwiniecie sprobuj(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor)
+Rozwiniecie sprobuj(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, int najwiecej = -1)
 {
     struct NaKopii {
         GF_WachlarzProjekt Proba;
@@ -330,15 +340,30 @@ Rozwiniecie sprobuj(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybo
         ~NaKopii() { gWachlarzDraw.Project = Poprzedni; }
     } kopia(szablon);
     BezZdjec bezZdjec;
-    return rozwinOsoby(nullptr, wybor, false);
+    return rozwinOsoby(nullptr, wybor, false, najwiecej);
 }
 
-// Whether the page holds the family whole: no grandchild left out, the group found room, and every name
-// outside the group prints whole.
+// Whether the page holds the family whole: no grandchild or chosen person left out (when they are
+// counted), the group found room, and every name outside the group prints whole.
 bool miesci(const Rozwiniecie& r, bool liczWnuki = true)
 {
-    return (!liczWnuki || r.Wnukow <= kMaxOsob) && r.Dopasowanie.Pojemnosc < 0
+    return (!liczWnuki || (r.Wnukow <= kMaxOsob && r.Wybranych <= kMaxOsob)) && r.Dopasowanie.Pojemnosc < 0
         && r.Dopasowanie.Niezmieszczeni.isEmpty();
+}
+
+// How many of the group (siblings, grandchildren, chosen persons; of `grupa`, which the page does not hold)
+// the template holds with names of ordinary length: the most found by halving whose trial with the
+// family's first ones, their names cut to the ordinary length, holds them whole.
+int pojemnoscZwykla(const GF_WachlarzProjekt& szablon, const WyborKreatora& wybor, int grupa)
+{
+    NazwyZwyklejDlugosci zwykle;
+    int miesciSie = 0, nie = grupa;
+    while (nie - miesciSie > 1) {
+        const int k = (miesciSie + nie) / 2;
+        const Rozwiniecie r = sprobuj(szablon, wybor, k);
+        (miesci(r, false) ? miesciSie : nie) = k;
+    }
+    return miesciSie;
 }
 
 // "1 osobę", "3 osoby", "5 osób": the noun's form for the number.
@@ -397,10 +422,12 @@ QString odmowa(
         return (nazwy.size() == 1 ? QStringLiteral("podpisu osoby: ") : QStringLiteral("podpisów osób: "))
             + nazwy.join(QStringLiteral(", ")) + u'.';
     };
-    bool zaDlugie = (!liczWnuki || proba.Wnukow <= kMaxOsob) && proba.Dopasowanie.Pojemnosc < 0;
+    // Grandchildren or chosen persons beyond the limit (when counted): the count is the cause.
+    const bool wLimicie = !liczWnuki || (proba.Wnukow <= kMaxOsob && proba.Wybranych <= kMaxOsob);
+    bool zaDlugie = wLimicie && proba.Dopasowanie.Pojemnosc < 0;
     // A group the page cannot hold: when it holds as many persons with names of ordinary length, the
     // count is not the cause and the persons whose long names it cannot print whole are named.
-    if (!zaDlugie && (!liczWnuki || proba.Wnukow <= kMaxOsob) && !proba.Dopasowanie.DlugieWGrupie.isEmpty()) {
+    if (!zaDlugie && wLimicie && !proba.Dopasowanie.DlugieWGrupie.isEmpty()) {
         NazwyZwyklejDlugosci zwykle;
         if (sprobuj(szablon, wybor).Dopasowanie.Pojemnosc < 0) {
             zaDlugie = true;
@@ -411,21 +438,23 @@ QString odmowa(
     if (zaDlugie) {
         tekst += QStringLiteral("nie pomieści w całości ") + listaNazw();
     } else {
+        // The count is one the template holds with names of ordinary length.
         tekst += QStringLiteral("mieści najwyżej ");
         const int grupa = proba.Dopasowanie.Grupa;
         if (rodzaj == QLatin1String("05"))
-            tekst += liczebnik(proba.Miejsca + proba.Dopasowanie.Pojemnosc, QStringLiteral("osobę"),
-                         QStringLiteral("osoby"), QStringLiteral("osób"))
+            tekst += liczebnik(pojemnoscZwykla(
+                                   szablon, wybor, std::min<int>(wybor.WybraneOsoby.size(), kMaxOsob + 1)),
+                         QStringLiteral("osobę"), QStringLiteral("osoby"), QStringLiteral("osób"))
                 + QStringLiteral(", a wybrano ") + QString::number(wybor.WybraneOsoby.size()) + u'.';
         else if (rodzaj == QLatin1String("01"))
             tekst += liczebnik(proba.Dopasowanie.Pojemnosc < 0
                              ? kMaxOsob
-                             : std::min(kMaxOsob, proba.Dopasowanie.Pojemnosc),
+                             : pojemnoscZwykla(szablon, wybor, std::min(proba.Wnukow, kMaxOsob + 1)),
                          QStringLiteral("wnuka"), QStringLiteral("wnuki"), QStringLiteral("wnuków"))
                 + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(std::max(proba.Wnukow, grupa))
                 + u'.';
         else
-            tekst += liczebnik(proba.Dopasowanie.Pojemnosc, QStringLiteral("osobę rodzeństwa"),
+            tekst += liczebnik(pojemnoscZwykla(szablon, wybor, grupa), QStringLiteral("osobę rodzeństwa"),
                          QStringLiteral("osoby rodzeństwa"), QStringLiteral("osób rodzeństwa"))
                 + QStringLiteral(", a wybrana osoba ma ich ") + QString::number(grupa) + u'.';
         // Names too long for the page are told as well.
@@ -448,15 +477,14 @@ QString odmowa(
         QString blad;
         if (!WczytajPlikProjektu(wiekszy, katalog.filePath(plik), &blad))
             continue;
-        if (miesci(sprobuj(wiekszy, inny), liczWnuki))
+        if (const Rozwiniecie r = sprobuj(wiekszy, inny); miesci(r, liczWnuki) && r.Wybranych <= kMaxOsob)
             return tekst + QStringLiteral(" Wybierz szablon „") + tytulSzablonu(inny.NazwaSzablonu)
                 + QStringLiteral("”.");
     }
     if (zaDlugie)
         return tekst + QStringLiteral(" Nie pomieści ich w całości żaden szablon tego rodzaju.");
-    return tekst
-        + (rodzaj == QLatin1String("05") ? QStringLiteral(" Wybierz mniej osób.")
-                                         : QStringLiteral(" Nie pomieści ich żaden szablon tego rodzaju."));
+    return tekst + QStringLiteral(" Nie pomieści ich żaden szablon tego rodzaju.")
+        + (rodzaj == QLatin1String("05") ? QStringLiteral(" Wybierz mniej osób.") : QString());
 }
 
 } // namespace

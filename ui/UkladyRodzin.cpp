@@ -55,8 +55,8 @@ void dziadkowie(const RoleSzablonu& r, const WT_Osoba* rodzic, double znak, Miej
 
 namespace {
 
-void rozwin(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, GrupaDoUlozenia& grupa,
-    MiejscaRol& miejsca)
+void rozwin(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, int rodzenstwa,
+    GrupaDoUlozenia& grupa, MiejscaRol& miejsca)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const int idProbanta = proband.Id;
@@ -71,7 +71,16 @@ void rozwin(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, Gru
         dziadkowie(r, nullptr, 1.0, miejsca);
         return;
     }
-    const std::vector<int> dzieci = rodzina->IdDzieci;
+    std::vector<int> dzieci = rodzina->IdDzieci;
+    if (rodzenstwa >= 0) {
+        // The proband and the first siblings.
+        std::vector<int> pierwsze;
+        int ile = 0;
+        for (const int id : dzieci)
+            if (id == idProbanta || ile++ < rodzenstwa)
+                pierwsze.push_back(id);
+        dzieci = std::move(pierwsze);
+    }
     const int idOjca = rodzina->Maz;
     const int idMatki = rodzina->Zona;
 
@@ -164,13 +173,14 @@ void rozwin(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, Gru
 
 } // namespace
 
-WynikDopasowania RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband)
+WynikDopasowania RozwinUkladRodziny(
+    const QString& rodzaj, const RoleSzablonu& r, WT_Osoba& proband, int rodzenstwa)
 {
     GF_WachlarzProjekt& projekt = ProjektWstawiania();
     const size_t od = projekt.Dane.Elementy.size();
     GrupaDoUlozenia grupa;
     MiejscaRol miejsca;
-    rozwin(rodzaj, r, proband, grupa, miejsca);
+    rozwin(rodzaj, r, proband, rodzenstwa, grupa, miejsca);
 
     // The places of missing relatives are kept for them: the slot with room below it for a caption as
     // tall as the tallest of the persons placed.

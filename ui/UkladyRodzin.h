@@ -19,5 +19,7 @@ struct RoleSzablonu {
 /// rows above them; "03": one rising row below the proband), the parents into "Tata" and "Mama", and the
 /// grandparents at the template's distances from the proband's centre, paternal left and maternal right.
 /// The places of missing relatives stay empty; siblings that their places cannot hold are laid out in rows
-/// below the rows above the sibling slots. Returns whether the page holds the family.
-WynikDopasowania RozwinUkladRodziny(const QString& rodzaj, const RoleSzablonu& role, WT_Osoba& proband);
+/// below the rows above the sibling slots. Returns whether the page holds the family. `rodzenstwa`: only
+/// the first that many siblings are placed (-1: all).
+WynikDopasowania RozwinUkladRodziny(
+    const QString& rodzaj, const RoleSzablonu& role, WT_Osoba& proband, int rodzenstwa = -1);

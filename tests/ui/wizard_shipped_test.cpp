@@ -6,7 +6,9 @@
 // characters with Polish letters go into every role. A family or a choice of persons that a template
 // cannot hold gets one message, naming what it holds or whose names it cannot print whole, and the larger
 // template only when that one holds them; nothing is placed then: the count only where the count is
-// the cause, otherwise the persons whose names it cannot print whole.
+// the cause, otherwise the persons whose names it cannot print whole (a word too long to break
+// included). A count a refusal gives is one the template holds: that many relatives of ordinary names are
+// then built whole on it.
 //
 // Families of ordinary names (10 to 20 characters) that the template's own places hold keep those
 // places and the template's caption sizes; a row the fitting spreads stays symmetric about its middle
@@ -24,10 +26,12 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <tuple>
 
@@ -89,6 +93,11 @@ struct Przypadek {
     bool symetria = false; ///< the siblings or grandchildren stand symmetric about their middle, gaps even
     int podpis = 0; ///< the least caption size of the siblings (0: any)
     bool bardzoDlugie = false; ///< names of 50 to 57 characters
+    /// The paternal grandfather's forenames and surname ("forenames|surname"); the parents and the other
+    /// grandparents then have names of up to 30 characters (empty: as the other relatives).
+    QString dziadek = QString();
+    bool dlugieSlowo = false; ///< the fourth sibling has a surname of one 35-letter word
+    int podpisDziadkow = 0; ///< the least caption size of the grandparents (0: any)
 };
 
 Przypadek zwykla(const QString& szablon, Rodzina rodzina, int n)
@@ -113,10 +122,13 @@ std::string nazwaPrzypadku(const Przypadek& p)
         t += QStringLiteral("_20");
     for (const auto& [jest, przyrostek] :
         { std::pair { p.dlugie, "_dlugie" }, { p.krotkie, "_krotkie" }, { p.bardzoDlugie, "_bardzo_dlugie" },
-            { p.zwykle, "_zwykle" }, { p.szeroki, "_szeroki" }, { p.bezDziadkow, "_bez_dziadkow" },
-            { p.luki, "_luki" }, { p.lustro, "_lustro" }, { p.ciasno, "_ciasno" } })
+            { p.zwykle, "_zwykle" }, { p.szeroki, "_szeroki" }, { !p.dziadek.isEmpty(), "_dziadek" },
+            { p.dlugieSlowo, "_dlugie_slowo" }, { p.bezDziadkow, "_bez_dziadkow" }, { p.luki, "_luki" },
+            { p.lustro, "_lustro" }, { p.ciasno, "_ciasno" } })
         if (jest)
             t += QLatin1String(przyrostek);
+    if (!p.dziadek.isEmpty())
+        t += QString::number(p.dziadek.size());
     return t.toStdString();
 }
 
@@ -148,8 +160,11 @@ std::vector<Przypadek> przypadki()
             const bool r02 = rodzaj == QLatin1String("02");
             const int najwiecej = a3 ? (r02 ? 16 : 20) : (r02 ? 6 : 8);
             for (const int n : { 1, 2, 4, 6, 8, 12, 16, 20 })
-                if (n <= najwiecej)
-                    wynik.push_back({ nazwa, Rodzina::Rodzenstwo, n });
+                if (n <= najwiecej) {
+                    Przypadek p { nazwa, Rodzina::Rodzenstwo, n };
+                    p.podpisDziadkow = 9;
+                    wynik.push_back(p);
+                }
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 6, Wynik::Miesci, false, true });
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, a3 ? 60 : 16, Wynik::Mniej });
             // Long names: the A4 pages cannot print the four grandparents' names whole, the A3 pages can;
@@ -171,6 +186,7 @@ std::vector<Przypadek> przypadki()
                 p.wlasne = a3 && !r02;
                 p.symetria = true;
                 p.podpis = a3 ? 12 : n == 6 ? (r02 ? 9 : 11) : n == 7 ? 10 : 8;
+                p.podpisDziadkow = 9;
                 wynik.push_back(p);
             }
             if (!a3) {
@@ -185,6 +201,25 @@ std::vector<Przypadek> przypadki()
                 s.szeroki = true;
                 s.symetria = true;
                 wynik.push_back(s);
+                // Eight siblings of ordinary names and a grandfather of 37 or 40 characters (a surname of
+                // 30 letters that does not break), the other grandparents' names up to 30 characters long:
+                // all printed whole, the grandparents' row spread as far as the page and the corner
+                // ornaments let it. A grandfather of 30 characters: the grandparents keep 9 pt or more,
+                // though the outer pair cannot move out at all.
+                for (const QString& dziadek : { QStringLiteral("Bartłomiej Konstanty|Wierzbicki-Nowak"),
+                         QStringLiteral("Konstanty|Wierzbicki-Brzęczyszczykiewicz"),
+                         QStringLiteral("Przemysław|Brzęczyszczykiewicz") }) {
+                    Przypadek d = zwykla(nazwa, Rodzina::Rodzenstwo, 8);
+                    d.dziadek = dziadek;
+                    d.podpisDziadkow = dziadek.size() <= 30 ? 9 : 0;
+                    wynik.push_back(d);
+                }
+                // A sibling whose surname is one word of 35 letters: the page holds eight siblings of
+                // ordinary names, so that sibling is named, not a count.
+                Przypadek w = zwykla(nazwa, Rodzina::Rodzenstwo, 8);
+                w.dlugieSlowo = true;
+                w.wynik = Wynik::Nazwy;
+                wynik.push_back(w);
             }
         } else if (rodzaj == QLatin1String("01")) {
             for (const int n : { 1, 8, 20 })
@@ -201,6 +236,11 @@ std::vector<Przypadek> przypadki()
                 p.symetria = n > 10;
                 wynik.push_back(p);
             }
+            // The grandfather missing: the grandchildren keep the ring's places.
+            Przypadek bez = zwykla(nazwa, Rodzina::Wnuki, 8);
+            bez.wlasne = true;
+            bez.bezDziadkow = true;
+            wynik.push_back(bez);
             // Laid out afresh in rows, one wide caption among them: the rows stay symmetric.
             Przypadek s = zwykla(nazwa, Rodzina::Wnuki, 20);
             s.szeroki = true;
@@ -251,6 +291,10 @@ std::string nazwaTestu(const ::testing::TestParamInfo<Przypadek>& info)
 
 struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
     QString savedPathTemplate;
+    /// The family built instead of the case's (the check of a refusal's count).
+    std::optional<Przypadek> zamiast;
+
+    const Przypadek& przypadek() const { return zamiast ? *zamiast : GetParam(); }
 
     void SetUp() override
     {
@@ -269,12 +313,22 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         WizardFixture::TearDown();
     }
 
+    // A name of up to 30 characters.
+    static std::pair<QString, QString> nazwaZwyklejDlugosci(int id)
+    {
+        QString imie = kImiona[id % kImiona.size()];
+        const QString nazwisko = kNazwiska[(id * 7 / 3) % kNazwiska.size()];
+        if (imie.size() + 1 + nazwisko.size() > 30)
+            imie = imie.section(QLatin1Char(' '), 0, 0);
+        return { imie, nazwisko };
+    }
+
     // A person born on 15 March and, before 1950, died in 2001; a name of up to 30 characters, or of 40
     // to 55 when the case asks for long names.
     void dodajOsobe(int id, int plec, int rok)
     {
         QString imie, nazwisko;
-        const Przypadek& p = GetParam();
+        const Przypadek& p = przypadek();
         if (p.bardzoDlugie) {
             imie = kDlugieImiona[id % kDlugieImiona.size()];
             nazwisko = kDlugieNazwiska[(id * 7 / 3) % kDlugieNazwiska.size()];
@@ -291,22 +345,27 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
             // The wide one: the third sibling, the fourth grandchild.
             if (p.szeroki && (id == 202 || id == 1003))
                 imie = QStringLiteral("Maksymilian Bartłomiej");
-        } else if (GetParam().dlugie) {
+        } else if (przypadek().dlugie) {
             imie = kDlugieImiona[id % kDlugieImiona.size()];
             nazwisko = kDlugieNazwiska[(id * 7 / 3) % kDlugieNazwiska.size()];
             while (imie.size() + 1 + nazwisko.size() < 40)
                 nazwisko += QStringLiteral("-Kołodziej");
             if (imie.size() + 1 + nazwisko.size() > 55)
                 nazwisko = nazwisko.section(u'-', 0, 0) + QStringLiteral("-Lis");
-        } else if (GetParam().krotkie) {
+        } else if (przypadek().krotkie) {
             imie = kKrotkieImiona[id % kKrotkieImiona.size()];
             nazwisko = kNazwiska[(id * 7 / 3) % kNazwiska.size()].left(12 - imie.size() - 1);
         } else {
-            imie = kImiona[id % kImiona.size()];
-            nazwisko = kNazwiska[(id * 7 / 3) % kNazwiska.size()];
-            if (imie.size() + 1 + nazwisko.size() > 30)
-                imie = imie.section(QLatin1Char(' '), 0, 0);
+            std::tie(imie, nazwisko) = nazwaZwyklejDlugosci(id);
         }
+        if (!p.dziadek.isEmpty() && id < 200)
+            std::tie(imie, nazwisko) = nazwaZwyklejDlugosci(id);
+        if (!p.dziadek.isEmpty() && id == 20) {
+            imie = p.dziadek.section(u'|', 0, 0);
+            nazwisko = p.dziadek.section(u'|', 1, 1);
+        }
+        if (p.dlugieSlowo && id == 203)
+            nazwisko = QStringLiteral("Konstantynopolitańczykowianeczkówna");
         WT_Osoba o = osoba(id, imie, nazwisko, plec, rok);
         if (rok < 1950) {
             o.Zmarla = 1;
@@ -376,7 +435,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         GF_WachlarzProjekt s;
         QString blad;
         EXPECT_TRUE(
-            WczytajPlikProjektu(s, katalog().filePath(GetParam().szablon + QStringLiteral(".stnk")), &blad));
+            WczytajPlikProjektu(s, katalog().filePath(przypadek().szablon + QStringLiteral(".stnk")), &blad));
         return s;
     }
 
@@ -399,7 +458,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         }
         // "02" gives the fifth and later siblings a row of their own above the sibling slots.
         const double rzad = std::min(slot("Brat").top(), slot("Siostra").top())
-            - (RodzajSzablonu(GetParam().szablon) == QLatin1String("02")
+            - (RodzajSzablonu(przypadek().szablon) == QLatin1String("02")
                     ? slot("Brat").height() + std::trunc(slot("Brat").height() * 0.3)
                     : 0.0);
         double powyzej = 0;
@@ -453,7 +512,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
     void sprawdzRozmiary()
     {
         const auto rola = [&](int id) {
-            switch (GetParam().rodzina) {
+            switch (przypadek().rodzina) {
             case Rodzina::Rodzenstwo:
                 return id == 1 ? 0 : id >= 200 ? 1 : id < 20 ? 2 : 3;
             case Rodzina::Wnuki:
@@ -488,7 +547,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
     std::map<int, QRectF> miejscaWlasne() const
     {
         const GF_WachlarzProjekt wzor = szablon();
-        const Przypadek& p = GetParam();
+        const Przypadek& p = przypadek();
         std::map<int, QRectF> wynik;
         const auto t = [](double v) { return std::trunc(v); };
         if (p.rodzina == Rodzina::Wnuki) {
@@ -627,7 +686,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
                                      << ' ' << it->second.y() << ' ' << it->second.width() << ' '
                                      << it->second.height();
         }
-        EXPECT_EQ(bezMiejsca, GetParam().rodzina == Rodzina::Wnuki ? std::max(0, GetParam().n - 10) : 0);
+        EXPECT_EQ(bezMiejsca, przypadek().rodzina == Rodzina::Wnuki ? std::max(0, przypadek().n - 10) : 0);
     }
 
     // The siblings or grandchildren stand symmetric about their middle (the proband's or the
@@ -637,7 +696,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
     void sprawdzSymetrie()
     {
         const GF_WachlarzProjekt wzor = szablon();
-        const bool wnuki = GetParam().rodzina == Rodzina::Wnuki;
+        const bool wnuki = przypadek().rodzina == Rodzina::Wnuki;
         double srodek;
         if (wnuki) {
             const GF_DaneItem b = slotWzoru(wzor, "Babcia"), d = slotWzoru(wzor, "Dziadek");
@@ -661,7 +720,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         if (wnuki)
             return;
         // "03": one row rising outward; "02": rows at one height each.
-        const bool jedenRzad = RodzajSzablonu(GetParam().szablon) == QLatin1String("03");
+        const bool jedenRzad = RodzajSzablonu(przypadek().szablon) == QLatin1String("03");
         std::map<int, std::vector<double>> prawe;
         for (const QPointF& a : miejsca)
             if (a.x() >= 4)
@@ -684,7 +743,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         w.NazwaSzablonu = nazwa;
         w.Proband = proband;
         w.WybraneOsoby = wybrane;
-        const Przypadek& p = GetParam();
+        const Przypadek& p = przypadek();
         if (p.rodzina == Rodzina::Przodkowie) {
             w.Wachlarz.Pokolenia = QString::number(p.n);
             w.Wachlarz.HidePerson = p.luki;
@@ -710,7 +769,9 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         if (const QString folder = qEnvironmentVariable("TARNIKA_WIZARD_PNG"); !folder.isEmpty()) {
             QString blad;
             gWachlarzDraw.Export(&projekt,
-                folder + u'/' + QString::fromStdString(nazwaPrzypadku(GetParam())) + QStringLiteral(".png"),
+                folder + u'/' + QString::fromStdString(nazwaPrzypadku(GetParam()))
+                    + (zamiast ? QStringLiteral("_najwyzej_%1").arg(zamiast->n) : QString())
+                    + QStringLiteral(".png"),
                 GF_ExportPng, 72, gWachlarzDraw.MediaFolder, &blad);
         }
         inktest::Eksport eksport(gWachlarzDraw.MediaFolder);
@@ -752,8 +813,57 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
                     ADD_FAILURE() << kto[i] << " touches " << kto[j];
                 }
         }
-        std::cout << "[ink] " << nazwaPrzypadku(GetParam()) << ": " << osoby.size() << " persons, " << styki
-                  << " touching pairs\n";
+        std::cout << "[ink] " << nazwaPrzypadku(przypadek()) << (zamiast ? " (the count refused)" : "")
+                  << ": " << osoby.size() << " persons, " << styki << " touching pairs\n";
+    }
+
+    // The case's family built and expanded on its template.
+    int rozwinRodzine()
+    {
+        const Przypadek& p = przypadek();
+        int proband = 1;
+        QList<int> wybrane;
+        switch (p.rodzina) {
+        case Rodzina::Rodzenstwo:
+            rodzina(p.n, p.bezDziadkow);
+            break;
+        case Rodzina::Wnuki:
+            wnuki(p.n, p.bezDziadkow);
+            proband = 50;
+            break;
+        case Rodzina::Wybrane:
+            for (int id = 1; id <= p.n; ++id) {
+                dodajOsobe(id, id % 2, 1930 + 3 * id);
+                wybrane << id;
+            }
+            break;
+        case Rodzina::Przodkowie:
+            przodkowie(p.luki);
+            break;
+        }
+        return rozwin(p.szablon, proband, wybrane);
+    }
+
+    // The count a refusal gives is one the template holds: a family of that many with ordinary names (10
+    // to 20 characters) is built whole on it.
+    void sprawdzNajwyzej(const QString& odmowa)
+    {
+        static const QRegularExpression liczba(QStringLiteral("mieści najwyżej (\\d+) "));
+        const QRegularExpressionMatch m = liczba.match(odmowa);
+        ASSERT_TRUE(m.hasMatch()) << odmowa.toStdString();
+        const int najwyzej = m.captured(1).toInt();
+        ASSERT_GT(najwyzej, 0) << odmowa.toStdString();
+        zamiast = zwykla(GetParam().szablon, GetParam().rodzina, najwyzej);
+        gBazaWT = WT_Baza();
+        gBazaWT.FolderPobierania = gPathDownload;
+        gBazaWT.PlikDanych = QStringLiteral("/dane/rodzina.wt");
+        komunikaty.clear();
+        ASSERT_EQ(rozwinRodzine(), 1) << "the count refused: " << najwyzej;
+        EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join(u'\n').toStdString();
+        EXPECT_TRUE(odmowaWybieraka.isEmpty()) << odmowaWybieraka.toStdString();
+        EXPECT_EQ(elementy(GF_TypOsoba).size(),
+            size_t(najwyzej + (GetParam().rodzina == Rodzina::Rodzenstwo ? 7 : 0)));
+        sprawdzTusz();
     }
 
     QString odmowaWybieraka;
@@ -764,27 +874,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
 TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
 {
     const Przypadek& p = GetParam();
-    int proband = 1;
-    QList<int> wybrane;
-    switch (p.rodzina) {
-    case Rodzina::Rodzenstwo:
-        rodzina(p.n, p.bezDziadkow);
-        break;
-    case Rodzina::Wnuki:
-        wnuki(p.n, p.bezDziadkow);
-        proband = 50;
-        break;
-    case Rodzina::Wybrane:
-        for (int id = 1; id <= p.n; ++id) {
-            dodajOsobe(id, id % 2, 1930 + 3 * id);
-            wybrane << id;
-        }
-        break;
-    case Rodzina::Przodkowie:
-        przodkowie(p.luki);
-        break;
-    }
-    const int wynik = rozwin(p.szablon, proband, wybrane);
+    const int wynik = rozwinRodzine();
     if (p.rodzina == Rodzina::Wnuki && p.n > 20) {
         // The chooser refuses more grandchildren than any template takes; the expansion called without it
         // places the first 20 and names those left out.
@@ -842,7 +932,18 @@ TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
                     << "not named: " << id << ' ' << tekst.toStdString();
             }
         }
-        if (!duzy(p.szablon)) {
+        // One sibling's surname is a word too long to break: that sibling is named, no count.
+        if (p.dlugieSlowo) {
+            EXPECT_FALSE(tekst.contains(QStringLiteral("mieści najwyżej"))) << tekst.toStdString();
+            EXPECT_TRUE(tekst.contains(QStringLiteral("Konstantynopolitańczykowianeczkówna")))
+                << tekst.toStdString();
+        }
+        if (p.rodzina == Rodzina::Wybrane && p.n > 20) {
+            // No gallery holds more than twenty.
+            EXPECT_TRUE(tekst.contains(QStringLiteral(" Nie pomieści ich żaden szablon tego rodzaju.")))
+                << tekst.toStdString();
+            EXPECT_FALSE(tekst.contains(QStringLiteral("Wybierz szablon"))) << tekst.toStdString();
+        } else if (!duzy(p.szablon)) {
             EXPECT_TRUE(tekst.endsWith(DuzyFormat + QStringLiteral("”."))) << tekst.toStdString();
         }
         const GF_WachlarzProjekt wzor = szablon();
@@ -852,6 +953,8 @@ TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
             EXPECT_EQ(projekt.Dane.Elementy[i].PersonInfo, wzor.Dane.Elementy[i].PersonInfo);
             EXPECT_EQ(projekt.Dane.Elementy[i].X, wzor.Dane.Elementy[i].X);
         }
+        if (p.wynik == Wynik::Mniej)
+            sprawdzNajwyzej(tekst);
         return;
     }
     ASSERT_EQ(wynik, 1) << komunikaty.join(u'\n').toStdString();
@@ -876,6 +979,8 @@ TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
     for (const GF_DaneItem& e : elementy(GF_TypOsoba))
         if (e.GenoID >= 200 && e.GenoID < 1000) {
             EXPECT_GE(e.Style.SignatureFrameFontSize, p.podpis) << "sibling " << e.GenoID;
+        } else if (e.GenoID >= 20 && e.GenoID < 40) {
+            EXPECT_GE(e.Style.SignatureFrameFontSize, p.podpisDziadkow) << "grandparent " << e.GenoID;
         }
     sprawdzTusz();
 }
