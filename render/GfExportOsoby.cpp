@@ -241,10 +241,12 @@ QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, con
     // as large as the most the export keeps: then it is used as it is (it is usually in memory).
     const bool loaded = item.Image && !item.Image->isNull();
     QSize workingSize = loaded ? item.Image->size() : QSize();
-    // Each file is opened once, only as a regular file, and read through that descriptor.
+    // Each picture is read from a file opened once, only as a regular file, through that descriptor. A
+    // working copy the source no longer gives is passed over for the source (used only when that cannot
+    // be read).
     QFile working;
     if (!loaded && BezpiecznyPlik::Otworz(working, workingPath, BezpiecznyPlik::LimitObrazu)
-        && !WorkingCopyOutOfDate(sourcePath, workingPath)) { // else the source, which the copy no longer shows
+        && !WorkingCopyOutOfDate(sourcePath, workingPath)) {
         QImageReader reader;
         startReader(reader, working);
         workingSize = reader.size();

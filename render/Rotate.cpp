@@ -540,7 +540,8 @@ bool WorkingCopyOutOfDate(const QString& source, const QString& working)
 {
     if (source.isEmpty() || working.isEmpty())
         return false;
-    struct stat from { }, copy { };
+    struct stat from {
+    }, copy {};
     if (::stat(QFile::encodeName(source).constData(), &from) != 0 || !S_ISREG(from.st_mode)
         || ::stat(QFile::encodeName(working).constData(), &copy) != 0 || !S_ISREG(copy.st_mode))
         return false;
@@ -548,7 +549,8 @@ bool WorkingCopyOutOfDate(const QString& source, const QString& working)
         return false;
     const timespec& changed = from.st_ctim;
     const timespec& written = copy.st_mtim;
-    if (changed.tv_sec > written.tv_sec || (changed.tv_sec == written.tv_sec && changed.tv_nsec > written.tv_nsec))
+    if (changed.tv_sec > written.tv_sec
+        || (changed.tv_sec == written.tv_sec && changed.tv_nsec > written.tv_nsec))
         return true;
     const QSize sourceSize = ImageHeaderSize(source);
     if (!sourceSize.isValid())
