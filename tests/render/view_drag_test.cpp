@@ -22,6 +22,22 @@ void drag(GFView& v, int mode, double px, double py, double dx, double dy)
     v.SetDragMode(GFDragNone, false);
 }
 
+// The only selected item of a view at zoom 2: a person of 100 x 120 page units at (100, 100) showing a
+// red 300 x 400 picture, hit on its body, with the grip given.
+GF_DaneItem& selectedPhoto(ViewFixture& f, bool cropMode, int grip)
+{
+    f.view->Zoom = 2;
+    GF_DaneItem& p = f.add(GF_TypOsoba, 100, 100, 100, 120);
+    auto picture = std::make_shared<QImage>(300, 400, QImage::Format_RGB32);
+    picture->fill(Qt::red);
+    p.Image = picture;
+    p.Selected = true;
+    p.CropMode = cropMode;
+    p.HitPart = 1;
+    p.GripCode = grip;
+    return p;
+}
+
 } // namespace
 
 // A move of 0.8 page units moves the item but pushes no snapshot; a longer move of two items pushes one
@@ -131,15 +147,7 @@ TEST(ViewDrag, UndoGivesBackTheCropBeforeThePaintedDrag)
     };
     for (const auto& c : cases) {
         ViewFixture f;
-        f.view->Zoom = 2;
-        GF_DaneItem& p = f.add(GF_TypOsoba, 100, 100, 100, 120);
-        auto picture = std::make_shared<QImage>(300, 400, QImage::Format_RGB32);
-        picture->fill(Qt::red);
-        p.Image = picture;
-        p.Selected = true;
-        p.CropMode = c.cropMode;
-        p.HitPart = 1;
-        p.GripCode = c.grip;
+        GF_DaneItem& p = selectedPhoto(f, c.cropMode, c.grip);
         p.PersonForename = QStringLiteral("Jan");
         QImage canvas(500, 600, QImage::Format_ARGB32_Premultiplied);
         const auto paint = [&] {
@@ -187,15 +195,7 @@ TEST(ViewDrag, CropDragsFrameThePicture)
     };
     for (const auto& c : cases) {
         ViewFixture f;
-        f.view->Zoom = 2;
-        GF_DaneItem& p = f.add(GF_TypOsoba, 100, 100, 100, 120);
-        auto picture = std::make_shared<QImage>(300, 400, QImage::Format_RGB32);
-        picture->fill(Qt::red);
-        p.Image = picture;
-        p.Selected = true;
-        p.CropMode = true;
-        p.HitPart = 1;
-        p.GripCode = c.grip;
+        GF_DaneItem& p = selectedPhoto(f, true, c.grip);
         GF_KadrZdjecia fitted;
         UstawPare(fitted.PI_ImgW, fitted.PI_ImgH, 300, 400);
         ASSERT_TRUE(DopasujKadr(fitted, 100, 120));
