@@ -40,8 +40,8 @@ QRect ProstokatKadru(const GF_DaneItem& item, int pictureW, int pictureH, double
 /// The photo of a person or picture for a box printed widthPt × heightPt, scaled down to at most
 /// GF_ExportPhotoDpi of the printed size, all in memory: the crop of the working copy (the item's
 /// loaded picture, or `workingPath` when it was made from the source as it is now) when it already has
-/// that many pixels, else the crop cut from the
-/// source picture (`sourcePath`), else, when the source is gone or unreadable, the working copy's crop.
+/// that many pixels, else the crop cut from the source picture (`sourcePath`), else, when the source is
+/// gone or unreadable, the working copy's crop.
 /// A null picture when none can be read; `from` receives which one was used.
 QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, const QString& workingPath,
     double widthPt, double heightPt, GF_ZrodloZdjecia* from = nullptr);

@@ -540,8 +540,8 @@ bool WorkingCopyOutOfDate(const QString& source, const QString& working)
 {
     if (source.isEmpty() || working.isEmpty())
         return false;
-    struct stat from {
-    }, copy {};
+    struct stat from = {};
+    struct stat copy = {};
     if (::stat(QFile::encodeName(source).constData(), &from) != 0 || !S_ISREG(from.st_mode)
         || ::stat(QFile::encodeName(working).constData(), &copy) != 0 || !S_ISREG(copy.st_mode))
         return false;
