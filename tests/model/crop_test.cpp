@@ -297,8 +297,9 @@ TEST(Crop, CropThatFramesNothingIsNoCrop)
                 GF_KadrZdjecia c;
                 UstawPare(c.PI_ImgW, c.PI_ImgH, w, h);
                 DopasujKadr(c, bw, bh);
-                if (c.SzerokoscKadru() >= 1 && c.WysokoscKadru() >= 1)
+                if (c.SzerokoscKadru() >= 1 && c.WysokoscKadru() >= 1) {
                     EXPECT_FALSE(KadrBezUzytku(c)) << w << " x " << h << " in " << bw << " x " << bh;
+                }
             }
     GF_DaneItem item = osobaWKadrowaniu();
     for (const auto& [dx, dy] :
