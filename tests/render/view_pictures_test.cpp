@@ -211,6 +211,13 @@ TEST(ViewPictures, SameWorkingCopySharesItsPixels)
     ASSERT_TRUE(solid(300, 300, Qt::red).save(f.source));
     const QString copy = f.work + QStringLiteral("s.png");
     ASSERT_TRUE(solid(100, 100, Qt::red).save(copy));
+    {
+        // Made well after the source (a time kept to the millisecond must not fall before it).
+        QFile made(copy);
+        ASSERT_TRUE(made.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            made.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
     GF_DaneItem a = f.person(f.source, QStringLiteral("s.png"), 50, 50);
     GF_DaneItem b = a;
     b.Image.reset();
