@@ -4,6 +4,7 @@
 #include "model/BezpiecznyPlik.h"
 #include "model/DlugoscTekstu.h"
 #include "model/GfDane.h"
+#include "model/GfKadrowanie.h"
 #include "model/GfOperacje.h"
 #include "model/Globalneunit.h"
 #include "model/Pp_settings.h"
@@ -679,6 +680,10 @@ bool UzupelnijElementy(GF_Dane& list, const PostepOdczytu& postep, BezpiecznyPli
             item.TextD = item.Text;
         if (item.TypeItem == GF_TypZnak)
             ZbudujKsztaltZnaku(item);
+        // A crop that frames nothing usable of the picture it was stored for is not kept (nor written
+        // again): the photo is fitted in its frame.
+        if (item.TypeItem == GF_TypOsoba || item.TypeItem == GF_TypObraz)
+            OdrzucKadrBezUzytku(item.Crop);
     }
     ZwolnijNieistniejaceZnaki(list);
     return !postep || postep(100);

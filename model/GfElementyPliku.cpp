@@ -41,8 +41,9 @@ QString rozmiarNaTekst(double value, const QString& mark)
     if (!std::isfinite(value))
         value = 0;
     const double hundredths = std::round(value * 100.0);
-    if (std::fabs(hundredths) >= 1e15)
-        return liczbaNaTekst(hundredths / 100.0, 15, mark);
+    // A value too large for whole hundredths (they would not be exact, or not finite) is written as it is.
+    if (!(std::fabs(hundredths) < 1e15))
+        return dokladnaNaTekst(value, mark);
     // Whole hundredths: the integer part, then the decimals without trailing zeros.
     const qint64 n = qint64(hundredths);
     const quint64 a = quint64(n < 0 ? -n : n);

@@ -41,8 +41,8 @@ bool SerializujElementy(
 /// Appends the lines of every written item in list order; non-line items get XTO and YTO 0.
 void ZapiszElementy(GF_Dane& list, PP_Settings& store, bool withoutPhotos);
 /// Builds the items from every "GF_Item_" line of the store (not filtered), then the fix-ups after the
-/// last line (legacy text, sign outlines, clips to missing signs); false with an error text on a
-/// malformed line (the list then holds what was read so far).
+/// last line (legacy text, sign outlines, clips to missing signs, crops that frame nothing usable); false
+/// with an error text on a malformed line (the list then holds what was read so far).
 /// postep (when set) follows the lines read; when it answers false the read stops with false and an
 /// empty error.
 bool WczytajElementy(

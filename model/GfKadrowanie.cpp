@@ -138,6 +138,38 @@ bool dodatniaSkonczona(double v)
 
 } // namespace
 
+bool KadrBezUzytku(const GF_KadrZdjecia& c)
+{
+    const double k = c.PI_ScaleInner;
+    if (!dodatniaSkonczona(k))
+        return true;
+    if (!(c.PI_Scale > 0))
+        return false; // not fitted yet: the fit makes its rectangle
+    if (!std::isfinite(c.PI_Scale) || !std::isfinite(c.PI_X1) || !std::isfinite(c.PI_Y1)
+        || !std::isfinite(c.PI_X2) || !std::isfinite(c.PI_Y2))
+        return true;
+    // At least one pixel of the picture each way (crop units are the picture's pixels times k).
+    if (!(c.PI_X2 - c.PI_X1 >= k) || !(c.PI_Y2 - c.PI_Y1 >= k))
+        return true;
+    // Half a pixel of slack takes in the rounding of a written crop and of a fit.
+    const double slack = 0.5 * k;
+    if (c.PI_X1 < -slack || c.PI_Y1 < -slack)
+        return true;
+    if (dodatniaSkonczona(c.PI_ImgW) && c.PI_X2 > c.PI_ImgW * k + slack)
+        return true;
+    if (dodatniaSkonczona(c.PI_ImgH) && c.PI_Y2 > c.PI_ImgH * k + slack)
+        return true;
+    return false;
+}
+
+bool OdrzucKadrBezUzytku(GF_KadrZdjecia& c)
+{
+    if (!KadrBezUzytku(c))
+        return false;
+    c = GF_KadrZdjecia();
+    return true;
+}
+
 bool SkalaKadru(const GF_KadrZdjecia& c, double pictureW, double pictureH, double& sx, double& sy)
 {
     sx = sy = 1.0;
@@ -183,6 +215,13 @@ bool KadrDoObrazu(GF_KadrZdjecia& c, double pictureW, double pictureH, double bo
     }
     c.PI_ImgW = pictureW;
     c.PI_ImgH = pictureH;
+    // A crop that frames nothing usable of this picture is no crop: the photo fitted in its frame.
+    if (OdrzucKadrBezUzytku(c)) {
+        c.PI_ImgW = pictureW;
+        c.PI_ImgH = pictureH;
+        DopasujKadr(c, boxW, boxH);
+        return true;
+    }
     return scaled;
 }
 

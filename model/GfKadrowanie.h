@@ -30,13 +30,24 @@ bool DopasujKadr(GF_KadrZdjecia& crop, double width, double height);
 /// the pixels of a picture of pictureW × pictureH: each side by its own. False, with both 1, when either
 /// size is not a positive finite number: the crop is then taken as it stands.
 bool SkalaKadru(const GF_KadrZdjecia& crop, double pictureW, double pictureH, double& sx, double& sy);
+/// True when a crop frames no usable part of its picture: its zoom inside the frame (PI_ScaleInner) is not
+/// a positive finite number, or, fitted (PI_Scale above 0), its PI_Scale or a corner is not finite, its
+/// rectangle is reversed or less than one picture pixel either way, or it reaches outside the zoomed
+/// picture (PI_ImgW × PI_ImgH times PI_ScaleInner, when that size is known) by more than half a pixel.
+/// A crop not fitted yet frames what the first fit gives it, so only its zoom counts. The crops the
+/// program makes (fits, pans, drags, wheel zooms, a picture of another size) are never such.
+bool KadrBezUzytku(const GF_KadrZdjecia& crop);
+/// Replaces a crop that frames nothing usable by no crop (a new item's), so that the photo is fitted in
+/// its frame as one without a crop. True when it was replaced.
+bool OdrzucKadrBezUzytku(GF_KadrZdjecia& crop);
 /// Takes a crop to the pixels of a picture of pictureW × pictureH, so that it frames the same part of the
 /// photo: a crop stored for a picture of another size has its rectangle scaled by SkalaKadru's ratios and
 /// PI_Scale by the same ratio when both agree; when they differ, PI_Scale becomes the geometric mean of the
 /// new crop's extents over the item's box boxW × boxH (page units), or, without a usable box, is scaled by
 /// the geometric mean of the ratios. Then PI_ImgW, PI_ImgH become the picture's size. A crop stored for
 /// this size, or without a usable size, keeps its values bit for bit; without a usable picture size
-/// nothing changes. True when the crop was scaled.
+/// nothing changes. A crop that then frames nothing usable of the picture (KadrBezUzytku) becomes no
+/// crop, fitted at once to the box (DopasujKadr). True when the crop was scaled or replaced.
 bool KadrDoObrazu(GF_KadrZdjecia& crop, double pictureW, double pictureH, double boxW, double boxH);
 /// KadrDoObrazu of the item's crop for the picture the item holds, in the item's box (nothing without a
 /// picture).

@@ -30,16 +30,18 @@ enum GF_ZrodloZdjecia : int {
 };
 
 /// The crop rectangle of an item in pixels of a picture pictureW × pictureH: the crop block is kept in
-/// zoomed pixels of the picture it was stored for (PI_ImgW × PI_ImgH), so it is divided by PI_ScaleInner
-/// (a zero or invalid zoom counts as 1) and scaled to the picture each side by its own ratio (SkalaKadru;
-/// by `fallbackScale` while that size is unknown). Clipped to the picture; the whole picture when the
-/// crop is not set or empty.
+/// zoomed pixels of the picture it was stored for (PI_ImgW × PI_ImgH), so it is taken to the picture each
+/// side by its own ratio (KadrDoObrazu; by `fallbackScale` while that size is unknown) and divided by
+/// PI_ScaleInner. A crop that frames nothing usable of the picture, or one not fitted yet, gives the part
+/// the first fit to the item's box takes, as on screen. Clipped to the picture; the whole picture when
+/// not even a fitted crop holds a pixel of it.
 QRect ProstokatKadru(const GF_DaneItem& item, int pictureW, int pictureH, double fallbackScale);
 
 /// The photo of a person or picture for a box printed widthPt × heightPt, scaled down to at most
 /// GF_ExportPhotoDpi of the printed size, all in memory: the crop of the working copy (the item's
-/// loaded picture, or `workingPath`) when it already has that many pixels, else the crop cut from the
-/// source picture (`sourcePath`), else, when the source is gone or unreadable, the working copy's crop.
+/// loaded picture, or `workingPath` when it was made from the source as it is now) when it already has
+/// that many pixels, else the crop cut from the source picture (`sourcePath`), else, when the source is
+/// gone or unreadable, the working copy's crop.
 /// A null picture when none can be read; `from` receives which one was used.
 QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, const QString& workingPath,
     double widthPt, double heightPt, GF_ZrodloZdjecia* from = nullptr);

@@ -203,15 +203,23 @@ bool UstawSciezke(PdfDocument& document, const QPainterPath& path)
 QRect ProstokatKadru(const GF_DaneItem& item, int pictureW, int pictureH, double fallbackScale)
 {
     const QRect whole(0, 0, std::max(pictureW, 0), std::max(pictureH, 0));
-    const GF_KadrZdjecia& c = item.Crop;
-    const double zoom = finitePositive(c.PI_ScaleInner) ? c.PI_ScaleInner : 1.0;
+    if (whole.isEmpty())
+        return whole;
+    // The crop taken to this picture as the screen takes it to the picture it shows: to its pixels, no
+    // crop in place of one that frames nothing usable, and a crop not fitted yet fitted to the box.
+    GF_KadrZdjecia c = item.Crop;
     double scaleX = 1.0, scaleY = 1.0;
-    if (!SkalaKadru(c, pictureW, pictureH, scaleX, scaleY))
-        scaleX = scaleY = finitePositive(fallbackScale) ? fallbackScale : 1.0;
-    const double kx = scaleX / zoom, ky = scaleY / zoom;
-    const double x1 = c.PI_X1 * kx, y1 = c.PI_Y1 * ky, x2 = c.PI_X2 * kx, y2 = c.PI_Y2 * ky;
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || c.PI_X1 < 0.0
-        || c.PI_Y1 < 0.0 || x2 - x1 < 1.0 || y2 - y1 < 1.0)
+    if (!SkalaKadru(c, pictureW, pictureH, scaleX, scaleY)) {
+        const double k = finitePositive(fallbackScale) ? fallbackScale : 1.0;
+        c.PI_ImgW = pictureW / k;
+        c.PI_ImgH = pictureH / k;
+    }
+    KadrDoObrazu(c, pictureW, pictureH, item.Width, item.Height);
+    DopasujKadr(c, item.Width, item.Height);
+    const double zoom = finitePositive(c.PI_ScaleInner) ? c.PI_ScaleInner : 1.0;
+    const double x1 = c.PI_X1 / zoom, y1 = c.PI_Y1 / zoom, x2 = c.PI_X2 / zoom, y2 = c.PI_Y2 / zoom;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || x2 - x1 < 1.0
+        || y2 - y1 < 1.0)
         return whole;
     const auto clampInt = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
     const QRect rect = QRect(clampInt(x1), clampInt(y1), clampInt(x2 - x1), clampInt(y2 - y1)) & whole;
@@ -233,9 +241,12 @@ QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, con
     // as large as the most the export keeps: then it is used as it is (it is usually in memory).
     const bool loaded = item.Image && !item.Image->isNull();
     QSize workingSize = loaded ? item.Image->size() : QSize();
-    // Each file is opened once, only as a regular file, and read through that descriptor.
+    // Each picture is read from a file opened once, only as a regular file, through that descriptor. A
+    // working copy the source no longer gives is passed over for the source (used only when that cannot
+    // be read).
     QFile working;
-    if (!loaded && BezpiecznyPlik::Otworz(working, workingPath, BezpiecznyPlik::LimitObrazu)) {
+    if (!loaded && BezpiecznyPlik::Otworz(working, workingPath, BezpiecznyPlik::LimitObrazu)
+        && !WorkingCopyOutOfDate(sourcePath, workingPath)) {
         QImageReader reader;
         startReader(reader, working);
         workingSize = reader.size();

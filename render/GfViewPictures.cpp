@@ -258,7 +258,8 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
         QDir().mkpath(folder);
     job.Name = item.ImgFileNameMD5;
     job.Working = workingPath(folder, job.Name);
-    job.Make = force || !QFileInfo(job.Working).isFile();
+    // A copy not made from the source as it is now is made again, so that the view shows what prints.
+    job.Make = force || !QFileInfo(job.Working).isFile() || WorkingCopyOutOfDate(job.Source, job.Working);
 
     const QString source = PictureBatchDepth > 0 && job.Make ? sourceKey(folder, job.Source) : QString();
     if (!source.isEmpty()) {
@@ -285,7 +286,7 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
         if (job.Make) {
             size = ImageHeaderSize(job.Source);
             if (size.isValid())
-                size = QSize(std::max(1, size.width() / 3), std::max(1, size.height() / 3));
+                size = WorkingCopySize(size);
         }
         if (!size.isValid())
             size = ImageHeaderSize(job.Working);
@@ -486,9 +487,12 @@ void GFView::AdjustPhotoCrop(GF_DaneItem& item, double& sx, double& sy, double& 
         return;
     }
 
-    const double m = S * OrigToDraw(25);
+    // The least extent of a crop: 25 page units at the zoom, and never less than a pixel of the picture,
+    // so that a crop the drag leaves always frames some of it.
+    const double m = std::max(S * OrigToDraw(25), c.PI_ScaleInner);
     // The far edge (right or bottom) of one axis: the crop's far side follows the drag, held inside the
-    // picture and at least m past the near side; size is the box's length on that axis.
+    // picture and at least m past the near side (as far as the picture reaches); size is the box's length
+    // on that axis.
     const auto dalszaKrawedz = [&](double d, double startFar, double nearSide, double imgSize, double& far,
                                    double& size) {
         const double w = S * d + startFar;
@@ -498,7 +502,7 @@ void GFView::AdjustPhotoCrop(GF_DaneItem& item, double& sx, double& sy, double& 
             size += Z * (B - startFar) / S;
             far = B;
         } else if (w - m < nearSide) {
-            far = nearSide + m;
+            far = std::min(nearSide + m, B);
             size = Z * (far - nearSide) / S;
         } else {
             size += Z * d;
@@ -516,7 +520,7 @@ void GFView::AdjustPhotoCrop(GF_DaneItem& item, double& sx, double& sy, double& 
             sh += Z * start.PI_Y1 / S;
             sy -= Z * start.PI_Y1 / S;
         } else if (w + m >= c.PI_Y2) {
-            c.PI_Y1 = c.PI_Y2 - m;
+            c.PI_Y1 = std::max(c.PI_Y2 - m, 0.0);
             sh = Z * (c.PI_Y2 - c.PI_Y1) / S;
             sy += Z * (c.PI_Y1 - start.PI_Y1) / S;
         } else {
@@ -532,7 +536,7 @@ void GFView::AdjustPhotoCrop(GF_DaneItem& item, double& sx, double& sy, double& 
             sw += Z * start.PI_X1 / S;
             sx -= Z * start.PI_X1 / S;
         } else if (w + m >= c.PI_X2) {
-            c.PI_X1 = c.PI_X2 - m;
+            c.PI_X1 = std::max(c.PI_X2 - m, 0.0);
             sw = Z * (c.PI_X2 - c.PI_X1) / S;
             sx += Z * (c.PI_X1 - start.PI_X1) / S;
         } else {

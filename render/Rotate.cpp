@@ -22,6 +22,8 @@
 #include <atomic>
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kWhite = 0xFFFFFF;
@@ -465,28 +467,21 @@ QImage ScaleImage(const QString& source, int width, int height, double* aspect, 
     if (aspect)
         *aspect = 0;
     const auto fit = [width, height](const QSize& size) {
+        if (width == -1 && height == -1)
+            return WorkingCopySize(size);
         const int iw = size.width();
         const int ih = size.height();
-        int nw = 0;
-        int nh = 0;
-        if (width == -1 && height == -1) {
-            nw = iw / 3;
-            nh = ih / 3;
-        } else {
-            double s;
-            if (width == -1)
-                s = static_cast<double>(height) / ih;
-            else if (height == -1)
-                s = static_cast<double>(width) / iw;
-            else
-                s = std::min(static_cast<double>(width) / iw, static_cast<double>(height) / ih);
-            if (!(s > 0) || !std::isfinite(s))
-                return QSize();
-            nw = TruncToInt(iw * s);
-            nh = TruncToInt(ih * s);
-        }
+        double s;
+        if (width == -1)
+            s = static_cast<double>(height) / ih;
+        else if (height == -1)
+            s = static_cast<double>(width) / iw;
+        else
+            s = std::min(static_cast<double>(width) / iw, static_cast<double>(height) / ih);
+        if (!(s > 0) || !std::isfinite(s))
+            return QSize();
         // A very small picture still gives a picture of at least one pixel.
-        return QSize(std::max(1, nw), std::max(1, nh));
+        return QSize(std::max(1, TruncToInt(iw * s)), std::max(1, TruncToInt(ih * s)));
     };
     QSize original;
     QImage picture = ReadScaled(source, fit, &original, error);
@@ -534,6 +529,33 @@ QSize ImageHeaderSize(const QString& file)
         return QSize();
     const QSize size = HeaderSize(reader);
     return size.isValid() && size.width() > 0 && size.height() > 0 ? size : QSize();
+}
+
+QSize WorkingCopySize(const QSize& source)
+{
+    return QSize(std::max(1, source.width() / 3), std::max(1, source.height() / 3));
+}
+
+bool WorkingCopyOutOfDate(const QString& source, const QString& working)
+{
+    if (source.isEmpty() || working.isEmpty())
+        return false;
+    struct stat from = {};
+    struct stat copy = {};
+    if (::stat(QFile::encodeName(source).constData(), &from) != 0 || !S_ISREG(from.st_mode)
+        || ::stat(QFile::encodeName(working).constData(), &copy) != 0 || !S_ISREG(copy.st_mode))
+        return false;
+    if (from.st_dev == copy.st_dev && from.st_ino == copy.st_ino)
+        return false;
+    const timespec& changed = from.st_ctim;
+    const timespec& written = copy.st_mtim;
+    if (changed.tv_sec > written.tv_sec
+        || (changed.tv_sec == written.tv_sec && changed.tv_nsec > written.tv_nsec))
+        return true;
+    const QSize sourceSize = ImageHeaderSize(source);
+    if (!sourceSize.isValid())
+        return false;
+    return ImageHeaderSize(working) != WorkingCopySize(sourceSize);
 }
 
 QString CannotRead(const QString& file, const QString& why)

@@ -124,6 +124,16 @@ bool IsJpegFile(const QString& file);
 /// when the file is unreadable or its format does not tell the size.
 QSize ImageHeaderSize(const QString& file);
 
+/// The size of the working copy of a picture of the given size: a third of each side, at least 1.
+QSize WorkingCopySize(const QSize& source);
+
+/// True when the working copy `working` was not made from the picture `source` as it is now: the source
+/// was written, replaced or moved in after the copy was written (by its time of change, which every such
+/// step moves whatever time of last write the file carries), or the copy is not of the size a copy of the
+/// source has (WorkingCopySize), or cannot be read. False when either file is not there, when both are
+/// one file, and when the source's header does not tell its size: the copy is then kept.
+bool WorkingCopyOutOfDate(const QString& source, const QString& working);
+
 /// The most pixels a picture may have (the 1024 MB its decoder may take at four bytes a pixel): one
 /// with more is refused by its header before it is decoded (a "decompression bomb").
 inline constexpr qint64 kNajwiecejPikseliObrazu = 256LL * 1024 * 1024;

@@ -75,10 +75,18 @@ inline QColor meanAround(const QImage& image, QPointF at, int r = 2)
     return n ? QColor(int(red / n), int(green / n), int(blue / n)) : QColor();
 }
 
+/// The gradient photo with its red growing the other way (right to left): another picture of the same
+/// kind, to tell which of two a page shows.
+inline QImage mirroredPhoto(int w, int h)
+{
+    return gradientPhoto(w, h).mirrored(true, false);
+}
+
 /// The largest channel difference between what `page` shows inside `frame` (page units, `pxPerUnit`
-/// pixels each; a 4 × 4 grid of points, each the mean of the 3 × 3 pixels around it) and the part of
-/// the gradient photo that storedCrop chose.
-inline int offTheChosenPart(const QImage& page, double pxPerUnit, const QRectF& frame)
+/// pixels each; a 4 × 4 grid of points, each the mean of the 3 × 3 pixels around it) and `part` of the
+/// gradient photo (fractions of its sides), or of the mirrored one.
+inline int offThePart(
+    const QImage& page, double pxPerUnit, const QRectF& frame, const QRectF& part, bool mirrored = false)
 {
     int worst = 0;
     for (double f : { 0.2, 0.4, 0.6, 0.8 })
@@ -89,11 +97,19 @@ inline int offTheChosenPart(const QImage& page, double pxPerUnit, const QRectF& 
                 1);
             if (!mean.isValid())
                 return 255;
-            const int wantR = int(255 * (1.0 / 6 + f / 2)), wantG = int(255 * (0.25 + g / 2));
+            const double across = part.x() + f * part.width();
+            const int wantR = int(255 * (mirrored ? 1 - across : across));
+            const int wantG = int(255 * (part.y() + g * part.height()));
             worst = std::max({ worst, std::abs(mean.red() - wantR), std::abs(mean.green() - wantG),
                 std::abs(mean.blue() - 128) });
         }
     return worst;
+}
+
+/// offThePart for the part of the gradient photo that storedCrop chose.
+inline int offTheChosenPart(const QImage& page, double pxPerUnit, const QRectF& frame)
+{
+    return offThePart(page, pxPerUnit, frame, QRectF(1.0 / 6, 0.25, 0.5, 0.5));
 }
 
 /// The crop and picture lines (PI_…) of the items of a project file, in order; empty when it cannot

@@ -1,4 +1,5 @@
-// Committing drags to items and the photo crop: pans, limits, the first fit and the wheel zoom.
+// Committing drags to items and the photo crop: pans, limits, the first fit, the wheel zoom, crops stored
+// for a picture of another size and crops that frame nothing.
 #include <gtest/gtest.h>
 
 #include "model/Gfprojektunit.h"
@@ -225,4 +226,95 @@ TEST(Crop, StoredForAnotherPictureSize)
     item.Crop.PI_ImgW = 540;
     EXPECT_FALSE(KadrDoObrazu(item));
     EXPECT_EQ(item.Crop.PI_ImgW, 540);
+}
+
+// A crop that frames nothing usable of its picture (180 x 240 pixels) is told apart from every crop the
+// program makes, and KadrDoObrazu (which the screen, the export, drags and the wheel zoom use) makes it no
+// crop, fitted at once to the box: the photo fitted in its frame.
+TEST(Crop, CropThatFramesNothingIsNoCrop)
+{
+    const auto crop = [](double x1, double y1, double x2, double y2, double inner = 1, double scale = 1.5) {
+        GF_KadrZdjecia c;
+        UstawPare(c.PI_ImgW, c.PI_ImgH, 180, 240);
+        UstawPare(c.PI_FrameW, c.PI_FrameH, 120, 90);
+        c.PI_Scale = scale;
+        c.PI_ScaleInner = inner;
+        UstawPare(c.PI_X1, c.PI_Y1, x1, y1);
+        UstawPare(c.PI_X2, c.PI_Y2, x2, y2);
+        return c;
+    };
+    const struct {
+        const char* name;
+        GF_KadrZdjecia crop;
+    } nothing[] = {
+        { "reversed across", crop(120, 60, 30, 180) },
+        { "reversed down", crop(30, 180, 120, 60) },
+        { "empty", crop(90, 60, 90, 180) },
+        { "less than a pixel", crop(90, 60, 90.9, 180) },
+        { "less than a pixel at zoom 2", crop(90, 60, 91.9, 180, 2) },
+        { "wholly outside", crop(400, 60, 500, 180) },
+        { "reaching outside on the right", crop(30, 60, 181, 180) },
+        { "reaching outside at the bottom", crop(30, 60, 120, 241) },
+        { "reaching outside on the left", crop(-1, 60, 120, 180) },
+        { "an absurd corner", crop(30, 60, 1e308, 180) },
+        { "a corner not a number", crop(30, 60, std::nan(""), 180) },
+        { "an infinite corner", crop(30, 60, HUGE_VAL, 180) },
+        { "an infinite scale", crop(30, 60, 120, 180, 1, HUGE_VAL) },
+        { "a zero zoom", crop(30, 60, 120, 180, 0) },
+        { "a negative zoom", crop(30, 60, 120, 180, -1) },
+        { "a zoom not a number", crop(30, 60, 120, 180, std::nan("")) },
+        { "an absurd zoom", crop(30, 60, 120, 180, 1e308) },
+        { "a zero zoom, not fitted", crop(30, 60, 120, 180, 0, 0) },
+    };
+    GF_KadrZdjecia fitted;
+    UstawPare(fitted.PI_ImgW, fitted.PI_ImgH, 180, 240);
+    ASSERT_TRUE(DopasujKadr(fitted, 120, 90));
+    for (const auto& [name, bad] : nothing) {
+        EXPECT_TRUE(KadrBezUzytku(bad)) << name;
+        GF_KadrZdjecia c = bad;
+        EXPECT_TRUE(KadrDoObrazu(c, 180, 240, 120, 90)) << name;
+        EXPECT_EQ(c, fitted) << name;
+        // Stored for a picture of another size, it is no crop of this one either.
+        c = bad;
+        UstawPare(c.PI_ImgW, c.PI_ImgH, 540, 720);
+        UstawPare(c.PI_X1, c.PI_Y1, 3 * c.PI_X1, 3 * c.PI_Y1);
+        UstawPare(c.PI_X2, c.PI_Y2, 3 * c.PI_X2, 3 * c.PI_Y2);
+        KadrDoObrazu(c, 180, 240, 120, 90);
+        EXPECT_EQ(c, fitted) << name << ", stored for 540 x 720";
+        GF_DaneItem item;
+        item.Crop = bad;
+        EXPECT_TRUE(OdrzucKadrBezUzytku(item.Crop)) << name;
+        EXPECT_EQ(item.Crop, GF_KadrZdjecia()) << name;
+    }
+
+    // Crops the program makes: first fits of pictures of many sizes (whose corners may lie a rounding
+    // error outside), pans to every edge, wheel zooms, a crop written with its corners to hundredths, and
+    // crops not fitted yet, whatever their corners.
+    for (const int w : { 1, 2, 3, 7, 99, 180, 333, 1001 })
+        for (const int h : { 1, 3, 11, 240, 577 })
+            for (const auto& [bw, bh] :
+                { std::pair(120.0, 90.0), std::pair(33.3, 77.7), std::pair(0.7, 1e4) }) {
+                GF_KadrZdjecia c;
+                UstawPare(c.PI_ImgW, c.PI_ImgH, w, h);
+                DopasujKadr(c, bw, bh);
+                if (c.SzerokoscKadru() >= 1 && c.WysokoscKadru() >= 1) {
+                    EXPECT_FALSE(KadrBezUzytku(c)) << w << " x " << h << " in " << bw << " x " << bh;
+                }
+            }
+    GF_DaneItem item = osobaWKadrowaniu();
+    for (const auto& [dx, dy] :
+        { std::pair(-500.0, 0.0), std::pair(500.0, 0.0), std::pair(0.0, -500.0), std::pair(0.0, 500.0) }) {
+        item.Crop = item.CropStart;
+        PrzesunElement(item, dx, dy, false, 1);
+        EXPECT_FALSE(KadrBezUzytku(item.Crop)) << dx << " " << dy;
+    }
+    GF_KadrZdjecia zoomed = osobaWKadrowaniu().Crop;
+    for (int i = 0; i < 40; ++i) {
+        PowiekszZdjecieWRamce(zoomed, i < 20);
+        EXPECT_FALSE(KadrBezUzytku(zoomed)) << i;
+    }
+    EXPECT_FALSE(KadrBezUzytku(crop(0.004, 0, 180.004, 240.004)));
+    EXPECT_FALSE(KadrBezUzytku(crop(-0.004, -0.004, 180, 240)));
+    EXPECT_FALSE(KadrBezUzytku(crop(1, 1, 1, 1, 1, 0)));
+    EXPECT_FALSE(KadrBezUzytku(GF_KadrZdjecia()));
 }

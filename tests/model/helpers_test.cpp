@@ -231,6 +231,10 @@ TEST(Helpers, RozmiarNaTekstTable)
         { 133.3333, "133.33" },
         { std::nan(""), "0" },
         { 1e20, "1e+20" },
+        // Past whole hundredths a value is written as it is held, up to the largest there is.
+        { 123456789012345.67, "123456789012345.67" },
+        { 1e308, "1e+308" },
+        { -1.7976931348623157e308, "-1.7976931348623157e+308" },
     };
     {
         LocaleScope scope { QLocale(QLocale::C) };
@@ -239,4 +243,6 @@ TEST(Helpers, RozmiarNaTekstTable)
     }
     LocaleScope scope { QLocale(QLocale::Polish, QLocale::Poland) };
     EXPECT_EQ(RozmiarNaTekst(29.7), "29,7");
+    for (const double value : { 123456789012345.67, 1e308, -1.7976931348623157e308, 2.5e-3 * 1e300 })
+        EXPECT_EQ(TekstNaDouble(RozmiarNaTekst(value), 0, false), value) << value;
 }

@@ -2,6 +2,8 @@
 // project untouched, and the values a file must not be able to break.
 #include <gtest/gtest.h>
 
+#include "crop_support.h"
+#include "model/GfKadrowanie.h"
 #include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "testsupport.h"
@@ -581,4 +583,52 @@ TEST(ProjectFile, ItemLinesInAnyOrder)
     EXPECT_EQ(p.Dane.Elementy[1].ItemID, 3);
     EXPECT_EQ(p.Dane.Elementy[1].X, 0);
     EXPECT_EQ(p.Dane.OstatnieID, 7);
+}
+
+// A crop that frames nothing usable of the picture it was stored for (here reversed across, with a zero
+// zoom, reaching far past the picture) is not kept, even while its photo cannot be shown: the item holds
+// no crop and a save writes none. A crop the program made is kept and written back as it was read.
+TEST(ProjectFile, CropsThatFrameNothingAreNotKept)
+{
+    const QString made = QStringLiteral("_PI_X1=0\n_PI_Y1=52.5\n_PI_X2=180\n_PI_Y2=187.5\n_PI_Scale=1.5\n_PI_"
+                                        "ScaleInner=1\n_PI_ImgW=180\n_PI_ImgH=240\n");
+    const QString bad[] = {
+        QStringLiteral(
+            "_PI_X1=120\n_PI_Y1=60\n_PI_X2=30\n_PI_Y2=180\n_PI_Scale=1.5\n_PI_ImgW=180\n_PI_ImgH=240\n"),
+        QStringLiteral("_PI_X1=0\n_PI_Y1=52.5\n_PI_X2=180\n_PI_Y2=187.5\n_PI_Scale=1.5\n_PI_ScaleInner=0\n"),
+        QStringLiteral(
+            "_PI_X1=30\n_PI_Y1=60\n_PI_X2=1e308\n_PI_Y2=180\n_PI_Scale=1.5\n_PI_ImgW=540\n_PI_ImgH=720\n"),
+    };
+    QString text;
+    const auto item = [&](int n, const QString& crop) {
+        const QString head = QStringLiteral("GF_Item_%1").arg(n);
+        text += head + QStringLiteral("_TypeItem=0\n") + head
+            + QStringLiteral("_ImgFileName=/brak/zdjecie.jpg\n");
+        for (const QString& line : crop.split(u'\n', Qt::SkipEmptyParts))
+            text += head + line + u'\n';
+    };
+    item(1, made);
+    for (int i = 0; i < 3; ++i)
+        item(i + 2, bad[i]);
+    GF_WachlarzProjekt p;
+    QString error;
+    ASSERT_TRUE(wczytaj(p, utf16(text), &error)) << error.toStdString();
+    ASSERT_EQ(p.Dane.LiczbaElementow(), 4);
+    const GF_KadrZdjecia kept = p.Dane.Elementy[0].Crop;
+    EXPECT_EQ(kept.PI_Y1, 52.5);
+    EXPECT_EQ(kept.PI_Scale, 1.5);
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(p.Dane.Elementy[i].Crop, GF_KadrZdjecia()) << i;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rodzina.tnk");
+    ASSERT_TRUE(ZapiszPlikProjektu(p, path, false, &error)) << error.toStdString();
+    GF_WachlarzProjekt back;
+    ASSERT_TRUE(WczytajPlikProjektu(back, path, &error)) << error.toStdString();
+    EXPECT_EQ(back.Dane.Elementy[0].Crop, kept);
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_FALSE(KadrBezUzytku(back.Dane.Elementy[i].Crop)) << i;
+    const QStringList lines = testsupport::cropLines(path);
+    for (const QString& line : made.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(lines.contains(QStringLiteral("GF_Item_1") + line)) << line.toStdString();
 }

@@ -2,6 +2,7 @@
 // source is gone), frames at the page's own scale, signs clipping their photos, texts and lines.
 
 #include "export_draw_support.h"
+#include "model/GfKadrowanie.h"
 #include "pdf_tools.h"
 #include "render/GfExport.h"
 
@@ -65,6 +66,25 @@ TEST_F(ExportDrawItems, PhotoFromWorkingCopyWhenSourceIsGone)
         media + QStringLiteral("/{KOPIA}.jpg"), 120, 160, &from);
     EXPECT_EQ(from, GF_ZdjecieKopia);
     EXPECT_EQ(photo.size(), QSize(60, 80));
+}
+
+// A first fit may leave a corner a rounding error outside the picture (the whole width of a 393 x 600
+// picture in a box 144.4 wide starts at -3e-14): the export cuts the part the fit framed, as the screen
+// shows it, not the whole picture; so it does for a crop not fitted yet, and for one that frames nothing.
+TEST_F(ExportDrawItems, FittedCropAtThePicturesEdgeIsCutAsFitted)
+{
+    GF_DaneItem p = person(0, 0, 144.4, 144.4, QString());
+    UstawPare(p.Crop.PI_ImgW, p.Crop.PI_ImgH, 393, 600);
+    GF_DaneItem notFitted = p;
+    ASSERT_TRUE(DopasujKadr(p.Crop, 144.4, 144.4));
+    ASSERT_LT(p.Crop.PI_X1, 0);
+    const QRect fitted(0, 103, 393, 393);
+    EXPECT_EQ(ProstokatKadru(p, 393, 600, 1.0), fitted);
+    EXPECT_EQ(ProstokatKadru(p, 3 * 393, 1800, 3.0), QRect(0, 310, 1179, 1179));
+    EXPECT_EQ(ProstokatKadru(notFitted, 393, 600, 1.0), fitted);
+    GF_DaneItem reversed = p;
+    std::swap(reversed.Crop.PI_Y1, reversed.Crop.PI_Y2);
+    EXPECT_EQ(ProstokatKadru(reversed, 393, 600, 1.0), fitted);
 }
 
 // The crop is cut from the source picture in memory, scaled to at most 300 dpi of the printed box,

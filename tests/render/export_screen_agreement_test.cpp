@@ -1,9 +1,11 @@
 // Screen and export draw the same: caption boxes stay inside their rectangle, frame kinds past the
-// last outline show nothing in either, a block arrow's gradient runs the same way in both, and a photo
-// crop stored for a picture of another size frames the same part of the photo in both.
+// last outline show nothing in either, a block arrow's gradient runs the same way in both, a photo crop
+// stored for a picture of another size frames the same part of the photo in both, a photo whose file was
+// replaced shows the new picture in both, and a crop that frames nothing shows the photo fitted in both.
 
 #include "crop_support.h"
 #include "export_draw_support.h"
+#include "model/GfKadrowanie.h"
 #include "model/Globalneunit.h"
 #include "pdf_tools.h"
 #include "render/PainterRules.h"
@@ -11,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainterPathStroker>
 #include <QTemporaryDir>
 
@@ -35,6 +40,29 @@ struct ExportScreenAgreement : ::testing::Test {
         EXPECT_TRUE(draw.Export(&project, png, GF_ExportPng, dpi, dir.path(), &error)) << error.toStdString();
         EXPECT_TRUE(draw.Export(&project, pdf, GF_ExportPdf, dpi, dir.path(), &error)) << error.toStdString();
         return { QImage(png).convertToFormat(QImage::Format_RGB32), pdftools::rasterise(pdf, dpi) };
+    }
+
+    /// A project read from a file; with `load`, its pictures loaded as the main window loads them once a
+    /// project is open, with the working copies in the test's folder.
+    std::unique_ptr<GF_WachlarzProjekt> open(const QString& path, bool load)
+    {
+        auto project = std::make_unique<GF_WachlarzProjekt>();
+        EXPECT_TRUE(WczytajPlikProjektu(*project, path));
+        if (load) {
+            GFView loader;
+            loader.Project = project.get();
+            loader.ReloadItemImages(dir.path());
+        }
+        return project;
+    }
+
+    /// The page exported as PNG at 144 dpi (two pixels a point), the working copies in the test's folder.
+    QImage png(GF_WachlarzProjekt& project)
+    {
+        QString error;
+        const QString out = dir.filePath(QStringLiteral("page.png"));
+        EXPECT_TRUE(draw.Export(&project, out, GF_ExportPng, 144, dir.path(), &error)) << error.toStdString();
+        return QImage(out).convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -433,22 +461,6 @@ TEST_F(ExportScreenAgreement, StoredCropOfAnotherPictureSize)
     const QRectF frame(40, 30, 90, 120);
     const QString file = dir.filePath(QStringLiteral("projekt.tnk"));
     const QString again = dir.filePath(QStringLiteral("zapisany.tnk"));
-    const auto open = [&](const QString& path, bool load) {
-        auto project = std::make_unique<GF_WachlarzProjekt>();
-        EXPECT_TRUE(WczytajPlikProjektu(*project, path));
-        if (load) { // as the main window does once a project is open
-            GFView loader;
-            loader.Project = project.get();
-            loader.ReloadItemImages(dir.path());
-        }
-        return project;
-    };
-    const auto png = [&](GF_WachlarzProjekt& project) {
-        QString error;
-        const QString out = dir.filePath(QStringLiteral("page.png"));
-        EXPECT_TRUE(draw.Export(&project, out, GF_ExportPng, 144, dir.path(), &error)) << error.toStdString();
-        return QImage(out).convertToFormat(QImage::Format_RGB32);
-    };
     // The file's crop frames the chosen part of a picture of the file's own PI_ImgW x PI_ImgH.
     const auto agrees = [](const GF_KadrZdjecia& c) {
         return std::abs(c.PI_X1 / c.PI_ImgW - 1.0 / 6) < 1e-3
@@ -505,5 +517,150 @@ TEST_F(ExportScreenAgreement, StoredCropOfAnotherPictureSize)
                 EXPECT_EQ(testsupport::cropLines(again), testsupport::cropLines(file)) << where;
             }
         }
+    }
+}
+
+// A photo whose file is replaced by another picture (an edit in another program, a new scan under the same
+// name), of the same size and of another, dated before its working copy was made (a copy that keeps its
+// date): once the project is opened again, the screen shows the new picture as the PNG and the PDF print
+// it, with the part the crop chose; so does the PNG of the project before its pictures are loaded, for a
+// frame small enough to be printed from the working copy and for one that needs the source.
+TEST_F(ExportScreenAgreement, ReplacedPhotoShowsOnScreenAsPrinted)
+{
+    PictureTloShow = false;
+    const QString source = dir.filePath(QStringLiteral("zdjecie.png"));
+    const QString file = dir.filePath(QStringLiteral("projekt.tnk"));
+    const QRectF frames[] = { QRectF(40, 30, 90, 120), QRectF(160, 30, 21, 28) };
+    const QString copies[]
+        = { dir.filePath(QStringLiteral("duza.png")), dir.filePath(QStringLiteral("mala.png")) };
+    const QRectF chosen(1.0 / 6, 0.25, 0.5, 0.5);
+    const auto setTime = [](const QString& path, const QDateTime& time) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime)) << path.toStdString();
+    };
+    const int tolerance = 10;
+    for (const QSize replaced : { QSize(540, 720), QSize(360, 270) }) {
+        const std::string size = replaced == QSize(540, 720) ? "same size" : "another size";
+        for (const QString& copy : copies)
+            QFile::remove(copy);
+        ASSERT_TRUE(testsupport::gradientPhoto(540, 720).save(source));
+        auto made = emptyProject(8, 8);
+        made->ShowCaptions = false;
+        for (int i = 0; i < 2; ++i) {
+            const QRectF& frame = frames[i];
+            GF_DaneItem p = person(frame.x(), frame.y(), frame.width(), frame.height(), source);
+            p.ImgFileNameMD5 = QFileInfo(copies[i]).fileName();
+            p.Crop = testsupport::storedCrop(540, 720, frame.width(), frame.height());
+            addItem(*made, p);
+        }
+        ASSERT_TRUE(ZapiszPlikProjektu(*made, file, false));
+        {
+            auto first = open(file, true);
+            ASSERT_TRUE(first->Dane.Elementy.front().Image) << size;
+            ASSERT_TRUE(ZapiszPlikProjektu(*first, file, false)) << size;
+        }
+        // The working copies were made, and the project saved after them, a while before the photo was
+        // replaced.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QString& copy : copies)
+            setTime(copy, now.addSecs(-20));
+        setTime(file, now.addSecs(-10));
+        ASSERT_TRUE(testsupport::mirroredPhoto(replaced.width(), replaced.height()).save(source));
+        setTime(source, now.addSecs(-3600));
+
+        auto unloaded = open(file, false);
+        const QImage printedUnloaded = png(*unloaded);
+        auto opened = open(file, true);
+        const QImage screen = viewPage(*opened, 2.0);
+        const auto [printed, pdf] = exportBoth(*opened, 144);
+        for (int i = 0; i < 2; ++i) {
+            const std::string where = size + (i == 0 ? ", large frame" : ", small frame");
+            EXPECT_LE(testsupport::offThePart(screen, 2.0, frames[i], chosen, true), tolerance)
+                << where << ", screen";
+            EXPECT_LE(testsupport::offThePart(printed, 2.0, frames[i], chosen, true), tolerance)
+                << where << ", png";
+            EXPECT_LE(testsupport::offThePart(pdf, 2.0, frames[i], chosen, true), tolerance)
+                << where << ", pdf";
+            EXPECT_LE(testsupport::offThePart(printedUnloaded, 2.0, frames[i], chosen, true), tolerance)
+                << where << ", png before the pictures are loaded";
+        }
+    }
+}
+
+// Crops that frame nothing usable of the photo (reversed, empty, less than a pixel, outside the picture,
+// with an absurd corner stored for another picture size, with a zero or an absurd zoom inside the frame)
+// are taken as no crop: the screen and the PNG, of the project with its pictures loaded and without
+// them, and the PDF show the photo fitted in its frame, as without a crop. A save writes the crop that frames
+// it so, as it is held, and the project opened again shows the same.
+TEST_F(ExportScreenAgreement, CropsThatFrameNothingShowThePhotoFitted)
+{
+    PictureTloShow = false;
+    const QString source = dir.filePath(QStringLiteral("zdjecie.png"));
+    ASSERT_TRUE(testsupport::gradientPhoto(540, 720).save(source));
+    const QString file = dir.filePath(QStringLiteral("projekt.tnk"));
+    const QString again = dir.filePath(QStringLiteral("zapisany.tnk"));
+    const QString twice = dir.filePath(QStringLiteral("ponownie.tnk"));
+    // A 180 x 240 working picture in a 120 x 90 frame: fitted, its whole width and the middle 135 rows.
+    const QRectF frame(30, 40, 120, 90);
+    const QRectF fitted(0, 52.5 / 240, 1, 135.0 / 240);
+    const struct {
+        const char* name;
+        double imgW, imgH, x1, y1, x2, y2, inner;
+    } cases[] = {
+        { "reversed across", 180, 240, 120, 60, 30, 180, 1 },
+        { "reversed down", 180, 240, 30, 180, 120, 60, 1 },
+        { "empty", 180, 240, 90, 60, 90, 180, 1 },
+        { "less than a pixel", 180, 240, 90, 60, 90.4, 180, 1 },
+        { "wholly outside the picture", 180, 240, 400, 60, 500, 180, 1 },
+        { "reaching far outside the picture", 180, 240, 30, 60, 900, 180, 1 },
+        { "an absurd corner, stored for another size", 540, 720, 90, 180, 1e308, 540, 1 },
+        { "a zero zoom inside the frame", 180, 240, 30, 60, 120, 180, 0 },
+        { "an absurd zoom inside the frame", 180, 240, 30, 60, 120, 180, 1e308 },
+    };
+    const int tolerance = 10;
+    for (const auto& c : cases) {
+        QFile::remove(dir.filePath(QStringLiteral("osoba.png")));
+        auto made = emptyProject(8, 8);
+        made->ShowCaptions = false;
+        GF_DaneItem p = person(frame.x(), frame.y(), frame.width(), frame.height(), source);
+        p.ImgFileNameMD5 = QStringLiteral("osoba.png");
+        GF_KadrZdjecia& k = p.Crop;
+        UstawPare(k.PI_ImgW, k.PI_ImgH, c.imgW, c.imgH);
+        UstawPare(k.PI_FrameW, k.PI_FrameH, frame.width(), frame.height());
+        k.PI_Scale = c.imgW / 180;
+        k.PI_ScaleInner = c.inner;
+        UstawPare(k.PI_X1, k.PI_Y1, c.x1, c.y1);
+        UstawPare(k.PI_X2, k.PI_Y2, c.x2, c.y2);
+        addItem(*made, p);
+        ASSERT_TRUE(ZapiszPlikProjektu(*made, file, false)) << c.name;
+
+        auto unloaded = open(file, false);
+        EXPECT_LE(testsupport::offThePart(png(*unloaded), 2.0, frame, fitted), tolerance)
+            << c.name << ", png before the picture is loaded";
+        auto opened = open(file, true);
+        ASSERT_TRUE(opened->Dane.Elementy.front().Image) << c.name;
+        EXPECT_LE(testsupport::offThePart(viewPage(*opened, 2.0), 2.0, frame, fitted), tolerance)
+            << c.name << ", screen";
+        const auto [printed, pdf] = exportBoth(*opened, 144);
+        EXPECT_LE(testsupport::offThePart(printed, 2.0, frame, fitted), tolerance) << c.name << ", png";
+        EXPECT_LE(testsupport::offThePart(pdf, 2.0, frame, fitted), tolerance) << c.name << ", pdf";
+
+        ASSERT_TRUE(ZapiszPlikProjektu(*opened, again, false)) << c.name;
+        const GF_KadrZdjecia held = opened->Dane.Elementy.front().Crop;
+        auto reopened = open(again, false);
+        const GF_KadrZdjecia& read = reopened->Dane.Elementy.front().Crop;
+        EXPECT_FALSE(KadrBezUzytku(read)) << c.name;
+        EXPECT_GT(read.PI_Scale, 0) << c.name;
+        for (const auto& [was, is] : { std::pair(held.PI_X1, read.PI_X1), std::pair(held.PI_Y1, read.PI_Y1),
+                 std::pair(held.PI_X2, read.PI_X2), std::pair(held.PI_Y2, read.PI_Y2),
+                 std::pair(held.PI_ScaleInner, read.PI_ScaleInner), std::pair(held.PI_ImgW, read.PI_ImgW) })
+            EXPECT_NEAR(is, was, 0.005) << c.name;
+        EXPECT_EQ(read.PI_Scale, held.PI_Scale) << c.name;
+        ASSERT_TRUE(ZapiszPlikProjektu(*reopened, twice, false)) << c.name;
+        EXPECT_EQ(testsupport::cropLines(twice), testsupport::cropLines(again)) << c.name;
+        auto shown = open(again, true);
+        EXPECT_LE(testsupport::offThePart(viewPage(*shown, 2.0), 2.0, frame, fitted), tolerance)
+            << c.name << ", saved and opened again, screen";
     }
 }

@@ -22,6 +22,22 @@ void drag(GFView& v, int mode, double px, double py, double dx, double dy)
     v.SetDragMode(GFDragNone, false);
 }
 
+// The only selected item of a view at zoom 2: a person of 100 x 120 page units at (100, 100) showing a
+// red 300 x 400 picture, hit on its body, with the grip given.
+GF_DaneItem& selectedPhoto(ViewFixture& f, bool cropMode, int grip)
+{
+    f.view->Zoom = 2;
+    GF_DaneItem& p = f.add(GF_TypOsoba, 100, 100, 100, 120);
+    auto picture = std::make_shared<QImage>(300, 400, QImage::Format_RGB32);
+    picture->fill(Qt::red);
+    p.Image = picture;
+    p.Selected = true;
+    p.CropMode = cropMode;
+    p.HitPart = 1;
+    p.GripCode = grip;
+    return p;
+}
+
 } // namespace
 
 // A move of 0.8 page units moves the item but pushes no snapshot; a longer move of two items pushes one
@@ -131,15 +147,7 @@ TEST(ViewDrag, UndoGivesBackTheCropBeforeThePaintedDrag)
     };
     for (const auto& c : cases) {
         ViewFixture f;
-        f.view->Zoom = 2;
-        GF_DaneItem& p = f.add(GF_TypOsoba, 100, 100, 100, 120);
-        auto picture = std::make_shared<QImage>(300, 400, QImage::Format_RGB32);
-        picture->fill(Qt::red);
-        p.Image = picture;
-        p.Selected = true;
-        p.CropMode = c.cropMode;
-        p.HitPart = 1;
-        p.GripCode = c.grip;
+        GF_DaneItem& p = selectedPhoto(f, c.cropMode, c.grip);
         p.PersonForename = QStringLiteral("Jan");
         QImage canvas(500, 600, QImage::Format_ARGB32_Premultiplied);
         const auto paint = [&] {
@@ -167,5 +175,55 @@ TEST(ViewDrag, UndoGivesBackTheCropBeforeThePaintedDrag)
         EXPECT_EQ(f.project.Dane.Elementy[0].Crop, before) << c.mode << " " << c.dx;
         EXPECT_DOUBLE_EQ(f.project.Dane.Elementy[0].Width, 100);
         EXPECT_DOUBLE_EQ(f.project.Dane.Elementy[0].X, 100);
+    }
+}
+
+// A drag works from the crop the screen shows: one that frames nothing (here reversed) is the photo fitted
+// in its frame when the button goes down, and a pan starts from there. A crop a resize shrinks past its
+// least extent at the picture's edge keeps within the picture: a thin strip at the top, its top edge
+// dragged down, ends at the picture's top, still framing part of it, after every paint of the drag.
+TEST(ViewDrag, CropDragsFrameThePicture)
+{
+    const struct {
+        const char* name;
+        int mode, grip;
+        double x1, y1, x2, y2;
+    } cases[] = {
+        { "a pan of a reversed crop", GFDragMove, 0, 250, 100, 50, 300 },
+        { "the top edge of a thin strip", GFDragResize, 3, 0, 0, 300, 20 },
+        { "the left edge of a thin strip", GFDragResize, 1, 0, 0, 20, 400 },
+    };
+    for (const auto& c : cases) {
+        ViewFixture f;
+        GF_DaneItem& p = selectedPhoto(f, true, c.grip);
+        GF_KadrZdjecia fitted;
+        UstawPare(fitted.PI_ImgW, fitted.PI_ImgH, 300, 400);
+        ASSERT_TRUE(DopasujKadr(fitted, 100, 120));
+        p.Crop = fitted;
+        UstawPare(p.Crop.PI_X1, p.Crop.PI_Y1, c.x1, c.y1);
+        UstawPare(p.Crop.PI_X2, p.Crop.PI_Y2, c.x2, c.y2);
+        QImage canvas(500, 600, QImage::Format_ARGB32_Premultiplied);
+        GF_DaneItem& live = f.project.Dane.Elementy[0];
+        f.view->SetDragMode(c.mode, true);
+        if (c.mode == GFDragMove) {
+            EXPECT_EQ(live.CropStart, fitted) << c.name;
+        }
+        f.view->SetMouseDownPos(150, 150);
+        for (int step = 1; step <= 3; ++step) {
+            f.view->SetMousePos(150 + 20 * step, 150 + 20 * step);
+            f.view->UpdateDragDelta();
+            QPainter painter(&canvas);
+            f.view->DrawPersonItem(painter, live);
+            EXPECT_FALSE(KadrBezUzytku(live.Crop)) << c.name << ", step " << step;
+            EXPECT_GE(live.Crop.PI_X1, 0) << c.name;
+            EXPECT_GE(live.Crop.PI_Y1, 0) << c.name;
+        }
+        f.view->SetDragMode(GFDragNone, false);
+        EXPECT_FALSE(KadrBezUzytku(live.Crop)) << c.name;
+        if (c.mode == GFDragMove) {
+            // Down and to the right by 20 page units at the fitted crop's scale, as far as the picture goes.
+            EXPECT_DOUBLE_EQ(live.Crop.PI_Y2 - live.Crop.PI_Y1, fitted.PI_Y2 - fitted.PI_Y1) << c.name;
+            EXPECT_GT(live.Crop.PI_Y1, fitted.PI_Y1) << c.name;
+        }
     }
 }

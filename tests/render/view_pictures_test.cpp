@@ -115,8 +115,8 @@ TEST(ViewPictures, ForcedReloadNeverLosesTheCopy)
     ASSERT_TRUE(item.Image);
 
     ASSERT_TRUE(solid(600, 300, Qt::blue).save(f.source));
-    f.view->LoadItemImage(item, f.work, false); // an existing copy is used unchanged
-    EXPECT_EQ(item.Image->size(), QSize(100, 100));
+    f.view->LoadItemImage(item, f.work, false); // a copy the source no longer gives is made again
+    EXPECT_EQ(item.Image->size(), QSize(200, 100));
     f.view->LoadItemImage(item, f.work, true);
     EXPECT_EQ(item.Image->size(), QSize(200, 100));
 
@@ -165,7 +165,8 @@ TEST(ViewPictures, ReloadAfterOpeningByFileTimes)
     ASSERT_TRUE(solid(300, 300, Qt::blue).save(f.source));
     const QString projectFile = f.dir.filePath(QStringLiteral("p.tnk"));
     ASSERT_TRUE(writeAll(projectFile, "x"));
-    const QDateTime saved = QDateTime::currentDateTime().addSecs(-3600);
+    // Every time after the source was written, so that each copy counts as made from it.
+    const QDateTime saved = QDateTime::currentDateTime().addSecs(3600);
     auto setTime = [](const QString& path, const QDateTime& t) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -177,10 +178,14 @@ TEST(ViewPictures, ReloadAfterOpeningByFileTimes)
         int offsetSecs;
         bool remade;
     } cases[] = { { "later.jpg", 300, true }, { "earlier.jpg", -300, false }, { "same.jpg", 0, false } };
+    // Each working copy holds a picture of a copy's size in a colour the source would not give.
+    const auto isRed = [](const GF_DaneItem& item) {
+        const QColor c = item.Image ? item.Image->pixelColor(50, 50) : QColor();
+        return c.red() > 200 && c.blue() < 60;
+    };
     for (const auto& c : cases) {
-        // Each working copy holds a 10 × 10 picture the source would not give.
         const QString copy = f.work + QLatin1String(c.name);
-        ASSERT_TRUE(solid(10, 10, Qt::red).save(copy));
+        ASSERT_TRUE(solid(100, 100, Qt::red).save(copy));
         setTime(copy, saved.addSecs(c.offsetSecs));
         f.project.Dane.Dodaj(f.person(f.source, QLatin1String(c.name), 50, 50));
     }
@@ -188,13 +193,14 @@ TEST(ViewPictures, ReloadAfterOpeningByFileTimes)
     f.view->ReloadItemImages(f.work);
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(f.project.Dane.Elementy[i].Image);
-        EXPECT_EQ(f.project.Dane.Elementy[i].Image->width(), cases[i].remade ? 100 : 10) << cases[i].name;
+        EXPECT_EQ(f.project.Dane.Elementy[i].Image->width(), 100) << cases[i].name;
+        EXPECT_EQ(isRed(f.project.Dane.Elementy[i]), !cases[i].remade) << cases[i].name;
     }
     f.project.NazwaPliku.clear();
+    ASSERT_TRUE(solid(100, 100, Qt::red).save(f.work + QStringLiteral("later.jpg")));
     setTime(f.work + QStringLiteral("later.jpg"), saved.addSecs(900));
-    ASSERT_TRUE(solid(10, 10, Qt::red).save(f.work + QStringLiteral("later.jpg")));
     f.view->ReloadItemImages(f.work);
-    EXPECT_EQ(f.project.Dane.Elementy[0].Image->width(), 10);
+    EXPECT_TRUE(isRed(f.project.Dane.Elementy[0]));
 }
 
 // Items of one unchanged working copy share its decoded pixels, each through its own picture, so that a
@@ -204,7 +210,14 @@ TEST(ViewPictures, SameWorkingCopySharesItsPixels)
     PictureFixture f;
     ASSERT_TRUE(solid(300, 300, Qt::red).save(f.source));
     const QString copy = f.work + QStringLiteral("s.png");
-    ASSERT_TRUE(solid(40, 30, Qt::red).save(copy));
+    ASSERT_TRUE(solid(100, 100, Qt::red).save(copy));
+    {
+        // Made well after the source (a time kept to the millisecond must not fall before it).
+        QFile made(copy);
+        ASSERT_TRUE(made.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            made.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
     GF_DaneItem a = f.person(f.source, QStringLiteral("s.png"), 50, 50);
     GF_DaneItem b = a;
     b.Image.reset();
@@ -224,7 +237,7 @@ TEST(ViewPictures, SameWorkingCopySharesItsPixels)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     const QDateTime time = old.fileTime(QFileDevice::FileModificationTime);
     old.close();
-    ASSERT_TRUE(solid(40, 30, Qt::green).save(copy));
+    ASSERT_TRUE(solid(100, 100, Qt::green).save(copy));
     QFile rewritten(copy);
     ASSERT_TRUE(rewritten.open(QIODevice::ReadWrite));
     ASSERT_TRUE(rewritten.setFileTime(time, QFileDevice::FileModificationTime));
@@ -274,8 +287,9 @@ TEST(ViewPictures, OneSourceGivesOneWorkingCopy)
             item.Style.FramePerson = 1;
             f.project.Dane.Dodaj(item);
         }
-        // The last person's working copy is there already (a picture its source would not give).
-        ASSERT_TRUE(solid(30, 20, Qt::magenta).save(f.work + QStringLiteral("p5.jpg")));
+        // The last person's working copy is there already (of a copy's size, in a colour its source
+        // would not give).
+        ASSERT_TRUE(solid(300, 200, Qt::magenta).save(f.work + QStringLiteral("p5.jpg")));
     };
     PictureFixture shared;
     build(shared);
@@ -298,7 +312,8 @@ TEST(ViewPictures, OneSourceGivesOneWorkingCopy)
     }
     EXPECT_EQ(items[4].ImgFileNameMD5, QStringLiteral("p4.jpg"));
     EXPECT_EQ(items[5].ImgFileNameMD5, QStringLiteral("p5.jpg"));
-    EXPECT_EQ(items[5].Image->size(), QSize(30, 20));
+    const QColor kept = items[5].Image->pixelColor(150, 100);
+    EXPECT_TRUE(kept.red() > 230 && kept.green() < 30 && kept.blue() > 230) << kept.name().toStdString();
 
     QImage screens[2];
     QImage exported[2];

@@ -7,9 +7,9 @@
 #include "genealogy/WtBaza.h"
 #include "picture_support.h"
 #include "render/Rotate.h"
+#include "ui/DialogiProgramu.h"
 #include "ui/EdycjaLiczby.h"
 #include "ui/Edytory.h"
-#include "ui/DialogiProgramu.h"
 #include "ui/Listaosobpw.h"
 #include "ui/Personedycjaobiektu.h"
 #include "ui/Pictureedycjaobiektu.h"
@@ -275,21 +275,34 @@ TEST_F(EditorPerson, PhotoChangeAndPreview)
 }
 
 // The previews of the person and picture editors show the part of the photo a stored crop chose, the crop
-// stored in the pixels of the picture shown, of one three times larger or smaller, or of another width.
+// stored in the pixels of the picture shown, of one three times larger or smaller, or of another width;
+// and, for a crop that frames nothing (reversed), the photo fitted in its frame, as the page shows it.
 TEST_F(EditorPerson, PreviewShowsTheStoredCrop)
 {
     // The previews' working picture is a third of the source: 180 x 240.
     const QString photo = dir.filePath(QStringLiteral("gradient.png"));
     ASSERT_TRUE(testsupport::gradientPhoto(540, 720).save(photo));
     const double width = GF_WachlarzDraw::CmToPt(3), height = GF_WachlarzDraw::CmToPt(4);
+    struct Case {
+        std::string name;
+        GF_KadrZdjecia crop;
+        QRectF part;
+    };
+    std::vector<Case> cases;
+    for (const testsupport::StoredSize& stored : testsupport::kStoredSizes)
+        cases.push_back({ stored.name, testsupport::storedCrop(stored.w, stored.h, width, height),
+            QRectF(1.0 / 6, 0.25, 0.5, 0.5) });
+    GF_KadrZdjecia reversed = testsupport::storedCrop(180, 240, width, height);
+    std::swap(reversed.PI_X1, reversed.PI_X2);
+    cases.push_back({ "a reversed crop", reversed, QRectF(0, 0, 1, 1) });
     for (bool picture : { false, true }) {
-        for (const testsupport::StoredSize& stored : testsupport::kStoredSizes) {
+        for (const Case& c : cases) {
             const int n = add(picture ? GF_TypObraz : GF_TypOsoba, 100, 100, width, height);
             GF_DaneItem& it = item(n);
             it.UstawPlikZdjecia(photo);
             it.Style.Frame = 1;
             it.Style.FramePerson = 1;
-            it.Crop = testsupport::storedCrop(stored.w, stored.h, width, height);
+            it.Crop = c.crop;
             QImage shown;
             if (picture) {
                 TFormEdycjaPicture& g = FormEdycjaPicture(*w);
@@ -306,8 +319,9 @@ TEST_F(EditorPerson, PreviewShowsTheStoredCrop)
             }
             // Drawn at 100%, centred in the preview.
             const QRectF frame((shown.width() - width) / 2, (shown.height() - height) / 2, width, height);
-            EXPECT_LE(testsupport::offTheChosenPart(shown.convertToFormat(QImage::Format_RGB32), 1.0, frame), 10)
-                << (picture ? "picture, " : "person, ") << stored.name;
+            EXPECT_LE(
+                testsupport::offThePart(shown.convertToFormat(QImage::Format_RGB32), 1.0, frame, c.part), 10)
+                << (picture ? "picture, " : "person, ") << c.name;
         }
     }
 }
@@ -346,13 +360,21 @@ TEST_F(EditorPerson, PickerPresetForEveryGroup)
         bool kobiety, mezczyzni;
         int lista; // persons listed: living women 2, living men 3
     } wiersze[] = {
-        { 0, true, false, 2 }, { 1, false, true, 3 }, { 2, true, false, 2 }, { 3, false, true, 3 },
-        { 4, true, true, 5 }, { 5, true, false, 2 }, { 6, false, true, 3 }, { 7, true, false, 2 },
-        { 8, false, true, 3 }, { 9, true, true, 5 },
+        { 0, true, false, 2 },
+        { 1, false, true, 3 },
+        { 2, true, false, 2 },
+        { 3, false, true, 3 },
+        { 4, true, true, 5 },
+        { 5, true, false, 2 },
+        { 6, false, true, 3 },
+        { 7, true, false, 2 },
+        { 8, false, true, 3 },
+        { 9, true, true, 5 },
     };
     for (const bool pierwszeWczytanie : { true, false }) {
         for (const auto& r : wiersze) {
-            SCOPED_TRACE(testing::Message() << "grupa " << r.grupa << (pierwszeWczytanie ? ", first load" : ""));
+            SCOPED_TRACE(
+                testing::Message() << "grupa " << r.grupa << (pierwszeWczytanie ? ", first load" : ""));
             if (pierwszeWczytanie) {
                 gBazaWT = WT_Baza();
                 FormListaOsobPW(w.get())->BiezacyPlik.clear();
@@ -437,7 +459,8 @@ TEST_F(EditorPerson, UnreadablePhotoIsRefused)
         }
         f.close();
         ASSERT_EQ(rec.errors.size(), 1);
-        EXPECT_TRUE(rec.errors[0].startsWith(QStringLiteral("Nie można wczytać obrazu z pliku [%1]: ").arg(p.plik)))
+        EXPECT_TRUE(
+            rec.errors[0].startsWith(QStringLiteral("Nie można wczytać obrazu z pliku [%1]: ").arg(p.plik)))
             << rec.errors[0].toStdString();
         EXPECT_TRUE(rec.errors[0].contains(QString::fromUtf8(p.powod))) << rec.errors[0].toStdString();
         EXPECT_EQ(item(id).ImgFileName, stare);

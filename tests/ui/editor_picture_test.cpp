@@ -1,6 +1,7 @@
 // The picture editor: preview, file change and crop, the 20 cm bound, placement and frame controls.
 #include "editor_open_support.h"
 
+#include "model/GfKadrowanie.h"
 #include "render/Gfwachlarzdraw.h"
 #include "ui/Pictureedycjaobiektu.h"
 
@@ -61,7 +62,7 @@ namespace {
         const QString red = png(QStringLiteral("red.png"));
         const QString blue = png(QStringLiteral("blue.png"), 60, 80, Qt::blue);
         const int id = addPicture(red, 25, 30);
-        item(id).Crop.PI_Scale = 3.0;
+        DopasujKadr(item(id).Crop, item(id).Width, item(id).Height);
         item(id).Crop.PI_ScaleInner = 2.0;
 
         runEditor(id, [&](QDialog& d) { save(d); });
