@@ -39,7 +39,7 @@ struct FailedLoad {
     /// would (BezpiecznyPlik::StraznikPamieci::UstawBrakPrzydzialu).
     bool OutOfMemory = false;
     /// Keeps what the case needs while it is read (a file cut while it is read).
-    std::shared_ptr<void> Guard;
+    std::shared_ptr<void> Guard {};
 };
 
 /// The message of a GEDCOM file refused as incomplete (`changed`: it changed while it was read) whose
