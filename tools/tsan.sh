@@ -29,7 +29,7 @@
 # Races planted in tests/tsan/ are run too, under the same suppressions, each test alone: each must be
 # reported as ours in its own run, or the suppressions or the sorting hide races of our own code. A
 # planted race happens on every run, however loaded the processors are, so one that goes unreported
-# fails the run at once: it is not run again.
+# fails the run without a second try.
 # TARNIKA_TSAN_JOBS sets the build's jobs (4).
 set -eu
 
