@@ -18,8 +18,18 @@
 #   and fails the run, as a failed test does.
 # tools/tsan.supp keeps only what that sorting cannot do, and says why.
 #
-# Races planted in tests/tsan/ are run too, under the same suppressions: each must be reported as
-# ours, or the suppressions hide races of our own code.
+# So a green run does not see:
+# - a race between our use of an object handed to Qt's pool with auto-delete (a QRunnable whose
+#   autoDelete() is true, as the ones Qt makes of a function given to QThreadPool::start) and the pool
+#   thread's delete of it: the deleting side has no frame of ours, so the report is counted as Qt's;
+# - a race between our write to a picture and a copy that Qt's GUI library makes of it at the same time
+#   (its memory functions are skipped: the libQt6Gui line of tools/tsan.supp);
+# - a race between our write to a string and harfbuzz's or fontconfig's read of it (their lines).
+#
+# Races planted in tests/tsan/ are run too, under the same suppressions, each test alone: each must be
+# reported as ours in its own run, or the suppressions or the sorting hide races of our own code. A
+# planted race happens on every run, however loaded the processors are, so one that goes unreported
+# fails the run without a second try.
 # TARNIKA_TSAN_JOBS sets the build's jobs (4).
 set -eu
 
@@ -156,9 +166,10 @@ for test in $(QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="report_bugs=0" "$build/bin
     --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
     planted=$((planted + 1))
     rm -f "$build"/planted.log.*
+    result=0
     TSAN_OPTIONS="$options log_path=$build/planted.log ${TSAN_OPTIONS:-}" QT_QPA_PLATFORM=offscreen \
         TARNIKA_HANG_GUARD_SECONDS=60 "$build/bin/tarnika_tsan_planted" --gtest_filter="$test" --gtest_brief=1 \
-        >/dev/null 2>&1 || true
+        >"$build/planted.out" 2>&1 || result=$?
     # Caught: a report of ours with an access in the planted test's own lines.
     caught=0
     for log in "$build"/planted.log.*; do
@@ -166,10 +177,17 @@ for test in $(QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="report_bugs=0" "$build/bin
     done
     if [ "$caught" -eq 0 ]; then
         missed=$((missed + 1))
-        echo "== $test: the planted race was not reported"
+        # Its output says why when it did not run to its end (a hang guard exits with 3, a crash otherwise).
+        case $result in
+        66) echo "== $test: the planted race was not reported (other reports were)" ;;
+        0 | 1) echo "== $test: the planted race was not reported" ;;
+        3) echo "== $test: the planted race was not reported; the test ended on its hang guard" ;;
+        *) echo "== $test: the planted race was not reported; the test ended with exit status $result" ;;
+        esac
+        cat "$build/planted.out"
     fi
 done
-rm -f "$build"/planted.log.*
+rm -f "$build"/planted.log.* "$build/planted.out"
 echo "Planted races reported: $((planted - missed)) of $planted"
 
 [ "$ours" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$missed" -eq 0 ] || exit "$([ "$status" -ne 0 ] && echo "$status" || echo 1)"

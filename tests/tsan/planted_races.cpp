@@ -3,8 +3,14 @@
 // script runs each test alone under the thread sanitizer with its suppressions and fails unless every
 // one is reported: the suppressions must hide no race of our own code. Never run by CTest.
 //
-// The two sides of each race wait for each other through relaxed atomics, which give the sanitizer no
-// order between them, so that they always run at once on two threads.
+// Each race is made to be reported on every run, however many processors there are and whatever else
+// runs on them:
+// - the two sides run at once on two threads, and each waits for the other after its access, so that
+//   neither ends its job (which orders it before what the runner does next) until both have made
+//   theirs; the waits use relaxed atomics, which give the sanitizer no order between the sides;
+// - the raced data lies on cache lines of its own, apart from those atomics. The sanitizer keeps only
+//   the last four accesses to each 8 bytes of memory, and the spin of a wait in the same 8 bytes could
+//   push out the record of the first side's access before the second side's comes.
 
 #include "render/PaintJobs.h"
 
@@ -20,7 +26,19 @@
 
 namespace {
 
-// Both jobs have begun: the caller took one, a thread of the pool the other.
+// A value alone on its cache line.
+template <typename T>
+struct alignas(64) OwnLine {
+    T value {};
+};
+
+// Where the two sides of a race wait for each other: before their accesses and after them.
+struct Meeting {
+    OwnLine<std::atomic<int>> before;
+    OwnLine<std::atomic<int>> after;
+};
+
+// Returns once both sides have come.
 void meet(std::atomic<int>& arrived)
 {
     arrived.fetch_add(1, std::memory_order_relaxed);
@@ -28,54 +46,58 @@ void meet(std::atomic<int>& arrived)
         QThread::yieldCurrentThread();
 }
 
+// One side of a race: its access, made while the other side is between the same two waits.
+template <typename Access>
+void race(Meeting& meeting, const Access& access)
+{
+    meet(meeting.before.value);
+    access();
+    meet(meeting.after.value);
+}
+
 } // namespace
 
-// Two jobs of one call write a variable on the caller's stack.
+// Two jobs of one call write a variable on the caller's stack: the caller takes one, a thread of the
+// pool the other.
 TEST(PlantedRace, TwoJobsWriteTheCallersStack)
 {
     testsupport::PoolThreads poolThreads(2);
-    int shared = 0;
-    std::atomic<int> arrived { 0 };
-    RunPaintJobs(2, [&](int i) {
-        meet(arrived);
-        shared = i + 1;
-    });
-    EXPECT_GT(shared, 0);
+    OwnLine<int> shared;
+    Meeting meeting;
+    RunPaintJobs(2, [&](int i) { race(meeting, [&] { shared.value = i + 1; }); });
+    EXPECT_GT(shared.value, 0);
 }
 
 // Two jobs of a background batch write one variable on the heap.
 TEST(PlantedRace, TwoJobsOfABatchWriteTheHeap)
 {
     testsupport::PoolThreads poolThreads(2);
-    auto shared = std::make_unique<int>(0);
-    std::atomic<int> arrived { 0 };
+    auto shared = std::make_unique<OwnLine<int>>();
+    Meeting meeting;
     PaintJobBatch batch(
-        2,
-        [&](int i) {
-            meet(arrived);
-            *shared = i + 1;
-        },
-        2);
+        2, [&](int i) { race(meeting, [&] { shared->value = i + 1; }); }, 2);
     batch.Wait();
-    EXPECT_GT(*shared, 0);
+    EXPECT_GT(shared->value, 0);
 }
 
 // One job writes the bytes of an array while another has Qt copy them (a memcpy inside Qt's core).
+// The array's data is Qt's own allocation, which no atomic of ours shares.
 TEST(PlantedRace, AJobWritesBytesThatQtCopies)
 {
     testsupport::PoolThreads poolThreads(2);
     QByteArray bytes(4096, '\0');
     char* data = bytes.data();
-    std::atomic<int> arrived { 0 };
+    Meeting meeting;
     QByteArray copy;
     RunPoolPaintJobs(2, [&](int i) {
-        meet(arrived);
-        if (i == 0) {
-            for (int k = 0; k < 4096; ++k)
-                data[k] = char(k);
-        } else {
-            copy = bytes.mid(1, 4000);
-        }
+        race(meeting, [&] {
+            if (i == 0) {
+                for (int k = 0; k < 4096; ++k)
+                    data[k] = char(k);
+            } else {
+                copy = bytes.mid(1, 4000);
+            }
+        });
     });
     EXPECT_EQ(copy.size(), 4000);
 }
