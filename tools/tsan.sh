@@ -105,11 +105,12 @@ sort_reports() {
 }
 
 rm -f "$build"/tsan.log.*
-# Each test runs in a process of its own. The tests of the export start poppler's tools (QProcess),
-# and Qt starts a program with a fork of its own that the sanitizer does not follow: from then on it
-# no longer sees the starting thread take its locks (a mutex that thread has locked many times is
-# reported as first seen on another thread), and everything that thread hands over to the pool's
-# threads afterwards, in the same process, is reported as a race. Each test alone is read correctly.
+# Each test runs in a process of its own. QProcess starts a program in a way the sanitizer does not
+# follow: from then on it no longer sees the starting thread take its locks (a mutex that thread has
+# locked many times is reported as first seen on another thread), and everything that thread hands
+# over to the pool's threads afterwards, in the same process, is reported as a race. So the render
+# tests start poppler's tools with a plain fork and exec (tests/render/pdf_tools.h), which it follows,
+# and no test's verdict depends on what ran before it in the process.
 tests=$(QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="report_bugs=0" "$build/bin/tarnika_render_tests" \
     --gtest_list_tests --gtest_filter="$filter" | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
 status=0

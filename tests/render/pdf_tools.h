@@ -9,24 +9,95 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pdftools {
 
-/// Runs a tool and returns its standard output; ok is false when it failed.
+/// Runs a tool and returns its standard output; ok is false when it failed or ran past two minutes.
+/// The tool is started with a plain fork and exec, which the thread sanitizer follows: QProcess starts
+/// programs in a way it does not, and from then on the sanitizer misreads the starting thread's locks
+/// (everything that thread hands to the pool's threads later is reported as a race), so a test could
+/// not read a PDF back between two paints.
 inline QByteArray run(const QString& program, const QStringList& args, bool* ok = nullptr)
 {
-    QProcess process;
-    process.start(program, args);
-    const bool finished = process.waitForFinished(120000);
     if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return process.readAllStandardOutput();
+        *ok = false;
+    // Everything the child needs is made before the fork: after it, it only redirects and execs.
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return {};
+    std::vector<QByteArray> words { QFile::encodeName(path) };
+    for (const QString& arg : args)
+        words.push_back(QFile::encodeName(arg));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return {};
+    }
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    QByteArray output;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool timedOut = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd waiting { out[0], POLLIN, 0 };
+        const int ready = ::poll(&waiting, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = ready == 0;
+            break;
+        }
+        char block[65536];
+        const ssize_t got = ::read(out[0], block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        output.append(block, got);
+    }
+    ::close(out[0]);
+    if (timedOut)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (ok)
+        *ok = !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return output;
 }
 
 /// The page size that pdfinfo reports, in points.
