@@ -403,7 +403,9 @@ public:
             return true;
         const auto zMiejscemKoliduje
             = [&](size_t n) { return !osoby_[n].BezMiejsca && koliduje(n, Inni::BezKaskady); };
-        for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka) {
+        // The group at the given caption size, its rows spread by their whole factors, or also as far as
+        // the page and the ornaments let them; whether it is clear.
+        const auto uloz = [&](int czcionka, bool czesciowo) {
             for (const size_t n : czlonkowie) {
                 GF_DaneItem& e = element(n);
                 e.X = osoby_[n].Szablon.x();
@@ -415,19 +417,34 @@ public:
             for (int runda = 0; runda < 2; ++runda)
                 for (const std::vector<size_t>& rzad : rzedyGrupy_)
                     if (std::any_of(rzad.begin(), rzad.end(), zMiejscemKoliduje))
-                        rozsunRzadGrupy(rzad, grupa.Srodek);
+                        rozsunRzadGrupy(rzad, grupa.Srodek, czesciowo);
             if (std::any_of(czlonkowie.begin(), czlonkowie.end(), zMiejscemKoliduje))
-                continue;
+                return false;
             if (!bezMiejsca.empty()) {
                 std::vector<QSizeF> rozmiary;
                 for (const size_t n : bezMiejsca)
                     rozmiary.emplace_back(element(n).Width, element(n).Height);
                 if (!ulozWKomorkach(bezMiejsca, rozmiary, czcionka, grupa, nullptr))
-                    continue;
+                    return false;
             }
             if (rola >= 0)
                 czcionkiRol_[size_t(rola)] = czcionka;
             return true;
+        };
+        // The group keeps its places where its rows spread by their whole factors clear it at some size;
+        // from there up, a row the page or an ornament stops spreads as far as they let it, and the
+        // captions are as large as that clears.
+        int najmniejsza = NajmniejszyPodpis - 1;
+        for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka)
+            if (uloz(czcionka, false)) {
+                najmniejsza = czcionka;
+                break;
+            }
+        if (najmniejsza >= NajmniejszyPodpis) {
+            for (int czcionka = najwieksza; czcionka > najmniejsza; --czcionka)
+                if (uloz(czcionka, true))
+                    return true;
+            return uloz(najmniejsza, false);
         }
         for (size_t c = 0; c < czlonkowie.size(); ++c) {
             GF_DaneItem& e = element(czlonkowie[c]);
@@ -442,9 +459,10 @@ public:
     // A row of the group spread about the mirror line: every member's distance from the line grows by one
     // factor, the least that keeps the members' inks apart and clear of everybody with a place, as far as
     // the print area reaches; so the template's even gaps stay even and its symmetric halves mirror each
-    // other (each as far out as the wider one needs). Whether the row came clear; when not, it stands at
-    // the template's places.
-    bool rozsunRzadGrupy(std::vector<size_t> rzad, double srodek)
+    // other (each as far out as the wider one needs). Where the page stops that factor and `czesciowo`, the
+    // row spreads as far as the page and the ornaments let it, as a row of the template's places does, its
+    // gaps kept even. Whether the row came clear; when not, it stands at the template's places.
+    bool rozsunRzadGrupy(std::vector<size_t> rzad, double srodek, bool czesciowo)
     {
         const auto srodekSzablonu
             = [&](size_t n) { return osoby_[n].Szablon.x() + element(n).Width / 2 - srodek; };
@@ -492,17 +510,28 @@ public:
         for (size_t k = 0; k < lewych && prawy + k < d.size(); ++k)
             if (std::fabs(-d[lewych - 1 - k] - d[prawy + k]) < 5.0)
                 pary.emplace_back(lewych - 1 - k, prawy + k);
+        const auto wolny = [&]() {
+            return !std::any_of(
+                rzad.begin(), rzad.end(), [&](size_t n) { return koliduje(n, Inni::BezKaskady); });
+        };
         for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
             ustaw(rozsuniecie(d, skala, pary));
-            if (!std::any_of(
-                    rzad.begin(), rzad.end(), [&](size_t n) { return koliduje(n, Inni::BezKaskady); }))
+            if (wolny())
                 return true;
             const bool poza = std::any_of(rzad.begin(), rzad.end(), [&](size_t n) {
                 const QRectF c = osoby_[n].Obrys.Calosc();
                 return c.left() < obszar_.left() || c.right() > obszar_.right();
             });
-            if (poza)
+            if (poza) {
+                // As far as the page and the ornaments let it, as a row of the template's places, its
+                // even gaps kept.
+                if (czesciowo) {
+                    ustaw(rozsuniecieCzesciowe(baza, d, rozsuniecie(d, skala, pary), pary, true));
+                    if (wolny())
+                        return true;
+                }
                 break;
+            }
         }
         ustaw(std::vector<double>(rzad.size(), 0.0));
         return false;
@@ -669,39 +698,24 @@ private:
                     juz[i] = dx[i];
                 }
             };
-            // What of a place may not reach an ornament: a person's frame and caption, each on its own,
-            // or what is kept for a missing relative. An ornament a part already covers where the template
-            // puts it is its own business.
-            const auto czesci = [&](const Miejsce& m) -> std::array<QRectF, 2> {
+            // What of a place may not reach the page's edge or an ornament: a person's frame and caption,
+            // or what is kept for a missing relative.
+            const auto czesci = [&](const Miejsce& m) -> ObrysOsoby {
                 if (m.Osoba >= 0)
-                    return { osoby_[size_t(m.Osoba)].Obrys.Ramka, osoby_[size_t(m.Osoba)].Obrys.Podpis };
+                    return osoby_[size_t(m.Osoba)].Obrys;
                 return { puste_[size_t(m.Puste)].Zajmuje, puste_[size_t(m.Puste)].Podpis };
             };
-            std::vector<std::array<std::vector<bool>, 2>> naNarozniku(rzad.size());
-            for (size_t i = 0; i < rzad.size(); ++i) {
-                const std::array<QRectF, 2> c = czesci(rzad[i]);
-                for (size_t k = 0; k < 2; ++k)
-                    for (const QRectF& n : narozniki_)
-                        naNarozniku[i][k].push_back(nakladaja(c[k], n));
-            }
-            // The row within the print area's width and off the ornaments.
-            const auto naStronieRzad = [&]() {
-                for (size_t i = 0; i < rzad.size(); ++i) {
-                    const QRectF r = obszarMiejsca(rzad[i]);
-                    if (r.left() < obszar_.left() || r.right() > obszar_.right())
-                        return false;
-                    const std::array<QRectF, 2> c = czesci(rzad[i]);
-                    for (size_t k = 0; k < 2; ++k)
-                        for (size_t n = 0; n < narozniki_.size(); ++n)
-                            if (!naNarozniku[i][k][n] && nakladaja(c[k], narozniki_[n]))
-                                return false;
-                }
-                return true;
-            };
+            ustaw(1);
+            std::vector<ObrysOsoby> baza;
+            for (const Miejsce& m : rzad)
+                baza.push_back(czesci(m));
             bool rozsuniety = false;
             for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
                 ustaw(skala);
-                if (!naStronieRzad())
+                bool naStronieRzad = true;
+                for (size_t i = 0; i < rzad.size() && naStronieRzad; ++i)
+                    naStronieRzad = naStronieMiejsce(baza[i], czesci(rzad[i]));
+                if (!naStronieRzad)
                     break;
                 bool blisko1 = false;
                 for (size_t i = 0; i + 1 < rzad.size(); ++i)
@@ -713,51 +727,101 @@ private:
             }
             if (rozsuniety)
                 continue;
-            // The whole factor would take the row off the page: each pair spreads as far as the page and
-            // the ornaments let it, and a pair no nearer the pair outside it than the least distance
-            // between persons; the captions are set smaller from there.
+            // The whole factor would take the row off the page: it spreads as far as the page and the
+            // ornaments let it, and the captions are set smaller from there.
+            const std::vector<double> dx = rozsuniecieCzesciowe(baza, d, rozsuniecie(d, skala, pary), pary, false);
             ustaw(1);
-            std::vector<QRectF> baza;
-            std::vector<std::array<QRectF, 2>> bazaCzesci;
-            for (const Miejsce& m : rzad) {
-                baza.push_back(obszarMiejsca(m));
-                bazaCzesci.push_back(czesci(m));
-            }
-            const auto naStronieMiejsce = [&](size_t i, double dx) {
-                const QRectF r = baza[i].translated(dx, 0);
-                if (r.left() < obszar_.left() || r.right() > obszar_.right())
-                    return false;
-                for (size_t k = 0; k < 2; ++k)
-                    for (size_t n = 0; n < narozniki_.size(); ++n)
-                        if (!naNarozniku[i][k][n]
-                            && nakladaja(bazaCzesci[i][k].translated(dx, 0), narozniki_[n]))
-                            return false;
-                return true;
+            for (size_t i = 0; i < rzad.size(); ++i)
+                przesunMiejsce(rzad[i], dx[i]);
+        }
+    }
+
+    // Whether a place's parts (frame and caption) moved from where the template puts them (`baza`) stay
+    // within the print area's width and off the corner ornaments; an ornament a part already covers where
+    // the template puts it is its own business.
+    bool naStronieMiejsce(const ObrysOsoby& baza, const ObrysOsoby& teraz) const
+    {
+        const QRectF r = teraz.Calosc();
+        if (r.left() < obszar_.left() || r.right() > obszar_.right())
+            return false;
+        for (const QRectF& n : narozniki_)
+            if ((!nakladaja(baza.Ramka, n) && nakladaja(teraz.Ramka, n))
+                || (!nakladaja(baza.Podpis, n) && nakladaja(teraz.Podpis, n)))
+                return false;
+        return true;
+    }
+
+    // A mirrored row that its whole factor would take off the page or onto an ornament: each place moves
+    // out towards where that factor puts it (`cel`, signed), the mirrored places of `pary` (left, right)
+    // alike, as far as the print area and the ornaments let it and, from the outside in, no nearer the
+    // place outside it on its side than the least distance between persons. `baza`: each place's frame and
+    // caption where the template puts it, the places in the order of their distances `d` from the mirror
+    // line (signed, left negative); places on the line stay. Gives each place's move, by whole points.
+    std::vector<double> rozsuniecieCzesciowe(const std::vector<ObrysOsoby>& baza, const std::vector<double>& d,
+        const std::vector<double>& cel, const std::vector<std::pair<size_t, size_t>>& pary, bool rowneOdstepy) const
+    {
+        const size_t n = baza.size();
+        const auto przesuniete = [&](size_t i, double dx) {
+            return ObrysOsoby { baza[i].Ramka.translated(dx, 0), baza[i].Podpis.translated(dx, 0) };
+        };
+        // The places that move alike, outermost first: the mirrored pairs, and the places without a
+        // mirror on their own (none: n).
+        std::vector<std::pair<size_t, size_t>> grupy;
+        std::vector<bool> wParze(n, false);
+        for (const auto& [l, p] : pary) {
+            grupy.emplace_back(l, p);
+            wParze[l] = wParze[p] = true;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (!wParze[i] && std::fabs(d[i]) >= 0.5)
+                grupy.emplace_back(d[i] < 0 ? i : n, d[i] < 0 ? n : i);
+        const auto odLinii = [&](const std::pair<size_t, size_t>& g) {
+            return std::max(g.first < n ? -d[g.first] : 0.0, g.second < n ? d[g.second] : 0.0);
+        };
+        std::stable_sort(grupy.begin(), grupy.end(),
+            [&](const auto& a, const auto& b) { return odLinii(a) > odLinii(b); });
+        std::vector<double> v(n, 0.0); // how far each place moves out
+        for (const auto& [l, p] : grupy) {
+            double w = std::max(l < n ? std::fabs(cel[l]) : 0.0, p < n ? std::fabs(cel[p]) : 0.0);
+            const auto moze = [&](double o) {
+                return (l >= n || naStronieMiejsce(baza[l], przesuniete(l, -o)))
+                    && (p >= n || naStronieMiejsce(baza[p], przesuniete(p, o)));
             };
-            const std::vector<double> cel = rozsuniecie(d, skala, pary);
-            std::vector<double> o(pary.size(), 0.0); // how far each pair moves out, by whole points
-            for (size_t k = 0; k < pary.size(); ++k) {
-                const auto [l, p] = pary[k];
-                double v = std::max(std::fabs(cel[l]), std::fabs(cel[p]));
-                while (v > 0 && !(naStronieMiejsce(l, -v) && naStronieMiejsce(p, v)))
-                    v -= 1;
-                o[k] = std::max(0.0, v);
-            }
-            const auto blizej = [&](size_t a, double da, size_t b, double db) {
-                return blisko(baza[a].translated(da, 0), baza[b].translated(db, 0));
+            // The place outside it on its side, where it went.
+            const auto blizej = [&](double o) {
+                return (l < n && l > 0 && d[l - 1] <= -0.5
+                           && blisko(przesuniete(l, -o).Calosc(), przesuniete(l - 1, -v[l - 1]).Calosc()))
+                    || (p < n && p + 1 < n && d[p + 1] >= 0.5
+                        && blisko(przesuniete(p, o).Calosc(), przesuniete(p + 1, v[p + 1]).Calosc()));
             };
-            for (size_t k = pary.size(); k-- > 1;) {
-                const auto [l, p] = pary[k - 1];
-                const auto [lz, pz] = pary[k];
-                while (o[k - 1] > 0 && (blizej(l, -o[k - 1], lz, -o[k]) || blizej(p, o[k - 1], pz, o[k])))
-                    o[k - 1] -= 1;
-            }
-            for (size_t k = 0; k < pary.size(); ++k) {
-                const auto [l, p] = pary[k];
-                przesunMiejsce(rzad[l], -std::max(0.0, o[k]));
-                przesunMiejsce(rzad[p], std::max(0.0, o[k]));
+            while (w > 0 && !moze(w))
+                w -= 1;
+            while (w > 0 && blizej(w))
+                w -= 1;
+            w = std::max(0.0, w);
+            if (l < n)
+                v[l] = w;
+            if (p < n)
+                v[p] = w;
+        }
+        // Even gaps kept: the places between the outermost and the innermost move by what their distances
+        // from the line give between those two's moves, so the distances stay in even steps.
+        if (rowneOdstepy && grupy.size() >= 3) {
+            const auto ruch = [&](const std::pair<size_t, size_t>& g) { return v[g.first < n ? g.first : g.second]; };
+            const double d0 = odLinii(grupy.back()), d1 = odLinii(grupy.front());
+            const double v0 = ruch(grupy.back()), v1 = ruch(grupy.front());
+            for (size_t k = 1; k + 1 < grupy.size() && d1 - d0 > 0.5; ++k) {
+                const double w = std::round(v0 + (v1 - v0) * (odLinii(grupy[k]) - d0) / (d1 - d0));
+                if (grupy[k].first < n)
+                    v[grupy[k].first] = w;
+                if (grupy[k].second < n)
+                    v[grupy[k].second] = w;
             }
         }
+        for (size_t i = 0; i < n; ++i)
+            if (d[i] < 0)
+                v[i] = -v[i];
+        return v;
     }
 
     // What a place of a row takes: its person's ink, or what is kept for a missing relative.
