@@ -116,6 +116,10 @@ struct Osoba {
     bool BezMiejsca = false; ///< a group member the template gives no place (laid out in free room)
 };
 
+// The widths of the cells a group is laid out in: all as wide as the widest member, or each pair as
+// wide as its wider member, the members taking the cells widest or narrowest first.
+enum class Szerokosci { Rowne, SzerszeNajpierw, WezszeNajpierw };
+
 // Whose inks a person is kept apart from: everybody, everybody outside the group, or everybody but the
 // group members without a place of their own (they are laid out after the others).
 enum class Inni { Wszyscy, BezGrupy, BezKaskady };
@@ -596,7 +600,7 @@ public:
 
     bool ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc);
     bool ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::vector<QSizeF>& rozmiary,
-        int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc);
+        int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc, Szerokosci szerokosci = Szerokosci::Rowne);
 
 private:
     // The rows: the persons outside the group and the places of missing relatives whose slots stand at
@@ -906,19 +910,24 @@ private:
     std::map<size_t, double> najmniejOdSrodka_; ///< row members kept this far from the mirror line
 };
 
-// Cells for inks of w x h (the cells' pitch is the ink and the least distance between persons) in rows of
-// the area, the rows nearest srodekY first. In each row the cells stand in pairs mirrored about the middle
-// line, inner pairs first, each pair as far out as the side with the nearer obstacles needs (obstacles are
-// kept at that distance), with a cell on the line itself when the row is to take an odd number and the
-// line is free; at most n of them. Gives the top-left corners of the cells' inks.
-std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar, double srodek,
-    double srodekY, const std::vector<QRectF>& przeszkody)
+// Cells for inks of height h in rows of the area, the rows nearest srodekY first, each cell as wide as
+// `szerokosci` gives for the member that takes it (members take the cells in order; the last width for
+// any beyond), with the least distance between persons between the cells. In each row the cells stand in
+// pairs mirrored about the middle line, inner pairs first, each pair as wide as its wider member and as
+// far out as the side with the nearer obstacles needs (obstacles are kept at that distance), with a cell
+// on the line itself when the row is to take an odd number and the line is free; at most n of them. Gives
+// the cells' inks, in the order the members take them.
+std::vector<QRectF> komorki(size_t n, const std::vector<double>& szerokosci, double h, const QRectF& obszar,
+    double srodek, double srodekY, const std::vector<QRectF>& przeszkody)
 {
-    std::vector<QPointF> wynik;
-    if (n == 0 || !(w > 0) || !(h > 0) || obszar.isEmpty())
+    std::vector<QRectF> wynik;
+    if (n == 0 || szerokosci.empty() || !(h > 0) || obszar.isEmpty())
+        return wynik;
+    const auto szer = [&](size_t j) { return szerokosci[std::min(j, szerokosci.size() - 1)]; };
+    if (!std::all_of(szerokosci.begin(), szerokosci.end(), [](double w) { return w > 0; }))
         return wynik;
     const double g = odstepTuszu();
-    const double cw = w + g, ch = h + g;
+    const double ch = h + g;
     std::vector<double> wiersze;
     for (double gora = obszar.top(); gora + h <= obszar.bottom() + kTolerancja; gora += ch)
         wiersze.push_back(gora);
@@ -950,23 +959,32 @@ std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar,
             }
             wolne = std::move(reszta);
         }
-        const auto wolna = [&](double lewa) {
+        const auto wolna = [&](double lewa, double w) {
             return std::any_of(wolne.begin(), wolne.end(), [&](const std::pair<double, double>& p) {
                 return lewa >= p.first - kTolerancja && lewa + w <= p.second + kTolerancja;
             });
         };
-        // The row's cells (left edges, inner first), with or without a cell on the middle line.
+        // The row's cells (left edges and widths, in the order the members take them), with or without a
+        // cell on the middle line.
+        const size_t pierwszy = wynik.size();
         const auto uloz = [&](bool naSrodku) {
-            std::vector<double> lewe;
-            if (naSrodku)
-                lewe.push_back(srodek - w / 2);
+            std::vector<std::pair<double, double>> lewe;
+            size_t j = pierwszy;
             // t: the distance of the pair's inner edges from the line, by whole points.
-            for (double t = naSrodku ? w / 2 + g : g / 2; srodek + t + w <= obszar.right() + kTolerancja
-                 && srodek - t - w >= obszar.left() - kTolerancja;) {
-                if (wolna(srodek + t) && wolna(srodek - t - w)) {
-                    lewe.push_back(srodek - t - w);
-                    lewe.push_back(srodek + t);
-                    t += cw;
+            double t = g / 2;
+            if (naSrodku) {
+                lewe.emplace_back(srodek - szer(j) / 2, szer(j));
+                t = szer(j) / 2 + g;
+                ++j;
+            }
+            for (double w = std::max(szer(j), szer(j + 1));
+                 srodek + t + w <= obszar.right() + kTolerancja && srodek - t - w >= obszar.left() - kTolerancja;
+                 w = std::max(szer(j), szer(j + 1))) {
+                if (wolna(srodek + t, w) && wolna(srodek - t - w, w)) {
+                    lewe.emplace_back(srodek - t - w, w);
+                    lewe.emplace_back(srodek + t, w);
+                    t += w + g;
+                    j += 2;
                 } else {
                     t += 1;
                 }
@@ -974,23 +992,23 @@ std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar,
             return lewe;
         };
         const size_t zostalo = n - wynik.size();
-        const std::vector<double> bez = uloz(false);
-        std::vector<double> lewe = bez;
-        if (wolna(srodek - w / 2)) {
-            const std::vector<double> z = uloz(true);
+        const std::vector<std::pair<double, double>> bez = uloz(false);
+        std::vector<std::pair<double, double>> lewe = bez;
+        if (wolna(srodek - szer(pierwszy) / 2, szer(pierwszy))) {
+            const std::vector<std::pair<double, double>> z = uloz(true);
             const bool wszystkie = zostalo >= std::max(z.size(), bez.size());
             if ((wszystkie && z.size() > bez.size())
                 || (!wszystkie && z.size() >= zostalo && (zostalo % 2 == 1 || bez.size() < zostalo)))
                 lewe = z;
         }
         for (size_t i = 0; i < lewe.size() && wynik.size() < n; ++i)
-            wynik.emplace_back(lewe[i], gora);
+            wynik.emplace_back(lewe[i].first, gora, lewe[i].second, h);
     }
     return wynik;
 }
 
 bool Strona::ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::vector<QSizeF>& rozmiary,
-    int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc)
+    int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc, Szerokosci szerokosciKomorek)
 {
     std::vector<QRectF> przeszkody = narozniki_;
     for (const QRectF& z : zastrzezone())
@@ -1005,6 +1023,7 @@ bool Strona::ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::ve
     // Persons are kept apart from the obstacles, not from the area's own edges.
     const QRectF obszar = grupa.Obszar.intersected(obszar_);
     double w = 0, h = 0;
+    std::vector<double> szerokosci;
     for (size_t c = 0; c < czlonkowie.size(); ++c) {
         GF_DaneItem& e = element(czlonkowie[c]);
         e.X = 0;
@@ -1015,22 +1034,41 @@ bool Strona::ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::ve
         zmierz(czlonkowie[c]);
         const QRectF calosc = osoby_[czlonkowie[c]].Obrys.Calosc();
         // Whole points on either side: the position is whole points.
-        w = std::max(w, std::ceil(calosc.width()) + 1);
+        szerokosci.push_back(std::ceil(calosc.width()) + 1);
+        w = std::max(w, szerokosci.back());
         h = std::max(h, std::ceil(calosc.height()) + 1);
     }
+    // The order the members take the cells: as they come, or, with cells of their own widths, by width
+    // (so that a pair of cells takes two of like widths).
+    std::vector<size_t> kolejnosc(czlonkowie.size());
+    for (size_t c = 0; c < kolejnosc.size(); ++c)
+        kolejnosc[c] = c;
+    if (szerokosciKomorek != Szerokosci::Rowne) {
+        std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [&](size_t a, size_t b) {
+            return szerokosciKomorek == Szerokosci::WezszeNajpierw ? szerokosci[a] < szerokosci[b]
+                                                                  : szerokosci[a] > szerokosci[b];
+        });
+        std::vector<double> poKolei;
+        for (const size_t c : kolejnosc)
+            poKolei.push_back(szerokosci[c]);
+        szerokosci = std::move(poKolei);
+    } else {
+        szerokosci = { w };
+    }
     if (pojemnosc)
-        *pojemnosc
-            = int(komorki(size_t(1) << 20, w, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody).size());
-    const std::vector<QPointF> miejsca
-        = komorki(czlonkowie.size(), w, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody);
+        *pojemnosc = int(
+            komorki(size_t(1) << 20, szerokosci, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody).size());
+    const std::vector<QRectF> miejsca
+        = komorki(czlonkowie.size(), szerokosci, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody);
     if (miejsca.size() < czlonkowie.size())
         return false;
-    for (size_t c = 0; c < czlonkowie.size(); ++c) {
-        const QRectF calosc = osoby_[czlonkowie[c]].Obrys.Calosc();
-        GF_DaneItem& e = element(czlonkowie[c]);
-        e.X = std::ceil(miejsca[c].x() + (w - calosc.width()) / 2 - calosc.left());
-        e.Y = std::ceil(miejsca[c].y() - calosc.top());
-        zmierz(czlonkowie[c]);
+    for (size_t k = 0; k < czlonkowie.size(); ++k) {
+        const size_t n = czlonkowie[kolejnosc[k]];
+        const QRectF calosc = osoby_[n].Obrys.Calosc();
+        GF_DaneItem& e = element(n);
+        e.X = std::ceil(miejsca[k].x() + (miejsca[k].width() - calosc.width()) / 2 - calosc.left());
+        e.Y = std::ceil(miejsca[k].y() - calosc.top());
+        zmierz(n);
     }
     return true;
 }
@@ -1063,13 +1101,17 @@ bool Strona::ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc)
             r.emplace_back(std::trunc(z.width() * skala), std::trunc(z.height() * skala));
         return r;
     };
-    for (const double skala : { 1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4 })
-        for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka)
-            if (ulozWKomorkach(czlonkowie, wRozmiarze(skala), czcionka, grupa, nullptr)) {
-                if (rola >= 0)
-                    czcionkiRol_[size_t(rola)] = czcionka;
-                return true;
-            }
+    // Cells as wide as the widest member; where no size lets them hold the group, each pair of cells as
+    // wide as its wider member, so that a few long names do not widen every cell: the wider ones nearest
+    // the middle, or else the narrower ones.
+    for (const Szerokosci szerokosci : { Szerokosci::Rowne, Szerokosci::SzerszeNajpierw, Szerokosci::WezszeNajpierw })
+        for (const double skala : { 1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4 })
+            for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka)
+                if (ulozWKomorkach(czlonkowie, wRozmiarze(skala), czcionka, grupa, nullptr, szerokosci)) {
+                    if (rola >= 0)
+                        czcionkiRol_[size_t(rola)] = czcionka;
+                    return true;
+                }
     // At the smallest size: how many cells of the group's size the area has.
     ulozWKomorkach(czlonkowie, wRozmiarze(0.4), NajmniejszyPodpis, grupa, pojemnosc);
     // Failing its area, the group keeps its places and the page does not hold it.
