@@ -600,7 +600,8 @@ public:
 
     bool ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc);
     bool ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::vector<QSizeF>& rozmiary,
-        int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc, Szerokosci szerokosci = Szerokosci::Rowne);
+        int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc,
+        Szerokosci szerokosci = Szerokosci::Rowne);
 
 private:
     // The rows: the persons outside the group and the places of missing relatives whose slots stand at
@@ -733,7 +734,8 @@ private:
                 continue;
             // The whole factor would take the row off the page: it spreads as far as the page and the
             // ornaments let it, and the captions are set smaller from there.
-            const std::vector<double> dx = rozsuniecieCzesciowe(baza, d, rozsuniecie(d, skala, pary), pary, false);
+            const std::vector<double> dx
+                = rozsuniecieCzesciowe(baza, d, rozsuniecie(d, skala, pary), pary, false);
             ustaw(1);
             for (size_t i = 0; i < rzad.size(); ++i)
                 przesunMiejsce(rzad[i], dx[i]);
@@ -761,8 +763,9 @@ private:
     // place outside it on its side than the least distance between persons. `baza`: each place's frame and
     // caption where the template puts it, the places in the order of their distances `d` from the mirror
     // line (signed, left negative); places on the line stay. Gives each place's move, by whole points.
-    std::vector<double> rozsuniecieCzesciowe(const std::vector<ObrysOsoby>& baza, const std::vector<double>& d,
-        const std::vector<double>& cel, const std::vector<std::pair<size_t, size_t>>& pary, bool rowneOdstepy) const
+    std::vector<double> rozsuniecieCzesciowe(const std::vector<ObrysOsoby>& baza,
+        const std::vector<double>& d, const std::vector<double>& cel,
+        const std::vector<std::pair<size_t, size_t>>& pary, bool rowneOdstepy) const
     {
         const size_t n = baza.size();
         const auto przesuniete = [&](size_t i, double dx) {
@@ -811,7 +814,8 @@ private:
         // Even gaps kept: the places between the outermost and the innermost move by what their distances
         // from the line give between those two's moves, so the distances stay in even steps.
         if (rowneOdstepy && grupy.size() >= 3) {
-            const auto ruch = [&](const std::pair<size_t, size_t>& g) { return v[g.first < n ? g.first : g.second]; };
+            const auto ruch
+                = [&](const std::pair<size_t, size_t>& g) { return v[g.first < n ? g.first : g.second]; };
             const double d0 = odLinii(grupy.back()), d1 = odLinii(grupy.front());
             const double v0 = ruch(grupy.back()), v1 = ruch(grupy.front());
             for (size_t k = 1; k + 1 < grupy.size() && d1 - d0 > 0.5; ++k) {
@@ -977,8 +981,8 @@ std::vector<QRectF> komorki(size_t n, const std::vector<double>& szerokosci, dou
                 t = szer(j) / 2 + g;
                 ++j;
             }
-            for (double w = std::max(szer(j), szer(j + 1));
-                 srodek + t + w <= obszar.right() + kTolerancja && srodek - t - w >= obszar.left() - kTolerancja;
+            for (double w = std::max(szer(j), szer(j + 1)); srodek + t + w <= obszar.right() + kTolerancja
+                 && srodek - t - w >= obszar.left() - kTolerancja;
                  w = std::max(szer(j), szer(j + 1))) {
                 if (wolna(srodek + t, w) && wolna(srodek - t - w, w)) {
                     lewe.emplace_back(srodek - t - w, w);
@@ -1046,7 +1050,7 @@ bool Strona::ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::ve
     if (szerokosciKomorek != Szerokosci::Rowne) {
         std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [&](size_t a, size_t b) {
             return szerokosciKomorek == Szerokosci::WezszeNajpierw ? szerokosci[a] < szerokosci[b]
-                                                                  : szerokosci[a] > szerokosci[b];
+                                                                   : szerokosci[a] > szerokosci[b];
         });
         std::vector<double> poKolei;
         for (const size_t c : kolejnosc)
@@ -1104,7 +1108,8 @@ bool Strona::ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc)
     // Cells as wide as the widest member; where no size lets them hold the group, each pair of cells as
     // wide as its wider member, so that a few long names do not widen every cell: the wider ones nearest
     // the middle, or else the narrower ones.
-    for (const Szerokosci szerokosci : { Szerokosci::Rowne, Szerokosci::SzerszeNajpierw, Szerokosci::WezszeNajpierw })
+    for (const Szerokosci szerokosci :
+        { Szerokosci::Rowne, Szerokosci::SzerszeNajpierw, Szerokosci::WezszeNajpierw })
         for (const double skala : { 1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4 })
             for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka)
                 if (ulozWKomorkach(czlonkowie, wRozmiarze(skala), czcionka, grupa, nullptr, szerokosci)) {

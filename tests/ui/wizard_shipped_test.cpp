@@ -62,11 +62,11 @@ const QStringList kZwykleNazwiska { QStringLiteral("Nowak"), QStringLiteral("Kow
     QStringLiteral("Lewandowski"), QStringLiteral("Zielińska"), QStringLiteral("Szymański"),
     QStringLiteral("Woźniak"), QStringLiteral("Dąbrowska") };
 // Other families of ordinary names: 10 to 22 characters.
-const QStringList kInneImiona { QStringLiteral("Bartosz"), QStringLiteral("Joanna"), QStringLiteral("Grzegorz"),
-    QStringLiteral("Aleksandra"), QStringLiteral("Wojciech"), QStringLiteral("Dorota"), QStringLiteral("Jakub"),
-    QStringLiteral("Barbara"), QStringLiteral("Marcin"), QStringLiteral("Elżbieta"), QStringLiteral("Sebastian"),
-    QStringLiteral("Weronika"), QStringLiteral("Łukasz"), QStringLiteral("Monika Anna"),
-    QStringLiteral("Jan Paweł") };
+const QStringList kInneImiona { QStringLiteral("Bartosz"), QStringLiteral("Joanna"),
+    QStringLiteral("Grzegorz"), QStringLiteral("Aleksandra"), QStringLiteral("Wojciech"),
+    QStringLiteral("Dorota"), QStringLiteral("Jakub"), QStringLiteral("Barbara"), QStringLiteral("Marcin"),
+    QStringLiteral("Elżbieta"), QStringLiteral("Sebastian"), QStringLiteral("Weronika"),
+    QStringLiteral("Łukasz"), QStringLiteral("Monika Anna"), QStringLiteral("Jan Paweł") };
 const QStringList kInneNazwiska { QStringLiteral("Kaczmarek"), QStringLiteral("Mazur"),
     QStringLiteral("Krawczyk"), QStringLiteral("Piotrowska"), QStringLiteral("Grabowski"),
     QStringLiteral("Pawłowska"), QStringLiteral("Michalski"), QStringLiteral("Jabłońska"),
@@ -146,7 +146,8 @@ std::string nazwaPrzypadku(const Przypadek& p)
         if (jest)
             t += QLatin1String(przyrostek);
     if (!p.dziadek.isEmpty())
-        t += QString::number(p.dziadek.size()) + p.dziadek.at(0).toLower() + (p.dziadekMatki ? QStringLiteral("_matki") : QString());
+        t += QString::number(p.dziadek.size()) + p.dziadek.at(0).toLower()
+            + (p.dziadekMatki ? QStringLiteral("_matki") : QString());
     if (p.odmiana > 0)
         t += QStringLiteral("_rodzina%1").arg(p.odmiana);
     return t.toStdString();
