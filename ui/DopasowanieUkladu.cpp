@@ -762,7 +762,8 @@ private:
     // alike, as far as the print area and the ornaments let it and, from the outside in, no nearer the
     // place outside it on its side than the least distance between persons. `baza`: each place's frame and
     // caption where the template puts it, the places in the order of their distances `d` from the mirror
-    // line (signed, left negative); places on the line stay. Gives each place's move, by whole points.
+    // line (signed, left negative); places on the line stay. With `rowneOdstepy` the row keeps even gaps
+    // (see below). Gives each place's move, by whole points.
     std::vector<double> rozsuniecieCzesciowe(const std::vector<ObrysOsoby>& baza,
         const std::vector<double>& d, const std::vector<double>& cel,
         const std::vector<std::pair<size_t, size_t>>& pary, bool rowneOdstepy) const
@@ -811,20 +812,35 @@ private:
             if (p < n)
                 v[p] = w;
         }
-        // Even gaps kept: the places between the outermost and the innermost move by what their distances
-        // from the line give between those two's moves, so the distances stay in even steps.
-        if (rowneOdstepy && grupy.size() >= 3) {
-            const auto ruch
-                = [&](const std::pair<size_t, size_t>& g) { return v[g.first < n ? g.first : g.second]; };
-            const double d0 = odLinii(grupy.back()), d1 = odLinii(grupy.front());
-            const double v0 = ruch(grupy.back()), v1 = ruch(grupy.front());
-            for (size_t k = 1; k + 1 < grupy.size() && d1 - d0 > 0.5; ++k) {
-                const double w = std::round(v0 + (v1 - v0) * (odLinii(grupy[k]) - d0) / (d1 - d0));
-                if (grupy[k].first < n)
-                    v[grupy[k].first] = w;
-                if (grupy[k].second < n)
-                    v[grupy[k].second] = w;
+        // Even gaps kept (a row whose places all mirror each other): from the outermost pair in, the pairs
+        // stand at one step, the largest that keeps any two neighbours on a side apart (and no less than
+        // the template's); without a mirror for every place, the row stays.
+        if (rowneOdstepy && grupy.size() >= 2) {
+            if (!std::all_of(
+                    grupy.begin(), grupy.end(), [&](const auto& g) { return g.first < n && g.second < n; }))
+                return std::vector<double>(n, 0.0);
+            const double g = odstepTuszu();
+            // How far apart the centres of two places on one side (inner a, outer b) must stand.
+            const auto potrzeba = [&](size_t a, size_t b) {
+                const QRectF ra = baza[a].Calosc(), rb = baza[b].Calosc();
+                if (ra.bottom() + g < rb.top() || rb.bottom() + g < ra.top())
+                    return 0.0;
+                const double teraz = std::fabs(d[b] - d[a]);
+                const double przerwa = d[b] > 0 ? rb.left() - ra.right() : ra.left() - rb.right();
+                return teraz + g - przerwa;
+            };
+            double krok = 0;
+            for (size_t k = 0; k + 1 < grupy.size(); ++k) {
+                const auto [lz, pz] = grupy[k];
+                const auto [lw, pw] = grupy[k + 1];
+                krok = std::max(
+                    { krok, odLinii(grupy[k]) - odLinii(grupy[k + 1]), potrzeba(lw, lz), potrzeba(pw, pz) });
             }
+            krok = std::ceil(krok);
+            const double skraj = odLinii(grupy.front()) + v[grupy.front().first];
+            for (size_t k = 1; k < grupy.size(); ++k)
+                v[grupy[k].first] = v[grupy[k].second]
+                    = std::round(skraj - double(k) * krok - odLinii(grupy[k]));
         }
         for (size_t i = 0; i < n; ++i)
             if (d[i] < 0)

@@ -185,9 +185,9 @@ std::vector<Przypadek> przypadki()
                     Przypadek p { nazwa, Rodzina::Rodzenstwo, n };
                     p.podpisDziadkow = 9;
                     // Four siblings in the row of the proband's place: on "02" the outer pair stops at the
-                    // page's margin, the inner pair spreads on.
+                    // page's margin and the inner pair stands one even step inside it.
                     if (n == 4 && !a3)
-                        p.podpis = r02 ? 10 : 9;
+                        p.podpis = r02 ? 12 : 9;
                     wynik.push_back(p);
                 }
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 6, Wynik::Miesci, false, true });
@@ -210,7 +210,7 @@ std::vector<Przypadek> przypadki()
                 Przypadek p = zwykla(nazwa, Rodzina::Rodzenstwo, n);
                 p.wlasne = a3 && !r02;
                 p.symetria = true;
-                p.podpis = a3 ? 12 : n == 6 ? (r02 ? 9 : 11) : n == 7 ? 10 : 8;
+                p.podpis = a3 ? 12 : n == 6 ? (r02 ? 9 : 12) : n == 7 ? 10 : 8;
                 p.podpisDziadkow = 9;
                 wynik.push_back(p);
             }
