@@ -7,7 +7,6 @@
 #include "render/ZasiegWydruku.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
