@@ -7,7 +7,6 @@
 #include "render/ZasiegWydruku.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -115,6 +114,10 @@ struct Osoba {
     ObrysOsoby Obrys;
     bool BezMiejsca = false; ///< a group member the template gives no place (laid out in free room)
 };
+
+// The widths of the cells a group is laid out in: all as wide as the widest member, or each pair as
+// wide as its wider member, the members taking the cells widest or narrowest first.
+enum class Szerokosci { Rowne, SzerszeNajpierw, WezszeNajpierw };
 
 // Whose inks a person is kept apart from: everybody, everybody outside the group, or everybody but the
 // group members without a place of their own (they are laid out after the others).
@@ -403,7 +406,9 @@ public:
             return true;
         const auto zMiejscemKoliduje
             = [&](size_t n) { return !osoby_[n].BezMiejsca && koliduje(n, Inni::BezKaskady); };
-        for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka) {
+        // The group at the given caption size, its rows spread by their whole factors, or also as far as
+        // the page and the ornaments let them; whether it is clear.
+        const auto uloz = [&](int czcionka, bool czesciowo) {
             for (const size_t n : czlonkowie) {
                 GF_DaneItem& e = element(n);
                 e.X = osoby_[n].Szablon.x();
@@ -415,19 +420,34 @@ public:
             for (int runda = 0; runda < 2; ++runda)
                 for (const std::vector<size_t>& rzad : rzedyGrupy_)
                     if (std::any_of(rzad.begin(), rzad.end(), zMiejscemKoliduje))
-                        rozsunRzadGrupy(rzad, grupa.Srodek);
+                        rozsunRzadGrupy(rzad, grupa.Srodek, czesciowo);
             if (std::any_of(czlonkowie.begin(), czlonkowie.end(), zMiejscemKoliduje))
-                continue;
+                return false;
             if (!bezMiejsca.empty()) {
                 std::vector<QSizeF> rozmiary;
                 for (const size_t n : bezMiejsca)
                     rozmiary.emplace_back(element(n).Width, element(n).Height);
                 if (!ulozWKomorkach(bezMiejsca, rozmiary, czcionka, grupa, nullptr))
-                    continue;
+                    return false;
             }
             if (rola >= 0)
                 czcionkiRol_[size_t(rola)] = czcionka;
             return true;
+        };
+        // The group keeps its places where its rows spread by their whole factors clear it at some size;
+        // from there up, a row the page or an ornament stops spreads as far as they let it, and the
+        // captions are as large as that clears.
+        int najmniejsza = NajmniejszyPodpis - 1;
+        for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka)
+            if (uloz(czcionka, false)) {
+                najmniejsza = czcionka;
+                break;
+            }
+        if (najmniejsza >= NajmniejszyPodpis) {
+            for (int czcionka = najwieksza; czcionka > najmniejsza; --czcionka)
+                if (uloz(czcionka, true))
+                    return true;
+            return uloz(najmniejsza, false);
         }
         for (size_t c = 0; c < czlonkowie.size(); ++c) {
             GF_DaneItem& e = element(czlonkowie[c]);
@@ -442,9 +462,10 @@ public:
     // A row of the group spread about the mirror line: every member's distance from the line grows by one
     // factor, the least that keeps the members' inks apart and clear of everybody with a place, as far as
     // the print area reaches; so the template's even gaps stay even and its symmetric halves mirror each
-    // other (each as far out as the wider one needs). Whether the row came clear; when not, it stands at
-    // the template's places.
-    bool rozsunRzadGrupy(std::vector<size_t> rzad, double srodek)
+    // other (each as far out as the wider one needs). Where the page stops that factor and `czesciowo`, the
+    // row spreads as far as the page and the ornaments let it, as a row of the template's places does, its
+    // gaps kept even. Whether the row came clear; when not, it stands at the template's places.
+    bool rozsunRzadGrupy(std::vector<size_t> rzad, double srodek, bool czesciowo)
     {
         const auto srodekSzablonu
             = [&](size_t n) { return osoby_[n].Szablon.x() + element(n).Width / 2 - srodek; };
@@ -492,17 +513,28 @@ public:
         for (size_t k = 0; k < lewych && prawy + k < d.size(); ++k)
             if (std::fabs(-d[lewych - 1 - k] - d[prawy + k]) < 5.0)
                 pary.emplace_back(lewych - 1 - k, prawy + k);
+        const auto wolny = [&]() {
+            return !std::any_of(
+                rzad.begin(), rzad.end(), [&](size_t n) { return koliduje(n, Inni::BezKaskady); });
+        };
         for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
             ustaw(rozsuniecie(d, skala, pary));
-            if (!std::any_of(
-                    rzad.begin(), rzad.end(), [&](size_t n) { return koliduje(n, Inni::BezKaskady); }))
+            if (wolny())
                 return true;
             const bool poza = std::any_of(rzad.begin(), rzad.end(), [&](size_t n) {
                 const QRectF c = osoby_[n].Obrys.Calosc();
                 return c.left() < obszar_.left() || c.right() > obszar_.right();
             });
-            if (poza)
+            if (poza) {
+                // As far as the page and the ornaments let it, as a row of the template's places, its
+                // even gaps kept.
+                if (czesciowo) {
+                    ustaw(rozsuniecieCzesciowe(baza, d, rozsuniecie(d, skala, pary), pary, true));
+                    if (wolny())
+                        return true;
+                }
                 break;
+            }
         }
         ustaw(std::vector<double>(rzad.size(), 0.0));
         return false;
@@ -567,7 +599,8 @@ public:
 
     bool ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc);
     bool ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::vector<QSizeF>& rozmiary,
-        int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc);
+        int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc,
+        Szerokosci szerokosci = Szerokosci::Rowne);
 
 private:
     // The rows: the persons outside the group and the places of missing relatives whose slots stand at
@@ -669,39 +702,24 @@ private:
                     juz[i] = dx[i];
                 }
             };
-            // What of a place may not reach an ornament: a person's frame and caption, each on its own,
-            // or what is kept for a missing relative. An ornament a part already covers where the template
-            // puts it is its own business.
-            const auto czesci = [&](const Miejsce& m) -> std::array<QRectF, 2> {
+            // What of a place may not reach the page's edge or an ornament: a person's frame and caption,
+            // or what is kept for a missing relative.
+            const auto czesci = [&](const Miejsce& m) -> ObrysOsoby {
                 if (m.Osoba >= 0)
-                    return { osoby_[size_t(m.Osoba)].Obrys.Ramka, osoby_[size_t(m.Osoba)].Obrys.Podpis };
+                    return osoby_[size_t(m.Osoba)].Obrys;
                 return { puste_[size_t(m.Puste)].Zajmuje, puste_[size_t(m.Puste)].Podpis };
             };
-            std::vector<std::array<std::vector<bool>, 2>> naNarozniku(rzad.size());
-            for (size_t i = 0; i < rzad.size(); ++i) {
-                const std::array<QRectF, 2> c = czesci(rzad[i]);
-                for (size_t k = 0; k < 2; ++k)
-                    for (const QRectF& n : narozniki_)
-                        naNarozniku[i][k].push_back(nakladaja(c[k], n));
-            }
-            // The row within the print area's width and off the ornaments.
-            const auto naStronieRzad = [&]() {
-                for (size_t i = 0; i < rzad.size(); ++i) {
-                    const QRectF r = obszarMiejsca(rzad[i]);
-                    if (r.left() < obszar_.left() || r.right() > obszar_.right())
-                        return false;
-                    const std::array<QRectF, 2> c = czesci(rzad[i]);
-                    for (size_t k = 0; k < 2; ++k)
-                        for (size_t n = 0; n < narozniki_.size(); ++n)
-                            if (!naNarozniku[i][k][n] && nakladaja(c[k], narozniki_[n]))
-                                return false;
-                }
-                return true;
-            };
+            ustaw(1);
+            std::vector<ObrysOsoby> baza;
+            for (const Miejsce& m : rzad)
+                baza.push_back(czesci(m));
             bool rozsuniety = false;
             for (int proba = 0; proba < 1000; ++proba, skala += 1 / najdalej) {
                 ustaw(skala);
-                if (!naStronieRzad())
+                bool naStronieRzad = true;
+                for (size_t i = 0; i < rzad.size() && naStronieRzad; ++i)
+                    naStronieRzad = naStronieMiejsce(baza[i], czesci(rzad[i]));
+                if (!naStronieRzad)
                     break;
                 bool blisko1 = false;
                 for (size_t i = 0; i + 1 < rzad.size(); ++i)
@@ -713,51 +731,120 @@ private:
             }
             if (rozsuniety)
                 continue;
-            // The whole factor would take the row off the page: each pair spreads as far as the page and
-            // the ornaments let it, and a pair no nearer the pair outside it than the least distance
-            // between persons; the captions are set smaller from there.
+            // The whole factor would take the row off the page: it spreads as far as the page and the
+            // ornaments let it, and the captions are set smaller from there.
+            const std::vector<double> dx
+                = rozsuniecieCzesciowe(baza, d, rozsuniecie(d, skala, pary), pary, false);
             ustaw(1);
-            std::vector<QRectF> baza;
-            std::vector<std::array<QRectF, 2>> bazaCzesci;
-            for (const Miejsce& m : rzad) {
-                baza.push_back(obszarMiejsca(m));
-                bazaCzesci.push_back(czesci(m));
-            }
-            const auto naStronieMiejsce = [&](size_t i, double dx) {
-                const QRectF r = baza[i].translated(dx, 0);
-                if (r.left() < obszar_.left() || r.right() > obszar_.right())
-                    return false;
-                for (size_t k = 0; k < 2; ++k)
-                    for (size_t n = 0; n < narozniki_.size(); ++n)
-                        if (!naNarozniku[i][k][n]
-                            && nakladaja(bazaCzesci[i][k].translated(dx, 0), narozniki_[n]))
-                            return false;
-                return true;
-            };
-            const std::vector<double> cel = rozsuniecie(d, skala, pary);
-            std::vector<double> o(pary.size(), 0.0); // how far each pair moves out, by whole points
-            for (size_t k = 0; k < pary.size(); ++k) {
-                const auto [l, p] = pary[k];
-                double v = std::max(std::fabs(cel[l]), std::fabs(cel[p]));
-                while (v > 0 && !(naStronieMiejsce(l, -v) && naStronieMiejsce(p, v)))
-                    v -= 1;
-                o[k] = std::max(0.0, v);
-            }
-            const auto blizej = [&](size_t a, double da, size_t b, double db) {
-                return blisko(baza[a].translated(da, 0), baza[b].translated(db, 0));
-            };
-            for (size_t k = pary.size(); k-- > 1;) {
-                const auto [l, p] = pary[k - 1];
-                const auto [lz, pz] = pary[k];
-                while (o[k - 1] > 0 && (blizej(l, -o[k - 1], lz, -o[k]) || blizej(p, o[k - 1], pz, o[k])))
-                    o[k - 1] -= 1;
-            }
-            for (size_t k = 0; k < pary.size(); ++k) {
-                const auto [l, p] = pary[k];
-                przesunMiejsce(rzad[l], -std::max(0.0, o[k]));
-                przesunMiejsce(rzad[p], std::max(0.0, o[k]));
-            }
+            for (size_t i = 0; i < rzad.size(); ++i)
+                przesunMiejsce(rzad[i], dx[i]);
         }
+    }
+
+    // Whether a place's parts (frame and caption) moved from where the template puts them (`baza`) stay
+    // within the print area's width and off the corner ornaments; an ornament a part already covers where
+    // the template puts it is its own business.
+    bool naStronieMiejsce(const ObrysOsoby& baza, const ObrysOsoby& teraz) const
+    {
+        const QRectF r = teraz.Calosc();
+        if (r.left() < obszar_.left() || r.right() > obszar_.right())
+            return false;
+        for (const QRectF& n : narozniki_)
+            if ((!nakladaja(baza.Ramka, n) && nakladaja(teraz.Ramka, n))
+                || (!nakladaja(baza.Podpis, n) && nakladaja(teraz.Podpis, n)))
+                return false;
+        return true;
+    }
+
+    // A mirrored row that its whole factor would take off the page or onto an ornament: each place moves
+    // out towards where that factor puts it (`cel`, signed), the mirrored places of `pary` (left, right)
+    // alike, as far as the print area and the ornaments let it and, from the outside in, no nearer the
+    // place outside it on its side than the least distance between persons. `baza`: each place's frame and
+    // caption where the template puts it, the places in the order of their distances `d` from the mirror
+    // line (signed, left negative); places on the line stay. With `rowneOdstepy` the row keeps even gaps
+    // (see below). Gives each place's move, by whole points.
+    std::vector<double> rozsuniecieCzesciowe(const std::vector<ObrysOsoby>& baza,
+        const std::vector<double>& d, const std::vector<double>& cel,
+        const std::vector<std::pair<size_t, size_t>>& pary, bool rowneOdstepy) const
+    {
+        const size_t n = baza.size();
+        const auto przesuniete = [&](size_t i, double dx) {
+            return ObrysOsoby { baza[i].Ramka.translated(dx, 0), baza[i].Podpis.translated(dx, 0) };
+        };
+        // The places that move alike, outermost first: the mirrored pairs, and the places without a
+        // mirror on their own (none: n).
+        std::vector<std::pair<size_t, size_t>> grupy;
+        std::vector<bool> wParze(n, false);
+        for (const auto& [l, p] : pary) {
+            grupy.emplace_back(l, p);
+            wParze[l] = wParze[p] = true;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (!wParze[i] && std::fabs(d[i]) >= 0.5)
+                grupy.emplace_back(d[i] < 0 ? i : n, d[i] < 0 ? n : i);
+        const auto odLinii = [&](const std::pair<size_t, size_t>& g) {
+            return std::max(g.first < n ? -d[g.first] : 0.0, g.second < n ? d[g.second] : 0.0);
+        };
+        std::stable_sort(grupy.begin(), grupy.end(),
+            [&](const auto& a, const auto& b) { return odLinii(a) > odLinii(b); });
+        std::vector<double> v(n, 0.0); // how far each place moves out
+        for (const auto& [l, p] : grupy) {
+            double w = std::max(l < n ? std::fabs(cel[l]) : 0.0, p < n ? std::fabs(cel[p]) : 0.0);
+            const auto moze = [&](double o) {
+                return (l >= n || naStronieMiejsce(baza[l], przesuniete(l, -o)))
+                    && (p >= n || naStronieMiejsce(baza[p], przesuniete(p, o)));
+            };
+            // The place outside it on its side, where it went.
+            const auto blizej = [&](double o) {
+                return (l < n && l > 0 && d[l - 1] <= -0.5
+                           && blisko(przesuniete(l, -o).Calosc(), przesuniete(l - 1, -v[l - 1]).Calosc()))
+                    || (p < n && p + 1 < n && d[p + 1] >= 0.5
+                        && blisko(przesuniete(p, o).Calosc(), przesuniete(p + 1, v[p + 1]).Calosc()));
+            };
+            while (w > 0 && !moze(w))
+                w -= 1;
+            while (w > 0 && blizej(w))
+                w -= 1;
+            w = std::max(0.0, w);
+            if (l < n)
+                v[l] = w;
+            if (p < n)
+                v[p] = w;
+        }
+        // Even gaps kept (a row whose places all mirror each other): from the outermost pair in, the pairs
+        // stand at one step, the largest that keeps any two neighbours on a side apart (and no less than
+        // the template's); without a mirror for every place, the row stays.
+        if (rowneOdstepy && grupy.size() >= 2) {
+            if (!std::all_of(
+                    grupy.begin(), grupy.end(), [&](const auto& g) { return g.first < n && g.second < n; }))
+                return std::vector<double>(n, 0.0);
+            const double g = odstepTuszu();
+            // How far apart the centres of two places on one side (inner a, outer b) must stand.
+            const auto potrzeba = [&](size_t a, size_t b) {
+                const QRectF ra = baza[a].Calosc(), rb = baza[b].Calosc();
+                if (ra.bottom() + g < rb.top() || rb.bottom() + g < ra.top())
+                    return 0.0;
+                const double teraz = std::fabs(d[b] - d[a]);
+                const double przerwa = d[b] > 0 ? rb.left() - ra.right() : ra.left() - rb.right();
+                return teraz + g - przerwa;
+            };
+            double krok = 0;
+            for (size_t k = 0; k + 1 < grupy.size(); ++k) {
+                const auto [lz, pz] = grupy[k];
+                const auto [lw, pw] = grupy[k + 1];
+                krok = std::max(
+                    { krok, odLinii(grupy[k]) - odLinii(grupy[k + 1]), potrzeba(lw, lz), potrzeba(pw, pz) });
+            }
+            krok = std::ceil(krok);
+            const double skraj = odLinii(grupy.front()) + v[grupy.front().first];
+            for (size_t k = 1; k < grupy.size(); ++k)
+                v[grupy[k].first] = v[grupy[k].second]
+                    = std::round(skraj - double(k) * krok - odLinii(grupy[k]));
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (d[i] < 0)
+                v[i] = -v[i];
+        return v;
     }
 
     // What a place of a row takes: its person's ink, or what is kept for a missing relative.
@@ -842,19 +929,24 @@ private:
     std::map<size_t, double> najmniejOdSrodka_; ///< row members kept this far from the mirror line
 };
 
-// Cells for inks of w x h (the cells' pitch is the ink and the least distance between persons) in rows of
-// the area, the rows nearest srodekY first. In each row the cells stand in pairs mirrored about the middle
-// line, inner pairs first, each pair as far out as the side with the nearer obstacles needs (obstacles are
-// kept at that distance), with a cell on the line itself when the row is to take an odd number and the
-// line is free; at most n of them. Gives the top-left corners of the cells' inks.
-std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar, double srodek,
-    double srodekY, const std::vector<QRectF>& przeszkody)
+// Cells for inks of height h in rows of the area, the rows nearest srodekY first, each cell as wide as
+// `szerokosci` gives for the member that takes it (members take the cells in order; the last width for
+// any beyond), with the least distance between persons between the cells. In each row the cells stand in
+// pairs mirrored about the middle line, inner pairs first, each pair as wide as its wider member and as
+// far out as the side with the nearer obstacles needs (obstacles are kept at that distance), with a cell
+// on the line itself when the row is to take an odd number and the line is free; at most n of them. Gives
+// the cells' inks, in the order the members take them.
+std::vector<QRectF> komorki(size_t n, const std::vector<double>& szerokosci, double h, const QRectF& obszar,
+    double srodek, double srodekY, const std::vector<QRectF>& przeszkody)
 {
-    std::vector<QPointF> wynik;
-    if (n == 0 || !(w > 0) || !(h > 0) || obszar.isEmpty())
+    std::vector<QRectF> wynik;
+    if (n == 0 || szerokosci.empty() || !(h > 0) || obszar.isEmpty())
+        return wynik;
+    const auto szer = [&](size_t j) { return szerokosci[std::min(j, szerokosci.size() - 1)]; };
+    if (!std::all_of(szerokosci.begin(), szerokosci.end(), [](double w) { return w > 0; }))
         return wynik;
     const double g = odstepTuszu();
-    const double cw = w + g, ch = h + g;
+    const double ch = h + g;
     std::vector<double> wiersze;
     for (double gora = obszar.top(); gora + h <= obszar.bottom() + kTolerancja; gora += ch)
         wiersze.push_back(gora);
@@ -886,23 +978,32 @@ std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar,
             }
             wolne = std::move(reszta);
         }
-        const auto wolna = [&](double lewa) {
+        const auto wolna = [&](double lewa, double w) {
             return std::any_of(wolne.begin(), wolne.end(), [&](const std::pair<double, double>& p) {
                 return lewa >= p.first - kTolerancja && lewa + w <= p.second + kTolerancja;
             });
         };
-        // The row's cells (left edges, inner first), with or without a cell on the middle line.
+        // The row's cells (left edges and widths, in the order the members take them), with or without a
+        // cell on the middle line.
+        const size_t pierwszy = wynik.size();
         const auto uloz = [&](bool naSrodku) {
-            std::vector<double> lewe;
-            if (naSrodku)
-                lewe.push_back(srodek - w / 2);
+            std::vector<std::pair<double, double>> lewe;
+            size_t j = pierwszy;
             // t: the distance of the pair's inner edges from the line, by whole points.
-            for (double t = naSrodku ? w / 2 + g : g / 2; srodek + t + w <= obszar.right() + kTolerancja
-                 && srodek - t - w >= obszar.left() - kTolerancja;) {
-                if (wolna(srodek + t) && wolna(srodek - t - w)) {
-                    lewe.push_back(srodek - t - w);
-                    lewe.push_back(srodek + t);
-                    t += cw;
+            double t = g / 2;
+            if (naSrodku) {
+                lewe.emplace_back(srodek - szer(j) / 2, szer(j));
+                t = szer(j) / 2 + g;
+                ++j;
+            }
+            for (double w = std::max(szer(j), szer(j + 1)); srodek + t + w <= obszar.right() + kTolerancja
+                 && srodek - t - w >= obszar.left() - kTolerancja;
+                 w = std::max(szer(j), szer(j + 1))) {
+                if (wolna(srodek + t, w) && wolna(srodek - t - w, w)) {
+                    lewe.emplace_back(srodek - t - w, w);
+                    lewe.emplace_back(srodek + t, w);
+                    t += w + g;
+                    j += 2;
                 } else {
                     t += 1;
                 }
@@ -910,23 +1011,23 @@ std::vector<QPointF> komorki(size_t n, double w, double h, const QRectF& obszar,
             return lewe;
         };
         const size_t zostalo = n - wynik.size();
-        const std::vector<double> bez = uloz(false);
-        std::vector<double> lewe = bez;
-        if (wolna(srodek - w / 2)) {
-            const std::vector<double> z = uloz(true);
+        const std::vector<std::pair<double, double>> bez = uloz(false);
+        std::vector<std::pair<double, double>> lewe = bez;
+        if (wolna(srodek - szer(pierwszy) / 2, szer(pierwszy))) {
+            const std::vector<std::pair<double, double>> z = uloz(true);
             const bool wszystkie = zostalo >= std::max(z.size(), bez.size());
             if ((wszystkie && z.size() > bez.size())
                 || (!wszystkie && z.size() >= zostalo && (zostalo % 2 == 1 || bez.size() < zostalo)))
                 lewe = z;
         }
         for (size_t i = 0; i < lewe.size() && wynik.size() < n; ++i)
-            wynik.emplace_back(lewe[i], gora);
+            wynik.emplace_back(lewe[i].first, gora, lewe[i].second, h);
     }
     return wynik;
 }
 
 bool Strona::ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::vector<QSizeF>& rozmiary,
-    int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc)
+    int czcionka, const GrupaDoUlozenia& grupa, int* pojemnosc, Szerokosci szerokosciKomorek)
 {
     std::vector<QRectF> przeszkody = narozniki_;
     for (const QRectF& z : zastrzezone())
@@ -941,6 +1042,7 @@ bool Strona::ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::ve
     // Persons are kept apart from the obstacles, not from the area's own edges.
     const QRectF obszar = grupa.Obszar.intersected(obszar_);
     double w = 0, h = 0;
+    std::vector<double> szerokosci;
     for (size_t c = 0; c < czlonkowie.size(); ++c) {
         GF_DaneItem& e = element(czlonkowie[c]);
         e.X = 0;
@@ -951,22 +1053,41 @@ bool Strona::ulozWKomorkach(const std::vector<size_t>& czlonkowie, const std::ve
         zmierz(czlonkowie[c]);
         const QRectF calosc = osoby_[czlonkowie[c]].Obrys.Calosc();
         // Whole points on either side: the position is whole points.
-        w = std::max(w, std::ceil(calosc.width()) + 1);
+        szerokosci.push_back(std::ceil(calosc.width()) + 1);
+        w = std::max(w, szerokosci.back());
         h = std::max(h, std::ceil(calosc.height()) + 1);
     }
+    // The order the members take the cells: as they come, or, with cells of their own widths, by width
+    // (so that a pair of cells takes two of like widths).
+    std::vector<size_t> kolejnosc(czlonkowie.size());
+    for (size_t c = 0; c < kolejnosc.size(); ++c)
+        kolejnosc[c] = c;
+    if (szerokosciKomorek != Szerokosci::Rowne) {
+        std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [&](size_t a, size_t b) {
+            return szerokosciKomorek == Szerokosci::WezszeNajpierw ? szerokosci[a] < szerokosci[b]
+                                                                   : szerokosci[a] > szerokosci[b];
+        });
+        std::vector<double> poKolei;
+        for (const size_t c : kolejnosc)
+            poKolei.push_back(szerokosci[c]);
+        szerokosci = std::move(poKolei);
+    } else {
+        szerokosci = { w };
+    }
     if (pojemnosc)
-        *pojemnosc
-            = int(komorki(size_t(1) << 20, w, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody).size());
-    const std::vector<QPointF> miejsca
-        = komorki(czlonkowie.size(), w, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody);
+        *pojemnosc = int(
+            komorki(size_t(1) << 20, szerokosci, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody).size());
+    const std::vector<QRectF> miejsca
+        = komorki(czlonkowie.size(), szerokosci, h, obszar, grupa.Srodek, grupa.SrodekY, przeszkody);
     if (miejsca.size() < czlonkowie.size())
         return false;
-    for (size_t c = 0; c < czlonkowie.size(); ++c) {
-        const QRectF calosc = osoby_[czlonkowie[c]].Obrys.Calosc();
-        GF_DaneItem& e = element(czlonkowie[c]);
-        e.X = std::ceil(miejsca[c].x() + (w - calosc.width()) / 2 - calosc.left());
-        e.Y = std::ceil(miejsca[c].y() - calosc.top());
-        zmierz(czlonkowie[c]);
+    for (size_t k = 0; k < czlonkowie.size(); ++k) {
+        const size_t n = czlonkowie[kolejnosc[k]];
+        const QRectF calosc = osoby_[n].Obrys.Calosc();
+        GF_DaneItem& e = element(n);
+        e.X = std::ceil(miejsca[k].x() + (miejsca[k].width() - calosc.width()) / 2 - calosc.left());
+        e.Y = std::ceil(miejsca[k].y() - calosc.top());
+        zmierz(n);
     }
     return true;
 }
@@ -999,13 +1120,18 @@ bool Strona::ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc)
             r.emplace_back(std::trunc(z.width() * skala), std::trunc(z.height() * skala));
         return r;
     };
-    for (const double skala : { 1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4 })
-        for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka)
-            if (ulozWKomorkach(czlonkowie, wRozmiarze(skala), czcionka, grupa, nullptr)) {
-                if (rola >= 0)
-                    czcionkiRol_[size_t(rola)] = czcionka;
-                return true;
-            }
+    // Cells as wide as the widest member; where no size lets them hold the group, each pair of cells as
+    // wide as its wider member, so that a few long names do not widen every cell: the wider ones nearest
+    // the middle, or else the narrower ones.
+    for (const Szerokosci szerokosci :
+        { Szerokosci::Rowne, Szerokosci::SzerszeNajpierw, Szerokosci::WezszeNajpierw })
+        for (const double skala : { 1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4 })
+            for (int czcionka = najwieksza; czcionka >= NajmniejszyPodpis; --czcionka)
+                if (ulozWKomorkach(czlonkowie, wRozmiarze(skala), czcionka, grupa, nullptr, szerokosci)) {
+                    if (rola >= 0)
+                        czcionkiRol_[size_t(rola)] = czcionka;
+                    return true;
+                }
     // At the smallest size: how many cells of the group's size the area has.
     ulozWKomorkach(czlonkowie, wRozmiarze(0.4), NajmniejszyPodpis, grupa, pojemnosc);
     // Failing its area, the group keeps its places and the page does not hold it.

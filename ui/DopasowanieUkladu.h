@@ -7,10 +7,13 @@
 // page gives it, every distance from the line grown by one factor (so its gaps stay even and its halves
 // mirror each other); where the print margin or a corner ornament stops the whole factor, each mirrored
 // pair moves out as far as they let it and no nearer the pair outside it than the least distance between
-// persons; only where that cannot clear it are the captions of a role set smaller together,
-// down to NajmniejszyPodpis points. A generated group's members without a place of their own go to the
-// room the others leave; a group whose own places cannot hold it even so is laid out afresh in rows
-// inside its own area, mirrored about its middle, its photos scaled down as far as needed.
+// persons (in a generated group's rows, which keep their gaps even, the pairs inside the outermost then
+// stand at one step from it, the largest any two neighbours need); only where that cannot clear it are the
+// captions of a role set smaller together, down to NajmniejszyPodpis points. A generated group's members
+// without a place of their own go to the room the others leave; a group whose own places cannot hold it
+// even so is laid out afresh in rows inside its own area, mirrored about its middle, its photos scaled
+// down as far as needed, in cells as wide as its widest member or, where those cannot hold it, each
+// mirrored pair of cells as wide as its wider member.
 
 #include <QRectF>
 #include <QStringList>

@@ -12,7 +12,9 @@
 //
 // Families of ordinary names (10 to 20 characters) that the template's own places hold keep those
 // places and the template's caption sizes; a row the fitting spreads stays symmetric about its middle
-// with even gaps, also when one caption is much wider than the others.
+// with even gaps, also when one caption is much wider than the others. Families of one size with other
+// ordinary names (10 to 22 characters) get one answer: nine and ten siblings are built whole on every
+// family template, whatever the family's longest name.
 //
 // With TARNIKA_WIZARD_PNG set to a folder, every page is also exported there as a PNG to look at.
 
@@ -59,6 +61,18 @@ const QStringList kZwykleNazwiska { QStringLiteral("Nowak"), QStringLiteral("Kow
     QStringLiteral("Wiśniewski"), QStringLiteral("Wójcik"), QStringLiteral("Kamińska"),
     QStringLiteral("Lewandowski"), QStringLiteral("Zielińska"), QStringLiteral("Szymański"),
     QStringLiteral("Woźniak"), QStringLiteral("Dąbrowska") };
+// Other families of ordinary names: 10 to 22 characters.
+const QStringList kInneImiona { QStringLiteral("Bartosz"), QStringLiteral("Joanna"),
+    QStringLiteral("Grzegorz"), QStringLiteral("Aleksandra"), QStringLiteral("Wojciech"),
+    QStringLiteral("Dorota"), QStringLiteral("Jakub"), QStringLiteral("Barbara"), QStringLiteral("Marcin"),
+    QStringLiteral("Elżbieta"), QStringLiteral("Sebastian"), QStringLiteral("Weronika"),
+    QStringLiteral("Łukasz"), QStringLiteral("Monika Anna"), QStringLiteral("Jan Paweł") };
+const QStringList kInneNazwiska { QStringLiteral("Kaczmarek"), QStringLiteral("Mazur"),
+    QStringLiteral("Krawczyk"), QStringLiteral("Piotrowska"), QStringLiteral("Grabowski"),
+    QStringLiteral("Pawłowska"), QStringLiteral("Michalski"), QStringLiteral("Jabłońska"),
+    QStringLiteral("Wróbel"), QStringLiteral("Zając"), QStringLiteral("Król"), QStringLiteral("Wieczorek"),
+    QStringLiteral("Jankowska"), QStringLiteral("Majewski"), QStringLiteral("Olszewska"),
+    QStringLiteral("Stępień"), QStringLiteral("Malinowski"), QStringLiteral("Górecka") };
 // Two forenames and a double surname: 40 to 55 characters, ordinary in Polish families.
 const QStringList kDlugieImiona { QStringLiteral("Krzysztof Grzegorz"), QStringLiteral("Małgorzata Bożena"),
     QStringLiteral("Przemysław Józef"), QStringLiteral("Agnieszka Żaneta"),
@@ -98,6 +112,10 @@ struct Przypadek {
     QString dziadek = QString();
     bool dlugieSlowo = false; ///< the fourth sibling has a surname of one 35-letter word
     int podpisDziadkow = 0; ///< the least caption size of the grandparents (0: any)
+    /// With `zwykle`: another family of ordinary names (10 to 22 characters), from other lists (0: the
+    /// usual one).
+    int odmiana = 0;
+    bool dziadekMatki = false; ///< `dziadek` is the maternal grandfather
 };
 
 Przypadek zwykla(const QString& szablon, Rodzina rodzina, int n)
@@ -128,7 +146,10 @@ std::string nazwaPrzypadku(const Przypadek& p)
         if (jest)
             t += QLatin1String(przyrostek);
     if (!p.dziadek.isEmpty())
-        t += QString::number(p.dziadek.size());
+        t += QString::number(p.dziadek.size()) + p.dziadek.at(0).toLower()
+            + (p.dziadekMatki ? QStringLiteral("_matki") : QString());
+    if (p.odmiana > 0)
+        t += QStringLiteral("_rodzina%1").arg(p.odmiana);
     return t.toStdString();
 }
 
@@ -163,6 +184,10 @@ std::vector<Przypadek> przypadki()
                 if (n <= najwiecej) {
                     Przypadek p { nazwa, Rodzina::Rodzenstwo, n };
                     p.podpisDziadkow = 9;
+                    // Four siblings in the row of the proband's place: on "02" the outer pair stops at the
+                    // page's margin and the inner pair stands one even step inside it.
+                    if (n == 4 && !a3)
+                        p.podpis = r02 ? 12 : 9;
                     wynik.push_back(p);
                 }
             wynik.push_back({ nazwa, Rodzina::Rodzenstwo, 6, Wynik::Miesci, false, true });
@@ -185,7 +210,7 @@ std::vector<Przypadek> przypadki()
                 Przypadek p = zwykla(nazwa, Rodzina::Rodzenstwo, n);
                 p.wlasne = a3 && !r02;
                 p.symetria = true;
-                p.podpis = a3 ? 12 : n == 6 ? (r02 ? 9 : 11) : n == 7 ? 10 : 8;
+                p.podpis = a3 ? 12 : n == 6 ? (r02 ? 9 : 12) : n == 7 ? 10 : 8;
                 p.podpisDziadkow = 9;
                 wynik.push_back(p);
             }
@@ -194,7 +219,7 @@ std::vector<Przypadek> przypadki()
                 Przypadek p = zwykla(nazwa, Rodzina::Rodzenstwo, 4);
                 p.bezDziadkow = true;
                 p.symetria = true;
-                p.podpis = 11;
+                p.podpis = 12;
                 wynik.push_back(p);
                 // One wide caption: the spread row stays symmetric, each half as the wider one needs.
                 Przypadek s = zwykla(nazwa, Rodzina::Rodzenstwo, 6);
@@ -214,13 +239,37 @@ std::vector<Przypadek> przypadki()
                     d.podpisDziadkow = dziadek.size() <= 30 ? 9 : 0;
                     wynik.push_back(d);
                 }
-                // A sibling whose surname is one word of 35 letters: the page holds eight siblings of
-                // ordinary names, so that sibling is named, not a count.
-                Przypadek w = zwykla(nazwa, Rodzina::Rodzenstwo, 8);
-                w.dlugieSlowo = true;
-                w.wynik = Wynik::Nazwy;
-                wynik.push_back(w);
+                // A sibling whose surname is one word of 35 letters: among eight siblings laid out in cells
+                // of their own widths it prints whole; among twelve ("02") or fourteen ("03") it does not,
+                // and as the page holds that many siblings of ordinary names, that sibling is named, not a
+                // count.
+                for (const int n : { 8, r02 ? 12 : 14 }) {
+                    Przypadek w = zwykla(nazwa, Rodzina::Rodzenstwo, n);
+                    w.dlugieSlowo = true;
+                    w.wynik = n == 8 ? Wynik::Miesci : Wynik::Nazwy;
+                    wynik.push_back(w);
+                }
             }
+            // Families of nine and of ten siblings with other ordinary names (10 to 22 characters): each
+            // built whole, whatever its longest name; a few long names widen only their own cells.
+            for (const int n : { 9, 10 })
+                for (int odmiana = 0; odmiana <= 5; ++odmiana) {
+                    Przypadek p = zwykla(nazwa, Rodzina::Rodzenstwo, n);
+                    p.odmiana = odmiana;
+                    wynik.push_back(p);
+                }
+            // A grandfather of 37 characters on either side, the other grandparents' names up to 30
+            // characters long, eight siblings of other ordinary names: printed whole.
+            if (!a3)
+                for (const QString& dziadek : { QStringLiteral("Maksymilian Władysław|Grzybowski-Król"),
+                         QStringLiteral("Krzysztof Jan|Szczepańczyk-Wiśniewski") })
+                    for (const bool matki : { false, true }) {
+                        Przypadek d = zwykla(nazwa, Rodzina::Rodzenstwo, 8);
+                        d.dziadek = dziadek;
+                        d.dziadekMatki = matki;
+                        d.odmiana = matki ? 2 : 1;
+                        wynik.push_back(d);
+                    }
         } else if (rodzaj == QLatin1String("01")) {
             for (const int n : { 1, 8, 20 })
                 wynik.push_back({ nazwa, Rodzina::Wnuki, n });
@@ -335,6 +384,13 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
             while (imie.size() + 1 + nazwisko.size() < 50)
                 nazwisko += imie.size() + 1 + nazwisko.size() + 10 <= 57 ? QStringLiteral("-Kołodziej")
                                                                          : QStringLiteral("-Lis");
+        } else if (p.zwykle && p.odmiana > 0) {
+            imie = kInneImiona[(id * 3 + 5 * p.odmiana) % kInneImiona.size()];
+            for (int k = 0; k < kInneNazwiska.size(); ++k) {
+                nazwisko = kInneNazwiska[(id * 7 / 3 + 3 * p.odmiana + k) % kInneNazwiska.size()];
+                if (imie.size() + 1 + nazwisko.size() >= 10 && imie.size() + 1 + nazwisko.size() <= 22)
+                    break;
+            }
         } else if (p.zwykle) {
             imie = kZwykleImiona[id % kZwykleImiona.size()];
             for (int k = 0; k < kZwykleNazwiska.size(); ++k) {
@@ -360,7 +416,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
         }
         if (!p.dziadek.isEmpty() && id < 200)
             std::tie(imie, nazwisko) = nazwaZwyklejDlugosci(id);
-        if (!p.dziadek.isEmpty() && id == 20) {
+        if (!p.dziadek.isEmpty() && id == (p.dziadekMatki ? 30 : 20)) {
             imie = p.dziadek.section(u'|', 0, 0);
             nazwisko = p.dziadek.section(u'|', 1, 1);
         }
@@ -813,8 +869,17 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
                     ADD_FAILURE() << kto[i] << " touches " << kto[j];
                 }
         }
+        // The caption sizes by role: siblings or grandchildren, grandparents.
+        int grupa = 0, dziadkowie = 0;
+        for (const GF_DaneItem& e : elementy(GF_TypOsoba)) {
+            if (e.GenoID >= 200)
+                grupa = e.Style.SignatureFrameFontSize;
+            else if (e.GenoID >= 20 && e.GenoID < 40)
+                dziadkowie = e.Style.SignatureFrameFontSize;
+        }
         std::cout << "[ink] " << nazwaPrzypadku(przypadek()) << (zamiast ? " (the count refused)" : "")
-                  << ": " << osoby.size() << " persons, " << styki << " touching pairs\n";
+                  << ": " << osoby.size() << " persons, " << styki << " touching pairs; captions " << grupa
+                  << " pt, grandparents " << dziadkowie << " pt\n";
     }
 
     // The case's family built and expanded on its template.
