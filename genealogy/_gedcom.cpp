@@ -833,7 +833,9 @@ bool _Gedcom::JestGedcomem() const
 
 bool _Gedcom::MaZakonczenie() const
 {
-    return !IndeksyNaglowkow.empty() && Kod(IndeksyNaglowkow.back().Linia) == kz("TRLR");
+    // Looked for from the end, where it stands in almost every file.
+    return std::any_of(IndeksyNaglowkow.rbegin(), IndeksyNaglowkow.rend(),
+        [this](const Naglowek& n) { return Kod(n.Linia) == kz("TRLR"); });
 }
 
 QString _Gedcom::PodsumowanieBledow() const

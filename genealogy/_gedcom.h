@@ -138,7 +138,8 @@ public:
 
     /// The lines read look like GEDCOM: a level-0 HEAD or TRLR line, or a record with a reference.
     bool JestGedcomem() const;
-    /// The last record of the lines read is the trailer (0 TRLR): the file was read to its end.
+    /// The lines read hold the trailer record (0 TRLR): the file was written to its end. Records after it
+    /// (a file joined to another) are read as they always were.
     bool MaZakonczenie() const;
 
     /// One summary of the records that failed, or the empty text when none did.

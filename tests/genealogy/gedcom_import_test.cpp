@@ -250,8 +250,9 @@ TEST(GedcomImport, KonwersjaWTrakcieCzytania)
 }
 
 // A file that ends with its trailer record loads however the trailer ends: without a line break, with a
-// DOS end-of-file byte, with zero bytes or blank lines after it, with CR line breaks, in UTF-16. Without
-// it, or with records after it, the file is refused as incomplete with its last line.
+// DOS end-of-file byte, with zero bytes or blank lines after it, with CR line breaks, in UTF-16; records
+// after it (a file joined to another) are read as before. Without it the file is refused as incomplete
+// with its last line.
 TEST(GedcomImport, RekordKoncowy)
 {
     const QByteArray osoba = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jan /Kowalski/\n";
@@ -260,6 +261,11 @@ TEST(GedcomImport, RekordKoncowy)
         Import im(osoba + koniec);
         EXPECT_TRUE(im.wynik) << koniec.toStdString() << im.komunikat.toStdString();
         EXPECT_EQ(im.baza.LiczbaOsob(), 1);
+    }
+    {
+        Import dalej(osoba + "0 TRLR\n0 @I2@ INDI\n1 NAME Anna /Nowak/\n");
+        EXPECT_TRUE(dalej.wynik) << dalej.komunikat.toStdString();
+        EXPECT_EQ(dalej.baza.LiczbaOsob(), 2);
     }
     QByteArray cr = osoba + "0 TRLR\n";
     cr.replace('\n', '\r');
@@ -271,7 +277,6 @@ TEST(GedcomImport, RekordKoncowy)
 
     using Przypadek = std::pair<QByteArray, QString>;
     for (const auto& [dane, wiersz] : { Przypadek { osoba, QStringLiteral("4: „1 NAME Jan /Kowalski/”") },
-             Przypadek { osoba + "0 TRLR\n0 @I2@ INDI\n", QStringLiteral("6: „0 @I2@ INDI”") },
              Przypadek { osoba + "0 TR", QStringLiteral("5: „0 TR”") } }) {
         Import im(dane);
         EXPECT_FALSE(im.wynik);
