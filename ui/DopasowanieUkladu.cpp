@@ -233,11 +233,16 @@ public:
                     narozniki_.begin(), narozniki_.end(), [&](const QRectF& c) { return nakladaja(r, c); }));
     }
 
-    // The places kept for other roles: the template's and those of missing relatives.
+    // The places kept for other roles: the template's and those of missing relatives (while the group is
+    // laid out afresh, as they keep them from it).
     std::vector<QRectF> zastrzezone() const
     {
         std::vector<QRectF> wynik = zastrzezone_;
         for (const PusteMiejsce& p : puste_) {
+            if (grupaOdNowa_ && !p.OdNowa.isEmpty()) {
+                wynik.push_back(p.OdNowa.united(p.Calosc()));
+                continue;
+            }
             wynik.push_back(p.Zajmuje);
             if (!p.Podpis.isEmpty())
                 wynik.push_back(p.Podpis);
@@ -921,6 +926,7 @@ private:
     std::vector<QRectF> narozniki_;
     std::vector<QRectF> zastrzezone_;
     std::vector<PusteMiejsce> puste_, pustePierwotne_;
+    bool grupaOdNowa_ = false; ///< the group is being laid out afresh in its own area
     std::vector<Osoba> osoby_;
     std::vector<int> czcionkiRol_;
     std::vector<std::vector<Miejsce>> rzedy_;
@@ -1120,6 +1126,12 @@ bool Strona::ulozGrupe(const GrupaDoUlozenia& grupa, int* pojemnosc)
             r.emplace_back(std::trunc(z.width() * skala), std::trunc(z.height() * skala));
         return r;
     };
+    // Missing relatives' places keep from the group laid out afresh what they keep from such a group.
+    grupaOdNowa_ = true;
+    const struct Koniec {
+        bool& Flaga;
+        ~Koniec() { Flaga = false; }
+    } koniec { grupaOdNowa_ };
     // Cells as wide as the widest member; where no size lets them hold the group, each pair of cells as
     // wide as its wider member, so that a few long names do not widen every cell: the wider ones nearest
     // the middle, or else the narrower ones.

@@ -74,6 +74,10 @@ struct PusteMiejsce {
     QRectF Zajmuje;
     /// The caption's box kept free apart from `Zajmuje` (empty: `Zajmuje` holds the caption's room).
     QRectF Podpis = QRectF();
+    /// What it keeps free from a group laid out afresh in its own area, together with `Calosc()` (empty:
+    /// `Calosc()` alone). A group at its own places needs room only for what would print there; laid out
+    /// afresh, it takes no more of the page than it always did.
+    QRectF OdNowa = QRectF();
     QRectF Calosc() const { return Podpis.isEmpty() ? Zajmuje : Zajmuje.united(Podpis); }
 };
 

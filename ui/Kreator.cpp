@@ -174,6 +174,12 @@ int wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gru
             uklad.Role.front().push_back(projekt.Dane.Elementy.size() - 1);
     }
     const bool bezPartnera = !gBazaWT.ZnajdzOsobe(idPartnera);
+    // The proband as the template's caption lines set them: the room the partner's place keeps free from
+    // grandchildren laid out afresh in rows, as large as it always was, so that the room the place leaves
+    // them there does not go to larger photos at the price of smaller captions.
+    const QRectF wLiniachSzablonu = bezPartnera && !uklad.Role.front().empty()
+        ? ZmierzOsobe(projekt.Dane.Elementy[uklad.Role.front().front()], projekt).Calosc()
+        : QRectF();
 
     std::vector<int> wnuki;
     for (const int idDziecka : dzieci) {
@@ -246,13 +252,16 @@ int wnukiDziadkow(QWidget* parent, const RoleSzablonu& r, WT_Osoba& proband, Gru
     projekt.Line2Type = 0;
     projekt.Line3Type = -1;
     // The missing partner's place stays free, as large as the proband's: the photo with its frame and,
-    // below it, the box of a caption as the proband's (measured in the caption lines just set).
+    // below it, the box of a caption as the proband's (measured in the caption lines just set), which
+    // the grandchildren at the ring's places keep clear of; from grandchildren laid out afresh, also the
+    // room measured above.
     if (bezPartnera && !uklad.Role.front().empty()) {
         const ObrysOsoby obrys = ZmierzOsobe(projekt.Dane.Elementy[uklad.Role.front().front()], projekt);
         const QPointF doPartnera(slotPartnera.X - slotProbanta.X, slotPartnera.Y - slotProbanta.Y);
         uklad.Puste.push_back({ QRectF(Obetnij(slotPartnera.X), Obetnij(slotPartnera.Y), slotPartnera.Width,
                                     slotPartnera.Height),
-            obrys.Ramka.translated(doPartnera), obrys.Podpis.translated(doPartnera) });
+            obrys.Ramka.translated(doPartnera), obrys.Podpis.translated(doPartnera),
+            wLiniachSzablonu.translated(doPartnera) });
     }
     return wszystkich;
 }

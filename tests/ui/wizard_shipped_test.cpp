@@ -116,6 +116,7 @@ struct Przypadek {
     /// usual one).
     int odmiana = 0;
     bool dziadekMatki = false; ///< `dziadek` is the maternal grandfather
+    int podpisWnukow = 0; ///< the least caption size of the grandchildren (0: any)
 };
 
 Przypadek zwykla(const QString& szablon, Rodzina rodzina, int n)
@@ -273,7 +274,13 @@ std::vector<Przypadek> przypadki()
         } else if (rodzaj == QLatin1String("01")) {
             for (const int n : { 1, 8, 20 })
                 wynik.push_back({ nazwa, Rodzina::Wnuki, n });
-            wynik.push_back({ nazwa, Rodzina::Wnuki, 20, Wynik::Miesci, false, true });
+            // The grandfather missing, fourteen or twenty grandchildren: their captions are no smaller
+            // than the previous version printed them, the template's own size (A4 10 pt, A3 12 pt).
+            for (const int n : { 14, 20 }) {
+                Przypadek p { nazwa, Rodzina::Wnuki, n, Wynik::Miesci, false, true };
+                p.podpisWnukow = a3 ? 12 : 10;
+                wynik.push_back(p);
+            }
             wynik.push_back({ nazwa, Rodzina::Wnuki, 23, Wynik::Mniej });
             for (const int n : { 4, 20 })
                 wynik.push_back({ nazwa, Rodzina::Wnuki, n, Wynik::Miesci, true });
@@ -1046,6 +1053,8 @@ TEST_P(WizardShipped, PrintsEveryNameWholeOrSaysSo)
             EXPECT_GE(e.Style.SignatureFrameFontSize, p.podpis) << "sibling " << e.GenoID;
         } else if (e.GenoID >= 20 && e.GenoID < 40) {
             EXPECT_GE(e.Style.SignatureFrameFontSize, p.podpisDziadkow) << "grandparent " << e.GenoID;
+        } else if (e.GenoID >= 1000) {
+            EXPECT_GE(e.Style.SignatureFrameFontSize, p.podpisWnukow) << "grandchild " << e.GenoID;
         }
     sprawdzTusz();
 }
