@@ -793,7 +793,9 @@ private:
         std::stable_sort(grupy.begin(), grupy.end(),
             [&](const auto& a, const auto& b) { return odLinii(a) > odLinii(b); });
         std::vector<double> v(n, 0.0); // how far each place moves out
-        for (const auto& [l, p] : grupy) {
+        for (const auto& para : grupy) {
+            // Plain names, not a structured binding, as the lambdas below take them.
+            const size_t l = para.first, p = para.second;
             double w = std::max(l < n ? std::fabs(cel[l]) : 0.0, p < n ? std::fabs(cel[p]) : 0.0);
             const auto moze = [&](double o) {
                 return (l >= n || naStronieMiejsce(baza[l], przesuniete(l, -o)))
