@@ -647,8 +647,7 @@ private:
     // What a place takes left and right of its centre.
     std::pair<double, double> zasieg(const Miejsce& m) const
     {
-        const QRectF r
-            = m.Osoba >= 0 ? osoby_[size_t(m.Osoba)].Obrys.Calosc() : puste_[size_t(m.Puste)].Calosc();
+        const QRectF r = obszarMiejsca(m);
         return { m.X0 - r.left(), r.right() - m.X0 };
     }
 
