@@ -25,6 +25,7 @@
 #include "testsupport.h"
 #include "ui/DopasowanieUkladu.h"
 #include "ui/Kreator.h"
+#include "ui/Ustawienia.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -211,7 +212,7 @@ std::vector<Przypadek> przypadki()
                 Przypadek p = zwykla(nazwa, Rodzina::Rodzenstwo, n);
                 p.wlasne = a3 && !r02;
                 p.symetria = true;
-                p.podpis = a3 ? 12 : n == 6 ? (r02 ? 9 : 12) : n == 7 ? 10 : 8;
+                p.podpis = a3 ? 12 : n == 6 ? (r02 ? 9 : 11) : n == 7 ? 10 : 8;
                 p.podpisDziadkow = 9;
                 wynik.push_back(p);
             }
@@ -230,14 +231,14 @@ std::vector<Przypadek> przypadki()
                 // Eight siblings of ordinary names and a grandfather of 37 or 40 characters (a surname of
                 // 30 letters that does not break), the other grandparents' names up to 30 characters long:
                 // all printed whole, the grandparents' row spread as far as the page and the corner
-                // ornaments let it. A grandfather of 30 characters: the grandparents keep 9 pt or more,
-                // though the outer pair cannot move out at all.
+                // ornaments let it. A grandfather of 30 characters: the outer pair cannot move out at all,
+                // and with the signs before the dates the grandparents keep 8 pt, as before.
                 for (const QString& dziadek : { QStringLiteral("Bartłomiej Konstanty|Wierzbicki-Nowak"),
                          QStringLiteral("Konstanty|Wierzbicki-Brzęczyszczykiewicz"),
                          QStringLiteral("Przemysław|Brzęczyszczykiewicz") }) {
                     Przypadek d = zwykla(nazwa, Rodzina::Rodzenstwo, 8);
                     d.dziadek = dziadek;
-                    d.podpisDziadkow = dziadek.size() <= 30 ? 9 : 0;
+                    d.podpisDziadkow = dziadek.size() <= 30 ? 8 : 0;
                     wynik.push_back(d);
                 }
                 // A sibling whose surname is one word of 35 letters: among eight siblings laid out in cells
@@ -347,6 +348,7 @@ std::string nazwaTestu(const ::testing::TestParamInfo<Przypadek>& info)
 
 struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
     QString savedPathTemplate;
+    std::pair<QString, QString> savedPrefixes;
     /// The family built instead of the case's (the check of a refusal's count).
     std::optional<Przypadek> zamiast;
 
@@ -356,6 +358,10 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
     {
         WizardFixture::SetUp();
         UstawFormatDaty(QStringLiteral("dd-MMM-yyyy"), true);
+        // The signs before the dates, as the program sets them from its settings by default.
+        savedPrefixes = { FormatPrefiksDataUrGlobal, FormatPrefiksDataZgGlobal };
+        FormatPrefiksDataUrGlobal = UstawieniaProgramu().FormatPrefiksDataUrGlobal;
+        FormatPrefiksDataZgGlobal = UstawieniaProgramu().FormatPrefiksDataZgGlobal;
         savedPathTemplate = gPathTemplate;
         gPathTemplate = katalogSzablonow().path() + QLatin1Char('/');
         // The corner ornaments' face, as the program registers it at start-up.
@@ -366,6 +372,7 @@ struct WizardShipped : WizardFixture, ::testing::WithParamInterface<Przypadek> {
     void TearDown() override
     {
         gPathTemplate = savedPathTemplate;
+        std::tie(FormatPrefiksDataUrGlobal, FormatPrefiksDataZgGlobal) = savedPrefixes;
         WizardFixture::TearDown();
     }
 
