@@ -15,9 +15,23 @@ bool jestBlankiem(char c)
 
 QString zUtf16(QByteArrayView bajty, bool littleEndian)
 {
-    QStringDecoder dekoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-        QStringConverter::Flag::Stateless);
-    return dekoder.decode(bajty);
+    qsizetype zly;
+    return DekodujUtf16(bajty, littleEndian, zly);
+}
+
+// The code units of UTF-16 bytes copied into `cel`; true when any of them is half of a surrogate
+// pair. One loop over the units, which the compiler turns into vector code.
+template <bool LittleEndian>
+bool kopiujJednostki(const uchar* z, qsizetype n, char16_t* cel)
+{
+    char16_t polowy = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = LittleEndian ? char16_t(z[2 * i] | z[2 * i + 1] << 8)
+                                        : char16_t(z[2 * i] << 8 | z[2 * i + 1]);
+        cel[i] = c;
+        polowy |= char16_t((c & 0xF800) == 0xD800);
+    }
+    return polowy != 0;
 }
 
 // Length of the valid UTF-8 sequence at i (its code point in `znak`), or 0 when there is none.
@@ -191,6 +205,28 @@ QString DekodujPlikGedcom(const QByteArray& bajty, QString* kodowanie)
     return zUtf8LubCp1250(bajty, kodowanie);
 }
 
+QString DekodujUtf16(QByteArrayView bajty, bool littleEndian, qsizetype& niesparowany, bool* nieparzysty)
+{
+    const qsizetype jednostki = bajty.size() / 2;
+    const bool reszta = bajty.size() % 2 != 0;
+    if (nieparzysty)
+        *nieparzysty = reszta;
+    QString tekst(jednostki + (reszta ? 1 : 0), Qt::Uninitialized);
+    char16_t* cel = reinterpret_cast<char16_t*>(tekst.data());
+    const auto* z = reinterpret_cast<const uchar*>(bajty.data());
+    const bool polowy = littleEndian ? kopiujJednostki<true>(z, jednostki, cel)
+                                     : kopiujJednostki<false>(z, jednostki, cel);
+    // A last byte without its pair is no character: it stands as the replacement character.
+    if (reszta)
+        cel[jednostki] = QChar::ReplacementCharacter;
+    // A byte-order mark at the start is no text.
+    if (!tekst.isEmpty() && tekst.front() == QChar::ByteOrderMark)
+        tekst.remove(0, 1);
+    // Pairs are looked at only in a text that holds halves of them at all.
+    niesparowany = polowy ? NiesparowanyZnakZastepczy(tekst) : -1;
+    return tekst;
+}
+
 qsizetype NiesparowanyZnakZastepczy(QStringView tekst)
 {
     const qsizetype n = tekst.size();
@@ -267,18 +303,26 @@ QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie, QString* 
             return bajty;
         }
     }
-    QString nazwa;
-    const QString tekst = DekodujPlikGedcom(bajty, &nazwa);
-    if (kodowanie)
-        *kodowanie = nazwa;
     if (utf16) {
         // A lone half of a pair would become "?" in UTF-8: the file is refused, as broken text is.
-        const qsizetype zly = NiesparowanyZnakZastepczy(tekst);
+        // The decoding finds it.
+        const bool znacznik = bajty.startsWith("\xFF\xFE") || bajty.startsWith("\xFE\xFF");
+        const bool le = znacznik ? bajty.startsWith("\xFF\xFE") : bajty[0] != 0;
+        if (kodowanie)
+            *kodowanie = le ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
+        qsizetype zly = -1;
+        const QString tekst = DekodujUtf16(QByteArrayView(bajty).sliced(znacznik ? 2 : 0), le, zly);
+        bajty = QByteArray();
         if (zly >= 0) {
             if (blad)
                 *blad = PowodNiepoprawnegoTekstu(QStringLiteral("UTF-16"), tekst, zly);
             return QByteArray();
         }
+        return tekst.toUtf8();
     }
+    QString nazwa;
+    const QString tekst = DekodujPlikGedcom(bajty, &nazwa);
+    if (kodowanie)
+        *kodowanie = nazwa;
     return tekst.toUtf8();
 }

@@ -470,19 +470,24 @@ bool DekodujXML(const QByteArray& dane, QString& tekst, QString& blad)
     const bool utf16be = dane.startsWith("\xFE\xFF") || dane.startsWith(QByteArray("\x00<", 2));
     const bool utf32be = dane.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
     const bool utf32le = dane.startsWith(QByteArray("\xFF\xFE\x00\x00", 4));
+    const bool utf16 = (utf16le || utf16be) && !utf32le;
     QStringDecoder dekoder(utf32le ? QStringDecoder::Utf32LE
             : utf32be              ? QStringDecoder::Utf32BE
             : utf16le              ? QStringDecoder::Utf16LE
             : utf16be              ? QStringDecoder::Utf16BE
                                    : QStringDecoder::Utf8);
-    tekst = dekoder(dane);
-    const bool utf16 = (utf16le || utf16be) && !utf32le;
+    // UTF-16 is decoded by a loop that also finds a half of a surrogate pair standing alone (which
+    // the platform's decoder lets through); a last odd byte is left out, as that decoder leaves it.
+    qsizetype zly = -1;
+    if (utf16)
+        tekst = DekodujUtf16(QByteArrayView(dane).first(dane.size() & ~qsizetype(1)), utf16le, zly);
+    else
+        tekst = dekoder(dane);
     const QString kodowanieTekstu = utf32le || utf32be ? QStringLiteral("UTF-32")
         : utf16                                        ? QStringLiteral("UTF-16")
                                                        : QStringLiteral("UTF-8");
-    // Where the text breaks: the first byte that is no UTF-8, or a half of a surrogate pair that
-    // stands alone in UTF-16 (which the decoder lets through).
-    qsizetype zly = -1;
+    // Where the text breaks: the first byte that is no UTF-8, or (found above) a half of a
+    // surrogate pair that stands alone in UTF-16.
     QString przed;
     if (dekoder.hasError() && !utf16 && !utf32le && !utf32be) {
         const qsizetype bajt = PierwszyBladUtf8(dane);
@@ -490,8 +495,6 @@ bool DekodujXML(const QByteArray& dane, QString& tekst, QString& blad)
             przed = QString::fromUtf8(QByteArrayView(dane).first(bajt));
             zly = przed.size();
         }
-    } else if (utf16) {
-        zly = NiesparowanyZnakZastepczy(tekst);
     }
     if (dekoder.hasError() || zly >= 0) {
         const QStringView doMiejsca = przed.isNull() ? QStringView(tekst) : QStringView(przed);
