@@ -95,7 +95,10 @@ void wyzerujSzczytPamieci()
 
 } // namespace
 
-static void BM_ImportGedcom100k(benchmark::State& state)
+namespace {
+
+// Imports the file `bajty` (100,000 persons in 35,000 families) again and again.
+void importujDuzyGedcom(benchmark::State& state, const QByteArray& bajty)
 {
     QTemporaryDir dir;
     const QString sciezka = dir.filePath(QStringLiteral("drzewo.ged"));
@@ -105,7 +108,7 @@ static void BM_ImportGedcom100k(benchmark::State& state)
             state.SkipWithError("cannot write the GEDCOM file");
             return;
         }
-        plik.write(generujGedcom(100000, 35000));
+        plik.write(bajty);
     }
     const qint64 rozmiar = QFileInfo(sciezka).size();
     malloc_trim(0);
@@ -143,7 +146,32 @@ static void BM_ImportGedcom100k(benchmark::State& state)
         state.counters["import_peak_MB_per_MB"] = double(szczyt - przed) / 1024.0 / state.counters["file_MB"];
     }
 }
+
+// The same file in UTF-16 (little-endian, with its byte-order mark), as some programs write it.
+QByteArray wUtf16(const QByteArray& utf8)
+{
+    QString tekst = QString::fromUtf8(utf8);
+    tekst.replace(QStringLiteral("1 CHAR UTF-8"), QStringLiteral("1 CHAR UNICODE"));
+    QByteArray b("\xFF\xFE");
+    b.reserve(2 + tekst.size() * 2);
+    for (QChar c : std::as_const(tekst))
+        b += char(c.unicode() & 0xFF), b += char(c.unicode() >> 8);
+    return b;
+}
+
+} // namespace
+
+static void BM_ImportGedcom100k(benchmark::State& state)
+{
+    importujDuzyGedcom(state, generujGedcom(100000, 35000));
+}
 BENCHMARK(BM_ImportGedcom100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_ImportGedcom100kUtf16(benchmark::State& state)
+{
+    importujDuzyGedcom(state, wUtf16(generujGedcom(100000, 35000)));
+}
+BENCHMARK(BM_ImportGedcom100kUtf16)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The cheapest records a GEDCOM file can hold: `mb` megabytes of persons with nothing but their
 // header line ("0 @I1@ INDI"). What the import keeps per megabyte of such a file bounds what a file

@@ -24,8 +24,9 @@ QString daneXml(const QString& zapis)
     return w;
 }
 
-// A data file of 100,000 persons in 35,000 families with Polish names, dates, places and photos.
-QByteArray generujPlik()
+// A data file of 100,000 persons in 35,000 families with Polish names, dates, places and photos, in
+// UTF-8 or in UTF-16 (little-endian, with its byte-order mark).
+QByteArray generujPlik(bool utf16 = false)
 {
     const QStringList imionaK
         = { QStringLiteral("Zofia"), QStringLiteral("Małgorzata"), QStringLiteral("Jadwiga"),
@@ -41,7 +42,8 @@ QByteArray generujPlik()
 
     QString x;
     x.reserve(60 * 1000 * 1000);
-    x += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BazaWT8 Wersja=\"8\">\n<Osoby>\n");
+    x += QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<BazaWT8 Wersja=\"8\">\n<Osoby>\n")
+             .arg(utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8"));
     // Person i is a partner in family i / 2 (for i < 2 * kRodziny) and a child of family i % kRodziny.
     for (int i = 1; i <= kOsoby; ++i) {
         const bool kobieta = i % 2 == 0;
@@ -99,25 +101,40 @@ QByteArray generujPlik()
                  .arg(1000000 + i)
                  .arg(i);
     x += QStringLiteral("</Zdjecia>\n</BazaWT8>\n");
-    return x.toUtf8();
+    if (!utf16)
+        return x.toUtf8();
+    QByteArray b("\xFF\xFE");
+    b.reserve(2 + x.size() * 2);
+    for (QChar c : std::as_const(x))
+        b += char(c.unicode() & 0xFF), b += char(c.unicode() >> 8);
+    return b;
+}
+
+QString zapiszPlik(QTemporaryDir& katalog, const QByteArray& dane)
+{
+    const QString nazwa = katalog.filePath(QStringLiteral("duza_baza.wt8"));
+    QFile f(nazwa);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(dane);
+    return nazwa;
 }
 
 const QString& plikDanych()
 {
     static QTemporaryDir katalog;
-    static const QString plik = [] {
-        const QString nazwa = katalog.filePath(QStringLiteral("duza_baza.wt8"));
-        QFile f(nazwa);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(generujPlik());
-        return nazwa;
-    }();
+    static const QString plik = zapiszPlik(katalog, generujPlik());
     return plik;
 }
 
-void BM_ImportXml100k(benchmark::State& state)
+const QString& plikDanychUtf16()
 {
-    const QString plik = plikDanych();
+    static QTemporaryDir katalog;
+    static const QString plik = zapiszPlik(katalog, generujPlik(true));
+    return plik;
+}
+
+void importujDuzyPlik(benchmark::State& state, const QString& plik)
+{
     qint64 osoby = 0;
     // The import's own peak: the highest resident size during the imports above the size before.
     ZerujSzczytPamieci();
@@ -136,6 +153,16 @@ void BM_ImportXml100k(benchmark::State& state)
     state.counters["import_peak_MB"] = SzczytPamieciMB() - przed;
     state.counters["import_peak_MB_per_MB"]
         = (SzczytPamieciMB() - przed) / (double(QFile(plik).size()) / (1024.0 * 1024.0));
+}
+
+void BM_ImportXml100k(benchmark::State& state)
+{
+    importujDuzyPlik(state, plikDanych());
+}
+
+void BM_ImportXml100kUtf16(benchmark::State& state)
+{
+    importujDuzyPlik(state, plikDanychUtf16());
 }
 
 // Every partner and child of every family looked up by id, as placement and the wizard do.
@@ -193,4 +220,5 @@ void BM_OpenMinimalXml(benchmark::State& state)
 
 BENCHMARK(BM_OpenMinimalXml)->Arg(20)->ArgName("MB")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportXml100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportXml100kUtf16)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LookupsFamilies35k)->Unit(benchmark::kMillisecond);
