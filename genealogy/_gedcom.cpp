@@ -61,6 +61,26 @@ int liczbaNaPoczatku(QByteArrayView s)
     return int(minus ? -wynik : wynik);
 }
 
+bool jestZnakiemZnacznika(char c)
+{
+    return jestCyfra(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// A line that splits into level 0 and the trailer's tag: "TRLR" alone, or followed at once by what
+// can be no part of a tag (bytes that stood after the trailer on its line: markup, "?" for a
+// control character, a stray byte). Only the line's first bytes are looked at.
+bool jestLiniaZakonczenia(QByteArrayView l)
+{
+    qsizetype p = 0;
+    while (p < l.size() && p < 8 && l[p] != ' ')
+        ++p;
+    if (p == l.size() || l[p] != ' ' || poziomZTekstu(l.first(p)) != 0)
+        return false;
+    while (p < l.size() && p < 64 && l[p] == ' ')
+        ++p;
+    return JestZakonczeniemGedcom(l.sliced(p));
+}
+
 QString zUtf8(QByteArrayView tekst)
 {
     return QString::fromUtf8(tekst);
@@ -72,6 +92,11 @@ QString dataZUtf8(QByteArrayView fraza)
 }
 
 } // namespace
+
+bool JestZakonczeniemGedcom(QByteArrayView znacznik)
+{
+    return znacznik.startsWith("TRLR") && (znacznik.size() == 4 || !jestZnakiemZnacznika(znacznik[4]));
+}
 
 quint64 KodZnacznikaGedcom(QByteArrayView znacznik)
 {
@@ -355,6 +380,10 @@ bool _Gedcom::WczytajBajtyGedcom(QByteArray bajty)
         // line of a file always stands alone.
         qsizetype cel = a;
         if (!jestCyfra(z[a]) && start >= 0) {
+            // The trailer takes no value: what follows it and begins with no level (a web page's
+            // closing tags, a mail signature, padding, stray bytes) is no line of the file.
+            if (jestLiniaZakonczenia(QByteArrayView(z + start, dlugosc)))
+                continue;
             a = poczatek;
             for (;;) {
                 if (z[a] != ' ' && z[a] != '\t' && static_cast<unsigned char>(z[a]) < 0x20)
@@ -825,7 +854,7 @@ bool _Gedcom::JestGedcomem() const
 {
     for (const Naglowek& h : IndeksyNaglowkow) {
         const QByteArrayView z = ZnacznikU8(h.Linia);
-        if (z == "HEAD" || z == "TRLR" || (z.size() > 2 && z.front() == '@' && z.back() == '@'))
+        if (z == "HEAD" || JestZakonczeniemGedcom(z) || (z.size() > 2 && z.front() == '@' && z.back() == '@'))
             return true;
     }
     return false;
@@ -834,8 +863,9 @@ bool _Gedcom::JestGedcomem() const
 bool _Gedcom::MaZakonczenie() const
 {
     // Looked for from the end, where it stands in almost every file.
-    return std::any_of(IndeksyNaglowkow.rbegin(), IndeksyNaglowkow.rend(),
-        [this](const Naglowek& n) { return Kod(n.Linia) == kz("TRLR"); });
+    return std::any_of(IndeksyNaglowkow.rbegin(), IndeksyNaglowkow.rend(), [this](const Naglowek& n) {
+        return JestZakonczeniemGedcom(ZnacznikU8(n.Linia));
+    });
 }
 
 QString _Gedcom::PodsumowanieBledow() const

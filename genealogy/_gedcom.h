@@ -44,6 +44,11 @@ quint64 KodZnacznikaGedcom(QStringView znacznik);
 /// The packed tag of UTF-8 bytes (0 for a tag that does not pack).
 quint64 KodZnacznikaGedcom(QByteArrayView znacznik);
 
+/// The tag (of a level-0 line) is the trailer's: "TRLR" alone, or followed at once by what can be no
+/// part of a tag (what stood after the trailer on its line: markup, "?" for a control character, a
+/// stray byte).
+bool JestZakonczeniemGedcom(QByteArrayView znacznik);
+
 /// One kept line of the file, split once into level, tag and value (offsets into the reader's
 /// UTF-8 text).
 struct _gedcom_linia {
@@ -122,7 +127,8 @@ public:
     bool WczytajGedcom(QIODevice& urzadzenie, QString* blad = nullptr);
     /// Lets the text and its lines go (the records stay); what needs lines then sees none.
     void ZwolnijLinie();
-    /// Decodes the bytes of a whole file and splits them into lines. False (and no lines) when the
+    /// Decodes the bytes of a whole file and splits them into lines; a line that begins with no level
+    /// continues the value of the line before it, except after the trailer, where it is left out. False (and no lines) when the
     /// text is beyond what line positions reach, or when the bytes are no text (UTF-16 with half of a
     /// surrogate pair alone: `BladTekstu` then says why and where).
     bool WczytajBajtyGedcom(QByteArray bajty);
@@ -138,8 +144,9 @@ public:
 
     /// The lines read look like GEDCOM: a level-0 HEAD or TRLR line, or a record with a reference.
     bool JestGedcomem() const;
-    /// The lines read hold the trailer record (0 TRLR): the file was written to its end. Records after it
-    /// (a file joined to another) are read as they always were.
+    /// The lines read hold the trailer record (0 TRLR, see JestZakonczeniemGedcom): the file was written
+    /// to its end. Records after it (a file joined to another) are read as they always were; text after
+    /// it that begins with no level is no line of the file (see WczytajBajtyGedcom).
     bool MaZakonczenie() const;
 
     /// One summary of the records that failed, or the empty text when none did.

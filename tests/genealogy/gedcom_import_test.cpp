@@ -250,9 +250,10 @@ TEST(GedcomImport, KonwersjaWTrakcieCzytania)
 }
 
 // A file that ends with its trailer record loads however the trailer ends: without a line break, with a
-// DOS end-of-file byte, with zero bytes or blank lines after it, with CR line breaks, in UTF-16; records
-// after it (a file joined to another) are read as before. Without it the file is refused as incomplete
-// with its last line.
+// DOS end-of-file byte, with zero bytes or blank lines after it, with CR line breaks, in UTF-16, with
+// whatever other programs leave after it (a web page's closing tags, a mail signature, ^Z and stale
+// bytes, a stray byte, an odd byte of UTF-16); records after it (a file joined to another) are read as
+// before. Without it the file is refused as incomplete with its last line.
 TEST(GedcomImport, RekordKoncowy)
 {
     const QByteArray osoba = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jan /Kowalski/\n";
@@ -274,6 +275,40 @@ TEST(GedcomImport, RekordKoncowy)
     QByteArray utf16("\xFF\xFE");
     utf16.append(reinterpret_cast<const char*>(tekst.utf16()), tekst.size() * 2);
     EXPECT_TRUE(Import(utf16).wynik);
+
+    // What other programs leave after the trailer is no part of the file: every person and family
+    // loads, with their Polish letters.
+    QByteArray rodzina = "0 HEAD\r\n1 CHAR UTF-8\r\n";
+    for (int i = 1; i <= 6; ++i)
+        rodzina += "0 @I" + QByteArray::number(i) + "@ INDI\r\n1 NAME Zofia /Wąsowicz/\r\n1 NOTE Zapisek\r\n";
+    rodzina += "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I3@\r\n"
+               "0 @F2@ FAM\r\n1 HUSB @I4@\r\n1 WIFE @I5@\r\n1 CHIL @I6@\r\n";
+    const auto wUtf16 = [](const QByteArray& utf8) -> QByteArray {
+        const QString t = QString::fromUtf8(utf8);
+        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+    };
+    const std::pair<const char*, QByteArray> poTrailerze[] = {
+        { "strona WWW", rodzina + "0 TRLR\r\n</pre></body></html>\r\n" },
+        { "znaczniki w tym samym wierszu", rodzina + "0 TRLR</pre></body></html>" },
+        { "podpis listu", rodzina + "0 TRLR\r\n-- \r\nJan Kowalski\r\ntel. 601 234 567\r\n12-345 Wąchock\r\n" },
+        { "^Z i stare bajty", rodzina + "0 TRLR\r\n\x1A" + "E /Nowak/\r\n1 SEX F\r\n\xA5\xB9 \xFF\xFE" },
+        { "^Z w wierszu", rodzina + "0 TRLR\x1A" + "ki/\r\n" },
+        { "bajt 0xFF", rodzina + "0 TRLR\r\n\xFF" },
+        { "bajt 0xFF w wierszu", rodzina + "0 TRLR\xFF" },
+        { "UTF-16 z nieparzystym bajtem", wUtf16(rodzina + "0 TRLR\r\n") + "\x0A" },
+        { "UTF-16 ze znacznikami", wUtf16(rodzina + "0 TRLR\r\n</pre></body></html>\r\n") },
+    };
+    for (const auto& [opis, dane] : poTrailerze) {
+        Import im(dane);
+        EXPECT_TRUE(im.wynik) << opis << ": " << im.komunikat.toStdString();
+        EXPECT_TRUE(im.komunikat.isEmpty()) << opis << ": " << im.komunikat.toStdString();
+        EXPECT_EQ(im.baza.LiczbaOsob(), 6) << opis;
+        EXPECT_EQ(im.baza.LiczbaRodzin(), 2) << opis;
+        const WT_Osoba* o = im.osoba("@I6@");
+        ASSERT_NE(o, nullptr) << opis;
+        EXPECT_EQ(o->Nazwisko, u"Wąsowicz") << opis;
+        EXPECT_EQ(im.baza.PobierzRodzine(1).IdDzieci, std::vector<int> { o->Id }) << opis;
+    }
 
     using Przypadek = std::pair<QByteArray, QString>;
     for (const auto& [dane, wiersz] : { Przypadek { osoba, QStringLiteral("4: „1 NAME Jan /Kowalski/”") },
