@@ -44,6 +44,9 @@ void _Gedcom::PoprawImieNazwisko(
             przed.chop(1);
         imiona = przed;
         nazwisko = miedzyUkosnikami(nazwa, p);
+    } else if (nazwisko.isEmpty() && imiona.isEmpty()) {
+        // A name without a surname part ("Ludmiła", "Jan Maria") is all given names.
+        imiona = nazwa.trimmed();
     }
     if (rodowe.isEmpty())
         rodowe = nazwisko;
@@ -63,7 +66,8 @@ void _Gedcom::PoprawImieNazwisko(
                 nazwisko = reszta;
             }
         } else {
-            imiona.clear();
+            // "//" names nobody; a name without "/" is all given names.
+            imiona = p < 0 ? nazwa.trimmed() : QString();
             nazwisko.clear();
             rodowe.clear();
         }

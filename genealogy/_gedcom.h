@@ -186,7 +186,9 @@ public:
     bool JestZdarzeniem(quint64 kod) const;
     QString EtykietaZdarzenia(QStringView znacznik) const;
 
-    /// Completes the name parts of a person from its NAME text.
+    /// Completes the name parts of a person from its NAME text. With neither given names nor surname
+    /// (no GIVN, SURN lines), the text before the first "/" gives the given names and the text after it,
+    /// up to the next "/", the surname; a text without "/" is all given names, trimmed, and no surname.
     void PoprawImieNazwisko(_Osoba& osoba) const;
     void PoprawImieNazwisko(const QString& nazwa, QString& imiona, QString& nazwisko, QString& rodowe) const;
 

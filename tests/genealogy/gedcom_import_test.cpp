@@ -1,5 +1,6 @@
 // GEDCOM records converted into the genealogical store: ids, names, dates, photos, families, groups.
 #include "genealogy/GedcomImport.h"
+#include "genealogy/Osobatekst.h"
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -91,6 +92,43 @@ TEST(GedcomImport, Nazwy)
     EXPECT_EQ(o->Imiona, u"Maria Anna  Józefa");
     EXPECT_EQ(o->Nazwisko, u"Wiśniewska");
     EXPECT_EQ(o->Rodowe, u"Maria Nowak");
+}
+
+// A NAME without "/" is all given names, also in files of the program that writes the maiden name in
+// the surname part (whose NAME text decides whatever GIVN and SURN say); empty surname parts, surnames
+// alone and GIVN/SURN lines read as they always did. The picker lists the names so.
+TEST(GedcomImport, NazwyBezUkosnika)
+{
+    struct Przypadek {
+        bool agelong;
+        const char* linie;
+        const char* imiona;
+        const char* nazwisko;
+        const char* wLiscie; // as the person picker lists the person
+    };
+    const Przypadek przypadki[] = {
+        { false, "1 NAME Ludmiła", "Ludmiła", "", "Ludmiła" },
+        { false, "1 NAME   Jan  Maria   ", "Jan Maria", "", "Jan Maria" },
+        { false, "1 NAME Jan Maria\n1 NAME Janek /Kos/\n2 TYPE AKA", "Jan Maria", "", "Jan Maria" },
+        { false, "1 NAME Anna //", "Anna", "", "Anna" },
+        { false, "1 NAME /Kowalski/", "", "Kowalski", "Kowalski" },
+        { false, "1 NAME Jan /Kowalski/", "Jan", "Kowalski", "Kowalski Jan" },
+        { false, "1 NAME Jan Maria\n2 GIVN Jan\n2 SURN Nowak", "Jan", "Nowak", "Nowak Jan" },
+        { false, "1 NAME Jan /Kowalski/\n2 GIVN Janusz\n2 SURN Kowal", "Janusz", "Kowal", "Kowal Janusz" },
+        { true, "1 NAME Ludmiła", "Ludmiła", "", "Ludmiła" },
+        { true, "1 NAME Jan Maria\n2 GIVN Jan\n2 SURN Nowak", "Jan Maria", "", "Jan Maria" },
+        { true, "1 NAME //", "", "", "" },
+        { true, "1 NAME Maria /Lis (Wrona)/", "Maria", "Lis", "Lis Maria z d. Wrona" },
+    };
+    for (const Przypadek& p : przypadki) {
+        Import im(QByteArray(p.agelong ? "0 HEAD\n1 SOUR AgelongTree\n" : "0 HEAD\n") + "0 @I1@ INDI\n" + p.linie
+            + "\n0 TRLR\n");
+        const WT_Osoba* o = im.osoba("@I1@");
+        ASSERT_NE(o, nullptr) << p.linie;
+        EXPECT_EQ(o->Imiona, QString::fromUtf8(p.imiona)) << p.agelong << " " << p.linie;
+        EXPECT_EQ(o->Nazwisko, QString::fromUtf8(p.nazwisko)) << p.agelong << " " << p.linie;
+        EXPECT_EQ(FormatujNazweOsoby(*o, 3, false), QString::fromUtf8(p.wLiscie)) << p.agelong << " " << p.linie;
+    }
 }
 
 // Sex is read without regard to letter case; dates and places arrive in the store's date type.
