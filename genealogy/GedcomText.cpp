@@ -26,8 +26,8 @@ bool kopiujJednostki(const uchar* z, qsizetype n, char16_t* cel)
 {
     char16_t polowy = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = LittleEndian ? char16_t(z[2 * i] | z[2 * i + 1] << 8)
-                                        : char16_t(z[2 * i] << 8 | z[2 * i + 1]);
+        const char16_t c
+            = LittleEndian ? char16_t(z[2 * i] | z[2 * i + 1] << 8) : char16_t(z[2 * i] << 8 | z[2 * i + 1]);
         cel[i] = c;
         polowy |= char16_t((c & 0xF800) == 0xD800);
     }
@@ -205,17 +205,15 @@ QString DekodujPlikGedcom(const QByteArray& bajty, QString* kodowanie)
     return zUtf8LubCp1250(bajty, kodowanie);
 }
 
-QString DekodujUtf16(QByteArrayView bajty, bool littleEndian, qsizetype& niesparowany, bool* nieparzysty)
+QString DekodujUtf16(QByteArrayView bajty, bool littleEndian, qsizetype& niesparowany)
 {
     const qsizetype jednostki = bajty.size() / 2;
     const bool reszta = bajty.size() % 2 != 0;
-    if (nieparzysty)
-        *nieparzysty = reszta;
     QString tekst(jednostki + (reszta ? 1 : 0), Qt::Uninitialized);
     char16_t* cel = reinterpret_cast<char16_t*>(tekst.data());
     const auto* z = reinterpret_cast<const uchar*>(bajty.data());
-    const bool polowy = littleEndian ? kopiujJednostki<true>(z, jednostki, cel)
-                                     : kopiujJednostki<false>(z, jednostki, cel);
+    const bool polowy
+        = littleEndian ? kopiujJednostki<true>(z, jednostki, cel) : kopiujJednostki<false>(z, jednostki, cel);
     // A last byte without its pair is no character: it stands as the replacement character.
     if (reszta)
         cel[jednostki] = QChar::ReplacementCharacter;

@@ -19,11 +19,10 @@ QString DekodujPlikGedcom(const QByteArray& bajty, QString* kodowanie = nullptr)
 QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie = nullptr, QString* blad = nullptr);
 
 /// Decodes UTF-16 bytes (little- or big-endian) as the platform's decoder does: a byte-order mark at
-/// the start is dropped, a last odd byte gives U+FFFD (`nieparzysty`, when given, tells there was
-/// one). The same loop finds whether any half of a surrogate pair is in the text; `niesparowany`
-/// receives the index of the first one that stands alone, or -1.
-QString DekodujUtf16(
-    QByteArrayView bajty, bool littleEndian, qsizetype& niesparowany, bool* nieparzysty = nullptr);
+/// the start is dropped, a last odd byte gives U+FFFD. The same loop finds whether any half of a
+/// surrogate pair is in the text; `niesparowany` receives the index of the first one that stands
+/// alone, or -1.
+QString DekodujUtf16(QByteArrayView bajty, bool littleEndian, qsizetype& niesparowany);
 /// The index of the first half of a surrogate pair that stands alone in the text, or -1.
 qsizetype NiesparowanyZnakZastepczy(QStringView tekst);
 /// The index of the first byte that begins no valid UTF-8 sequence, or -1.

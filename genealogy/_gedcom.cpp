@@ -863,9 +863,8 @@ bool _Gedcom::JestGedcomem() const
 bool _Gedcom::MaZakonczenie() const
 {
     // Looked for from the end, where it stands in almost every file.
-    return std::any_of(IndeksyNaglowkow.rbegin(), IndeksyNaglowkow.rend(), [this](const Naglowek& n) {
-        return JestZakonczeniemGedcom(ZnacznikU8(n.Linia));
-    });
+    return std::any_of(IndeksyNaglowkow.rbegin(), IndeksyNaglowkow.rend(),
+        [this](const Naglowek& n) { return JestZakonczeniemGedcom(ZnacznikU8(n.Linia)); });
 }
 
 QString _Gedcom::PodsumowanieBledow() const

@@ -128,9 +128,9 @@ public:
     /// Lets the text and its lines go (the records stay); what needs lines then sees none.
     void ZwolnijLinie();
     /// Decodes the bytes of a whole file and splits them into lines; a line that begins with no level
-    /// continues the value of the line before it, except after the trailer, where it is left out. False (and no lines) when the
-    /// text is beyond what line positions reach, or when the bytes are no text (UTF-16 with half of a
-    /// surrogate pair alone: `BladTekstu` then says why and where).
+    /// continues the value of the line before it, except after the trailer, where it is left out.
+    /// False (and no lines) when the text is beyond what line positions reach, or when the bytes are
+    /// no text (UTF-16 with half of a surrogate pair alone: `BladTekstu` then says why and where).
     bool WczytajBajtyGedcom(QByteArray bajty);
     /// Runs the multimedia-record pass (which OBJE pointers of the others need), then the person,
     /// family, source and picture passes.

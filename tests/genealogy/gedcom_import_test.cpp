@@ -121,13 +121,14 @@ TEST(GedcomImport, NazwyBezUkosnika)
         { true, "1 NAME Maria /Lis (Wrona)/", "Maria", "Lis", "Lis Maria z d. Wrona" },
     };
     for (const Przypadek& p : przypadki) {
-        Import im(QByteArray(p.agelong ? "0 HEAD\n1 SOUR AgelongTree\n" : "0 HEAD\n") + "0 @I1@ INDI\n" + p.linie
-            + "\n0 TRLR\n");
+        Import im(QByteArray(p.agelong ? "0 HEAD\n1 SOUR AgelongTree\n" : "0 HEAD\n") + "0 @I1@ INDI\n"
+            + p.linie + "\n0 TRLR\n");
         const WT_Osoba* o = im.osoba("@I1@");
         ASSERT_NE(o, nullptr) << p.linie;
         EXPECT_EQ(o->Imiona, QString::fromUtf8(p.imiona)) << p.agelong << " " << p.linie;
         EXPECT_EQ(o->Nazwisko, QString::fromUtf8(p.nazwisko)) << p.agelong << " " << p.linie;
-        EXPECT_EQ(FormatujNazweOsoby(*o, 3, false), QString::fromUtf8(p.wLiscie)) << p.agelong << " " << p.linie;
+        EXPECT_EQ(FormatujNazweOsoby(*o, 3, false), QString::fromUtf8(p.wLiscie))
+            << p.agelong << " " << p.linie;
     }
 }
 
@@ -328,7 +329,8 @@ TEST(GedcomImport, RekordKoncowy)
     const std::pair<const char*, QByteArray> poTrailerze[] = {
         { "strona WWW", rodzina + "0 TRLR\r\n</pre></body></html>\r\n" },
         { "znaczniki w tym samym wierszu", rodzina + "0 TRLR</pre></body></html>" },
-        { "podpis listu", rodzina + "0 TRLR\r\n-- \r\nJan Kowalski\r\ntel. 601 234 567\r\n12-345 Wąchock\r\n" },
+        { "podpis listu",
+            rodzina + "0 TRLR\r\n-- \r\nJan Kowalski\r\ntel. 601 234 567\r\n12-345 Wąchock\r\n" },
         { "^Z i stare bajty", rodzina + "0 TRLR\r\n\x1A" + "E /Nowak/\r\n1 SEX F\r\n\xA5\xB9 \xFF\xFE" },
         { "^Z w wierszu", rodzina + "0 TRLR\x1A" + "ki/\r\n" },
         { "bajt 0xFF", rodzina + "0 TRLR\r\n\xFF" },
