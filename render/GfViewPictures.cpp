@@ -262,8 +262,10 @@ void GFView::MakePicture(PictureJob& job)
             }
             // A copy that cannot be written leaves the picture in memory: the screen shows the source
             // as it is now, as the export prints it, never a copy made of what the source was.
-            if (!written)
+            if (!written) {
                 job.Picture = asWritten(scaled, job.Working);
+                MarkMadeFrom(job.Picture, from);
+            }
             else if (!flattened(scaled, job.Working))
                 job.Picture = scaled;
         }

@@ -230,6 +230,18 @@ RecordSays askRecord(const QString& source, const SourceLook& look, const QStrin
 
 } // namespace
 
+void MarkMadeFrom(QImage& picture, const WorkingCopySource& from)
+{
+    if (from.IsValid() && !picture.isNull())
+        picture.setText(QStringLiteral("TarnikaZrodlo"), QString::fromLatin1(from.Identity.toHex()));
+}
+
+bool MadeFromSourceAsItIs(const QImage& picture, const QString& source)
+{
+    const QString mark = picture.text(QStringLiteral("TarnikaZrodlo"));
+    return mark.isEmpty() || lookAtSource(source).Identity.toHex() == mark.toLatin1();
+}
+
 QString WorkingCopyRecordPath(const QString& working)
 {
     const int slash = working.lastIndexOf(u'/');

@@ -150,6 +150,13 @@ bool SameWorkingCopySource(const QString& source, const WorkingCopySource& from)
 /// Polish reason in `why` when the record cannot be written (the copy then counts as not recorded).
 bool RecordWorkingCopy(const QString& working, const WorkingCopySource& from, QString* why = nullptr);
 
+/// Marks a picture made in memory from the source `from` (no working copy holds it), so that a picture
+/// of the source as it was is told from the source as it is now (MadeFromSourceAsItIs).
+void MarkMadeFrom(QImage& picture, const WorkingCopySource& from);
+
+/// False when the picture was marked as made in memory from a source whose identity has moved since.
+bool MadeFromSourceAsItIs(const QImage& picture, const QString& source);
+
 /// The hidden file beside a working copy that records what the copy was made from.
 QString WorkingCopyRecordPath(const QString& working);
 
