@@ -147,7 +147,9 @@ QByteArray contentOf(const QString& source, const QByteArray& identity)
     QFile file;
     if (!BezpiecznyPlik::Otworz(file, source, BezpiecznyPlik::LimitObrazu))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Md5);
+    // MD4 tells one file's bytes from its bytes before (nothing here guards against a forger) at two thirds
+    // of the cost of MD5, which a photo's copy would otherwise pay on top of its decoding.
+    QCryptographicHash hash(QCryptographicHash::Md4);
     if (!hash.addData(&file))
         return {};
     const QByteArray digest = hash.result();
