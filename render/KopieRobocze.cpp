@@ -316,8 +316,13 @@ bool WorkingCopyOutOfDate(const QString& source, const QString& working, const Q
 
 QString WorkingFolderNotWritable(const QString& folder, const QString& reason)
 {
+    // A file where the folder should be is said as such, not as a folder that does not exist.
+    const QFileInfo place(QDir(folder).absolutePath());
+    const QString why = place.exists() && !place.isDir() ? QStringLiteral("to jest plik, a nie folder")
+        : reason.isEmpty()                               ? QStringLiteral("nieznany błąd")
+                                                         : reason;
     return QStringLiteral("Nie można zapisać kopii roboczych zdjęć w folderze [%1]: %2.\n"
                           "Zdjęcia projektu są pokazywane wprost z ich plików, tak jak zostaną wydrukowane, "
                           "ale otwieranie projektu trwa przez to dłużej.")
-        .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()), reason.isEmpty() ? QStringLiteral("nieznany błąd") : reason);
+        .arg(QDir::toNativeSeparators(place.filePath()), why);
 }

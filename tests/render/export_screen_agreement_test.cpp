@@ -830,7 +830,11 @@ TEST_F(ExportScreenAgreement, ChangedPhotoShowsAsPrintedWithFewCopies)
             const bool refused = c.refusesWrites || c.folderIsFile;
             EXPECT_EQ(!told.isEmpty(), refused) << name << ", open " << open << ": " << told.toStdString();
             if (refused) {
-                EXPECT_TRUE(told.contains(QDir::toNativeSeparators(base.filePath(QStringLiteral("Temp")))))
+                const QString reason = c.folderIsFile ? QStringLiteral("to jest plik, a nie folder")
+                                                      : BezpiecznyPlik::Powod(EROFS);
+                EXPECT_TRUE(told.startsWith(QStringLiteral("Nie można zapisać kopii roboczych zdjęć w folderze [")
+                    + QDir::toNativeSeparators(base.filePath(QStringLiteral("Temp"))) + QStringLiteral("]: ")
+                    + reason + u'.'))
                     << told.toStdString();
             }
             if (open == 1)

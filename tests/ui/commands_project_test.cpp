@@ -228,7 +228,7 @@ TEST_F(ProjectTest, WorkingFolderNotWritableIsToldOncePerOpen)
         ASSERT_EQ(rec.warnings.size(), open);
         const QString& told = rec.warnings.back();
         EXPECT_TRUE(told.startsWith(QStringLiteral("Nie można zapisać kopii roboczych zdjęć w folderze [")
-            + QDir::toNativeSeparators(folder) + QStringLiteral("]: ")))
+            + QDir::toNativeSeparators(folder) + QStringLiteral("]: to jest plik, a nie folder.\n")))
             << told.toStdString();
         ASSERT_EQ(gProjekt.Dane.Elementy.size(), 1u);
         EXPECT_TRUE(gProjekt.Dane.Elementy.front().Image);
