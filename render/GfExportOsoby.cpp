@@ -244,8 +244,8 @@ QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, con
     // photo prints the same picture, whatever its size. A picture in memory without a working copy was
     // made from the source when it was loaded, and is passed over once the source has changed since.
     const bool held = item.Image && !item.Image->isNull();
-    const bool current
-        = !WorkingCopyOutOfDate(sourcePath, workingPath) && (!held || MadeFromSourceAsItIs(*item.Image, sourcePath));
+    const bool current = !WorkingCopyOutOfDate(sourcePath, workingPath)
+        && (!held || MadeFromSourceAsItIs(*item.Image, sourcePath));
     const bool loaded = held && current;
     QSize workingSize = loaded ? item.Image->size() : QSize();
     // Each picture is read from a file opened once, only as a regular file, through that descriptor.

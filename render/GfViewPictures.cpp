@@ -3,8 +3,8 @@
 
 #include "render/Gfviewunit.h"
 
-#include "model/Gfprojektunit.h"
 #include "model/BezpiecznyPlik.h"
+#include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "model/ViewServices.h"
 #include "render/Gfwachlarzdraw.h"
@@ -265,8 +265,7 @@ void GFView::MakePicture(PictureJob& job)
             if (!written) {
                 job.Picture = asWritten(scaled, job.Working);
                 MarkMadeFrom(job.Picture, from);
-            }
-            else if (!flattened(scaled, job.Working))
+            } else if (!flattened(scaled, job.Working))
                 job.Picture = scaled;
         }
     }

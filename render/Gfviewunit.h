@@ -19,11 +19,11 @@
 #include "render/GfViewStamps.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
-#include <QHash>
 #include <QPointF>
 #include <QRect>
 #include <QSet>
@@ -31,8 +31,8 @@
 #include <QString>
 
 #include <array>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -560,8 +560,9 @@ public:
     /// Reads a picture by content, upright; its size in pixels (0 × 0 and null when unreadable).
     static GF_Obraz LoadImageFromFile(const QString& file, double& width, double& height);
     /// Reloads every person's and picture's picture; working copies not made from their sources as they
-    /// are now are made again (see WorkingCopyOutOfDate, with the project file's time). The pictures are made together, as one batch (see BeginPictureBatch). False when
-    /// Progress stopped it (the items after that keep what they had, and the batch makes nothing).
+    /// are now are made again (see WorkingCopyOutOfDate, with the project file's time). The pictures are
+    /// made together, as one batch (see BeginPictureBatch). False when Progress stopped it (the items after
+    /// that keep what they had, and the batch makes nothing).
     bool ReloadItemImages(const QString& folder);
 
     /// One working picture to be made or read for the items that name it (see BeginPictureBatch).

@@ -195,7 +195,8 @@ bool writeRecord(const QString& working, const CopyRecord& record, QString* why)
     QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         reason = BezpiecznyPlik::Powod(file);
-    } else if (!BezpiecznyPlik::ZapiszWszystko(file, reinterpret_cast<const char*>(&record), sizeof record, &reason)
+    } else if (!BezpiecznyPlik::ZapiszWszystko(
+                   file, reinterpret_cast<const char*>(&record), sizeof record, &reason)
         || !BezpiecznyPlik::Oproznij(file, &reason) || !file.commit()) {
         if (reason.isEmpty())
             reason = BezpiecznyPlik::Powod(file);
@@ -270,7 +271,8 @@ bool SameWorkingCopySource(const QString& source, const WorkingCopySource& from)
 bool RecordWorkingCopy(const QString& working, const WorkingCopySource& from, QString* why)
 {
     struct stat copy { };
-    if (!from.IsValid() || from.Identity.size() != 16 || from.Content.size() != 16 || !statCopy(working, copy))
+    if (!from.IsValid() || from.Identity.size() != 16 || from.Content.size() != 16
+        || !statCopy(working, copy))
         return false;
     CopyRecord record {};
     std::memcpy(record.Magic, kRecordMagic, sizeof kRecordMagic);

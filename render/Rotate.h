@@ -118,7 +118,8 @@ QImage ScaleImage(const QString& source, int width, int height, double* aspect, 
 /// Writes a scaled copy: a JPEG name gives a JPEG of high quality, a PNG name a PNG with fast
 /// compression (transparency kept), any other name as WriteImage writes it. `reason` (when given) receives
 /// the Polish reason alone of a failed write.
-bool WriteScaledImage(const QImage& image, const QString& file, QString* error = nullptr, QString* reason = nullptr);
+bool WriteScaledImage(
+    const QImage& image, const QString& file, QString* error = nullptr, QString* reason = nullptr);
 
 /// True when the file is a readable JPEG picture (by content).
 bool IsJpegFile(const QString& file);
@@ -169,8 +170,8 @@ QString WorkingCopyRecordPath(const QString& working);
 /// or a link on its way changed after the copy was written, or when the copy is not of the size a copy
 /// of the source has (WorkingCopySize) or cannot be read. False when either file is not there, when both
 /// are one file, and when the source's header does not tell its size: the copy is then kept.
-bool WorkingCopyOutOfDate(
-    const QString& source, const QString& working, const QDateTime& savedAt = QDateTime(), bool renew = false);
+bool WorkingCopyOutOfDate(const QString& source, const QString& working,
+    const QDateTime& savedAt = QDateTime(), bool renew = false);
 
 /// "Nie można zapisać kopii roboczych zdjęć w folderze [folder]: <reason>. ..." for the user, told once
 /// when the pictures of a project are shown without the working copies they should have.

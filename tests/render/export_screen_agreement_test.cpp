@@ -790,8 +790,10 @@ TEST_F(ExportScreenAgreement, ChangedPhotoShowsAsPrintedWithFewCopies)
             // Its bytes put back by a restore (a new file), its rights changed and its time touched.
             const QString restored = base.filePath(QStringLiteral("kopia_zapasowa.png"));
             ASSERT_TRUE(QFile::copy(photo, restored));
-            ASSERT_EQ(::rename(QFile::encodeName(restored).constData(), QFile::encodeName(photo).constData()), 0);
-            ASSERT_TRUE(QFile::setPermissions(photo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+            ASSERT_EQ(
+                ::rename(QFile::encodeName(restored).constData(), QFile::encodeName(photo).constData()), 0);
+            ASSERT_TRUE(
+                QFile::setPermissions(photo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
             setTime(photo, now);
             break;
         }
@@ -832,9 +834,10 @@ TEST_F(ExportScreenAgreement, ChangedPhotoShowsAsPrintedWithFewCopies)
             if (refused) {
                 const QString reason = c.folderIsFile ? QStringLiteral("to jest plik, a nie folder")
                                                       : BezpiecznyPlik::Powod(EROFS);
-                EXPECT_TRUE(told.startsWith(QStringLiteral("Nie można zapisać kopii roboczych zdjęć w folderze [")
-                    + QDir::toNativeSeparators(base.filePath(QStringLiteral("Temp"))) + QStringLiteral("]: ")
-                    + reason + u'.'))
+                EXPECT_TRUE(
+                    told.startsWith(QStringLiteral("Nie można zapisać kopii roboczych zdjęć w folderze [")
+                        + QDir::toNativeSeparators(base.filePath(QStringLiteral("Temp")))
+                        + QStringLiteral("]: ") + reason + u'.'))
                     << told.toStdString();
             }
             if (open == 1)

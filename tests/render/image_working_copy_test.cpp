@@ -14,8 +14,8 @@
 #include "view_support.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -283,8 +283,8 @@ TEST_F(WorkingCopy, CopyJudgedByItsRecordOnly)
     QByteArray bytes;
     ASSERT_TRUE(BezpiecznyPlik::Czytaj(record, BezpiecznyPlik::LimitUstawien, bytes));
     QByteArray otherBytes;
-    ASSERT_TRUE(BezpiecznyPlik::Czytaj(WorkingCopyRecordPath(work + other.ImgFileNameMD5),
-        BezpiecznyPlik::LimitUstawien, otherBytes));
+    ASSERT_TRUE(BezpiecznyPlik::Czytaj(
+        WorkingCopyRecordPath(work + other.ImgFileNameMD5), BezpiecznyPlik::LimitUstawien, otherBytes));
     ASSERT_NE(bytes, otherBytes);
     // Only the rights change: the source's change time lies after the copy.
     ASSERT_TRUE(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
@@ -300,13 +300,22 @@ TEST_F(WorkingCopy, CopyJudgedByItsRecordOnly)
         const char* name;
         std::function<void()> make;
     } cases[] = {
-        { "a folder", [&] { QFile::remove(record); ASSERT_TRUE(QDir().mkdir(record)); } },
-        { "a FIFO", [&] { QFile::remove(record); ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0); } },
-        { "a link to the record", [&] {
-             put(bytes);
-             ASSERT_TRUE(QFile::rename(record, record + QStringLiteral(".prawdziwy")));
-             ASSERT_TRUE(QFile::link(record + QStringLiteral(".prawdziwy"), record));
-         } },
+        { "a folder",
+            [&] {
+                QFile::remove(record);
+                ASSERT_TRUE(QDir().mkdir(record));
+            } },
+        { "a FIFO",
+            [&] {
+                QFile::remove(record);
+                ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+            } },
+        { "a link to the record",
+            [&] {
+                put(bytes);
+                ASSERT_TRUE(QFile::rename(record, record + QStringLiteral(".prawdziwy")));
+                ASSERT_TRUE(QFile::link(record + QStringLiteral(".prawdziwy"), record));
+            } },
         { "an empty file", [&] { put(QByteArray()); } },
         { "cut short", [&] { put(bytes.left(bytes.size() - 1)); } },
         { "too long", [&] { put(bytes + 'x'); } },
