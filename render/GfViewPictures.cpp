@@ -309,8 +309,11 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force,
     job.Name = item.ImgFileNameMD5;
     job.Working = workingPath(folder, job.Name);
     // A copy not made from the source as it is now is made again, so that the view shows what prints.
-    job.Make = force || !QFileInfo(job.Working).isFile()
-        || WorkingCopyOutOfDate(job.Source, job.Working, savedAt, true);
+    const auto checked = CheckedCopies.constFind(job.Working + QChar(0) + job.Source);
+    job.Make = force
+        || (checked != CheckedCopies.cend() ? checked.value()
+                                            : !QFileInfo(job.Working).isFile()
+                    || WorkingCopyOutOfDate(job.Source, job.Working, savedAt, true));
 
     const QString source = PictureBatchDepth > 0 && job.Make ? sourceKey(folder, job.Source) : QString();
     if (!source.isEmpty()) {
@@ -431,6 +434,35 @@ void GFView::EndPictureBatch(const PictureJobRunner& run)
     }
 }
 
+void GFView::checkWorkingCopies(const QString& folder, const QDateTime& savedAt)
+{
+    // Each working copy once, on the paint threads: a copy whose photo changed in its metadata only has
+    // the photo's bytes read to tell, which the copies of many photos then do side by side.
+    CheckedCopies.clear();
+    std::vector<std::pair<QString, QString>> copies; // source, working copy
+    QSet<QString> seen;
+    for (const GF_DaneItem& item : CurrentProject().Dane.Elementy) {
+        if ((item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz) || item.ImgFileName.isEmpty()
+            || folder.isEmpty() || !isBareFileName(item.ImgFileNameMD5))
+            continue;
+        const QString source = sourcePath(item.ImgFileName);
+        const QString working = workingPath(folder, item.ImgFileNameMD5);
+        const QString key = working + QChar(0) + source;
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            copies.emplace_back(source, working);
+        }
+    }
+    std::vector<char> make(copies.size(), 0);
+    RunPaintJobs(int(copies.size()), [&copies, &make, &savedAt](int i) {
+        const auto& [source, working] = copies[size_t(i)];
+        make[size_t(i)]
+            = !QFileInfo(working).isFile() || WorkingCopyOutOfDate(source, working, savedAt, true);
+    });
+    for (size_t i = 0; i < copies.size(); ++i)
+        CheckedCopies.insert(copies[i].second + QChar(0) + copies[i].first, make[i] != 0);
+}
+
 bool GFView::ReloadItemImages(const QString& folder)
 {
     GF_WachlarzProjekt& project = CurrentProject();
@@ -440,11 +472,13 @@ bool GFView::ReloadItemImages(const QString& folder)
     // (it may have been made for changes that were not saved); a recorded one is judged by its record.
     const QDateTime savedAt = haveProjectTime ? projectFile.lastModified() : QDateTime();
     WorkingCopyProblem.clear();
+    checkWorkingCopies(folder, savedAt);
     BeginPictureBatch();
     const size_t count = project.Dane.Elementy.size();
     for (size_t i = 0; i < count; ++i) {
         GF_DaneItem& item = project.Dane.Elementy[i];
         if (Progress && i % 32 == 0 && !Progress(double(i) / double(count))) {
+            CheckedCopies.clear();
             EndPictureBatch([](std::vector<PictureJob>&) {});
             return false;
         }
@@ -452,6 +486,7 @@ bool GFView::ReloadItemImages(const QString& folder)
             continue;
         LoadItemImage(item, folder, false, savedAt);
     }
+    CheckedCopies.clear();
     EndPictureBatch();
     return true;
 }

@@ -730,12 +730,17 @@ private:
     /// Whether another item of the project names the item's working copy for a source other than
     /// `source` (so that a copy made from `source` must have a name of its own).
     bool namedForAnotherSource(const GF_DaneItem& item, const QString& source);
+    /// Fills CheckedCopies for the project's items before a reload.
+    void checkWorkingCopies(const QString& folder, const QDateTime& savedAt);
 
     const GFPaintPass* CurrentPass = nullptr; ///< the state of the paint under way (see PassScope)
     int PictureBatchDepth = 0; ///< open picture batches
     std::vector<PictureJob> PendingPictures; ///< jobs of the open batch, one per working copy
     QHash<QString, size_t> PendingByWorking; ///< the job of a working copy, by its path
     QHash<QString, size_t> PendingBySource; ///< the job making a working copy, by its source and folder
+    /// While a project's pictures are reloaded: whether each working copy is to be made, by the copy and
+    /// its source (see ReloadItemImages), judged beforehand on the paint threads.
+    QHash<QString, bool> CheckedCopies;
 };
 
 // ===== free renderer functions =====
