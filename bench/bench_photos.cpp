@@ -219,18 +219,24 @@ void OpenWithPictures(benchmark::State& state, Stage& stage, const QString& proj
     stage.project = GF_WachlarzProjekt();
 }
 
+/// A project of 30 persons, each with its own 12-megapixel photo, naming the working pictures
+/// "osoba<i><suffix>" (none made yet), written to `file`; false when it cannot be written.
+bool WriteThirtyPersons(const QString& file, const QString& suffix)
+{
+    const Photos& source = photos();
+    return WritePersons(
+        file, 30, { 59.4, 42.0, 6, 40, 60, 260, 220, 150, 113 }, [&](int i) { return source.files[i]; },
+        [&suffix](int i) -> QString { return QStringLiteral("osoba%1").arg(i) + suffix; });
+}
+
 // A project of 30 persons, each with its own 12-megapixel photo and no working copy yet: opened, its
 // pictures loaded and the page painted.
 void BM_ReloadPictures30x12Mp(benchmark::State& state)
 {
-    const Photos& source = photos();
     Stage stage;
     const QString projectFile = stage.dir.filePath(QStringLiteral("trzydziesci.stnk"));
     // Projects made so far name every working picture with ".png".
-    if (!WritePersons(
-            projectFile, 30, { 59.4, 42.0, 6, 40, 60, 260, 220, 150, 113 },
-            [&](int i) { return source.files[i]; },
-            [](int i) { return QStringLiteral("osoba%1.png").arg(i); })) {
+    if (!WriteThirtyPersons(projectFile, QStringLiteral(".png"))) {
         state.SkipWithError("the project cannot be written");
         return;
     }
@@ -279,10 +285,7 @@ void OpenWithFreshCopies(benchmark::State& state, Before before)
     const Photos& source = photos();
     Stage stage;
     const QString projectFile = stage.dir.filePath(QStringLiteral("trzydziesci.tnk"));
-    if (!WritePersons(
-            projectFile, 30, { 59.4, 42.0, 6, 40, 60, 260, 220, 150, 113 },
-            [&](int i) { return source.files[i]; },
-            [](int i) { return QStringLiteral("osoba%1.jpg").arg(i); })) {
+    if (!WriteThirtyPersons(projectFile, QStringLiteral(".jpg"))) {
         state.SkipWithError("the project cannot be written");
         return;
     }
