@@ -184,6 +184,19 @@ bool WritePersons(const QString& file, int count, const PersonGrid& grid, Photo 
     return ZapiszPlikProjektu(saved, file, false);
 }
 
+/// Reads the project file into the stage, loads its pictures and paints the page; false, with the
+/// benchmark's error set, when the file cannot be read.
+bool OpenAndPaint(benchmark::State& state, Stage& stage, const QString& projectFile)
+{
+    if (!WczytajPlikProjektu(stage.project, projectFile)) {
+        state.SkipWithError("the project cannot be read");
+        return false;
+    }
+    gView.ReloadItemImages(stage.work);
+    stage.paint();
+    return true;
+}
+
 /// Every iteration opens the project file with no working picture made yet, loads its pictures and
 /// paints the page; then the pictures loaded, and the working pictures made, are counted. With
 /// `peak`, the process's peak memory over the iterations is reported too.
@@ -197,12 +210,8 @@ void OpenWithPictures(benchmark::State& state, Stage& stage, const QString& proj
         if (peak)
             ZerujSzczytPamieci();
         state.ResumeTiming();
-        if (!WczytajPlikProjektu(stage.project, projectFile)) {
-            state.SkipWithError("the project cannot be read");
+        if (!OpenAndPaint(state, stage, projectFile))
             break;
-        }
-        gView.ReloadItemImages(stage.work);
-        stage.paint();
         if (peak) {
             state.PauseTiming();
             largest = std::max(largest, SzczytPamieciMB());
@@ -290,11 +299,8 @@ void OpenWithFreshCopies(benchmark::State& state, Before before)
         return;
     }
     stage.project = GF_WachlarzProjekt();
-    if (!WczytajPlikProjektu(stage.project, projectFile)) {
-        state.SkipWithError("the project cannot be read");
+    if (!OpenAndPaint(state, stage, projectFile))
         return;
-    }
-    gView.ReloadItemImages(stage.work);
     if (!ZapiszPlikProjektu(stage.project, projectFile, false)) {
         state.SkipWithError("the project cannot be saved");
         return;
@@ -306,12 +312,8 @@ void OpenWithFreshCopies(benchmark::State& state, Before before)
         const auto was = WorkingPictures(stage.work);
         stage.project = GF_WachlarzProjekt();
         state.ResumeTiming();
-        if (!WczytajPlikProjektu(stage.project, projectFile)) {
-            state.SkipWithError("the project cannot be read");
+        if (!OpenAndPaint(state, stage, projectFile))
             break;
-        }
-        gView.ReloadItemImages(stage.work);
-        stage.paint();
         state.PauseTiming();
         const auto is = WorkingPictures(stage.work);
         for (auto it = is.cbegin(); it != is.cend(); ++it)
