@@ -1,6 +1,7 @@
 // Photos from phones and cameras: 4000 × 3000 JPEG photos (made here, once) placed into the gallery
 // template by the wizard up to the painted page, a project of 30 persons opened whose working
-// pictures must all be made, and a project of 2,000 persons who all show the same photo.
+// pictures must all be made, a project of 2,000 persons who all show the same photo, and the project of
+// 30 persons opened again with its working pictures made, as it is and after its photos' rights changed.
 
 #include "genealogy/WtBaza.h"
 #include "model/GfPlikProjektu.h"
@@ -21,12 +22,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -180,6 +184,19 @@ bool WritePersons(const QString& file, int count, const PersonGrid& grid, Photo 
     return ZapiszPlikProjektu(saved, file, false);
 }
 
+/// Reads the project file into the stage, loads its pictures and paints the page; false, with the
+/// benchmark's error set, when the file cannot be read.
+bool OpenAndPaint(benchmark::State& state, Stage& stage, const QString& projectFile)
+{
+    if (!WczytajPlikProjektu(stage.project, projectFile)) {
+        state.SkipWithError("the project cannot be read");
+        return false;
+    }
+    gView.ReloadItemImages(stage.work);
+    stage.paint();
+    return true;
+}
+
 /// Every iteration opens the project file with no working picture made yet, loads its pictures and
 /// paints the page; then the pictures loaded, and the working pictures made, are counted. With
 /// `peak`, the process's peak memory over the iterations is reported too.
@@ -193,12 +210,8 @@ void OpenWithPictures(benchmark::State& state, Stage& stage, const QString& proj
         if (peak)
             ZerujSzczytPamieci();
         state.ResumeTiming();
-        if (!WczytajPlikProjektu(stage.project, projectFile)) {
-            state.SkipWithError("the project cannot be read");
+        if (!OpenAndPaint(state, stage, projectFile))
             break;
-        }
-        gView.ReloadItemImages(stage.work);
-        stage.paint();
         if (peak) {
             state.PauseTiming();
             largest = std::max(largest, SzczytPamieciMB());
@@ -215,18 +228,24 @@ void OpenWithPictures(benchmark::State& state, Stage& stage, const QString& proj
     stage.project = GF_WachlarzProjekt();
 }
 
+/// A project of 30 persons, each with its own 12-megapixel photo, naming the working pictures
+/// "osoba<i><suffix>" (none made yet), written to `file`; false when it cannot be written.
+bool WriteThirtyPersons(const QString& file, const QString& suffix)
+{
+    const Photos& source = photos();
+    return WritePersons(
+        file, 30, { 59.4, 42.0, 6, 40, 60, 260, 220, 150, 113 }, [&](int i) { return source.files[i]; },
+        [&suffix](int i) -> QString { return QStringLiteral("osoba%1").arg(i) + suffix; });
+}
+
 // A project of 30 persons, each with its own 12-megapixel photo and no working copy yet: opened, its
 // pictures loaded and the page painted.
 void BM_ReloadPictures30x12Mp(benchmark::State& state)
 {
-    const Photos& source = photos();
     Stage stage;
     const QString projectFile = stage.dir.filePath(QStringLiteral("trzydziesci.stnk"));
     // Projects made so far name every working picture with ".png".
-    if (!WritePersons(
-            projectFile, 30, { 59.4, 42.0, 6, 40, 60, 260, 220, 150, 113 },
-            [&](int i) { return source.files[i]; },
-            [](int i) { return QStringLiteral("osoba%1.png").arg(i); })) {
+    if (!WriteThirtyPersons(projectFile, QStringLiteral(".png"))) {
         state.SkipWithError("the project cannot be written");
         return;
     }
@@ -251,8 +270,89 @@ void BM_OpenSharedPhoto2000(benchmark::State& state)
     OpenWithPictures(state, stage, projectFile, true);
 }
 
+/// The working pictures of the folder as they lie now: name, inode and time of last write, so that the
+/// pictures made again since can be counted.
+QHash<QString, QPair<qint64, qint64>> WorkingPictures(const QString& folder)
+{
+    QHash<QString, QPair<qint64, qint64>> found;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+        struct stat st { };
+        if (::stat(QFile::encodeName(file.filePath()).constData(), &st) == 0)
+            found.insert(file.fileName(),
+                { qint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec });
+    }
+    return found;
+}
+
+/// The 30 persons of BM_ReloadPictures30x12Mp, opened once so that their working pictures are made and
+/// then saved, as a user saves a project: every working picture is then as old as the project or older.
+/// Every iteration calls `before` (untimed), then opens the project, loads its pictures and paints the
+/// page. Counts the working pictures made again over all iterations.
+template <class Before>
+void OpenWithFreshCopies(benchmark::State& state, Before before)
+{
+    const Photos& source = photos();
+    Stage stage;
+    const QString projectFile = stage.dir.filePath(QStringLiteral("trzydziesci.tnk"));
+    if (!WriteThirtyPersons(projectFile, QStringLiteral(".jpg"))) {
+        state.SkipWithError("the project cannot be written");
+        return;
+    }
+    stage.project = GF_WachlarzProjekt();
+    if (!OpenAndPaint(state, stage, projectFile))
+        return;
+    if (!ZapiszPlikProjektu(stage.project, projectFile, false)) {
+        state.SkipWithError("the project cannot be saved");
+        return;
+    }
+    int madeAgain = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before(source.files);
+        const auto was = WorkingPictures(stage.work);
+        stage.project = GF_WachlarzProjekt();
+        state.ResumeTiming();
+        if (!OpenAndPaint(state, stage, projectFile))
+            break;
+        state.PauseTiming();
+        const auto is = WorkingPictures(stage.work);
+        for (auto it = is.cbegin(); it != is.cend(); ++it)
+            madeAgain += was.value(it.key()) != it.value() ? 1 : 0;
+        state.ResumeTiming();
+    }
+    int pictures = 0;
+    for (const GF_DaneItem& item : stage.project.Dane.Elementy)
+        pictures += item.Image ? 1 : 0;
+    state.counters["pictures"] = pictures;
+    state.counters["made_again"] = madeAgain;
+    stage.project = GF_WachlarzProjekt();
+}
+
+// The project of 30 persons with 12-megapixel photos opened again, its working pictures all made from the
+// photos as they are and older than the project file: opened, its pictures loaded, the page painted.
+void BM_OpenFreshCopies30x12Mp(benchmark::State& state)
+{
+    OpenWithFreshCopies(state, [](const QStringList&) {});
+}
+
+// The same project opened right after the rights of its 30 photos were changed (their content is the
+// same): the open that follows every such change of the photos' metadata only.
+void BM_OpenAfterMetadataChange30x12Mp(benchmark::State& state)
+{
+    OpenWithFreshCopies(state, [](const QStringList& files) {
+        static bool other = false;
+        other = !other;
+        for (const QString& file : files)
+            QFile::setPermissions(file,
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                    | (other ? QFile::ReadOther : QFileDevice::Permissions()));
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_WizardGallery12Mp)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReloadPictures30x12Mp)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OpenSharedPhoto2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenFreshCopies30x12Mp)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenAfterMetadataChange30x12Mp)->Unit(benchmark::kMillisecond)->Iterations(5);

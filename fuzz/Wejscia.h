@@ -12,13 +12,16 @@
 #include "render/Gfviewunit.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/PainterRules.h"
+#include "render/Rotate.h"
 #include "render/TextHTML.h"
 #include "ui/IniFile.h"
 #include "ui/Rtf.h"
 #include "ui/Ustawienia.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -173,6 +176,28 @@ inline void Ini(const QByteArray& bytes, const QString& folder)
         return;
     PiszUstawienia(ini, CzytajUstawienia(ini, UstawieniaProgramu()));
     ini.text();
+}
+
+/// Record of a working copy: the input lies beside a working copy as the record of what the copy was
+/// made from, and the copy is judged by it as the export judges it and as a load does (which renews a
+/// record whose source changed in its identity only).
+inline void Kopia(const QByteArray& bytes, const QString& folder)
+{
+    const QString media = folder + QStringLiteral("/Temp/");
+    QDir().mkpath(media);
+    const QString source = folder + QStringLiteral("/zrodlo.png");
+    const QString working = media + QStringLiteral("kopia.png");
+    if (!QFile::exists(source)) {
+        QImage picture(30, 24, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        picture.save(source);
+    }
+    if (!QFile::exists(working))
+        ScaleImageToFile(source, working, -1, -1, nullptr);
+    QFile::remove(WorkingCopyRecordPath(working));
+    ZapiszWejscie(bytes, media, QFileInfo(WorkingCopyRecordPath(working)).fileName());
+    WorkingCopyOutOfDate(source, working);
+    WorkingCopyOutOfDate(source, working, QDateTime(), true);
 }
 
 } // namespace fuzz

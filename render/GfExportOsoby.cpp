@@ -239,14 +239,18 @@ QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, con
     };
     // The working copy already holds every pixel the printed size needs when its crop is at least
     // as large as the most the export keeps: then it is used as it is (it is usually in memory).
-    const bool loaded = item.Image && !item.Image->isNull();
+    // A working copy the source no longer gives is passed over for the source (used only when that cannot
+    // be read), for the picture in memory too, which may have been read from it: so every frame of one
+    // photo prints the same picture, whatever its size. A picture in memory without a working copy was
+    // made from the source when it was loaded, and is passed over once the source has changed since.
+    const bool held = item.Image && !item.Image->isNull();
+    const bool current = !WorkingCopyOutOfDate(sourcePath, workingPath)
+        && (!held || MadeFromSourceAsItIs(*item.Image, sourcePath));
+    const bool loaded = held && current;
     QSize workingSize = loaded ? item.Image->size() : QSize();
-    // Each picture is read from a file opened once, only as a regular file, through that descriptor. A
-    // working copy the source no longer gives is passed over for the source (used only when that cannot
-    // be read).
+    // Each picture is read from a file opened once, only as a regular file, through that descriptor.
     QFile working;
-    if (!loaded && BezpiecznyPlik::Otworz(working, workingPath, BezpiecznyPlik::LimitObrazu)
-        && !WorkingCopyOutOfDate(sourcePath, workingPath)) {
+    if (!held && current && BezpiecznyPlik::Otworz(working, workingPath, BezpiecznyPlik::LimitObrazu)) {
         QImageReader reader;
         startReader(reader, working);
         workingSize = reader.size();
@@ -254,7 +258,7 @@ QImage ZdjecieDoEksportu(const GF_DaneItem& item, const QString& sourcePath, con
             workingSize.transpose();
     }
     const auto fromWorking = [&]() {
-        if (loaded) {
+        if (held) {
             const QImage& copy = *item.Image;
             return shrinkTo(copy.copy(ProstokatKadru(item, copy.width(), copy.height(), 1.0)), most);
         }

@@ -3,12 +3,13 @@
 
 #include "render/Gfviewunit.h"
 
-#include "model/Gfprojektunit.h"
 #include "model/BezpiecznyPlik.h"
+#include "model/Gfprojektunit.h"
 #include "model/Globalneunit.h"
 #include "model/ViewServices.h"
 #include "render/Gfwachlarzdraw.h"
 #include "render/PaintJobs.h"
+#include "render/PainterRules.h"
 #include "render/Rotate.h"
 
 #include <QCryptographicHash>
@@ -172,6 +173,8 @@ void applyPictureSize(GF_DaneItem& item, double pw, double ph)
 
 } // namespace
 
+std::function<bool(const QImage&, const QString&, QString*)> GFView::WorkingCopyWriter;
+
 GF_Obraz GFView::LoadImageFromFile(const QString& file, double& width, double& height)
 {
     width = 0;
@@ -209,18 +212,60 @@ QString GFView::NewWorkingName(const QString& imgFileName)
     return BezpiecznaNazwaPliku(NowyGuid()) + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png"));
 }
 
+namespace {
+
+/// A picture with transparency written as a JPEG working copy is flattened onto white.
+bool flattened(const QImage& picture, const QString& working)
+{
+    return picture.hasAlphaChannel() && QFileInfo(working).suffix().toLower() != QLatin1String("png");
+}
+
+/// The picture a working copy written under `working` would give back.
+QImage asWritten(const QImage& picture, const QString& working)
+{
+    if (!flattened(picture, working))
+        return picture;
+    QImage flat = PainterRules::NewCanvas(picture.width(), picture.height(), Qt::white);
+    QPainter p(&flat);
+    p.drawImage(0, 0, picture);
+    p.end();
+    return flat.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
 void GFView::MakePicture(PictureJob& job)
 {
     job.Picture = QImage();
     if (job.Make) {
-        // The source is decoded once; the picture written is the picture shown. A copy that cannot be
-        // written shows nothing, as the export would find nothing either.
+        // The source is decoded once; the picture written is the picture shown. What it is made from is
+        // read before it is decoded and recorded beside the copy when the source did not change meanwhile.
+        const WorkingCopySource from = ReadWorkingCopySource(job.Source);
         const QImage scaled = ScaleImage(job.Source, -1, -1, nullptr);
         readPictures().Forget(QFileInfo(job.Working).absoluteFilePath());
-        if (!scaled.isNull() && WriteScaledImage(scaled, job.Working)) {
-            const QString suffix = QFileInfo(job.Working).suffix().toLower();
-            const bool flattened = scaled.hasAlphaChannel() && suffix != QLatin1String("png");
-            if (!flattened)
+        if (!scaled.isNull()) {
+            // Once a copy of the batch could not be written, the others are not tried: they are shown
+            // from memory too.
+            QString why;
+            const bool tried = !(job.WriteFailed && job.WriteFailed->load());
+            const bool written = tried
+                && (WorkingCopyWriter ? WorkingCopyWriter(scaled, job.Working, &why)
+                                      : WriteScaledImage(scaled, job.Working, nullptr, &why));
+            if (tried && !written && why.isEmpty())
+                why = QStringLiteral("nieznany błąd");
+            if (written && SameWorkingCopySource(job.Source, from))
+                RecordWorkingCopy(job.Working, from, &why);
+            if (!why.isEmpty()) {
+                job.WriteError = why;
+                if (job.WriteFailed)
+                    job.WriteFailed->store(true);
+            }
+            // A copy that cannot be written leaves the picture in memory: the screen shows the source
+            // as it is now, as the export prints it, never a copy made of what the source was.
+            if (!written) {
+                job.Picture = asWritten(scaled, job.Working);
+                MarkMadeFrom(job.Picture, from);
+            } else if (!flattened(scaled, job.Working))
                 job.Picture = scaled;
         }
     }
@@ -241,6 +286,11 @@ void GFView::MakePictures(std::vector<PictureJob>& jobs)
 
 void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
 {
+    LoadItemImage(item, folder, force, QDateTime());
+}
+
+void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force, const QDateTime& savedAt)
+{
     if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
         return;
     if (item.ImgFileName.isEmpty()) {
@@ -259,7 +309,11 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
     job.Name = item.ImgFileNameMD5;
     job.Working = workingPath(folder, job.Name);
     // A copy not made from the source as it is now is made again, so that the view shows what prints.
-    job.Make = force || !QFileInfo(job.Working).isFile() || WorkingCopyOutOfDate(job.Source, job.Working);
+    const auto checked = CheckedCopies.constFind(job.Working + QChar(0) + job.Source);
+    job.Make = force
+        || (checked != CheckedCopies.cend() ? checked.value()
+                                            : !QFileInfo(job.Working).isFile()
+                    || WorkingCopyOutOfDate(job.Source, job.Working, savedAt, true));
 
     const QString source = PictureBatchDepth > 0 && job.Make ? sourceKey(folder, job.Source) : QString();
     if (!source.isEmpty()) {
@@ -314,6 +368,8 @@ void GFView::LoadItemImage(GF_DaneItem& item, const QString& folder, bool force)
     }
 
     MakePicture(job);
+    if (!job.WriteError.isEmpty())
+        WorkingCopyProblem = WorkingFolderNotWritable(folder, job.WriteError);
     if (job.Picture.isNull()) {
         item.Image.reset();
         return;
@@ -350,16 +406,23 @@ void GFView::EndPictureBatch(const PictureJobRunner& run)
     PendingBySource.clear();
     if (jobs.empty())
         return;
+    std::atomic<bool> writeFailed { false };
+    for (PictureJob& job : jobs)
+        job.WriteFailed = &writeFailed;
     if (run)
         run(jobs);
     else
         MakePictures(jobs);
     // Only finished pictures go to the items; one shared picture for the items of one working copy.
     std::unordered_map<QString, GF_Obraz> finished;
-    for (PictureJob& job : jobs)
+    for (PictureJob& job : jobs) {
+        job.WriteFailed = nullptr;
+        if (!job.WriteError.isEmpty() && WorkingCopyProblem.isEmpty())
+            WorkingCopyProblem = WorkingFolderNotWritable(QFileInfo(job.Working).path(), job.WriteError);
         if (job.Done)
             finished[job.Name]
                 = job.Picture.isNull() ? GF_Obraz() : std::make_shared<QImage>(std::move(job.Picture));
+    }
     for (GF_DaneItem& item : CurrentProject().Dane.Elementy) {
         if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
             continue;
@@ -371,30 +434,59 @@ void GFView::EndPictureBatch(const PictureJobRunner& run)
     }
 }
 
+void GFView::checkWorkingCopies(const QString& folder, const QDateTime& savedAt)
+{
+    // Each working copy once, on the paint threads: a copy whose photo changed in its metadata only has
+    // the photo's bytes read to tell, which the copies of many photos then do side by side.
+    CheckedCopies.clear();
+    std::vector<std::pair<QString, QString>> copies; // source, working copy
+    QSet<QString> seen;
+    for (const GF_DaneItem& item : CurrentProject().Dane.Elementy) {
+        if ((item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz) || item.ImgFileName.isEmpty()
+            || folder.isEmpty() || !isBareFileName(item.ImgFileNameMD5))
+            continue;
+        const QString source = sourcePath(item.ImgFileName);
+        const QString working = workingPath(folder, item.ImgFileNameMD5);
+        const QString key = working + QChar(0) + source;
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            copies.emplace_back(source, working);
+        }
+    }
+    std::vector<char> make(copies.size(), 0);
+    RunPaintJobs(int(copies.size()), [&copies, &make, &savedAt](int i) {
+        const auto& [source, working] = copies[size_t(i)];
+        make[size_t(i)]
+            = !QFileInfo(working).isFile() || WorkingCopyOutOfDate(source, working, savedAt, true);
+    });
+    for (size_t i = 0; i < copies.size(); ++i)
+        CheckedCopies.insert(copies[i].second + QChar(0) + copies[i].first, make[i] != 0);
+}
+
 bool GFView::ReloadItemImages(const QString& folder)
 {
     GF_WachlarzProjekt& project = CurrentProject();
     const QFileInfo projectFile(project.NazwaPliku);
     const bool haveProjectTime = !project.NazwaPliku.isEmpty() && projectFile.isFile();
-    const QDateTime projectTime = haveProjectTime ? projectFile.lastModified() : QDateTime();
+    // A working copy without a record of its source written after the project was saved is made again
+    // (it may have been made for changes that were not saved); a recorded one is judged by its record.
+    const QDateTime savedAt = haveProjectTime ? projectFile.lastModified() : QDateTime();
+    WorkingCopyProblem.clear();
+    checkWorkingCopies(folder, savedAt);
     BeginPictureBatch();
     const size_t count = project.Dane.Elementy.size();
     for (size_t i = 0; i < count; ++i) {
         GF_DaneItem& item = project.Dane.Elementy[i];
         if (Progress && i % 32 == 0 && !Progress(double(i) / double(count))) {
+            CheckedCopies.clear();
             EndPictureBatch([](std::vector<PictureJob>&) {});
             return false;
         }
         if (item.TypeItem != GF_TypOsoba && item.TypeItem != GF_TypObraz)
             continue;
-        bool force = false;
-        if (haveProjectTime && isBareFileName(item.ImgFileNameMD5)) {
-            const QFileInfo copy(workingPath(folder, item.ImgFileNameMD5));
-            if (copy.isFile() && copy.lastModified() > projectTime)
-                force = true;
-        }
-        LoadItemImage(item, folder, force);
+        LoadItemImage(item, folder, false, savedAt);
     }
+    CheckedCopies.clear();
     EndPictureBatch();
     return true;
 }

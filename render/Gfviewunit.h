@@ -18,11 +18,12 @@
 #include "render/GfViewRecords.h"
 #include "render/GfViewStamps.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
-#include <QHash>
 #include <QPointF>
 #include <QRect>
 #include <QSet>
@@ -30,6 +31,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -552,11 +554,15 @@ public:
     /// (Re)loads the picture of a person or picture item from its working copy in folder. Without a working
     /// folder nothing is written and the item is left as it is.
     void LoadItemImage(GF_DaneItem& item, const QString& folder, bool force);
+    /// The same while a project's pictures are reloaded: a working copy that does not record what it was
+    /// made from and was written after `savedAt` (the project file's time) is made again.
+    void LoadItemImage(GF_DaneItem& item, const QString& folder, bool force, const QDateTime& savedAt);
     /// Reads a picture by content, upright; its size in pixels (0 × 0 and null when unreadable).
     static GF_Obraz LoadImageFromFile(const QString& file, double& width, double& height);
-    /// Reloads every person's and picture's picture; working copies newer than the project file are
-    /// made again. The pictures are made together, as one batch (see BeginPictureBatch). False when
-    /// Progress stopped it (the items after that keep what they had, and the batch makes nothing).
+    /// Reloads every person's and picture's picture; working copies not made from their sources as they
+    /// are now are made again (see WorkingCopyOutOfDate, with the project file's time). The pictures are
+    /// made together, as one batch (see BeginPictureBatch). False when Progress stopped it (the items after
+    /// that keep what they had, and the batch makes nothing).
     bool ReloadItemImages(const QString& folder);
 
     /// One working picture to be made or read for the items that name it (see BeginPictureBatch).
@@ -568,7 +574,14 @@ public:
         QSize Size; ///< the picture's size from its header, when known before it is made or read
         QImage Picture; ///< the picture read, null when none could be read
         bool Done = false; ///< the job ran (a cancelled batch leaves the rest undone)
+        /// Shared by the jobs of a batch: set once a working copy could not be written, after which the
+        /// others are not tried (their pictures are kept in memory). May be null.
+        std::atomic<bool>* WriteFailed = nullptr;
+        QString WriteError; ///< the Polish reason why the working copy could not be written (or recorded)
     };
+    /// The message for the user when working copies could not be written since it was last taken (their
+    /// pictures are then shown from memory); the window takes it after an open and shows it once.
+    QString WorkingCopyProblem;
     /// Runs the jobs of a batch; may stop early, leaving jobs undone.
     using PictureJobRunner = std::function<void(std::vector<PictureJob>& jobs)>;
     /// From here to the matching EndPictureBatch, LoadItemImage gives the item its size at once (from
@@ -580,6 +593,9 @@ public:
     void EndPictureBatch(const PictureJobRunner& run = {});
     /// Makes or reads one working picture. Safe on any thread.
     static void MakePicture(PictureJob& job);
+    /// Writes a working picture (the picture, the file, out the Polish reason of a failure); null:
+    /// WriteScaledImage. Tests put in its place a writer that fails as a folder that cannot be written does.
+    static std::function<bool(const QImage&, const QString&, QString*)> WorkingCopyWriter;
     /// Runs the jobs in parallel on the paint threads (RunPaintJobs) and waits for them; a job's
     /// exception comes back here once every job started has ended.
     static void MakePictures(std::vector<PictureJob>& jobs);
@@ -714,12 +730,17 @@ private:
     /// Whether another item of the project names the item's working copy for a source other than
     /// `source` (so that a copy made from `source` must have a name of its own).
     bool namedForAnotherSource(const GF_DaneItem& item, const QString& source);
+    /// Fills CheckedCopies for the project's items before a reload.
+    void checkWorkingCopies(const QString& folder, const QDateTime& savedAt);
 
     const GFPaintPass* CurrentPass = nullptr; ///< the state of the paint under way (see PassScope)
     int PictureBatchDepth = 0; ///< open picture batches
     std::vector<PictureJob> PendingPictures; ///< jobs of the open batch, one per working copy
     QHash<QString, size_t> PendingByWorking; ///< the job of a working copy, by its path
     QHash<QString, size_t> PendingBySource; ///< the job making a working copy, by its source and folder
+    /// While a project's pictures are reloaded: whether each working copy is to be made, by the copy and
+    /// its source (see ReloadItemImages), judged beforehand on the paint threads.
+    QHash<QString, bool> CheckedCopies;
 };
 
 // ===== free renderer functions =====

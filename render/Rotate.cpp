@@ -190,17 +190,26 @@ bool WritePngRows(const QImage& rows, PngSink& sink)
     return !sink.Failed;
 }
 
-// A PNG with fast compression (see WritePngRows), replacing the file only once it is complete.
-bool WriteFastPng(const QImage& image, const QString& file)
+// A PNG with fast compression (see WritePngRows), replacing the file only once it is complete. `why`
+// receives the Polish reason of a failed write.
+bool WriteFastPng(const QImage& image, const QString& file, QString* why)
 {
     const QImage rows
         = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     QSaveFile saveFile(file);
-    if (rows.isNull() || !saveFile.open(QIODevice::WriteOnly))
+    if (rows.isNull()) {
+        *why = QStringLiteral("nie można zakodować obrazu");
         return false;
+    }
+    if (!saveFile.open(QIODevice::WriteOnly)) {
+        *why = BezpiecznyPlik::Powod(saveFile);
+        return false;
+    }
     PngSink sink;
     sink.Device = &saveFile;
-    if (!WritePngRows(rows, sink) || !saveFile.flush() || !saveFile.commit()) {
+    if (!WritePngRows(rows, sink) || !BezpiecznyPlik::Oproznij(saveFile, why) || !saveFile.commit()) {
+        if (why->isEmpty())
+            *why = BezpiecznyPlik::Powod(saveFile);
         saveFile.cancelWriting();
         return false;
     }
@@ -381,11 +390,16 @@ QImage ReadImage(const QString& file, QString* error)
     return image;
 }
 
-bool WriteImage(const QImage& image, const QString& file, QString* error, int quality)
+namespace {
+
+// WriteImage, with the Polish reason alone of a failed write in `reason`.
+bool WriteImageFor(const QImage& image, const QString& file, QString* error, int quality, QString* reason)
 {
     if (image.isNull() || file.isEmpty()) {
         if (error)
             *error = CannotWrite(file);
+        if (reason)
+            *reason = QStringLiteral("nie można zakodować obrazu");
         return false;
     }
     const QByteArray format = WriterFormat(file);
@@ -402,6 +416,8 @@ bool WriteImage(const QImage& image, const QString& file, QString* error, int qu
     const auto withReason = [&](const QString& why) {
         if (error)
             *error = CannotWrite(file) + QStringLiteral("\nPowód: ") + why + u'.';
+        if (reason)
+            *reason = why;
     };
     QSaveFile saveFile(file);
     if (!saveFile.open(QIODevice::WriteOnly)) {
@@ -425,6 +441,13 @@ bool WriteImage(const QImage& image, const QString& file, QString* error, int qu
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool WriteImage(const QImage& image, const QString& file, QString* error, int quality)
+{
+    return WriteImageFor(image, file, error, quality, nullptr);
 }
 
 bool GetImageSize(const QString& file, int& width, int& height, double& aspect)
@@ -490,18 +513,21 @@ QImage ScaleImage(const QString& source, int width, int height, double* aspect, 
     return picture;
 }
 
-bool WriteScaledImage(const QImage& image, const QString& file, QString* error)
+bool WriteScaledImage(const QImage& image, const QString& file, QString* error, QString* reason)
 {
     const QByteArray format = WriterFormat(file);
     if (format == "png" && !image.isNull()) {
-        if (WriteFastPng(image, file))
+        QString why;
+        if (WriteFastPng(image, file, &why))
             return true;
         if (error)
-            *error = CannotWrite(file);
+            *error = CannotWrite(file) + QStringLiteral("\nPowód: ") + why + u'.';
+        if (reason)
+            *reason = why;
         return false;
     }
     const bool jpeg = format == "jpg" || format == "jpeg";
-    return WriteImage(image, file, error, jpeg ? kJpegQuality : -1);
+    return WriteImageFor(image, file, error, jpeg ? kJpegQuality : -1, reason);
 }
 
 QString ScaleImageToFile(const QString& source, const QString& target, int width, int height, double* aspect)
@@ -534,28 +560,6 @@ QSize ImageHeaderSize(const QString& file)
 QSize WorkingCopySize(const QSize& source)
 {
     return QSize(std::max(1, source.width() / 3), std::max(1, source.height() / 3));
-}
-
-bool WorkingCopyOutOfDate(const QString& source, const QString& working)
-{
-    if (source.isEmpty() || working.isEmpty())
-        return false;
-    struct stat from = {};
-    struct stat copy = {};
-    if (::stat(QFile::encodeName(source).constData(), &from) != 0 || !S_ISREG(from.st_mode)
-        || ::stat(QFile::encodeName(working).constData(), &copy) != 0 || !S_ISREG(copy.st_mode))
-        return false;
-    if (from.st_dev == copy.st_dev && from.st_ino == copy.st_ino)
-        return false;
-    const timespec& changed = from.st_ctim;
-    const timespec& written = copy.st_mtim;
-    if (changed.tv_sec > written.tv_sec
-        || (changed.tv_sec == written.tv_sec && changed.tv_nsec > written.tv_nsec))
-        return true;
-    const QSize sourceSize = ImageHeaderSize(source);
-    if (!sourceSize.isValid())
-        return false;
-    return ImageHeaderSize(working) != WorkingCopySize(sourceSize);
 }
 
 QString CannotRead(const QString& file, const QString& why)

@@ -4,7 +4,9 @@
 // EXIF orientation), cropping and scaling pictures into files, a photo fitted into a box and
 // the rounded tiles of the theme, template and corner lists.
 
+#include <QByteArray>
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -114,8 +116,10 @@ QString ScaleImageToFile(const QString& source, const QString& target, int width
 QImage ScaleImage(const QString& source, int width, int height, double* aspect, QString* error = nullptr);
 
 /// Writes a scaled copy: a JPEG name gives a JPEG of high quality, a PNG name a PNG with fast
-/// compression (transparency kept), any other name as WriteImage writes it.
-bool WriteScaledImage(const QImage& image, const QString& file, QString* error = nullptr);
+/// compression (transparency kept), any other name as WriteImage writes it. `reason` (when given) receives
+/// the Polish reason alone of a failed write.
+bool WriteScaledImage(
+    const QImage& image, const QString& file, QString* error = nullptr, QString* reason = nullptr);
 
 /// True when the file is a readable JPEG picture (by content).
 bool IsJpegFile(const QString& file);
@@ -127,12 +131,51 @@ QSize ImageHeaderSize(const QString& file);
 /// The size of the working copy of a picture of the given size: a third of each side, at least 1.
 QSize WorkingCopySize(const QSize& source);
 
-/// True when the working copy `working` was not made from the picture `source` as it is now: the source
-/// was written, replaced or moved in after the copy was written (by its time of change, which every such
-/// step moves whatever time of last write the file carries), or the copy is not of the size a copy of the
-/// source has (WorkingCopySize), or cannot be read. False when either file is not there, when both are
-/// one file, and when the source's header does not tell its size: the copy is then kept.
-bool WorkingCopyOutOfDate(const QString& source, const QString& working);
+/// What a working copy is made from: the identity of its source file as it is now (the path, every
+/// link on the way with its own times, the file's device, inode, size and times of write and change) and
+/// the digest of the source's bytes. Empty when the source is not a readable regular file.
+struct WorkingCopySource {
+    QByteArray Identity;
+    QByteArray Content;
+    bool IsValid() const { return !Identity.isEmpty() && !Content.isEmpty(); }
+};
+
+/// The source as it is now; its bytes are read only when a source of this identity was not read before.
+WorkingCopySource ReadWorkingCopySource(const QString& source);
+
+/// True when the source still has the identity it had when `from` was read.
+bool SameWorkingCopySource(const QString& source, const WorkingCopySource& from);
+
+/// Records beside the working copy `working`, just written, what it was made from (a hidden file in the
+/// same folder), so that later loads know it current without reading either picture. False with the
+/// Polish reason in `why` when the record cannot be written (the copy then counts as not recorded).
+bool RecordWorkingCopy(const QString& working, const WorkingCopySource& from, QString* why = nullptr);
+
+/// Marks a picture made in memory from the source `from` (no working copy holds it), so that a picture
+/// of the source as it was is told from the source as it is now (MadeFromSourceAsItIs).
+void MarkMadeFrom(QImage& picture, const WorkingCopySource& from);
+
+/// False when the picture was marked as made in memory from a source whose identity has moved since.
+bool MadeFromSourceAsItIs(const QImage& picture, const QString& source);
+
+/// The hidden file beside a working copy that records what the copy was made from.
+QString WorkingCopyRecordPath(const QString& working);
+
+/// True when the working copy `working` was not made from the picture `source` as it is now. A copy with
+/// a record (RecordWorkingCopy) is judged by it: current while the source keeps the identity recorded or,
+/// when only its identity moved (rights, owner, times, a backup put back, a link pointed at a file with
+/// the same bytes), while its bytes are those recorded; with `renew` the record then takes the new
+/// identity. A copy without a record: out of date when it was written after `savedAt` (when valid: the
+/// time the project was saved, so that a copy made for changes not saved is made again), when the source
+/// or a link on its way changed after the copy was written, or when the copy is not of the size a copy
+/// of the source has (WorkingCopySize) or cannot be read. False when either file is not there, when both
+/// are one file, and when the source's header does not tell its size: the copy is then kept.
+bool WorkingCopyOutOfDate(const QString& source, const QString& working,
+    const QDateTime& savedAt = QDateTime(), bool renew = false);
+
+/// "Nie można zapisać kopii roboczych zdjęć w folderze [folder]: <reason>. ..." for the user, told once
+/// when the pictures of a project are shown without the working copies they should have.
+QString WorkingFolderNotWritable(const QString& folder, const QString& reason);
 
 /// The most pixels a picture may have (the 1024 MB its decoder may take at four bytes a pixel): one
 /// with more is refused by its header before it is decoded (a "decompression bomb").

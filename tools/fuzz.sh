@@ -2,7 +2,7 @@
 # Builds the libFuzzer harnesses of fuzz/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-fuzz/, and runs one reader's harness (or each in turn) for a number of seconds.
 #
-#   tools/fuzz.sh [reader] [seconds]      reader: projekt gedcom xml rtf znaczniki ksztalt ini obrys,
+#   tools/fuzz.sh [reader] [seconds]      reader: projekt gedcom xml rtf znaczniki ksztalt ini kopia obrys,
 #                                         or all
 #                                         (default all, 600 s each; 0 s only builds)
 #
@@ -14,7 +14,7 @@
 # crash); TARNIKA_FUZZ_JOBS sets the build's jobs (3).
 set -eu
 
-READERS="projekt gedcom xml rtf znaczniki ksztalt ini obrys"
+READERS="projekt gedcom xml rtf znaczniki ksztalt ini kopia obrys"
 reader=${1:-all}
 seconds=${2:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,6 +58,7 @@ seeds() {
     znaczniki) echo "$root/fuzz/seeds/znaczniki" ;;
     ksztalt) echo "$root/fuzz/seeds/ksztalt $root/tests/data/render" ;;
     ini) echo "$root/fuzz/seeds/ini" ;;
+    kopia) echo "$root/fuzz/seeds/kopia" ;;
     obrys) echo "$root/fuzz/seeds/obrys" ;;
     esac
 }

@@ -496,11 +496,14 @@ bool TFormManager::OtworzProjekt(
         ZachowanyOstatniProjekt.clear();
     }
     UstawModyfikacje(false);
-    if (!Projekt->UwagiOdczytu.isEmpty()) {
-        // What the reader corrected is said once, after the opening has finished (at start-up, before
-        // any other window opens).
-        const QString notes = std::exchange(Projekt->UwagiOdczytu, QString());
-        const auto tell = [this, notes] { hooks().warning(this, gTytulAplikacji, notes); };
+    // What the reader corrected, and working copies of the pictures that could not be written, are said
+    // once, after the opening has finished (at start-up, before any other window opens).
+    for (QString* notes : { &Projekt->UwagiOdczytu, &gView.WorkingCopyProblem }) {
+        if (notes->isEmpty())
+            continue;
+        const auto tell = [this, text = std::exchange(*notes, QString())] {
+            hooks().warning(this, gTytulAplikacji, text);
+        };
         if (Uruchamianie)
             KomunikatyStartu.append(tell);
         else

@@ -1,10 +1,12 @@
 // Screen and export draw the same: caption boxes stay inside their rectangle, frame kinds past the
 // last outline show nothing in either, a block arrow's gradient runs the same way in both, a photo crop
 // stored for a picture of another size frames the same part of the photo in both, a photo whose file was
-// replaced shows the new picture in both, and a crop that frames nothing shows the photo fitted in both.
+// replaced shows the new picture in both, a crop that frames nothing shows the photo fitted in both, and a
+// photo changed in ways its working copies cannot follow at once shows as it prints, with few copies made.
 
 #include "crop_support.h"
 #include "export_draw_support.h"
+#include "model/BezpiecznyPlik.h"
 #include "model/GfKadrowanie.h"
 #include "model/Globalneunit.h"
 #include "pdf_tools.h"
@@ -18,6 +20,12 @@
 #include <QFileInfo>
 #include <QPainterPathStroker>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+
+#include <sys/stat.h>
 
 using namespace exportdraw;
 
@@ -662,5 +670,196 @@ TEST_F(ExportScreenAgreement, CropsThatFrameNothingShowThePhotoFitted)
         auto shown = open(again, true);
         EXPECT_LE(testsupport::offThePart(viewPage(*shown, 2.0), 2.0, frame, fitted), tolerance)
             << c.name << ", saved and opened again, screen";
+    }
+}
+
+// A photo changed in ways its working copies cannot follow at once, the project opened three times after
+// the change (saved after the second): the screen, the PNG and the PDF show the same picture in a frame
+// small enough to be printed from the working copy and in one that needs the photo itself, and so does
+// the PNG of the project that was open while the photo changed. A working folder that cannot be written
+// (a folder that refuses writes, a file where the folder should be) leaves the photo as it is now on the
+// screen and is told at every open; a change of the photo's rights, owner and times only (its bytes
+// written back as a backup puts them) makes no copy again, a photo replaced with its change time ahead of
+// the copies' clock and a link pointed at another photo make one, however often the project is opened.
+TEST_F(ExportScreenAgreement, ChangedPhotoShowsAsPrintedWithFewCopies)
+{
+    PictureTloShow = false;
+    const QRectF frames[] = { QRectF(40, 30, 90, 120), QRectF(160, 30, 21, 28) };
+    const QRectF chosen(1.0 / 6, 0.25, 0.5, 0.5);
+    enum Change { Replaced, Metadata, Relinked };
+    const struct {
+        const char* name;
+        Change change;
+        bool refusesWrites; // every working copy fails to be written, as on a read-only or full disk
+        bool folderIsFile; // a file stands where the working folder should be
+        bool clockBehind; // the copies are written an hour before the photo's change time
+        bool newPicture; // the page shows the other picture after the change
+        int copies; // working copies written over the three opens
+    } cases[] = {
+        { "working folder refuses writes, photo replaced", Replaced, true, false, false, true, 0 },
+        { "working folder is a file, photo replaced", Replaced, false, true, false, true, 0 },
+        { "rights, owner and times changed, bytes put back", Metadata, false, false, false, false, 0 },
+        { "change time ahead of the copies, rights changed", Metadata, false, false, true, false, 0 },
+        { "change time ahead of the copies, photo replaced", Replaced, false, false, true, true, 1 },
+        { "link pointed at another photo", Relinked, false, false, false, true, 1 },
+    };
+    const auto setTime = [](const QString& path, const QDateTime& time) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime)) << path.toStdString();
+    };
+    // The working copies (not their hidden records) by their inodes: a copy written anew is a new file.
+    const auto copiesIn = [](const QString& folder) {
+        std::map<QString, ino_t> found;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            struct stat st { };
+            if (::stat(QFile::encodeName(file.filePath()).constData(), &st) == 0)
+                found[file.fileName()] = st.st_ino;
+        }
+        return found;
+    };
+    const int tolerance = 10;
+    int row = 0;
+    for (const auto& c : cases) {
+        const QDir base(dir.filePath(QStringLiteral("przypadek%1").arg(row++)));
+        ASSERT_TRUE(base.mkpath(QStringLiteral(".")));
+        const QString work = base.filePath(QStringLiteral("Temp")) + u'/';
+        if (c.folderIsFile)
+            ASSERT_TRUE(testsupport::writeAll(base.filePath(QStringLiteral("Temp")), "x"));
+        else
+            ASSERT_TRUE(base.mkpath(QStringLiteral("Temp")));
+        const QString photo = base.filePath(QStringLiteral("zdjecie.png"));
+        const QString other = base.filePath(QStringLiteral("inne.png"));
+        const QString link = base.filePath(QStringLiteral("dowiazanie.png"));
+        ASSERT_TRUE(testsupport::gradientPhoto(540, 720).save(photo));
+        ASSERT_TRUE(testsupport::mirroredPhoto(540, 720).save(other));
+        ASSERT_TRUE(QFile::link(QStringLiteral("zdjecie.png"), link));
+        const QString file = base.filePath(QStringLiteral("projekt.tnk"));
+        const QString pngFile = base.filePath(QStringLiteral("strona.png"));
+        const QString pdfFile = base.filePath(QStringLiteral("strona.pdf"));
+        auto made = emptyProject(8, 8);
+        made->ShowCaptions = false;
+        for (int i = 0; i < 2; ++i) {
+            GF_DaneItem p = person(frames[i].x(), frames[i].y(), frames[i].width(), frames[i].height(),
+                c.change == Relinked ? link : photo);
+            p.ImgFileNameMD5 = i == 0 ? QStringLiteral("duza.png") : QStringLiteral("mala.png");
+            p.Crop = testsupport::storedCrop(540, 720, frames[i].width(), frames[i].height());
+            addItem(*made, p);
+        }
+        ASSERT_TRUE(ZapiszPlikProjektu(*made, file, false)) << c.name;
+        QString told;
+        const auto openLoaded = [&]() {
+            auto project = std::make_unique<GF_WachlarzProjekt>();
+            EXPECT_TRUE(WczytajPlikProjektu(*project, file));
+            GFView loader;
+            loader.Project = project.get();
+            loader.ReloadItemImages(work);
+            told = loader.WorkingCopyProblem;
+            return project;
+        };
+        const auto exported = [&](GF_WachlarzProjekt& project, GF_ExportMode kind, const QString& out) {
+            QString error;
+            EXPECT_TRUE(draw.Export(&project, out, kind, 144, work, &error)) << c.name << error.toStdString();
+        };
+        // Opened and saved, as a user does: the working copies made, and older than the project file.
+        {
+            auto first = openLoaded();
+            ASSERT_TRUE(first->Dane.Elementy.front().Image) << c.name;
+            ASSERT_TRUE(ZapiszPlikProjektu(*first, file, false)) << c.name;
+        }
+        auto held = openLoaded();
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto putClockBehind = [&]() {
+            if (c.clockBehind)
+                for (const auto& [name, inode] : copiesIn(work))
+                    setTime(work + name, now.addSecs(-7200));
+        };
+        putClockBehind();
+
+        switch (c.change) {
+        case Replaced: {
+            // Written in place, dated before the copies were made.
+            QFile in(other), out(photo);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(in.readAll()), in.size());
+            out.close();
+            setTime(photo, now.addSecs(-3600));
+            break;
+        }
+        case Metadata: {
+            // Its bytes put back by a restore (a new file), its rights changed and its time touched.
+            const QString restored = base.filePath(QStringLiteral("kopia_zapasowa.png"));
+            ASSERT_TRUE(QFile::copy(photo, restored));
+            ASSERT_EQ(
+                ::rename(QFile::encodeName(restored).constData(), QFile::encodeName(photo).constData()), 0);
+            ASSERT_TRUE(
+                QFile::setPermissions(photo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+            setTime(photo, now);
+            break;
+        }
+        case Relinked: {
+            // As "ln -sfn inne.png dowiazanie.png": a new link put in place of the old one.
+            const QString fresh = base.filePath(QStringLiteral("dowiazanie.tmp"));
+            ASSERT_TRUE(QFile::link(QStringLiteral("inne.png"), fresh));
+            ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(link).constData()), 0);
+            break;
+        }
+        }
+        const std::string name = c.name;
+        // The project that was open while the photo changed prints one picture in both frames.
+        exported(*held, GF_ExportPng, pngFile);
+        const QImage heldPng = QImage(pngFile).convertToFormat(QImage::Format_RGB32);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_LE(testsupport::offThePart(heldPng, 2.0, frames[i], chosen, c.newPicture), tolerance)
+                << name << (i == 0 ? ", large frame" : ", small frame") << ", png of the project open before";
+
+        std::function<bool(const QImage&, const QString&, QString*)> writer;
+        if (c.refusesWrites)
+            writer = [](const QImage&, const QString&, QString* why) {
+                *why = BezpiecznyPlik::Powod(EROFS);
+                return false;
+            };
+        const auto savedWriter = std::exchange(GFView::WorkingCopyWriter, writer);
+        int copies = 0;
+        std::unique_ptr<GF_WachlarzProjekt> opened;
+        for (int open = 0; open < 3; ++open) {
+            const auto before = copiesIn(work);
+            opened = openLoaded();
+            for (const auto& [fileName, inode] : copiesIn(work)) {
+                const auto was = before.find(fileName);
+                copies += was == before.end() || was->second != inode ? 1 : 0;
+            }
+            const bool refused = c.refusesWrites || c.folderIsFile;
+            EXPECT_EQ(!told.isEmpty(), refused) << name << ", open " << open << ": " << told.toStdString();
+            if (refused) {
+                const QString reason = c.folderIsFile ? QStringLiteral("to jest plik, a nie folder")
+                                                      : BezpiecznyPlik::Powod(EROFS);
+                EXPECT_TRUE(
+                    told.startsWith(QStringLiteral("Nie można zapisać kopii roboczych zdjęć w folderze [")
+                        + QDir::toNativeSeparators(base.filePath(QStringLiteral("Temp")))
+                        + QStringLiteral("]: ") + reason + u'.'))
+                    << told.toStdString();
+            }
+            if (open == 1)
+                ASSERT_TRUE(ZapiszPlikProjektu(*opened, file, false)) << name;
+            putClockBehind();
+        }
+        GFView::WorkingCopyWriter = savedWriter;
+        EXPECT_EQ(copies, c.copies) << name;
+
+        const QImage screen = viewPage(*opened, 2.0);
+        exported(*opened, GF_ExportPng, pngFile);
+        exported(*opened, GF_ExportPdf, pdfFile);
+        const QImage printed = QImage(pngFile).convertToFormat(QImage::Format_RGB32);
+        const QImage pdf = pdftools::rasterise(pdfFile, 144);
+        for (int i = 0; i < 2; ++i) {
+            const std::string where = name + (i == 0 ? ", large frame" : ", small frame");
+            EXPECT_LE(testsupport::offThePart(screen, 2.0, frames[i], chosen, c.newPicture), tolerance)
+                << where << ", screen";
+            EXPECT_LE(testsupport::offThePart(printed, 2.0, frames[i], chosen, c.newPicture), tolerance)
+                << where << ", png";
+            EXPECT_LE(testsupport::offThePart(pdf, 2.0, frames[i], chosen, c.newPicture), tolerance)
+                << where << ", pdf";
+        }
     }
 }

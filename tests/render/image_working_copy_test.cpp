@@ -1,7 +1,8 @@
 // Working copies of photos: a JPEG source gives a JPEG working copy of a third of its sides, upright for
 // every EXIF orientation; a source with transparency and a working name ending in ".png" give a PNG; a
 // batch gives the items their sizes at once and their pictures at its end. Picture paths that are no
-// regular file (a FIFO, a device, a folder, a file over the cap) are refused at once.
+// regular file (a FIFO, a device, a folder, a file over the cap) are refused at once. A copy is judged by
+// the record of what it was made from, and only by a record of its own.
 #include <gtest/gtest.h>
 
 #include "image_support.h"
@@ -14,8 +15,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -258,4 +262,74 @@ TEST_F(WorkingCopy, HostilePathsRefusedAtOnce)
             EXPECT_TRUE(QDir(work).entryList(QDir::Files).isEmpty());
         }
     }
+}
+
+// A working copy records what it was made from: after the rights of its source change (its change time
+// then lies after the copy) the copy is current by its record, where without one it is made again. What
+// lies at the record's place but is no record of this copy (a folder, a FIFO, a link, a file empty, cut
+// short or too long, of another kind, the record of another copy) counts as none, at once.
+TEST_F(WorkingCopy, CopyJudgedByItsRecordOnly)
+{
+    const QString source = dir.filePath(QStringLiteral("zrodlo.jpg"));
+    ASSERT_TRUE(quadrants(300, 240).save(source, "JPEG"));
+    GF_DaneItem e = item(GF_TypOsoba, source, QStringLiteral("kopia.jpg"), 50, 70);
+    GF_DaneItem other = item(GF_TypOsoba, source, QStringLiteral("inna.jpg"), 50, 70);
+    f.view->LoadItemImage(e, work, false);
+    f.view->LoadItemImage(other, work, false);
+    const QString working = work + e.ImgFileNameMD5;
+    const QString record = WorkingCopyRecordPath(working);
+    ASSERT_TRUE(QFileInfo(working).isFile());
+    ASSERT_TRUE(QFileInfo(record).isFile());
+    QByteArray bytes;
+    ASSERT_TRUE(BezpiecznyPlik::Czytaj(record, BezpiecznyPlik::LimitUstawien, bytes));
+    QByteArray otherBytes;
+    ASSERT_TRUE(BezpiecznyPlik::Czytaj(
+        WorkingCopyRecordPath(work + other.ImgFileNameMD5), BezpiecznyPlik::LimitUstawien, otherBytes));
+    ASSERT_NE(bytes, otherBytes);
+    // Only the rights change: the source's change time lies after the copy.
+    ASSERT_TRUE(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    EXPECT_FALSE(WorkingCopyOutOfDate(source, working));
+
+    QByteArray otherKind = bytes;
+    otherKind[0] = 'X';
+    const auto put = [&](const QByteArray& content) {
+        QFile::remove(record);
+        ASSERT_TRUE(testsupport::writeAll(record, content));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        { "a folder",
+            [&] {
+                QFile::remove(record);
+                ASSERT_TRUE(QDir().mkdir(record));
+            } },
+        { "a FIFO",
+            [&] {
+                QFile::remove(record);
+                ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+            } },
+        { "a link to the record",
+            [&] {
+                put(bytes);
+                ASSERT_TRUE(QFile::rename(record, record + QStringLiteral(".prawdziwy")));
+                ASSERT_TRUE(QFile::link(record + QStringLiteral(".prawdziwy"), record));
+            } },
+        { "an empty file", [&] { put(QByteArray()); } },
+        { "cut short", [&] { put(bytes.left(bytes.size() - 1)); } },
+        { "too long", [&] { put(bytes + 'x'); } },
+        { "of another kind", [&] { put(otherKind); } },
+        { "the record of another copy", [&] { put(otherBytes); } },
+    };
+    for (const auto& c : cases) {
+        QDir(record).removeRecursively();
+        QFile::remove(record);
+        c.make();
+        const testsupport::HangGuard guard;
+        EXPECT_TRUE(WorkingCopyOutOfDate(source, working)) << c.name;
+    }
+    QDir(record).removeRecursively();
+    put(bytes);
+    EXPECT_FALSE(WorkingCopyOutOfDate(source, working));
 }

@@ -157,8 +157,9 @@ TEST(ViewPictures, UndecodablePictureIsGuarded)
     EXPECT_EQ(h, 0);
 }
 
-// After opening, copies newer than the project file are made again; older or equal ones are kept; a
-// project without a file keeps every copy.
+// After opening, copies that do not record what they were made from (as copies of earlier versions and
+// copies put there by hand) are made again when newer than the project file; older or equal ones are
+// kept; a project without a file keeps every copy.
 TEST(ViewPictures, ReloadAfterOpeningByFileTimes)
 {
     PictureFixture f;

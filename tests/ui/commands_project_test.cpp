@@ -4,9 +4,11 @@
 #include "otwieranie_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "model/GfPlikProjektu.h"
+#include "model/Globalneunit.h"
 #include "model/Pp_settings.h"
 #include "render/Gfviewunit.h"
 
@@ -199,6 +201,40 @@ TEST_F(ProjectTest, AbsurdPageSizeOpensAndIsToldOnce)
     QCoreApplication::processEvents();
     EXPECT_EQ(rec.warnings.size(), 1);
     EXPECT_DOUBLE_EQ(gProjekt.Width, 42.0);
+}
+
+// A working folder that cannot be written (here a file stands where it should be): the project opens
+// with its photo made in memory, and the user is told once for each open, after it, which folder cannot
+// be written and why.
+TEST_F(ProjectTest, WorkingFolderNotWritableIsToldOncePerOpen)
+{
+    const QString photo = png(QStringLiteral("zdjecie.png"), 120, 90);
+    GF_DaneItem& person = item(add(GF_TypOsoba, 40, 60, 60, 80));
+    person.UstawPlikZdjecia(photo);
+    person.ImgFileNameMD5 = QStringLiteral("kopia.png");
+    const QString path = dir.filePath(QStringLiteral("zdjecia.tnk"));
+    ASSERT_TRUE(ZapiszPlikProjektu(gProjekt, path, false));
+    const QString folder = dir.filePath(QStringLiteral("Temp"));
+    ASSERT_TRUE(testsupport::writeAll(folder, "x"));
+    struct Restore {
+        QString saved = gPathTemp;
+        ~Restore() { gPathTemp = saved; }
+    } restore;
+    gPathTemp = folder + u'/';
+    for (int open = 1; open <= 2; ++open) {
+        rec.openFileResult = path;
+        w->Otwrz1Click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(rec.warnings.size(), open);
+        const QString& told = rec.warnings.back();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Nie można zapisać kopii roboczych zdjęć w folderze [")
+            + QDir::toNativeSeparators(folder) + QStringLiteral("]: to jest plik, a nie folder.\n")))
+            << told.toStdString();
+        ASSERT_EQ(gProjekt.Dane.Elementy.size(), 1u);
+        EXPECT_TRUE(gProjekt.Dane.Elementy.front().Image);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.warnings.size(), 2);
 }
 
 // A save that cannot be written keeps path, undo and modified mark, and names the file.
