@@ -19,7 +19,6 @@ reader=${1:-all}
 seconds=${2:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNIKA_FUZZ_BUILD:-$root/build-fuzz}
-cc=${CC:-clang-14}
 cxx=${CXX:-clang++-14}
 jobs=${TARNIKA_FUZZ_JOBS:-3}
 
@@ -30,13 +29,14 @@ esac
 
 flags="-O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 # ccache speeds the build up where it is installed; the set-up script does not install it.
-launcher="-DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER="
+launcher="-DCMAKE_CXX_COMPILER_LAUNCHER="
 if command -v ccache >/dev/null 2>&1; then
-    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 fi
+# The project is C++ alone: only the C++ compiler is given ($CXX, clang++-14 by default).
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug $launcher \
-    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DTARNIKA_BUILD_TESTS=OFF -DTARNIKA_BUILD_BENCH=OFF -DTARNIKA_BUILD_FUZZ=ON >/dev/null
 if [ "$reader" = all ]; then

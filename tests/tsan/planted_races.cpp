@@ -11,10 +11,16 @@
 // - the raced data lies on cache lines of its own, apart from those atomics. The sanitizer keeps only
 //   the last four accesses to each 8 bytes of memory, and the spin of a wait in the same 8 bytes could
 //   push out the record of the first side's access before the second side's comes.
+//
+// Each test lives under a hang guard: a side whose other side never comes (a task the pool never
+// starts) ends the test with the guard's exit status, which the script names. TARNIKA_TSAN_LOSE_TASKS
+// (set to anything) puts in place of Qt's pool one that loses every task handed to it, so that the side
+// left to the pool never starts: that shows the script's message for a planted test ended by its guard.
 
 #include "render/PaintJobs.h"
 
 #include "failing_pool.h"
+#include "testsupport.h"
 
 #include <QByteArray>
 #include <QThread>
@@ -23,6 +29,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -55,13 +62,30 @@ void race(Meeting& meeting, const Access& access)
     meet(meeting.after.value);
 }
 
+// What every planted test runs under: a hang guard, and Qt's pool with two threads, or, with
+// TARNIKA_TSAN_LOSE_TASKS set, a pool that loses every task.
+class Planted {
+public:
+    Planted()
+    {
+        if (qEnvironmentVariableIsSet("TARNIKA_TSAN_LOSE_TASKS"))
+            losing_.emplace(&lost_);
+    }
+
+private:
+    testsupport::HangGuard guard_;
+    testsupport::PoolThreads poolThreads_ { 2 };
+    testsupport::PoolLosingThreads lost_;
+    std::optional<testsupport::PoolInPlace> losing_;
+};
+
 } // namespace
 
 // Two jobs of one call write a variable on the caller's stack: the caller takes one, a thread of the
 // pool the other.
 TEST(PlantedRace, TwoJobsWriteTheCallersStack)
 {
-    testsupport::PoolThreads poolThreads(2);
+    Planted planted;
     OwnLine<int> shared;
     Meeting meeting;
     RunPaintJobs(2, [&](int i) { race(meeting, [&] { shared.value = i + 1; }); });
@@ -71,7 +95,7 @@ TEST(PlantedRace, TwoJobsWriteTheCallersStack)
 // Two jobs of a background batch write one variable on the heap.
 TEST(PlantedRace, TwoJobsOfABatchWriteTheHeap)
 {
-    testsupport::PoolThreads poolThreads(2);
+    Planted planted;
     auto shared = std::make_unique<OwnLine<int>>();
     Meeting meeting;
     PaintJobBatch batch(
@@ -84,7 +108,7 @@ TEST(PlantedRace, TwoJobsOfABatchWriteTheHeap)
 // The array's data is Qt's own allocation, which no atomic of ours shares.
 TEST(PlantedRace, AJobWritesBytesThatQtCopies)
 {
-    testsupport::PoolThreads poolThreads(2);
+    Planted planted;
     QByteArray bytes(4096, '\0');
     char* data = bytes.data();
     Meeting meeting;
