@@ -470,7 +470,9 @@ bool GFView::ReloadItemImages(const QString& folder)
     const bool haveProjectTime = !project.NazwaPliku.isEmpty() && projectFile.isFile();
     // A working copy without a record of its source written after the project was saved is made again
     // (it may have been made for changes that were not saved); a recorded one is judged by its record.
-    const QDateTime savedAt = haveProjectTime ? projectFile.lastModified() : QDateTime();
+    // Taken in UTC here: the copies are judged on the paint threads, where a time in local time would
+    // have the C library's time zone read again for every comparison, which is not safe off this thread.
+    const QDateTime savedAt = haveProjectTime ? projectFile.lastModified().toUTC() : QDateTime();
     WorkingCopyProblem.clear();
     checkWorkingCopies(folder, savedAt);
     BeginPictureBatch();

@@ -33,7 +33,7 @@
 #
 # Races planted in tests/tsan/ are run too, under the same suppressions, each test alone: each must be
 # reported as ours in its own run, or the suppressions or the sorting hide races of our own code. A
-# planted race happens on every run, however loaded the processors are, so one that goes unreported
+# planted race happens on every run, idle or loaded, on any number of processors, so one that goes unreported
 # fails the run without a second try. Each planted test ends on a hang guard when its other side never
 # comes; TARNIKA_TSAN_LOSE_TASKS=1 has the pool lose every task the planted tests hand it, to show that.
 #

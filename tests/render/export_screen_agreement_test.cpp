@@ -840,8 +840,9 @@ TEST_F(ExportScreenAgreement, ChangedPhotoShowsAsPrintedWithFewCopies)
                         + QStringLiteral("]: ") + reason + u'.'))
                     << told.toStdString();
             }
-            if (open == 1)
+            if (open == 1) {
                 ASSERT_TRUE(ZapiszPlikProjektu(*opened, file, false)) << name;
+            }
             putClockBehind();
         }
         GFView::WorkingCopyWriter = savedWriter;

@@ -8,6 +8,11 @@
 // - the two sides run at once on two threads, and each waits for the other after its access, so that
 //   neither ends its job (which orders it before what the runner does next) until both have made
 //   theirs; the waits use relaxed atomics, which give the sanitizer no order between the sides;
+// - each side makes its access a second time once the other has made its first. The sanitizer checks
+//   an access against the memory's record and then writes the record, not in one step: two accesses
+//   made at the same instant on two processors can each miss the other (on an idle machine, one run
+//   in about ten). The second access comes after the other side's first has been recorded, so it
+//   always finds it;
 // - the raced data lies on cache lines of its own, apart from those atomics. The sanitizer keeps only
 //   the last four accesses to each 8 bytes of memory, and the spin of a wait in the same 8 bytes could
 //   push out the record of the first side's access before the second side's comes.
@@ -53,13 +58,15 @@ void meet(std::atomic<int>& arrived)
         QThread::yieldCurrentThread();
 }
 
-// One side of a race: its access, made while the other side is between the same two waits.
+// One side of a race: its access, made while the other side is between the same two waits, and made
+// again once the other side has made its own.
 template <typename Access>
 void race(Meeting& meeting, const Access& access)
 {
     meet(meeting.before.value);
     access();
     meet(meeting.after.value);
+    access();
 }
 
 // What every planted test runs under: a hang guard, and Qt's pool with two threads, or, with
