@@ -13,6 +13,21 @@ bool jestBlankiem(char c)
     return c == ' ' || c == '\t';
 }
 
+// The bytes are UTF-16: by a byte-order mark (`znacznik` receives its length), or, without one, by the
+// zero byte beside the header's first character ("0"). `littleEndian` receives the byte order.
+bool jestUtf16(QByteArrayView bajty, bool& littleEndian, qsizetype& znacznik)
+{
+    znacznik = bajty.startsWith("\xFF\xFE") || bajty.startsWith("\xFE\xFF") ? 2 : 0;
+    if (znacznik) {
+        littleEndian = bajty[0] == '\xFF';
+        return true;
+    }
+    if (bajty.size() < 2 || (bajty[0] == 0) == (bajty[1] == 0))
+        return false;
+    littleEndian = bajty[0] != 0;
+    return true;
+}
+
 QString zUtf16(QByteArrayView bajty, bool littleEndian)
 {
     qsizetype zly;
@@ -173,22 +188,11 @@ QString DekodujPlikGedcom(const QByteArray& bajty, QString* kodowanie)
         nazwij("UTF-8");
         return QString::fromUtf8(QByteArrayView(bajty).sliced(3));
     }
-    if (bajty.startsWith("\xFF\xFE")) {
-        nazwij("UTF-16LE");
-        return zUtf16(QByteArrayView(bajty).sliced(2), true);
-    }
-    if (bajty.startsWith("\xFE\xFF")) {
-        nazwij("UTF-16BE");
-        return zUtf16(QByteArrayView(bajty).sliced(2), false);
-    }
-    // UTF-16 without a mark: the header's first character ("0") has a zero byte beside it.
-    if (bajty.size() >= 2 && bajty[0] != 0 && bajty[1] == 0) {
-        nazwij("UTF-16LE");
-        return zUtf16(bajty, true);
-    }
-    if (bajty.size() >= 2 && bajty[0] == 0 && bajty[1] != 0) {
-        nazwij("UTF-16BE");
-        return zUtf16(bajty, false);
+    bool le = true;
+    qsizetype znacznik = 0;
+    if (jestUtf16(bajty, le, znacznik)) {
+        nazwij(le ? "UTF-16LE" : "UTF-16BE");
+        return zUtf16(QByteArrayView(bajty).sliced(znacznik), le);
     }
 
     const QByteArray znaki = ZnakiZNaglowkaGedcom(bajty);
@@ -276,8 +280,9 @@ QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie, QString* 
 {
     // The common case, UTF-8 (or plain ASCII) with or without a byte-order mark, needs no copy.
     const bool bom = bajty.startsWith("\xEF\xBB\xBF");
-    const bool utf16 = bajty.startsWith("\xFF\xFE") || bajty.startsWith("\xFE\xFF")
-        || (bajty.size() >= 2 && (bajty[0] == 0) != (bajty[1] == 0));
+    bool le = true;
+    qsizetype znacznik = 0;
+    const bool utf16 = jestUtf16(bajty, le, znacznik);
     if (!utf16 && QByteArrayView(bajty).sliced(bom ? 3 : 0).isValidUtf8()) {
         const QByteArray znaki = bom ? QByteArray() : ZnakiZNaglowkaGedcom(bajty);
         const bool osmiobitowe = znaki == "ANSEL" || znaki == "ANSI" || znaki == "WINDOWS-1250"
@@ -304,12 +309,10 @@ QByteArray DekodujPlikGedcomUtf8(QByteArray bajty, QString* kodowanie, QString* 
     if (utf16) {
         // A lone half of a pair would become "?" in UTF-8: the file is refused, as broken text is.
         // The decoding finds it.
-        const bool znacznik = bajty.startsWith("\xFF\xFE") || bajty.startsWith("\xFE\xFF");
-        const bool le = znacznik ? bajty.startsWith("\xFF\xFE") : bajty[0] != 0;
         if (kodowanie)
             *kodowanie = le ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
         qsizetype zly = -1;
-        const QString tekst = DekodujUtf16(QByteArrayView(bajty).sliced(znacznik ? 2 : 0), le, zly);
+        const QString tekst = DekodujUtf16(QByteArrayView(bajty).sliced(znacznik), le, zly);
         bajty = QByteArray();
         if (zly >= 0) {
             if (blad)

@@ -471,13 +471,12 @@ bool DekodujXML(const QByteArray& dane, QString& tekst, QString& blad)
     const bool utf32be = dane.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
     const bool utf32le = dane.startsWith(QByteArray("\xFF\xFE\x00\x00", 4));
     const bool utf16 = (utf16le || utf16be) && !utf32le;
-    QStringDecoder dekoder(utf32le ? QStringDecoder::Utf32LE
-            : utf32be              ? QStringDecoder::Utf32BE
-            : utf16le              ? QStringDecoder::Utf16LE
-            : utf16be              ? QStringDecoder::Utf16BE
-                                   : QStringDecoder::Utf8);
     // UTF-16 is decoded by a loop that also finds a half of a surrogate pair standing alone (which
     // the platform's decoder lets through); a last odd byte is left out, as that decoder leaves it.
+    // The platform's decoder reads the rest.
+    QStringDecoder dekoder(utf32le ? QStringDecoder::Utf32LE
+            : utf32be              ? QStringDecoder::Utf32BE
+                                   : QStringDecoder::Utf8);
     qsizetype zly = -1;
     if (utf16)
         tekst = DekodujUtf16(QByteArrayView(dane).first(dane.size() & ~qsizetype(1)), utf16le, zly);
